@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// Where every handler sends what it caught. The program's windows never show this log;
+// tests read it to see that a failure was noticed.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void writeLog(int code, const QString& fileName, const QString& message) = 0;
+};
+
+// Log codes.
+namespace LogCode {
+constexpr int caught = 100;      // a failure caught in a handler
+constexpr int unknownKind = 660; // an opened file of no known kind
+constexpr int locator = 300;     // the file locator's handlers
+}
+
+// Keeps what it is given; the main window's sink and the tests' sink.
+class MemoryLogSink final : public LogSink {
+public:
+    struct Entry {
+        int code;
+        QString fileName;
+        QString message;
+    };
+
+    void writeLog(int code, const QString& fileName, const QString& message) override;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    void clear() { entries_.clear(); }
+    bool contains(const QString& fragment) const;
+
+private:
+    std::vector<Entry> entries_;
+    static constexpr size_t kMaxEntries = 10000; // a damaged disk must not grow the log without end
+};
+
+// Hands the three values to the sink as writeLog(code, fileName, message).
+void logError(LogSink& sink, const QString& message, int code, const QString& fileName);

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace platform { class CompoundFile; }
+
+// The sizes a cache file can hold, in the order of TaList::sizeOffsets.
+enum class CacheSize {
+    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM,
+};
+constexpr int kCacheSizeCount = 15;
+
+// The record behind every item of the thumbnail list.
+struct TaList {
+    QString caption;      // running number as decimal text; also the list item's caption
+    QString streamName;   // XP database: the thumbnail's stream
+    QString name;         // Catalog name, cache identifier, or "---" for a carved image
+    QString path;         // XP database: folder + separator + file-name part of the name
+    QString nameText;
+    QString dateText;
+    QString sizesText;    // index entries: the cached sizes
+    QString sizeRankText; // index entries: two-digit sort key of the best cached size
+    int pictureHeight = 0;
+    int pictureWidth = 0;
+    QString timeText;     // "%lli" of the 64-bit FILETIME
+    quint64 hash = 0;
+    qint64 dataPosition = 0;
+    qint64 endPosition = 0;
+    qint64 dataLength = 0;
+    qint64 entryPosition = 0;
+    QString extensionText = QStringLiteral(".jpg");
+    int entryKind = 0;
+    bool checked = false;
+    int angle = 0;        // quarter turns, kept within -2..2
+    int viewType = 0;     // 0 stretched to the cell, otherwise actual size
+    int inStorage = 0;    // 1: the thumbnail lies in a stream of an XP database
+    std::array<quint32, kCacheSizeCount> sizeOffsets{};
+    std::array<QString, 21> headerTexts;
+
+    quint32& sizeOffset(CacheSize size) { return sizeOffsets[static_cast<size_t>(size)]; }
+    quint32 sizeOffset(CacheSize size) const { return sizeOffsets[static_cast<size_t>(size)]; }
+    quint32 hashLow() const { return static_cast<quint32>(hash); }
+    quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
+};
+
+// The file-information panel of one opened file: its size (number 0) and texts 1 to 47.
+struct TfileInfo {
+    qint64 fileSize = -1;
+    std::array<QString, 48> texts; // texts[1] .. texts[47]; texts[0] unused
+
+    QString& text(int number) { return texts.at(static_cast<size_t>(number)); }
+    const QString& text(int number) const { return texts.at(static_cast<size_t>(number)); }
+};
+
+// Made for each drawing into the single-thumbnail window.
+struct TthumbInfo {
+    qint64 dataSize = 0;
+    QString md5Text;
+    QString dataFile;
+    QString imageType;
+    int fileTypeCode = -1;
+    int itemIndex = -1;
+    QString itemCaption = QStringLiteral("-1");
+    std::array<QString, 7> streamHeaderTexts;
+    std::array<QString, 14> vistaHeaderTexts;
+    std::array<QString, 13> win7HeaderTexts;
+    std::array<QString, 13> win8HeaderTexts;
+};
+
+// The open XP thumbnail database of an open-cache object.
+struct TcatalogState {
+    TcatalogState();
+    ~TcatalogState();
+    TcatalogState(const TcatalogState&) = delete;
+    TcatalogState& operator=(const TcatalogState&) = delete;
+
+    int catalogVersion = 0;
+    std::unique_ptr<platform::CompoundFile> storage;
+    QByteArray catalogStream;      // the whole "Catalog" stream, read once
+    bool catalogOpen = false;
+    quint32 combinedCatalogValue = 0;
+    int entryCount = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    QString name;                  // the current record's name (at most 272 UTF-16 units)
+    quint32 currentRecordId = 0;
+};
+
+// One stored thumbnail of a report, and the status of the last extraction.
+struct TcontentRec {
+    std::array<int, 6> numbers{};
+    std::array<QString, 12> texts;
+
+    void clear();
+};
+
+// The cache file a report's thumbnails came from.
+struct TsourceFileRec {
+    std::array<QString, 7> texts; // FilePath, FileName, Size, Version, Thumbnails, ImageDimension, (unused)
+};
+
+// One found file of the file locator, or one column of the CSV column chooser.
+struct TdbList {
+    QString text0;
+    QString text1;
+    qint64 number = 0;
+    QString text2;
+    QString text3;
+    QString text4;
+};
+
+// One entry of the main window's sort box.
+struct TsortList {
+    QString caption;
+    int column = 0;
+};

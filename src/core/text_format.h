@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/paths.h"
+
+#include <QString>
+
+// The decimal and hexadecimal forms every panel uses (C formatting rules).
+QString ulongToText(quint32 value);   // "%lu"
+QString longToText(qint32 value);     // "%ld"
+QString int64ToText(qint64 value);    // "%lli"
+QString hex32Text(quint32 value);     // "0x" + 8 upper-case hex digits
+QString hex16Text(quint32 value);     // "0x" + 4 upper-case hex digits of the low 16 bits
+
+using platform::folderSeparator;
+using platform::includeTrailingBackslash;
+
+// UTF-16LE text from a file, cut at the first NUL; an odd trailing byte is dropped.
+QString utf16LeText(const char* data, qsizetype byteCount);
+
+// Local date and time text of a Windows FILETIME; empty when it cannot be shown as a date.
+QString fileTimeToText(quint64 fileTime);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+enum class MessageKind { Information, Warning, Error, Question };
+
+// The buttons of a message box; the answer is the button pressed.
+enum class Button { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// File and folder pickers and message boxes. The real one shows Qt dialogs; tests script a fake.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Empty when the user cancelled.
+    virtual std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& folder) = 0;
+    virtual Button message(MessageKind kind, const QString& title, const QString& text,
+                           const std::vector<Button>& buttons) = 0;
+};
+
+// Real dialogs, parented to the active window; built into the program's UI library.
+std::unique_ptr<Dialogs> makeQtDialogs();
+
+// Answers from a script and records every call. An unscripted question answers its first button,
+// an unscripted picker answers "cancelled".
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Call {
+        QString kind; // "openFile", "saveFile", "chooseFolder", "message"
+        QString title;
+        QString text; // the folder of a picker, the text of a message
+        MessageKind messageKind = MessageKind::Information;
+    };
+
+    std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
+    Button message(MessageKind kind, const QString& title, const QString& text,
+                   const std::vector<Button>& buttons) override;
+
+    std::deque<std::optional<QString>> paths; // answers of the pickers, in order
+    std::deque<Button> answers;               // answers of the message boxes, in order
+    std::vector<Call> calls;
+
+    int messageCount() const;
+    QStringList messageTexts() const;
+};
+
+} // namespace platform

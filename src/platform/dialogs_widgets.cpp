@@ -1,0 +1,85 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::StandardButton toQt(Button button)
+{
+    switch (button) {
+    case Button::Ok: return QMessageBox::Ok;
+    case Button::Cancel: return QMessageBox::Cancel;
+    case Button::Yes: return QMessageBox::Yes;
+    case Button::No: return QMessageBox::No;
+    case Button::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+Button fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Button::Ok;
+    case QMessageBox::Cancel: return Button::Cancel;
+    case QMessageBox::Yes: return Button::Yes;
+    case QMessageBox::No: return Button::No;
+    default: return Button::None;
+    }
+}
+
+std::optional<QString> chosen(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter));
+    }
+
+    std::optional<QString> saveFile(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter));
+    }
+
+    std::optional<QString> chooseFolder(const QString& title, const QString& folder) override
+    {
+        return chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder));
+    }
+
+    Button message(MessageKind kind, const QString& title, const QString& text,
+                   const std::vector<Button>& buttons) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (kind) {
+        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        QMessageBox::StandardButtons standard;
+        for (Button b : buttons)
+            standard |= toQt(b);
+        box.setStandardButtons(standard ? standard : QMessageBox::StandardButtons(QMessageBox::Ok));
+        return fromQt(box.exec());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs> makeQtDialogs()
+{
+    return std::make_unique<QtDialogs>();
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// What the program asks of the desktop shell.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Opens a file with the system's handler; false when the shell refused.
+    virtual bool open(const QString& path) = 0;
+    // Shows a folder in the file manager.
+    virtual bool explore(const QString& folder) = 0;
+    // Lets the user pick the program that opens the file; the path travels as one argument.
+    virtual bool openWith(const QString& path) = 0;
+};
+
+std::unique_ptr<Shell> makeSystemShell();
+
+// Records every call and answers from a script (true when the script is empty), for tests.
+class RecordingShell final : public Shell {
+public:
+    struct Call {
+        QString verb; // "open", "explore", "openWith"
+        QString path;
+    };
+
+    bool open(const QString& path) override { return record(QStringLiteral("open"), path); }
+    bool explore(const QString& folder) override { return record(QStringLiteral("explore"), folder); }
+    bool openWith(const QString& path) override { return record(QStringLiteral("openWith"), path); }
+
+    std::vector<Call> calls;
+    std::deque<bool> results;
+
+private:
+    bool record(const QString& verb, const QString& path)
+    {
+        calls.push_back({verb, path});
+        if (results.empty())
+            return true;
+        const bool result = results.front();
+        results.pop_front();
+        return result;
+    }
+};
+
+} // namespace platform
