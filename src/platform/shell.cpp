@@ -40,6 +40,12 @@ public:
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
     }
+
+    // Built with the shell integration; until then each step reports that it did nothing.
+    bool createDesktopShortcut() override { return false; }
+    bool createQuickLaunchShortcut() override { return false; }
+    bool setExplorerViewSettings() override { return false; }
+    bool associateDbFiles() override { return false; }
 };
 
 } // namespace

@@ -20,6 +20,12 @@ public:
     virtual bool explore(const QString& folder) = 0;
     // Lets the user pick the program that opens the file; the path travels as one argument.
     virtual bool openWith(const QString& path) = 0;
+
+    // First-start integration; each step fails alone and reports false.
+    virtual bool createDesktopShortcut() = 0;
+    virtual bool createQuickLaunchShortcut() = 0;
+    virtual bool setExplorerViewSettings() = 0;
+    virtual bool associateDbFiles() = 0;
 };
 
 std::unique_ptr<Shell> makeSystemShell();
@@ -35,6 +41,10 @@ public:
     bool open(const QString& path) override { return record(QStringLiteral("open"), path); }
     bool explore(const QString& folder) override { return record(QStringLiteral("explore"), folder); }
     bool openWith(const QString& path) override { return record(QStringLiteral("openWith"), path); }
+    bool createDesktopShortcut() override { return record(QStringLiteral("desktopShortcut"), {}); }
+    bool createQuickLaunchShortcut() override { return record(QStringLiteral("quickLaunchShortcut"), {}); }
+    bool setExplorerViewSettings() override { return record(QStringLiteral("explorerViewSettings"), {}); }
+    bool associateDbFiles() override { return record(QStringLiteral("associateDb"), {}); }
 
     std::vector<Call> calls;
     std::deque<bool> results;
