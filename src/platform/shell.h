@@ -59,7 +59,8 @@ class Shell {
 public:
     virtual ~Shell() = default;
 
-    // Opens a file with the system's handler.
+    // Opens a file with the system's handler. It may start a program: the windows go through
+    // shellOpenFile (shell_open.h), which keeps runnable files away from it.
     virtual OpenResult open(const QString& path) = 0;
     // Shows a folder in the file manager.
     virtual bool explore(const QString& folder) = 0;
