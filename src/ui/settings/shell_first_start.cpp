@@ -1,4 +1,4 @@
-#include "platform/shell_first_start.h"
+#include "ui/settings/shell_first_start.h"
 
 #include "core/errors.h"
 #include "core/log_sink.h"

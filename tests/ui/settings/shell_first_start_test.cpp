@@ -2,7 +2,7 @@
 #include "core/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
-#include "platform/shell_first_start.h"
+#include "ui/settings/shell_first_start.h"
 #include "platform/system_info.h"
 
 #include <gtest/gtest.h>
