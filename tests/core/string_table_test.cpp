@@ -1,0 +1,165 @@
+#include "core/log_sink.h"
+#include "core/string_table.h"
+#include "support/temp_files.h"
+
+#include <QTemporaryDir>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StringTableTest : public ::testing::Test {
+protected:
+    // Writes deu.lang with the given bytes and loads it.
+    int load(const QByteArray& bytes)
+    {
+        EXPECT_TRUE(fixtures::writeFile(dir.filePath(QStringLiteral("deu.lang")), bytes));
+        return table.SetStringConst(QStringLiteral("DEU"), dir.path(), log);
+    }
+
+    QByteArray lines(int count)
+    {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += "line " + QByteArray::number(i) + "\r\n";
+        return bytes;
+    }
+
+    QTemporaryDir dir;
+    StringTable table;
+    MemoryLogSink log;
+};
+
+TEST_F(StringTableTest, EnglishTextsByNumber)
+{
+    EXPECT_EQ(table.hints().size(), 280);
+    EXPECT_EQ(table.S(0), QStringLiteral("Pellucid"));
+    EXPECT_EQ(table.S(7), QStringLiteral("Help"));
+    EXPECT_EQ(table.S(20), QStringLiteral("Help"));
+    EXPECT_EQ(table.S(103), QStringLiteral("No Image"));
+    EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
+    EXPECT_EQ(table.S(276), QStringLiteral("Title Bar Tooltip, Shows Additional Information about the Thumbnail"));
+    for (int n = 277; n < 280; ++n)
+        EXPECT_EQ(table.S(n), QStringLiteral("******"));
+    EXPECT_TRUE(table.S(280).isEmpty());
+    EXPECT_TRUE(table.S(-1).isEmpty());
+}
+
+TEST_F(StringTableTest, PdfLabelsStayEnglishWhateverTheLanguage)
+{
+    QByteArray german = lines(100);
+    load(german);
+    const QStringList expected = {"Thumbnail Info", "Original Number", "Original Name", "Modified", "File Extension",
+                                  "External File Reference", "Internal File Key", "Image Dimension", "******", "******"};
+    EXPECT_EQ(table.pdfHints(), expected);
+    EXPECT_EQ(table.S(3), QStringLiteral("line 3"));
+}
+
+TEST_F(StringTableTest, EnglishCodesNeedNoFile)
+{
+    fixtures::writeFile(dir.filePath(QStringLiteral("enu.lang")), "x\ny\n");
+    for (const char* code : {"enu", "Enu", "ENU"}) {
+        EXPECT_EQ(table.SetStringConst(QString::fromLatin1(code), dir.path(), log), 1);
+        EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    }
+}
+
+TEST_F(StringTableTest, MissingAndEmptyFiles)
+{
+    EXPECT_EQ(table.SetStringConst(QStringLiteral("DEU"), dir.path(), log), 1);
+    EXPECT_EQ(load(""), 0);
+    EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    EXPECT_EQ(load("only line zero"), 1);
+    EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(StringTableTest, LinesAreTrimmedAndLineZeroIgnored)
+{
+    EXPECT_EQ(load("ignored\r\n  Fehler  \r\nNummer\t"), 3);
+    EXPECT_EQ(table.S(0), QStringLiteral("Pellucid"));
+    EXPECT_EQ(table.S(1), QStringLiteral("Fehler"));
+    EXPECT_EQ(table.S(2), QStringLiteral("Nummer"));
+    EXPECT_EQ(table.S(3), QStringLiteral("Original Name"));
+}
+
+TEST_F(StringTableTest, BlankLineMakesAnEmptyEntry)
+{
+    EXPECT_EQ(load("x\n   \t \nzwei\n"), 3);
+    EXPECT_TRUE(table.S(1).isEmpty());
+    EXPECT_EQ(table.S(2), QStringLiteral("zwei"));
+}
+
+TEST_F(StringTableTest, LineBreakVariantsSplitAlike)
+{
+    for (const QByteArray& text : {QByteArray("0\r\na\r\nb\r\n"), QByteArray("0\na\nb\n"), QByteArray("0\ra\rb\r"),
+                                   QByteArray("0\ra\nb")}) {
+        EXPECT_EQ(load(text), 3) << text.toStdString();
+        EXPECT_EQ(table.S(1), QStringLiteral("a"));
+        EXPECT_EQ(table.S(2), QStringLiteral("b"));
+        EXPECT_EQ(table.S(3), QStringLiteral("Original Name"));
+    }
+}
+
+TEST_F(StringTableTest, ByteOrderMarksSelectTheEncoding)
+{
+    const QString text = QStringLiteral("0\r\nÜbersicht\r\nNummer ß\r\n");
+    const QByteArray utf8 = text.toUtf8();
+    QStringEncoder toUtf16(QStringConverter::Utf16LE);
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(toUtf16(text));
+    QStringEncoder toUtf16Be(QStringConverter::Utf16BE);
+    const QByteArray utf16be = QByteArray("\xFE\xFF") + QByteArray(toUtf16Be(text));
+    for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8, utf16, utf16be}) {
+        EXPECT_EQ(load(bytes), 3);
+        EXPECT_EQ(table.S(1), QStringLiteral("Übersicht"));
+        EXPECT_EQ(table.S(2), QStringLiteral("Nummer ß"));
+    }
+}
+
+TEST_F(StringTableTest, InvalidUtf8ChangesNothingAndIsLogged)
+{
+    EXPECT_EQ(load("0\nok\nbad \xC3\x28 byte\n"), 1);
+    EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].message, QStringLiteral("#!!!# line: 1054 file: langUnit f: SetStringConst"));
+    EXPECT_EQ(log.entries()[0].code, 100);
+    EXPECT_TRUE(log.entries()[0].fileName.endsWith(QStringLiteral("deu.lang")));
+}
+
+TEST_F(StringTableTest, FullAndOverlongFiles)
+{
+    EXPECT_EQ(load(lines(280)), 280);
+    EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
+    EXPECT_TRUE(log.entries().empty());
+
+    EXPECT_EQ(load(lines(300)), 300);
+    EXPECT_EQ(table.hints().size(), 280);
+    EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
+    EXPECT_EQ(log.entries().size(), 1u);
+}
+
+TEST_F(StringTableTest, NulEndsTheText)
+{
+    EXPECT_EQ(load(QByteArray("0\nvor\0\nnach\n", 12)), 2);
+    EXPECT_EQ(table.S(1), QStringLiteral("vor"));
+    EXPECT_EQ(table.S(2), QStringLiteral("Number"));
+}
+
+TEST_F(StringTableTest, BackToEnglishRestoresEverything)
+{
+    load(lines(280));
+    EXPECT_EQ(table.S(278), QStringLiteral("line 278"));
+    EXPECT_EQ(table.SetStringConst(QStringLiteral("ENU"), dir.path(), log), 1);
+    EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    EXPECT_EQ(table.S(278), QStringLiteral("******"));
+    EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
+}
+
+TEST(StringTableFile, NameIsLowerCaseCodeInTheFolder)
+{
+    const QString path = StringTable::languageFilePath(QStringLiteral("/opt/p"), QStringLiteral("DEU"));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("p/deu.lang")) || path.endsWith(QStringLiteral("p\\deu.lang")));
+}
+
+} // namespace

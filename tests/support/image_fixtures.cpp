@@ -1,0 +1,99 @@
+#include "support/image_fixtures.h"
+
+#include "platform/jpeg_codec.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+namespace fixtures {
+
+namespace {
+
+void putU16(QByteArray& out, quint16 value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>(value >> 8));
+}
+
+void putU32(QByteArray& out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+QByteArray animatedGif(int frames)
+{
+    QByteArray gif("GIF89a");
+    putU16(gif, 1);
+    putU16(gif, 1);
+    gif.append("\x80\x00\x00", 3);                 // global colour table of two entries
+    gif.append("\x00\x00\x00\xFF\xFF\xFF", 6);
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+    for (int i = 0; i < frames; ++i) {
+        gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8); // 100 ms per frame
+        gif.append("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        gif.append("\x02\x02\x44\x01\x00", 5);           // one pixel of colour 0
+    }
+    gif.append('\x3B');
+    return gif;
+}
+
+QByteArray multiPageTiff(int pages)
+{
+    constexpr int kEntries = 8;
+    constexpr int kIfdSize = 2 + kEntries * 12 + 4;
+    const int pixelsAt = 8 + pages * kIfdSize;
+    QByteArray tiff("II");
+    putU16(tiff, 42);
+    putU32(tiff, 8);
+    for (int page = 0; page < pages; ++page) {
+        const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+            putU16(tiff, tag);
+            putU16(tiff, type);
+            putU32(tiff, 1);
+            putU32(tiff, value);
+        };
+        putU16(tiff, kEntries);
+        entry(256, 3, 1);                    // width
+        entry(257, 3, 1);                    // height
+        entry(258, 3, 8);                    // bits per sample
+        entry(259, 3, 1);                    // no compression
+        entry(262, 3, 1);                    // black is zero
+        entry(273, 4, static_cast<quint32>(pixelsAt + page)); // strip offset
+        entry(278, 3, 1);                    // rows per strip
+        entry(279, 4, 1);                    // strip byte count
+        const bool last = page + 1 == pages;
+        putU32(tiff, last ? 0 : static_cast<quint32>(8 + (page + 1) * kIfdSize));
+    }
+    for (int page = 0; page < pages; ++page)
+        tiff.append(static_cast<char>(page * 40));
+    return tiff;
+}
+
+QImage solidImage(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray solidJpeg(int width, int height, QColor colour, int quality)
+{
+    return platform::encodeJpeg(solidImage(width, height, colour), quality);
+}
+
+QByteArray greyJpeg(int width, int height, int grey)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    image.fill(qRgb(grey, grey, grey));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.write(image);
+    return bytes;
+}
+
+} // namespace fixtures

@@ -1,0 +1,34 @@
+#include "support/temp_files.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace fixtures {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+bool writeSparseFile(const QString& path, qint64 size, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (!file.resize(size))
+        return false;
+    if (!bytes.isEmpty() && (!file.seek(offset) || file.write(bytes) != bytes.size()))
+        return false;
+    return true;
+}
+
+QString realFixturesDir()
+{
+    const QString dir = QString::fromUtf8(PELLUCID_REAL_FIXTURES);
+    return QDir(dir).exists() ? QDir(dir).absolutePath() : QString();
+}
+
+} // namespace fixtures
