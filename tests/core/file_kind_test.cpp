@@ -4,6 +4,7 @@
 #include "support/engine_harness.h"
 #include "support/fixture_files.h"
 #include "support/header_bytes.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -160,9 +161,10 @@ static QString expectedTypeName(const QString& relativePath)
 
 TEST(FileKind, EveryRealFileClassifiesAsItsFolderSays)
 {
-    const QDir root(QStringLiteral(PELLUCID_REAL_FIXTURES));
-    if (!root.exists())
+    const QString rootPath = fixtures::realFixturesDir();
+    if (rootPath.isEmpty())
         GTEST_SKIP() << "real cache files not found at " << PELLUCID_REAL_FIXTURES;
+    const QDir root(rootPath);
     int seen = 0;
     QDirIterator files(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {

@@ -1,26 +1,18 @@
 #include "support/fixture_files.h"
 
-#include <QFile>
+#include "support/temp_files.h"
 
 #include <gtest/gtest.h>
 
 QString writeFixture(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << path.toStdString();
-    EXPECT_EQ(file.write(bytes), bytes.size());
+    EXPECT_TRUE(fixtures::writeFile(path, bytes)) << path.toStdString();
     return path;
 }
 
 QString writeSparseFixture(const QString& path, qint64 size, const std::vector<std::pair<qint64, QByteArray>>& pieces)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << path.toStdString();
-    EXPECT_TRUE(file.resize(size));
-    for (const auto& [offset, bytes] : pieces) {
-        EXPECT_TRUE(file.seek(offset));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-    }
+    EXPECT_TRUE(fixtures::writeSparseFile(path, size, pieces)) << path.toStdString();
     return path;
 }
 
