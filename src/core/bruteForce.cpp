@@ -2,6 +2,7 @@
 
 #include "core/engine_context.h"
 #include "core/errors.h"
+#include "core/file_kind.h"
 #include "core/guarded.h"
 #include "core/progress.h"
 #include "core/records.h"
@@ -43,7 +44,7 @@ public:
         record->name = ctx_.label;
         record->dataPosition = start;
         record->extensionText = ctx_.extension;
-        record->entryKind = 99;
+        record->entryKind = EntryKind::carvedImage;
         list_.add(std::move(record), {ctx_.label, ctx_.extension});
     }
 
