@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 

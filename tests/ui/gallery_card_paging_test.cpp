@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +121,31 @@ TEST_F(GalleryCardTest, AClickOnThePageBarShowsThatPageOnce)
     EXPECT_EQ(drawer.calls.size(), 50u);
     card->smallTrackBar()->setValue(4);
     EXPECT_EQ(drawer.calls.size(), 50u) << "the page shown is not filled again";
+}
+
+TEST_F(GalleryCardTest, AClickInTheChannelJumpsToThatPage)
+{
+    open(574);
+    card->show();
+    PageBar* bar = card->smallTrackBar();
+    const auto click = [&](int x) {
+        const QPointF at(x, bar->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    };
+    click(bar->width() - 2);
+    EXPECT_EQ(card->shownPage(), 12);
+    click(bar->width() / 2);
+    EXPECT_GT(card->shownPage(), 3);
+    EXPECT_LT(card->shownPage(), 10);
+    busy = true;
+    click(1);
+    EXPECT_NE(card->shownPage(), 1);
+    EXPECT_EQ(bar->value(), card->shownPage()) << "while a listing runs the bar stays on the page shown";
 }
 
 TEST_F(GalleryCardTest, PageShowTurnsPagesAndCountsDown)

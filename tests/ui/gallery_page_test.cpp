@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -82,12 +81,14 @@ TEST_F(GalleryPageTest, FiveRowsOfTenCellsInIndexOrder)
 TEST_F(GalleryPageTest, FooterButtonsReadOneToNineWithTheFitToggleSixth)
 {
     const auto page = build({1, 2, true, true});
-    QToolBar* footer = page->cellFooter(1);
+    QFrame* footer = page->cellFooter(1);
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->objectName(), QStringLiteral("toolBarFooterName_1"));
     QStringList order;
-    for (QAction* action : footer->actions())
-        order.append(footer->widgetForAction(action)->objectName());
+    for (int at = 0; at < footer->layout()->count(); ++at) {
+        if (QWidget* widget = footer->layout()->itemAt(at)->widget())
+            order.append(widget->objectName());
+    }
     QStringList expected;
     for (int k = 1; k <= 9; ++k)
         expected.append(QStringLiteral("toolBtnName_1_%1").arg(k));

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,21 +186,24 @@ void TGalleryPage::buildCell(int index)
     }
 }
 
-QToolBar* TGalleryPage::buildFooter(int index, QWidget* parent)
+QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
 {
     const QString number = indexText(index);
-    auto* footer = new QToolBar(parent);
+    // A plain row rather than a tool bar: a narrow cell clips its last buttons instead of folding
+    // them into an overflow menu, and fifty of them build much faster.
+    auto* footer = new QFrame(parent);
     footer->setObjectName(toolBarFooterPrefix + number);
-    footer->setIconSize(QSize(16, 16));
-    footer->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    footer->setMovable(false);
-    footer->setFloatable(false);
-    footer->setContentsMargins(1, 1, 1, 1);
+    footer->setFrameShape(QFrame::Panel);
+    footer->setFrameShadow(QFrame::Raised);
+    footer->setLineWidth(1);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     gradient.setColorAt(0, kCaptionGradient);
     gradient.setColorAt(1, kFooterBlue);
     paintBackground(footer, gradient);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
 
     // Appended left to right, so they read "_1" to "_9".
     for (const FooterButton& spec : kFooterButtons) {
@@ -210,14 +212,15 @@ QToolBar* TGalleryPage::buildFooter(int index, QWidget* parent)
             auto* divider = new QWidget(footer);
             divider->setObjectName(name);
             divider->setFixedWidth(kDividerWidth);
-            footer->addWidget(divider);
+            row->addWidget(divider);
             continue;
         }
         const GalleryCommand command = context_ == GalleryContext::Main ? spec.main : spec.report;
         QToolButton* button = commandButton(footer, index, command, spec.number == fitButtonNumber);
         button->setObjectName(name);
-        footer->addWidget(button);
+        row->addWidget(button);
     }
+    row->addStretch(1);
     return footer;
 }
 
@@ -339,7 +342,7 @@ CellPicture* TGalleryPage::findCellImage(int index) const { return component(ind
 CellPicture* TGalleryPage::findCellCheckImage(int index) const { return component(index, &Cell::check); }
 QLabel* TGalleryPage::cellLabel(int index) const { return component(index, &Cell::label); }
 QFrame* TGalleryPage::cellPanel(int index) const { return component(index, &Cell::panel); }
-QToolBar* TGalleryPage::cellFooter(int index) const { return component(index, &Cell::footer); }
+QFrame* TGalleryPage::cellFooter(int index) const { return component(index, &Cell::footer); }
 QToolButton* TGalleryPage::cellFitButton(int index) const { return component(index, &Cell::fitButton); }
 QFrame* TGalleryPage::cellRightGroup(int index) const { return component(index, &Cell::rightGroup); }
 

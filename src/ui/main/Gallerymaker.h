@@ -15,7 +15,6 @@
 class CellPicture;
 class QFrame;
 class QLabel;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class StringTable;
@@ -100,7 +99,7 @@ public:
     CellPicture* findCellCheckImage(int index) const;
     QLabel* cellLabel(int index) const;
     QFrame* cellPanel(int index) const;
-    QToolBar* cellFooter(int index) const;
+    QFrame* cellFooter(int index) const;
     QToolButton* cellFitButton(int index) const;
     QFrame* cellRightGroup(int index) const;
     // The header caption of the cell the named component belongs to; its users pass a picture's name.
@@ -129,7 +128,7 @@ private:
         QPointer<QFrame> header;
         QPointer<CellPicture> check;
         QPointer<QLabel> label;
-        QPointer<QToolBar> footer;
+        QPointer<QFrame> footer;
         QPointer<QToolButton> fitButton;
         QPointer<QFrame> rightGroup;
         QPointer<CellPicture> picture;
@@ -139,7 +138,7 @@ private:
     void rebuildGalleryGrid();
     void buildCells();
     void buildCell(int index);
-    QToolBar* buildFooter(int index, QWidget* parent);
+    QFrame* buildFooter(int index, QWidget* parent);
     QFrame* buildRightGroup(int index, QWidget* parent);
     QToolButton* commandButton(QWidget* parent, int index, GalleryCommand command, bool isFitToggle);
     void captionButton(QToolButton* button, GalleryCommand command) const;

@@ -254,9 +254,14 @@ void GalleryCard::setPageBar(int maximum, int position)
 
 void GalleryCard::onPageBarMoved(int value)
 {
-    // A click or drag on the bar; a click on the page already shown fills nothing.
-    if (value != shownPage_ && !resting())
-        smallTrackBarChange();
+    // A click, drag or wheel turn on the bar; a click on the page already shown fills nothing.
+    if (value == shownPage_)
+        return;
+    if (resting()) {
+        setPageBar(pageBar_->maximum(), shownPage_);
+        return;
+    }
+    smallTrackBarChange();
 }
 
 void GalleryCard::smallTrackBarChange()
