@@ -175,8 +175,12 @@ void GalleryCard::setPageDelay(int seconds)
 
 void GalleryCard::setLook(const QImage& checkedMark, const GalleryLook& look)
 {
-    checkedMark_ = checkedMark;
+    // A mark the window does not give keeps the one drawn here.
+    if (!checkedMark.isNull())
+        checkedMark_ = checkedMark;
+    const QImage unchecked = look.uncheckedMark.isNull() ? look_.uncheckedMark : look.uncheckedMark;
     look_ = look;
+    look_.uncheckedMark = unchecked;
 }
 
 void GalleryCard::setupGallery(const QString& fileName, const QString& typeName)
