@@ -11,7 +11,12 @@ export QT_QPA_PLATFORM=offscreen
 bench="$build/gallery_bench"
 
 "$bench" --items 10000 --shot "$build/gallery_synthetic.png"
-real=../shared/fixtures/real/thumbcache_win10
+# The shared real files sit beside the checkout (or beside the folder of work trees).
+real="${PELLUCID_REAL_FIXTURES:-}"
+for candidate in ../shared/fixtures/real ../../shared/fixtures/real; do
+  [[ -z "$real" && -d "$candidate" ]] && real="$candidate"
+done
+real="${real:-../shared/fixtures/real}/thumbcache_win10"
 for file in "$real"/rathbun_vm/thumbcache_idx.db "$real"/me5uts_partial_set/thumbcache_idx.db "$@"; do
   if [[ -f "$file" ]]; then
     "$bench" "$file" --shot "$build/gallery_$(basename "$(dirname "$file")").png"
