@@ -9,7 +9,7 @@ namespace extract {
 // The highest number the program puts into a taken name.
 inline constexpr int kLastUniqueNumber = 9999;
 
-// Where the file-name part of a path begins: after its last "\\", "/" or drive colon; 0 when none.
+// Where the file-name part of a path begins: after its last backslash, slash or drive colon; 0 when none.
 qsizetype fileNameStart(const QString& path);
 
 // True when a file, folder or link (even a dangling one) already has this path: the name is not free.
