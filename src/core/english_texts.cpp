@@ -4,6 +4,7 @@
 const std::vector<std::pair<int, const char*>>& englishTexts()
 {
     static const std::vector<std::pair<int, const char*>> texts = {
+    {0, "Pellucid"},
     {1, "Errors List"},
     {2, "Number"},
     {3, "Original Name"},
@@ -252,6 +253,33 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {247, "Confirm Delete of Thumbnail"},
     {248, "Converting Custom Thumbnail Databases"},
     {249, "Encoding"},
+    {250, "UTF-8-BOM"},
+    {251, "UTF-8"},
+    {252, "Source File Name"},
+    {253, "Hide Search Results"},
+    {254, "Show Search Results"},
+    {255, "Want to see the search results?"},
+    {256, "Database Id"},
+    {257, "Thumbnail Id"},
+    {258, "Search Results"},
+    {259, "Select Custom Thumbnail Databases"},
+    {260, "Extracted from"},
+    {261, "The Very First Empty Thumbnail Database is Created Automatically"},
+    {262, "The Indicator Bar Shows How Far the Appropriate Field has been Filled in"},
+    {263, "The Information is Shown in Tables and Sortable by Columns"},
+    {264, "Databases are Generated on the Basis of Thumbnails"},
+    {265, "Which may be Located in Different Source Files"},
+    {266, "The Number of Databases is Not Limited"},
+    {267, "The same Thumbnail may be Presented in Few Databases"},
+    {268, "Record Pop-up Menu"},
+    {269, "Thumbnail View Window (thumbnail double click)"},
+    {270, "Current Thumbnail Mark"},
+    {271, "by Clicking Once on the Header of a Column"},
+    {272, "It is Possible to Search Selected Thumbnail from Opened Source File"},
+    {273, "in all Databases which were Created Already"},
+    {274, "All Found Thumbnails are Grouped in Special Table"},
+    {275, "OS"},
+    {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
     };
     return texts;
 }

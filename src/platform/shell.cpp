@@ -41,6 +41,12 @@ public:
 #endif
     }
 
+    bool openAddress(const QString& address) override
+    {
+        const QUrl url(address);
+        return url.isValid() && !url.isLocalFile() && QDesktopServices::openUrl(url);
+    }
+
     // Built with the shell integration; until then each step reports that it did nothing.
     bool createDesktopShortcut() override { return false; }
     bool createQuickLaunchShortcut() override { return false; }

@@ -20,6 +20,8 @@ public:
     virtual bool explore(const QString& folder) = 0;
     // Lets the user pick the program that opens the file; the path travels as one argument.
     virtual bool openWith(const QString& path) = 0;
+    // Opens a web address in the user's browser.
+    virtual bool openAddress(const QString& address) = 0;
 
     // First-start integration; each step fails alone and reports false.
     virtual bool createDesktopShortcut() = 0;
@@ -34,13 +36,14 @@ std::unique_ptr<Shell> makeSystemShell();
 class RecordingShell final : public Shell {
 public:
     struct Call {
-        QString verb; // "open", "explore", "openWith"
+        QString verb; // "open", "explore", "openWith", "openAddress", or the first-start step
         QString path;
     };
 
     bool open(const QString& path) override { return record(QStringLiteral("open"), path); }
     bool explore(const QString& folder) override { return record(QStringLiteral("explore"), folder); }
     bool openWith(const QString& path) override { return record(QStringLiteral("openWith"), path); }
+    bool openAddress(const QString& address) override { return record(QStringLiteral("openAddress"), address); }
     bool createDesktopShortcut() override { return record(QStringLiteral("desktopShortcut"), {}); }
     bool createQuickLaunchShortcut() override { return record(QStringLiteral("quickLaunchShortcut"), {}); }
     bool setExplorerViewSettings() override { return record(QStringLiteral("explorerViewSettings"), {}); }
