@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,11 +88,15 @@ TAbout1::TAbout1(Texts texts, std::function<void()> openOnlineAddress, QWidget* 
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(23, 195, 185, 41);
     Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setWordWrap(true);
     Panel2->setCursor(Qt::PointingHandCursor);
+    // Bold 16-pixel letters, smaller when the address would not fit on one line of the panel.
     QFont bold = Panel2->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    for (int pixels = 16; pixels >= 10; --pixels) {
+        bold.setPixelSize(pixels);
+        if (QFontMetrics(bold).horizontalAdvance(texts_.onlineAddress) <= Panel2->width() - 6)
+            break;
+    }
     Panel2->setFont(bold);
     Panel2->installEventFilter(this);
 
