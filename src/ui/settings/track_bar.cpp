@@ -43,6 +43,7 @@ void TrackBar::mousePressEvent(QMouseEvent* event)
     initStyleOption(&option);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     if (handle.contains(event->position().toPoint())) {
+        pressedOnHandle_ = true;
         QSlider::mousePressEvent(event);
         return;
     }
@@ -61,4 +62,14 @@ void TrackBar::mousePressEvent(QMouseEvent* event)
     }
     emit jumped(position);
     event->accept();
+}
+
+void TrackBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSlider::mouseReleaseEvent(event);
+    // A press on the thumb, dragged or not, ends where the thumb now stands: tell the owner, as a jump does.
+    if (event->button() == Qt::LeftButton && pressedOnHandle_) {
+        pressedOnHandle_ = false;
+        emit jumped(value());
+    }
 }

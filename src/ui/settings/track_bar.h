@@ -3,7 +3,7 @@
 #include <QSlider>
 
 // A horizontal slider whose thumb jumps straight to the tick under a click, instead of moving one
-// page towards it. A press on the thumb itself still drags it.
+// page towards it. A press on the thumb itself still drags it; its release reports the position too.
 class TrackBar : public QSlider {
     Q_OBJECT
 public:
@@ -26,8 +26,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     Kind kind_;
     bool silentJump_ = false;
+    bool pressedOnHandle_ = false;
 };

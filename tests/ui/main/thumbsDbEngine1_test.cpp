@@ -5,7 +5,11 @@
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -218,6 +222,23 @@ TEST(MainWindowCards, LeavingCommandsStopThePageShow)
     window.actHelpExecute();
     EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
     EXPECT_EQ(stops.count(), 2);
+}
+
+TEST(MainWindowCards, TheOnlineAddressOpensFromTheMenuAndTheBrandPicture)
+{
+    WindowHarness h;
+    h.seedSettings();
+    TForm1& window = h.startAndActivate();
+    window.actions().actHelpOnline->trigger();
+    const QPointF point(5, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, window.brandImage->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.brandImage, &release);
+    ASSERT_EQ(h.shell.calls.size(), 2u);
+    for (const auto& call : h.shell.calls) {
+        EXPECT_EQ(call.verb, QStringLiteral("openAddress"));
+        EXPECT_EQ(call.path, window.onlineAddress);
+    }
 }
 
 TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles)

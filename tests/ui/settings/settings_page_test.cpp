@@ -1,6 +1,7 @@
 #include "ui/window_harness.h"
 
 #include "ui/settings/settings_page.h"
+#include "ui/track_bar_click.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
 
@@ -173,6 +174,39 @@ TEST_F(SettingsPageTest, TheSubPageButtonsChooseBySender)
     window->actSettingsExecute();
     EXPECT_TRUE(window->isCardActive(QStringLiteral("settingsCard")));
     EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard) << "the page opens where it was left";
+}
+
+TEST_F(SettingsPageTest, AClickOnALayoutBarRunsTheLayoutHandlerOnceEvenInPlace)
+{
+    window->resize(1200, 800);
+    window->show();
+    window->actSettingsExecute();
+    QSignalSpy changed(page, &SettingsPage::layoutChanged);
+    clickTrackBar(*page->rowsTrackBar, 1.0);
+    EXPECT_EQ(page->rowsTrackBar->value(), 5);
+    EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
+    EXPECT_EQ(changed.count(), 1);
+
+    // Clicking the tick it already shows still stores the layout and re-checks the preview.
+    harness.registry.writeString(platform::RegistryRoot::CurrentUser, kSettingsKey, QStringLiteral("gallery_rows"),
+                                 QStringLiteral("stale"));
+    clickTrackBar(*page->rowsTrackBar, 1.0);
+    EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(SettingsPageTest, AClickOnADelayBarStoresOnlyAChange)
+{
+    window->resize(1200, 800);
+    window->show();
+    window->actSettingsExecute();
+    page->ActSetDelayCardSelect->trigger();
+    clickTrackBar(*page->pageShowTrackBar, 1.0);
+    EXPECT_EQ(page->pageShowTrackBar->value(), 30);
+    EXPECT_EQ(harness.stored("page_delay"), QStringLiteral("30"));
+    const int writes = harness.registry.writeCount;
+    clickTrackBar(*page->pageShowTrackBar, 1.0);
+    EXPECT_EQ(harness.registry.writeCount, writes);
 }
 
 TEST(SettingsPageBeforeActivation, NothingIsStoredBeforeTheFirstActivation)
