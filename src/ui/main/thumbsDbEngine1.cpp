@@ -104,6 +104,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
         };
     thumbListColumns = {HintsList.S(2), HintsList.S(3), HintsList.S(4)};
     setupWidgets();
+    setupGallery();
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();

@@ -16,6 +16,9 @@
 #include <memory>
 
 class CategoryButtons;
+class GalleryCard;
+struct GalleryLayout;
+class QImage;
 class ErrorsCard;
 class LangUnit;
 class ProgressCard;
@@ -121,6 +124,11 @@ public:
 
     // Hooks for the features built elsewhere.
     void setGalleryWidget(QWidget* gallery);
+    GalleryCard* gallery() const { return gallery_; }
+    GalleryLayout galleryLayout() const;
+    // Draws list item n into the picture at a size index (-1: the largest that serves); the display
+    // of the open cache sets it.
+    std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawThumbnail;
     void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
     ProgramMapSources& programMapSources() { return mapSources_; }
     // Shreds the listed temporary files and the program's marked files in the temporary folder.
@@ -188,6 +196,7 @@ private:
     void setupTitleStrip(QWidget* parent);
     void setupSideMenu(QWidget* parent);
     void setupCards(QWidget* parent);
+    void setupGallery();
     void FormCreate();
     void FormClose();
     void runFirstActivation();
@@ -209,6 +218,7 @@ private:
     ErrorsCard* errorsCard_ = nullptr;
     ProgressCard* progressCard_ = nullptr;
     QWidget* galleryCard_ = nullptr;
+    GalleryCard* gallery_ = nullptr;
     QWidget* pageFocusWidget_ = nullptr;
     QLabel* toolbarCaption_ = nullptr;
     std::unique_ptr<LangUnit> langUnit_;
