@@ -8,11 +8,11 @@
 
 namespace platform { class CompoundFile; }
 
-// The sizes a cache file can hold, in the order of TaList::sizeOffsets.
+// The sizes a cache file can hold, in the order of TaList::sizeOffsets. 1600 is Windows 8.1's own size.
 enum class CacheSize {
-    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM,
+    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM, s1600,
 };
-constexpr int kCacheSizeCount = 15;
+constexpr int kCacheSizeCount = 16;
 
 // The record behind every item of the thumbnail list.
 struct TaList {
@@ -47,10 +47,11 @@ struct TaList {
     quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
 };
 
-// The file-information panel of one opened file: its size (number 0) and texts 1 to 47.
+// The file-information panel of one opened file: its size (number 0) and texts 1 to 48.
+// Text 48 is the count row of Windows 8.1's 1600 size, which no other index kind has.
 struct TfileInfo {
     qint64 fileSize = -1;
-    std::array<QString, 48> texts; // texts[1] .. texts[47]; texts[0] unused
+    std::array<QString, 49> texts; // texts[1] .. texts[48]; texts[0] unused
 
     QString& text(int number) { return texts.at(static_cast<size_t>(number)); }
     const QString& text(int number) const { return texts.at(static_cast<size_t>(number)); }
