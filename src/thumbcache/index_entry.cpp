@@ -45,8 +45,11 @@ IndexEntry decodeIndexEntry(ByteSpan bytes, qint64 at, IndexVersion version)
         std::copy(hash->begin(), hash->end(), entry.hashBytes.begin());
     if (layout.fileTimeAt >= 0)
         entry.fileTime = reader.u64(layout.fileTimeAt).value_or(0);
+    // A whole entry is the rule: its offsets are read without a test each.
+    const bool whole = reader.has(layout.offsetsAt, 4 * static_cast<qint64>(layout.offsetCount));
     for (int i = 0; i < layout.offsetCount; ++i) {
-        const quint32 offset = reader.u32(layout.offsetsAt + 4 * i).value_or(0);
+        const qint64 at = layout.offsetsAt + 4 * i;
+        const quint32 offset = whole ? reader.u32At(at) : reader.u32(at).value_or(0);
         entry.offsets[static_cast<size_t>(i)] = offset == kAbsentOffset ? 0 : offset;
     }
     return entry;

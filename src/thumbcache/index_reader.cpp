@@ -21,6 +21,8 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -78,7 +80,9 @@ void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& st
     }
 }
 
-// One walk over the entries of an opened index.
+// One walk over the entries of an opened index. A large index lists hundreds of thousands of
+// entries, so what many entries share is made once: the cache files' existence, the sizes text of
+// each combination of sizes, the rank texts.
 class IndexListing {
 public:
     IndexListing(IndexVersion version, EngineContext& context, const QString& indexFileName)
@@ -89,8 +93,12 @@ public:
           presence_(SizeFilePresence::probe(version, indexFileName)),
           context_(context),
           indexFileName_(indexFileName),
+          folder_(folderOfFile(indexFileName)),
           noImage_(context.strings.S(kNoImageString))
     {
+        rankTexts_.push_back(zeroPadInt(0, 2));
+        for (size_t rank = 1; rank <= table_.size(); ++rank)
+            rankTexts_.push_back(zeroPadInt(static_cast<int>(rank), 2));
     }
 
     void add(ByteSpan bytes, qint64 at);
@@ -99,6 +107,8 @@ public:
 
 private:
     bool keeps(const IndexEntry& entry) const;
+    const QString& sizesText(quint32 sizeMask);
+    const QString& sizeRankText(const TaList& record);
 
     IndexVersion version_;
     const IndexEntryLayout& layout_;
@@ -107,7 +117,11 @@ private:
     SizeFilePresence presence_;
     EngineContext& context_;
     QString indexFileName_;
+    QString folder_;
     QString noImage_;
+    QString testedPath_;
+    std::vector<QString> rankTexts_;
+    std::unordered_map<quint32, QString> sizesTexts_;
     std::array<int, kMaxIndexOffsets> counts_{};
     int listed_ = 0;
 };
@@ -121,6 +135,28 @@ bool IndexListing::keeps(const IndexEntry& entry) const
     return !entry.hashIsZero();
 }
 
+// The sizes of the set bits, each piece starting with a blank; "No Image" for none.
+const QString& IndexListing::sizesText(quint32 sizeMask)
+{
+    QString& text = sizesTexts_[sizeMask];
+    if (text.isEmpty()) {
+        for (size_t i = 0; i < table_.size(); ++i)
+            if (sizeMask & (1u << i))
+                text += QLatin1String(table_[i].fragment);
+        if (text.isEmpty())
+            text = noImage_;
+    }
+    return text;
+}
+
+const QString& IndexListing::sizeRankText(const TaList& record)
+{
+    std::array<quint32, kMaxIndexOffsets> available{};
+    idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()), testedPath_,
+             &presence_);
+    return rankTexts_[static_cast<size_t>(bestSizeRank(available, displayOrder_, static_cast<int>(table_.size())))];
+}
+
 void IndexListing::add(ByteSpan bytes, qint64 at)
 {
     const IndexEntry entry = decodeIndexEntry(bytes, at, version_);
@@ -128,33 +164,31 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
         return;
 
     auto record = std::make_unique<TaList>();
-    QString sizesText;
+    quint32 sizeMask = 0;
     for (size_t i = 0; i < table_.size(); ++i) {
         const quint32 offset = entry.offsets[i];
         if (offset == 0)
             continue;
-        sizesText += QLatin1String(table_[i].fragment);
+        sizeMask |= 1u << i;
         ++counts_[i];
         record->sizeOffset(table_[i].slot) = offset;
     }
-    if (sizesText.isEmpty())
-        sizesText = noImage_;
-    if (sizesText == noImage_)
-        record->nameText = sizesText;
+    record->sizesText = sizesText(sizeMask);
+    if (record->sizesText == noImage_)
+        record->nameText = record->sizesText;
     record->caption = QString::number(context_.list.count() + 1);
-    record->sizesText = sizesText;
     if (version_ == IndexVersion::Vista) {
         // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
         if (entry.fileTime != 0)
             record->dateText = fileTimeToText(entry.fileTime);
         record->timeText = int64ToText(static_cast<qint64>(entry.fileTime));
     }
-    record->sizeRankText = idxEntrySizeRank(*record, version_, indexFileName_, displayOrder_, &presence_);
+    record->sizeRankText = sizeRankText(*record);
     record->entryPosition = at;
     record->entryKind = layout_.entryKind;
     record->hash = entry.hash();
-    const QString dateText = record->dateText;
-    context_.list.add(std::move(record), {sizesText, dateText});
+    QStringList subItems{record->sizesText, record->dateText};
+    context_.list.add(std::move(record), subItems);
     ++listed_;
 }
 

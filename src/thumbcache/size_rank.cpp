@@ -13,14 +13,20 @@ QString zeroPadInt(int n, int width)
     return QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
-QString bestSizeRankText(std::span<const quint32> offsets, std::span<const int> displayOrder, int count)
+int bestSizeRank(std::span<const quint32> offsets, std::span<const int> displayOrder, int count)
 {
     for (int i = 0; i < count && static_cast<size_t>(i) < displayOrder.size(); ++i) {
         const int sizeIndex = displayOrder[static_cast<size_t>(i)];
         if (sizeIndex >= 0 && static_cast<size_t>(sizeIndex) < offsets.size() && offsets[static_cast<size_t>(sizeIndex)] != 0)
-            return zeroPadInt(count - i, 2);
+            return count - i;
     }
-    return {};
+    return 0;
+}
+
+QString bestSizeRankText(std::span<const quint32> offsets, std::span<const int> displayOrder, int count)
+{
+    const int rank = bestSizeRank(offsets, displayOrder, count);
+    return rank > 0 ? zeroPadInt(rank, 2) : QString();
 }
 
 QString idxEntrySizeRank(const TaList& record, std::optional<IndexVersion> version, const QString& indexFileName,

@@ -16,8 +16,10 @@ struct TaList;
 // (0 gives "00", 7 "07", 123 "123", -5 "-5"). Other widths pad to that width.
 QString zeroPadInt(int n, int width);
 
-// The two-digit rank of the first display position whose size is present: count for the first
-// position down to 1 for the last; "" when none is present or count is 0 or less.
+// The rank of the first display position whose size is present: count for the first position down
+// to 1 for the last; 0 when none is present or count is 0 or less.
+int bestSizeRank(std::span<const quint32> offsets, std::span<const int> displayOrder, int count);
+// The same as two-digit text; "" when none is present.
 QString bestSizeRankText(std::span<const quint32> offsets, std::span<const int> displayOrder, int count);
 
 // The size rank of an index entry, the sort key of the sizes column: "00" when no size of the record is

@@ -109,8 +109,20 @@ std::vector<QString> cacheFileNames(Generation generation)
 
 int sizeCount(Generation generation)
 {
-    return static_cast<int>(cacheFileNames(generation).size());
+    switch (generation) {
+    case Generation::Vista:
+    case Generation::Win7:
+        return 5;
+    case Generation::Win8:
+        return 9;
+    case Generation::Win81:
+        return 11;
+    case Generation::Win10:
+        return 14;
+    }
+    return 0;
 }
+
 
 CacheFile::CacheFile(quint32 formatVersion) : formatVersion_(formatVersion)
 {
