@@ -206,8 +206,8 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
     IndexVersion version = IndexVersion::Win10;
     const HandlerSite site{context.log, indexFileName, kSourceName, __LINE__, functionName};
     const bool complete = guardedVoid(site, [&] {
-        // A header cut short reads as zeros.
-        // Windows 8 and 8.1 headers have one length, so the family alone gives it.
+        // Windows 8 and 8.1 headers have one length, so the family alone gives it. A header cut short
+        // reads as zeros.
         const qint64 headerLength = indexHeaderLength(versionOf(family, {}));
         QByteArray header(headerLength, '\0');
         const qint64 headerRead = std::min(headerLength, fileSize);

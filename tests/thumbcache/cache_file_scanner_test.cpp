@@ -284,9 +284,10 @@ TEST(CacheFileScanner, EveryTruncationEndsCleanly)
         const QByteArray whole = cache.bytes();
         const CacheLayout layout = version == 21 ? CacheLayout::Win7 : version == 32 ? CacheLayout::Win8 : CacheLayout::Vista;
         int previous = 0;
+        EngineBench bench;
         for (qsizetype length = 0; length <= whole.size(); ++length) {
             SCOPED_TRACE(QStringLiteral("version %1, %2 bytes").arg(version).arg(length).toStdString());
-            EngineBench bench;
+            bench.list.clear();
             int listed = 0;
             try {
                 listed = scan(layout, bench, whole.left(length));

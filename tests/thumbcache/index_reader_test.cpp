@@ -349,3 +349,32 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
     EXPECT_TRUE(bench.log.contains(QStringLiteral("processWin10Idx")));
     EXPECT_EQ(bench.progress.ends(), 1);
 }
+
+TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
+{
+    const struct {
+        Generation generation;
+        IndexFamily family;
+    } cases[] = {
+        {Generation::Vista, IndexFamily::Vista}, {Generation::Win7, IndexFamily::Win7},
+        {Generation::Win8, IndexFamily::Win8},   {Generation::Win81, IndexFamily::Win8},
+        {Generation::Win10, IndexFamily::Win10},
+    };
+    for (const auto& c : cases) {
+        IndexFile index(c.generation);
+        for (quint64 i = 1; i <= 3; ++i)
+            index.add(indexEntry(i * 0x0101010101010101ULL, {static_cast<quint32>(100 * i)}));
+        const QByteArray whole = index.bytes();
+        const qint64 first = IndexFile::firstEntry(c.generation);
+        const qint64 length = IndexFile::entryLength(c.generation);
+        EngineBench bench;
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(size).arg(whole.size()).toStdString());
+            bench.list.clear();
+            const auto file = memoryFile(whole.left(size));
+            const int listed = listIndexEntries(c.family, bench.context, bench.info, file, QStringLiteral("idx.db"));
+            EXPECT_EQ(listed, size < first ? 0 : static_cast<int>((size - first) / length));
+        }
+        EXPECT_TRUE(bench.log.entries().empty());
+    }
+}
