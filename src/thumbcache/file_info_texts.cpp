@@ -3,6 +3,8 @@
 #include "core/records.h"
 #include "core/string_table.h"
 #include "core/text_format.h"
+#include "thumbcache/cache_file_header.h"
+#include "thumbcache/index_header.h"
 #include "thumbcache/size_tables.h"
 
 #include <algorithm>
@@ -25,16 +27,30 @@ std::array<std::byte, N> paddedCopy(ByteSpan bytes)
     return copy;
 }
 
-// Signature at `signatureAt`, then five u32 values into the given texts.
-void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes, qint64 signatureAt,
+// The signature, then five u32 values into the given texts.
+void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan signature, std::span<const quint32, 5> values,
                      const std::array<int, 5>& valueTexts)
 {
-    const auto header = paddedCopy<28>(bytes);
-    const LittleEndianReader reader(header);
     info.text(kHeaderTitleText) = strings.S(kHeaderTitleString);
-    info.text(kSignatureText) = signatureRowText(*reader.bytes(signatureAt, 4));
+    info.text(kSignatureText) = signatureRowText(signature);
     for (size_t i = 0; i < valueTexts.size(); ++i)
-        info.text(valueTexts[i]) = valueRowText(reader.u32At(signatureAt + 4 + 4 * static_cast<qint64>(i)));
+        info.text(valueTexts[i]) = valueRowText(values[i]);
+}
+
+void fillCacheHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes, const std::array<int, 5>& valueTexts)
+{
+    const auto header = paddedCopy<CacheFileHeaderField::length>(bytes);
+    const LittleEndianReader reader(header);
+    std::array<quint32, 5> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = reader.u32At(CacheFileHeaderField::formatVersion + 4 * static_cast<qint64>(i));
+    fillHeaderGroup(info, strings, *reader.bytes(CacheFileHeaderField::signature, 4), values, valueTexts);
+}
+
+void fillIndexHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes, IndexVersion version)
+{
+    const IndexHeader header = decodeIndexHeader(bytes, version);
+    fillHeaderGroup(info, strings, header.signature, header.values, {26, 27, 28, 30, 31});
 }
 
 QString countLabel(int text)
@@ -90,27 +106,27 @@ QString signatureRowText(ByteSpan fourBytes)
 
 void fillVistaFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
-    fillHeaderGroup(info, strings, header, 0, {26, 27, 28, 29, 30});
+    fillCacheHeaderGroup(info, strings, header, {26, 27, 28, 29, 30});
 }
 
 void fillWin8FileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
-    fillHeaderGroup(info, strings, header, 0, {25, 26, 27, 28, 29});
+    fillCacheHeaderGroup(info, strings, header, {25, 26, 27, 28, 29});
 }
 
 void fillVistaIdxFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
-    fillHeaderGroup(info, strings, header, 0, {26, 27, 28, 30, 31});
+    fillIndexHeaderGroup(info, strings, header, IndexVersion::Vista);
 }
 
 void fillWin8IdxFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
-    fillHeaderGroup(info, strings, header, 4, {26, 27, 28, 30, 31});
+    fillIndexHeaderGroup(info, strings, header, IndexVersion::Win8);
 }
 
 void fillWin10IdxFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
-    fillWin8IdxFileHeader(info, strings, header);
+    fillIndexHeaderGroup(info, strings, header, IndexVersion::Win10);
 }
 
 void fillIdxSizeInfo(IndexVersion version, TfileInfo& info, const StringTable& strings, std::span<const int> counts)
