@@ -87,7 +87,14 @@ std::unique_ptr<CompoundFile> CompoundFile::open(std::unique_ptr<ByteSource> sou
 
 std::unique_ptr<CompoundFile> CompoundFile::openFile(const QString& path, QString* error)
 {
-    return open(ReadOnlyFile::open(path, error), error);
+    QString why;
+    auto source = ReadOnlyFile::open(path, &why);
+    if (!source) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    return open(std::move(source), error);
 }
 
 bool CompoundFile::load(QString* error)
@@ -171,11 +178,49 @@ bool CompoundFile::readSector(quint32 sector, std::span<std::byte> out) const
     return true;
 }
 
-CompoundFile::Chain CompoundFile::followChain(quint32 start, const std::vector<quint32>& table, qint64 limit,
+bool CompoundFile::readPieces(const std::vector<Piece>& pieces, QByteArray& out) const
+{
+    qint64 total = 0;
+    for (const Piece& piece : pieces)
+        total += piece.length;
+    out.resize(total);
+    qint64 done = 0;
+    for (size_t i = 0; i < pieces.size();) {
+        // Neighbouring pieces (consecutive sectors, as writers mostly lay them out) make one read.
+        qint64 at = pieces[i].at;
+        qint64 length = pieces[i].length;
+        size_t next = i + 1;
+        while (next < pieces.size() && pieces[next].at == at + length) {
+            length += pieces[next].length;
+            ++next;
+        }
+        const auto target = writable(out, done, length);
+        const qint64 got = source_->readAt(at, target);
+        if (got < 0)
+            return false;
+        // The last sector of a damaged file may be cut short: the rest reads as zeros.
+        std::fill(target.begin() + got, target.end(), std::byte{0});
+        done += length;
+        i = next;
+    }
+    return true;
+}
+
+std::vector<CompoundFile::Piece> CompoundFile::sectorPieces(const std::vector<quint32>& sectors) const
+{
+    std::vector<Piece> pieces;
+    pieces.reserve(sectors.size());
+    for (quint32 sector : sectors)
+        pieces.push_back({sectorOffset(sector), qint64{1} << sectorShift_});
+    return pieces;
+}
+
+CompoundFile::Chain CompoundFile::followChain(quint32 start, const QByteArray& table, qint64 limit,
                                               qint64 wanted) const
 {
     Chain chain;
-    limit = std::min<qint64>(limit, static_cast<qint64>(table.size()));
+    const LittleEndianReader entries(asBytes(table.constData(), table.size()));
+    limit = std::min<qint64>(limit, table.size() / 4);
     if (limit < 0)
         limit = 0;
     std::vector<bool> visited(static_cast<size_t>(limit), false);
@@ -206,7 +251,7 @@ CompoundFile::Chain CompoundFile::followChain(quint32 start, const std::vector<q
         }
         visited[sector] = true;
         chain.sectors.push_back(sector);
-        sector = table[sector];
+        sector = entries.u32At(4 * static_cast<qint64>(sector));
     }
     return chain;
 }
@@ -257,69 +302,70 @@ void CompoundFile::loadFat()
         }
     }
 
-    fat_.assign(static_cast<size_t>(static_cast<qint64>(fatSectors.size()) * perSector), kFreeSector);
-    QByteArray buffer(sectorSize, Qt::Uninitialized);
+    // The table stays in its file form; a missing FAT sector leaves its part free (FF bytes), so
+    // chains through it end there.
+    fat_ = QByteArray(static_cast<qint64>(fatSectors.size()) * sectorSize, '\xFF');
+    std::vector<quint32> present;
+    std::vector<qint64> positions;
     for (size_t k = 0; k < fatSectors.size(); ++k) {
-        const quint32 sector = fatSectors[k];
-        // A missing FAT sector leaves its part of the table free, so chains through it end there.
-        if (sector > kMaxRegularSector || !readSector(sector, writable(buffer, 0, sectorSize))) {
-            notes_ << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(sector));
+        if (fatSectors[k] > kMaxRegularSector || static_cast<qint64>(fatSectors[k]) >= available) {
+            notes_ << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(fatSectors[k]));
             continue;
         }
-        const LittleEndianReader reader(asBytes(buffer.constData(), buffer.size()));
-        for (qint64 i = 0; i < perSector; ++i)
-            fat_[k * static_cast<size_t>(perSector) + static_cast<size_t>(i)] = reader.u32At(4 * i);
+        present.push_back(fatSectors[k]);
+        positions.push_back(static_cast<qint64>(k) * sectorSize);
     }
+    QByteArray buffer;
+    if (!readPieces(sectorPieces(present), buffer)) {
+        notes_ << QStringLiteral("the FAT cannot be read");
+        return;
+    }
+    for (size_t j = 0; j < present.size(); ++j)
+        std::copy_n(buffer.constData() + static_cast<qint64>(j) * sectorSize, sectorSize, fat_.data() + positions[j]);
 }
 
 void CompoundFile::loadMiniFat()
 {
-    const qint64 sectorSize = qint64{1} << sectorShift_;
     if (miniFatSectorCount_ == 0 || firstMiniFatSector_ == kEndOfChain)
         return;
     const qint64 wanted = std::min<qint64>(miniFatSectorCount_, sectorCount());
     const Chain chain = followChain(firstMiniFatSector_, fat_, sectorCount(), wanted);
     if (!chain.complete)
         notes_ << QStringLiteral("mini FAT: %1").arg(chain.note);
-    const qint64 perSector = sectorSize / 4;
-    miniFat_.assign(chain.sectors.size() * static_cast<size_t>(perSector), kFreeSector);
-    QByteArray buffer(sectorSize, Qt::Uninitialized);
-    for (size_t k = 0; k < chain.sectors.size(); ++k) {
-        if (!readSector(chain.sectors[k], writable(buffer, 0, sectorSize)))
-            continue;
-        const LittleEndianReader reader(asBytes(buffer.constData(), buffer.size()));
-        for (qint64 i = 0; i < perSector; ++i)
-            miniFat_[k * static_cast<size_t>(perSector) + static_cast<size_t>(i)] = reader.u32At(4 * i);
+    if (!readPieces(sectorPieces(chain.sectors), miniFat_)) {
+        notes_ << QStringLiteral("the mini FAT cannot be read");
+        miniFat_.clear();
     }
 }
 
 bool CompoundFile::loadDirectory(QString* error)
 {
-    const qint64 sectorSize = qint64{1} << sectorShift_;
     const Chain chain = followChain(firstDirectorySector_, fat_, sectorCount(), -1);
     if (!chain.complete)
         notes_ << QStringLiteral("directory: %1").arg(chain.note);
-    QByteArray buffer(sectorSize, Qt::Uninitialized);
-    for (quint32 sector : chain.sectors) {
-        if (!readSector(sector, writable(buffer, 0, sectorSize)))
-            break;
-        const LittleEndianReader reader(asBytes(buffer.constData(), buffer.size()));
-        for (qint64 at = 0; at + kDirEntrySize <= sectorSize; at += kDirEntrySize) {
-            DirEntry entry;
-            // The name is bounded by its own 64-byte slot, whatever its length field claims.
-            const int lengthField = reader.u16At(at + kNameLengthAt);
-            const qint64 nameBytes = (lengthField >= 2 && lengthField <= kNameSlot) ? lengthField - 2 : kNameSlot;
-            entry.name = utf16LeText(buffer.constData() + at + kNameAt, nameBytes);
-            entry.type = *reader.u8(at + kTypeAt);
-            entry.left = reader.u32At(at + kLeftAt);
-            entry.right = reader.u32At(at + kRightAt);
-            entry.child = reader.u32At(at + kChildAt);
-            entry.start = reader.u32At(at + kStartSectorAt);
-            entry.size = reader.u64At(at + kSizeAt);
-            if (majorVersion_ < 4)
-                entry.size &= 0xFFFFFFFFu; // version 3 writers may leave garbage in the high half
-            directory_.push_back(std::move(entry));
-        }
+    QByteArray buffer;
+    if (!readPieces(sectorPieces(chain.sectors), buffer)) {
+        if (error)
+            *error = QStringLiteral("the directory cannot be read");
+        return false;
+    }
+    const LittleEndianReader reader(asBytes(buffer.constData(), buffer.size()));
+    directory_.reserve(static_cast<size_t>(buffer.size() / kDirEntrySize));
+    for (qint64 at = 0; at + kDirEntrySize <= buffer.size(); at += kDirEntrySize) {
+        DirEntry entry;
+        // The name is bounded by its own 64-byte slot, whatever its length field claims.
+        const int lengthField = reader.u16At(at + kNameLengthAt);
+        const qint64 nameBytes = (lengthField >= 2 && lengthField <= kNameSlot) ? lengthField - 2 : kNameSlot;
+        entry.name = utf16LeText(buffer.constData() + at + kNameAt, nameBytes);
+        entry.type = *reader.u8(at + kTypeAt);
+        entry.left = reader.u32At(at + kLeftAt);
+        entry.right = reader.u32At(at + kRightAt);
+        entry.child = reader.u32At(at + kChildAt);
+        entry.start = reader.u32At(at + kStartSectorAt);
+        entry.size = reader.u64At(at + kSizeAt);
+        if (majorVersion_ < 4)
+            entry.size &= 0xFFFFFFFFu; // version 3 writers may leave garbage in the high half
+        directory_.push_back(std::move(entry));
     }
     if (directory_.empty() || directory_.front().type != kTypeRoot) {
         if (error)
@@ -397,31 +443,25 @@ void CompoundFile::listTree()
     }
 }
 
-const QByteArray& CompoundFile::miniStream() const
+const CompoundFile::MiniStream& CompoundFile::miniStream() const
 {
     if (miniStream_)
         return *miniStream_;
+    // The mini stream is the root entry's stream; only the places of its sectors are kept, so a
+    // small stream costs the reads of its own bytes.
+    MiniStream mini;
     const qint64 sectorSize = qint64{1} << sectorShift_;
     const DirEntry& root = directory_.front();
-    qint64 size = static_cast<qint64>(std::min<quint64>(root.size, static_cast<quint64>(source_->size())));
-    if (root.size > static_cast<quint64>(source_->size())) {
-        miniStreamComplete_ = false;
-        miniStreamNote_ = QStringLiteral("the mini stream declares %1 bytes, more than the file holds").arg(root.size);
-    }
-    const Chain chain = followChain(root.start, fat_, sectorCount(), sectorsFor(size, sectorSize));
-    if (!chain.complete) {
-        miniStreamComplete_ = false;
-        miniStreamNote_ = QStringLiteral("mini stream: %1").arg(chain.note);
-    }
-    QByteArray bytes(static_cast<qint64>(chain.sectors.size()) * sectorSize, Qt::Uninitialized);
-    qint64 done = 0;
-    for (quint32 sector : chain.sectors) {
-        if (!readSector(sector, writable(bytes, done, sectorSize)))
-            break;
-        done += sectorSize;
-    }
-    bytes.truncate(std::min(done, size));
-    miniStream_ = std::move(bytes);
+    const qint64 fileSize = source_->size();
+    qint64 size = static_cast<qint64>(std::min<quint64>(root.size, static_cast<quint64>(fileSize)));
+    if (root.size > static_cast<quint64>(fileSize))
+        mini.note = QStringLiteral("the mini stream declares %1 bytes, more than the file holds").arg(root.size);
+    Chain chain = followChain(root.start, fat_, sectorCount(), sectorsFor(size, sectorSize));
+    if (!chain.complete)
+        mini.note = QStringLiteral("mini stream: %1").arg(chain.note);
+    mini.sectors = std::move(chain.sectors);
+    mini.size = std::min(size, static_cast<qint64>(mini.sectors.size()) * sectorSize);
+    miniStream_ = std::move(mini);
     return *miniStream_;
 }
 
@@ -484,30 +524,31 @@ std::optional<CompoundFile::Stream> CompoundFile::readEntry(int index, QString* 
     const bool inMiniStream = static_cast<quint64>(size) < miniStreamCutoff_;
     const qint64 unit = qint64{1} << (inMiniStream ? miniSectorShift_ : sectorShift_);
     Chain chain;
+    std::vector<Piece> pieces;
     if (inMiniStream) {
-        const QByteArray& mini = miniStream();
-        chain = followChain(entry.start, miniFat_, sectorsFor(mini.size(), unit), sectorsFor(size, unit));
-        if (!chain.complete && !miniStreamComplete_)
-            chain.note += QStringLiteral("; ") + miniStreamNote_;
-        stream.bytes.reserve(size);
+        // Mini sector m lies at m * unit in the mini stream, which lies in the root's sectors.
+        const MiniStream& mini = miniStream();
+        const qint64 sectorSize = qint64{1} << sectorShift_;
+        chain = followChain(entry.start, miniFat_, sectorsFor(mini.size, unit), sectorsFor(size, unit));
+        if (!chain.complete && !mini.note.isEmpty())
+            chain.note += QStringLiteral("; ") + mini.note;
+        qint64 remaining = size;
         for (quint32 sector : chain.sectors) {
             const qint64 at = static_cast<qint64>(sector) * unit;
-            const qint64 take = std::min({unit, size - stream.bytes.size(), mini.size() - at});
-            stream.bytes.append(mini.constData() + at, take);
+            const qint64 length = std::min({unit, remaining, mini.size - at});
+            pieces.push_back({sectorOffset(mini.sectors[static_cast<size_t>(at / sectorSize)]) + at % sectorSize, length});
+            remaining -= length;
         }
     } else {
         chain = followChain(entry.start, fat_, sectorCount(), sectorsFor(size, unit));
-        stream.bytes.resize(static_cast<qint64>(chain.sectors.size()) * unit);
-        qint64 done = 0;
-        for (quint32 sector : chain.sectors) {
-            if (!readSector(sector, writable(stream.bytes, done, unit))) {
-                chain.complete = false;
-                chain.note = QStringLiteral("sector %1 cannot be read").arg(sector);
-                break;
-            }
-            done += unit;
-        }
-        stream.bytes.truncate(std::min(done, size));
+        pieces = sectorPieces(chain.sectors);
+        if (!pieces.empty() && static_cast<qint64>(chain.sectors.size()) * unit > size)
+            pieces.back().length -= static_cast<qint64>(chain.sectors.size()) * unit - size;
+    }
+    if (!readPieces(pieces, stream.bytes)) {
+        chain.complete = false;
+        chain.note = QStringLiteral("the file cannot be read");
+        stream.bytes.clear();
     }
     stream.complete = chain.complete && stream.bytes.size() == size;
     if (!stream.complete)

@@ -81,6 +81,15 @@ private:
         bool complete = true;
         QString note;
     };
+    struct Piece {
+        qint64 at = 0;
+        qint64 length = 0;
+    };
+    struct MiniStream {
+        std::vector<quint32> sectors; // the root entry's sectors
+        qint64 size = 0;              // the bytes they hold of the mini stream
+        QString note;                 // why the mini stream is short
+    };
 
     explicit CompoundFile(std::unique_ptr<ByteSource> source);
     bool load(QString* error);
@@ -93,11 +102,14 @@ private:
     qint64 sectorOffset(quint32 sector) const;
     // Follows `start` through `table`, stopping after `wanted` sectors (-1: until the chain ends).
     // `limit` is the number of valid sector numbers.
-    Chain followChain(quint32 start, const std::vector<quint32>& table, qint64 limit, qint64 wanted) const;
+    Chain followChain(quint32 start, const QByteArray& table, qint64 limit, qint64 wanted) const;
     // Reads one sector; a sector cut short by the end of the file is padded with zeros.
     bool readSector(quint32 sector, std::span<std::byte> out) const;
+    // Reads the pieces one after another into `out`, the same padding applied; false when the device failed.
+    bool readPieces(const std::vector<Piece>& pieces, QByteArray& out) const;
+    std::vector<Piece> sectorPieces(const std::vector<quint32>& sectors) const;
     std::optional<Stream> readEntry(int index, QString* error) const;
-    const QByteArray& miniStream() const;
+    const MiniStream& miniStream() const;
     int findChild(int parent, const QString& name) const;
 
     std::unique_ptr<ByteSource> source_;
@@ -112,16 +124,14 @@ private:
     quint32 firstDifatSector_ = 0;
     quint32 difatSectorCount_ = 0;
     std::vector<quint32> difatHead_;
-    std::vector<quint32> fat_;
-    std::vector<quint32> miniFat_;
+    QByteArray fat_;     // u32 entries, as in the file
+    QByteArray miniFat_; // u32 entries, as in the file
     std::vector<DirEntry> directory_;
     std::vector<std::vector<int>> children_; // per directory entry, its children in tree order
     std::vector<Entry> listed_;
     std::vector<int> listedIndex_;           // directory index of each listed entry
     QStringList notes_;
-    mutable std::optional<QByteArray> miniStream_;
-    mutable bool miniStreamComplete_ = true;
-    mutable QString miniStreamNote_;
+    mutable std::optional<MiniStream> miniStream_;
 };
 
 } // namespace platform
