@@ -32,9 +32,8 @@ constexpr int kHeaderDifatCount = 109;
 
 // Sector numbers above kMaxRegularSector are markers, never sectors.
 constexpr quint32 kMaxRegularSector = 0xFFFFFFFAu;
-constexpr quint32 kEndOfChain = 0xFFFFFFFEu;
-constexpr quint32 kFreeSector = 0xFFFFFFFFu;
-constexpr quint32 kNoStream = 0xFFFFFFFFu;
+constexpr quint32 kEndOfChain = 0xFFFFFFFEu; // 0xFFFFFFFF marks a free sector
+constexpr quint32 kNoStream = 0xFFFFFFFFu;   // no sibling or child
 
 // Directory entry (128 bytes).
 constexpr qint64 kDirEntrySize = 128;
@@ -307,14 +306,18 @@ void CompoundFile::loadFat()
     fat_ = QByteArray(static_cast<qint64>(fatSectors.size()) * sectorSize, '\xFF');
     std::vector<quint32> present;
     std::vector<qint64> positions;
+    qint64 missing = 0;
     for (size_t k = 0; k < fatSectors.size(); ++k) {
         if (fatSectors[k] > kMaxRegularSector || static_cast<qint64>(fatSectors[k]) >= available) {
-            notes_ << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(fatSectors[k]));
+            if (missing++ == 0)
+                notes_ << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(fatSectors[k]));
             continue;
         }
         present.push_back(fatSectors[k]);
         positions.push_back(static_cast<qint64>(k) * sectorSize);
     }
+    if (missing > 1)
+        notes_ << QStringLiteral("%1 FAT sectors in all lie outside the file").arg(missing);
     QByteArray buffer;
     if (!readPieces(sectorPieces(present), buffer)) {
         notes_ << QStringLiteral("the FAT cannot be read");

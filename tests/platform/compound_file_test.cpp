@@ -93,31 +93,23 @@ void expectSameAsGsf(const QString& path)
     }
 }
 
-// Field positions of a version 3 file, for patching fixtures.
+// Places in a version 3 file, for patching fixtures.
 constexpr qint64 kSector = 512;
-qint64 sectorAt(quint32 sector) { return (static_cast<qint64>(sector) + 1) * kSector; }
-quint32 u32(const QByteArray& bytes, qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+qint64 sectorAt(quint32 sector) { return fixtures::sectorOffset(sector); }
+quint32 u32(const QByteArray& bytes, qint64 at) { return fixtures::u32At(bytes.constData(), at); }
 void putU32(QByteArray& bytes, qint64 at, quint32 value) { qToLittleEndian(value, bytes.data() + at); }
 void putU64(QByteArray& bytes, qint64 at, quint64 value) { qToLittleEndian(value, bytes.data() + at); }
 
-// Offset of the directory entry named `name` (the directory of a small gsf file fits its first sector).
 qint64 directoryEntry(const QByteArray& file, const QString& name)
 {
-    const qint64 directory = sectorAt(u32(file, 48));
-    for (qint64 at = directory; at + 128 <= directory + kSector; at += 128) {
-        const QString entryName = QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at),
-                                                     std::max(0, qFromLittleEndian<quint16>(file.constData() + at + 64) / 2 - 1));
-        if (entryName == name)
-            return at;
-    }
-    ADD_FAILURE() << "no directory entry " << name.toStdString();
-    return -1;
+    const qint64 at = fixtures::directoryEntryOffset(file.constData(), static_cast<size_t>(file.size()), name.toStdString());
+    EXPECT_GE(at, 0) << "no directory entry " << name.toStdString();
+    return at;
 }
 
-// Offset of the FAT entry of `sector` (small files have one FAT sector).
 qint64 fatEntry(const QByteArray& file, quint32 sector)
 {
-    return sectorAt(u32(file, 76)) + 4 * static_cast<qint64>(sector);
+    return fixtures::fatEntryOffset(file.constData(), static_cast<size_t>(file.size()), sector);
 }
 
 } // namespace

@@ -170,4 +170,35 @@ std::optional<std::vector<CompoundStream>> readCompoundFileWithGsf(const std::st
     return streams;
 }
 
+std::int64_t sectorOffset(std::uint32_t sector)
+{
+    return (static_cast<std::int64_t>(sector) + 1) * 512;
+}
+
+std::uint32_t u32At(const char* file, std::int64_t at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(file + at);
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int64_t directoryEntryOffset(const char* file, std::size_t size, const std::string& name)
+{
+    const std::int64_t directory = sectorOffset(u32At(file, 48));
+    for (std::int64_t at = directory; at + 128 <= directory + 512 && at + 128 <= static_cast<std::int64_t>(size);
+         at += 128) {
+        const int units = ((static_cast<unsigned char>(file[at + 64]) | (static_cast<unsigned char>(file[at + 65]) << 8)) / 2) - 1;
+        std::string entryName;
+        for (int i = 0; i < units && i < 32; ++i)
+            entryName += file[at + 2 * i]; // the fixtures' names are ASCII
+        if (entryName == name)
+            return at;
+    }
+    return -1;
+}
+
+std::int64_t fatEntryOffset(const char* file, std::size_t, std::uint32_t sector)
+{
+    return sectorOffset(u32At(file, 76)) + 4 * static_cast<std::int64_t>(sector);
+}
+
 } // namespace fixtures

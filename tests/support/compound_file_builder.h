@@ -28,4 +28,12 @@ bool writeCompoundFile(const std::string& filePath, const std::vector<CompoundSt
 std::optional<std::vector<CompoundStream>> readCompoundFileWithGsf(const std::string& filePath,
                                                                    std::string* error = nullptr);
 
+// Places in a version 3 file (512-byte sectors) as libgsf writes small ones (one FAT sector, a
+// directory that fits its first sector), for damaging a fixture on purpose. Offsets are from the file's
+// start; -1 when the name is not in the directory.
+std::int64_t sectorOffset(std::uint32_t sector);
+std::int64_t directoryEntryOffset(const char* file, std::size_t size, const std::string& name);
+std::int64_t fatEntryOffset(const char* file, std::size_t size, std::uint32_t sector);
+std::uint32_t u32At(const char* file, std::int64_t at);
+
 } // namespace fixtures

@@ -4,6 +4,7 @@
 
 #include "core/text_format.h"
 #include "platform/jpeg_codec.h"
+#include "support/compound_file_builder.h"
 #include "xp/engine_fixture.h"
 #include "xp/picture_checks.h"
 #include "xp/thumbs_db_fixtures.h"
@@ -234,6 +235,37 @@ TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
         ASSERT_FALSE(db.engine.progress.calls.empty());
         EXPECT_EQ(db.engine.progress.calls.back().first, db.engine.progress.calls.back().second);
     }
+}
+
+TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
+{
+    // 150 records of 32 bytes: the Catalog fills 10 sectors; its chain is cut after the first one.
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 150; ++id)
+        records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id % 10));
+    Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
+    QByteArray bytes = readFile(db.path);
+    const qint64 entry = fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
+    ASSERT_GE(entry, 0);
+    const quint32 first = fixtures::u32At(bytes.constData(), entry + 116);
+    xpfixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
+                       0xFFFFFFFE);
+    {
+        QFile file(db.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    ASSERT_EQ(db.list(), 0);
+    // 16 header bytes and 15 records fit the first 512; the 16th record's name runs past them.
+    ASSERT_EQ(db.engine.list.count(), 15);
+    EXPECT_EQ(db.engine.list.record(14)->name, QStringLiteral("pic5.jpg"));
+    ASSERT_EQ(db.engine.log.entries().size(), 2u);
+    EXPECT_TRUE(db.engine.log.entries()[0].message.contains(
+        QStringLiteral("stream \"Catalog\": the sector chain ends after 1 of 10 sectors; 512 of 4816 bytes read")))
+        << db.engine.log.entries()[0].message.toStdString();
+    EXPECT_TRUE(db.engine.log.entries()[1].message.contains(QStringLiteral("record at Catalog offset 496")))
+        << db.engine.log.entries()[1].message.toStdString();
 }
 
 TEST(ThumbsDb14, DrawsEveryGeneration)
