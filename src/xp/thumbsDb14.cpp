@@ -70,11 +70,11 @@ std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combined
     return item;
 }
 
-// Finds the Catalog record of `streamName` and reads its stream. Empty (logged) when no record names
-// it or the stream is missing; a damaged Catalog record throws.
-std::optional<platform::CompoundFile::Stream> readThumbnailStream(EngineContext& ctx, TcatalogState& state,
-                                                                  const QString& fileName, const QString& streamName,
-                                                                  int line, const QString& function)
+// Finds the Catalog record of `streamName` and reads its stream; a stream cut short by a broken chain
+// is logged and handed over as far as it was read. Throws Exception when the database is not open, a
+// damaged Catalog record comes first, no record names the stream, or the stream is missing.
+platform::CompoundFile::Stream readThumbnailStream(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                                                   const QString& streamName, int line, const QString& function)
 {
     if (!state.catalogOpen || !state.storage)
         throw Exception(ErrorTag::ioFailure, kSource, line, function, QStringLiteral("the database is not open"));
@@ -95,7 +95,7 @@ std::optional<platform::CompoundFile::Stream> readThumbnailStream(EngineContext&
         throw Exception(ErrorTag::badData, kSource, line, function, error);
     if (!stream->complete)
         logNote(ctx, fileName, line, function, stream->note);
-    return stream;
+    return std::move(*stream);
 }
 
 } // namespace
@@ -181,7 +181,7 @@ QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& 
     const QString function = QStringLiteral("ShowThumbnail14");
     return guarded(site(ctx, fileName, 4317, function), QImage(), [&] {
         const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 4317, function);
-        return decodeThumbnailStream(asBytes(stream->bytes.constData(), stream->bytes.size()),
+        return decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
                                      state.combinedCatalogValue, onStreamHeader);
     });
 }
@@ -204,7 +204,7 @@ bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString&
     const QString function = QStringLiteral("ExtractThumbnail14");
     return guarded(site(ctx, fileName, 6312, function), false, [&] {
         const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 6312, function);
-        const QImage image = decodeThumbnailStream(asBytes(stream->bytes.constData(), stream->bytes.size()),
+        const QImage image = decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
                                                    state.combinedCatalogValue);
         const QByteArray jpeg = platform::encodeJpeg(image, kExtractQuality);
         if (jpeg.isEmpty())
