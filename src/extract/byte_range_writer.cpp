@@ -2,9 +2,8 @@
 
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "extract/range_copy.h"
 #include "platform/file_io.h"
-
-#include <QByteArray>
 
 #include <algorithm>
 
@@ -14,7 +13,6 @@ namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
 const QString kFunctionName = QStringLiteral("ExtractFilefromSwap");
-constexpr qint64 kChunkSize = 4096;
 
 [[noreturn]] void fail(const QString& tag, int line, const QString& detail)
 {
@@ -36,21 +34,7 @@ void copyRange(const QString& sourceFile, const QString& outputPath, qint64 data
              QStringLiteral("position %1 at or past the end %2").arg(dataPosition).arg(sourceSize));
     const qint64 limit = std::min(dataLength == 0 ? kDefaultRangeLength : dataLength, sourceSize - dataPosition);
 
-    const auto output = platform::NewFile::create(outputPath, &error);
-    if (!output)
-        fail(ErrorTag::ioFailure, 6349, error);
-    QByteArray chunk(kChunkSize, Qt::Uninitialized);
-    for (qint64 done = 0; done < limit;) {
-        const qint64 want = std::min(kChunkSize, limit - done);
-        const auto buffer = std::as_writable_bytes(std::span(chunk.data(), static_cast<size_t>(want)));
-        if (!source->readExactAt(dataPosition + done, buffer))
-            fail(ErrorTag::ioFailure, 6363, QStringLiteral("short read at %1").arg(dataPosition + done));
-        if (!output->write(QByteArrayView(chunk.constData(), want)))
-            fail(ErrorTag::ioFailure, 6380, QStringLiteral("write failed: %1").arg(outputPath));
-        done += want;
-    }
-    if (!output->commit(&error))
-        fail(ErrorTag::ioFailure, 6390, error);
+    writeRangeToNewFile(*source, dataPosition, limit, outputPath, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
 }
 
 } // namespace

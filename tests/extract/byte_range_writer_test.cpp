@@ -1,6 +1,7 @@
 #include "extract/byte_range_writer.h"
 
 #include "core/log_sink.h"
+#include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 
 #include <QDir>
@@ -20,12 +21,6 @@ QByteArray pattern(qint64 size)
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ByteRangeWriter : public ::testing::Test {
@@ -71,7 +66,7 @@ TEST_F(ByteRangeWriter, CopiesTheRangeClippedAtTheEnd)
         SCOPED_TRACE(c.what);
         QFile::remove(output);
         ASSERT_TRUE(ExtractFilefromSwap(source, output, c.position, c.length, log));
-        EXPECT_EQ(contents(output), bytes.mid(c.position, c.expected));
+        EXPECT_EQ(fixtures::readWholeFile(output), bytes.mid(c.position, c.expected));
     }
     EXPECT_TRUE(log.entries().empty());
 }
@@ -109,7 +104,7 @@ TEST_F(ByteRangeWriter, ExistingOutputIsNeverOverwritten)
 {
     ASSERT_TRUE(fixtures::writeFile(output, "keep"));
     EXPECT_FALSE(ExtractFilefromSwap(source, output, 0, 100, log));
-    EXPECT_EQ(contents(output), QByteArray("keep"));
+    EXPECT_EQ(fixtures::readWholeFile(output), QByteArray("keep"));
 }
 
 TEST_F(ByteRangeWriter, MissingOutputFolder)
@@ -126,13 +121,13 @@ TEST_F(ByteRangeWriter, SourceLargerThanFourGiB)
     if (!fixtures::writeSparseFile(big, at + image.size() + 100, at, image))
         GTEST_SKIP() << "this file system cannot hold a 5 GiB sparse file";
     ASSERT_TRUE(ExtractFilefromSwap(big, output, at, image.size(), log));
-    EXPECT_EQ(contents(output), image);
+    EXPECT_EQ(fixtures::readWholeFile(output), image);
 
     // Positions just past 2 GiB and 4 GiB are read as they are, never wrapped to 32 bits.
     for (qint64 boundary : {0x80000000LL, 0x100000000LL}) {
         SCOPED_TRACE(boundary);
         QFile::remove(output);
         ASSERT_TRUE(ExtractFilefromSwap(big, output, boundary, 16, log));
-        EXPECT_EQ(contents(output), QByteArray(16, '\0'));
+        EXPECT_EQ(fixtures::readWholeFile(output), QByteArray(16, '\0'));
     }
 }
