@@ -166,10 +166,14 @@ TEST_F(ExtractionDispatcher, GivenSizeNeverFallsBack)
 {
     const QByteArray middle = tb::fakeJpeg(200);
     openSet(tb::Generation::Win10, {{4, middle}, {8, QByteArray()}});
+    // Texts of an earlier extraction must not pass for this entry's.
+    cache->entryIdentifierText = QStringLiteral("earlier");
+    cache->entryHashText = QStringLiteral("0xEARLIER");
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder, 8).isEmpty());
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_EQ(status(es::statusText), engine.strings.S(103));
-    EXPECT_TRUE(status(es::externalFileRef).isEmpty());
+    for (size_t slot : {es::fileExt, es::externalFileRef, es::internalFileKey, es::sourceFile})
+        EXPECT_TRUE(status(slot).isEmpty()) << slot;
 
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder, 2).isEmpty()); // a size the entry does not have
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder, 99).isEmpty());
@@ -288,4 +292,16 @@ TEST_F(ExtractionDispatcher, ExhaustedNumbersFailWithAMessage)
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder).isEmpty());
     EXPECT_TRUE(engine.log.contains(QStringLiteral("taken")));
     EXPECT_EQ(fixtures::readWholeFile(stem + QStringLiteral("9999.jpg")), QByteArray("keep"));
+}
+
+TEST_F(ExtractionDispatcher, XpStreamOfADatabaseThatCannotBeOpened)
+{
+    TaList& record = openPlainFile(QByteArray(2000, 'x'));
+    record.inStorage = 1;
+    record.name = QStringLiteral("holiday.jpg");
+    record.streamName = QStringLiteral("1");
+    EXPECT_TRUE(extractListItem(*cache, 0, outputFolder).isEmpty());
+    EXPECT_TRUE(outputs().isEmpty());
+    EXPECT_TRUE(status(es::sourceFile).isEmpty());
+    EXPECT_FALSE(engine.log.entries().empty());
 }
