@@ -1,0 +1,137 @@
+#include "thumbcache/idx_entry_details.h"
+
+#include "core/bytes.h"
+#include "core/log_sink.h"
+#include "core/records.h"
+#include "core/string_table.h"
+#include "core/text_format.h"
+#include "platform/file_io.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr IdxEntryField kVistaFields[] = {{16, 4}, {20, 6}, {24, 8}, {28, 9}, {32, 11}, {36, 15}};
+constexpr IdxEntryField kWin7Fields[] = {{8, 4}, {12, 6}, {16, 8}, {20, 9}, {24, 11}, {28, 15}};
+constexpr IdxEntryField kWin8Fields[] = {{16, 5},  {20, 6},  {24, 7},  {28, 8},  {32, 9},
+                                         {36, 11}, {40, 15}, {44, 16}, {48, 17}, {52, 20}};
+// 16, 32, 48, 96, 256, 1024, 1600, SR, WIDE, EXIF, WIDE ALT, then the value behind the sizes.
+constexpr IdxEntryField kWin81Fields[] = {{16, 5},  {20, 6},  {24, 7},  {28, 8},  {32, 9},  {36, 11},
+                                          {40, 12}, {44, 15}, {48, 16}, {52, 17}, {56, 18}, {60, 20}};
+constexpr IdxEntryField kWin10Fields[] = {{16, 5},  {20, 6},  {24, 7},  {28, 8},  {32, 9},  {36, 10}, {40, 12},
+                                          {44, 13}, {48, 14}, {52, 15}, {56, 16}, {60, 17}, {64, 18}, {68, 19}};
+
+constexpr int kErrorRow = 0;
+constexpr int kCaptionRow = 1;
+constexpr int kHashRow = 2;
+constexpr int kDateRow = 3;
+
+QString fieldsText(ByteSpan bytes)
+{
+    QString text = QStringLiteral("0x");
+    for (std::byte b : bytes)
+        text += QStringLiteral("%1").arg(static_cast<unsigned>(b), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+QString valueText(quint32 value)
+{
+    const QString decimal = value == 0xFFFFFFFFu ? QStringLiteral("-1") : QString::number(value);
+    return decimal + QStringLiteral(" (") + hex32Text(value) + QLatin1Char(')');
+}
+
+// Reads the whole entry or throws the error text of the step that failed.
+QByteArray readEntry(const IdxEntryDetails& details, const QString& indexPath, qint64 entryPosition)
+{
+    QString why;
+    const auto file = platform::ReadOnlyFile::open(indexPath, &why);
+    if (!file)
+        raiseDisplayError(ErrorTag::ioFailure, details.openLine, details.functionName, why);
+    if (!platform::fits(entryPosition, 0, file->size()))
+        raiseDisplayError(ErrorTag::ioFailure, details.seekLine, details.functionName,
+                          QStringLiteral("entry position %1 outside a file of %2 bytes")
+                              .arg(entryPosition).arg(file->size()));
+    QByteArray entry(details.entryLength, Qt::Uninitialized);
+    const qint64 got = file->readAt(entryPosition, std::as_writable_bytes(std::span(entry.data(), entry.size())));
+    if (got != details.entryLength)
+        raiseDisplayError(ErrorTag::ioFailure, details.readLine, details.functionName,
+                          QStringLiteral("read %1 of %2 bytes at %3")
+                              .arg(std::max<qint64>(got, 0)).arg(details.entryLength).arg(entryPosition));
+    return entry;
+}
+
+void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByteArray* entry)
+{
+    const LittleEndianReader reader(asBytes(entry ? entry->constData() : nullptr, entry ? entry->size() : 0));
+    auto& texts = record.headerTexts;
+    const auto run = [&](qint64 offset) { return entry ? fieldsText(*reader.bytes(offset, 8)) : QString(); };
+    texts[kHashRow] = run(0);
+    if (details.hasDateRow)
+        texts[kDateRow] = entry ? record.dateText + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
+    for (const IdxEntryField& field : details.valueRows)
+        texts.at(static_cast<size_t>(field.text)) = entry ? valueText(reader.u32At(field.offset)) : QString();
+}
+
+} // namespace
+
+const IdxEntryDetails kVistaIdxEntryDetails{
+    QStringLiteral("FillIdxEntryHeader"), 40, true, kVistaFields, 4588, 4591, 4596, 4613};
+const IdxEntryDetails kWin7IdxEntryDetails{
+    QStringLiteral("FillIdxEntryHeader7"), 32, false, kWin7Fields, 4694, 4697, 4702, 4719};
+const IdxEntryDetails kWin8IdxEntryDetails{
+    QStringLiteral("FillIdxEntryHeader8"), 56, true, kWin8Fields, 4794, 4797, 4802, 4819};
+const IdxEntryDetails kWin81IdxEntryDetails{
+    QStringLiteral("FillIdxEntryHeader8"), 64, true, kWin81Fields, 4794, 4797, 4802, 4819};
+const IdxEntryDetails kWin10IdxEntryDetails{
+    QStringLiteral("FillIdxEntryHeader10"), 72, true, kWin10Fields, 4925, 4928, 4933, 4950};
+
+void fillIdxEntryHeader(const IdxEntryDetails& details, const DisplaySite& site, TaList& record,
+                        const QString& indexPath)
+{
+    const QFileInfo info(indexPath);
+    if (!info.exists() || !info.isFile())
+        return;
+
+    const auto failed = [&](int stringNumber, const QChar& end, const QString& message) {
+        record.headerTexts[kErrorRow] = indexPath + QStringLiteral(". ") + site.strings.S(stringNumber) + end;
+        logError(site.log, message, LogCode::caught, site.openedFile);
+    };
+    std::optional<QByteArray> entry;
+    try {
+        entry = readEntry(details, indexPath, record.entryPosition);
+    } catch (const std::exception& error) {
+        failed(31, QLatin1Char('!'), describeException(error));
+    } catch (...) {
+        failed(35, QLatin1Char('.'),
+               formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, details.fatalLine, details.functionName));
+    }
+
+    record.headerTexts[kCaptionRow] =
+        site.strings.S(87) + QStringLiteral(" (") + fileNamePart(indexPath) + QLatin1Char(')');
+    writeFieldTexts(details, record, entry ? &*entry : nullptr);
+}
+
+void FillIdxEntryHeader(const DisplaySite& site, TaList& record, const QString& indexPath)
+{
+    fillIdxEntryHeader(kVistaIdxEntryDetails, site, record, indexPath);
+}
+
+void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString& indexPath)
+{
+    fillIdxEntryHeader(kWin7IdxEntryDetails, site, record, indexPath);
+}
+
+void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath)
+{
+    constexpr int kWin81EntryKind = 31;
+    fillIdxEntryHeader(record.entryKind == kWin81EntryKind ? kWin81IdxEntryDetails : kWin8IdxEntryDetails, site,
+                       record, indexPath);
+}
+
+void FillIdxEntryHeader10(const DisplaySite& site, TaList& record, const QString& indexPath)
+{
+    fillIdxEntryHeader(kWin10IdxEntryDetails, site, record, indexPath);
+}
