@@ -6,13 +6,19 @@
 
 class LogSink;
 class StringTable;
+struct TcontentRec;
+struct TthumbInfo;
 
 // What the entry readers, the drawing and the detail routines report to: the numbered texts they
-// show, the log, and the opened file, which every logged failure names.
+// show, the log, and the opened file, which every logged failure names; and what of the open cache
+// they fill when it is there.
 struct DisplaySite {
     const StringTable& strings;
     LogSink& log;
     QString openedFile;
+    TthumbInfo* view = nullptr;          // the single-thumbnail window's record while it is the target
+    TcontentRec* status = nullptr;       // gets "No Image" for a Vista or Windows 7 entry without data
+    QString* entryIdentifier = nullptr;  // the identifier of the cache entry last read
 };
 
 // Failures of the display routines carry the source name the error texts have always used.
