@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bruteForce.h"
 #include "core/engine_context.h"
 #include "core/records.h"
 
@@ -11,9 +12,14 @@
 
 // The open cache file. Made by the main window for every file it opens; the constructor classifies
 // the file and lists its thumbnails into the main window's list. One at a time.
+//
+// The listing lets the event loop turn. While it runs, listingInProgress() (core/busy_state.h) is
+// true and the window refuses a second open, a close, a display and an extraction; the window keeps
+// its reference to this object only once the constructor has returned.
 class TthumbCache {
 public:
-    TthumbCache(EngineContext context, int thumbsPerPage, const QString& fileName, bool carving);
+    TthumbCache(EngineContext context, int thumbsPerPage, const QString& fileName, bool carving,
+                const CarvingOptions& carvingOptions = {});
     ~TthumbCache();
     TthumbCache(const TthumbCache&) = delete;
     TthumbCache& operator=(const TthumbCache&) = delete;
@@ -29,9 +35,21 @@ public:
     const TfileInfo& fileInfo() const { return *fileInfo_; }
     TcontentRec& extractionStatus() { return *extractionStatus_; }
     TcatalogState* catalogState() { return catalogState_.get(); }
+    const TBruteForceCtx* carvingContext() const { return carvingContext_.get(); }
 
     // Size indexes of the opened index kind, largest size first; empty for other kinds.
     const std::vector<int>& displayOrder() const { return displayOrder_; }
+    int sizeCount() const { return static_cast<int>(displayOrder_.size()); }
+
+    // Classifies a file by its signature and version byte and returns its file type code, or -1 for
+    // a file of no known kind (too short, no known signature, unreadable; logged with code 100). Sets
+    // the type name; a single cache file is listed by its scanner here, and a compound file of at
+    // least 77 bytes gets its header texts. Never throws.
+    int AnalyzingHeader14(const QString& fileName);
+    // Sets the display order of the cache sizes for index codes 3, 4, 8 and 10; other codes change nothing.
+    void setIdxFileOrder(int fileTypeCode);
+    // Writes the list's item count into the entry-count text for the index and cache-file kinds.
+    void setEntryCount();
 
     // Texts every carved image carries; extraction treats them as "no name" and "no extension".
     static inline const QString placeholderLabel = QStringLiteral("---");
@@ -48,15 +66,21 @@ public:
 
 private:
     void processFile(const QString& fileName);
+    void listXpDatabase(const QString& fileName);
 
     EngineContext context_;
     int thumbsPerPage_;
     QString fileName_;
     bool carving_;
+    CarvingOptions carvingOptions_;
     QString typeName_;
     int fileTypeCode_ = 0;
     std::vector<int> displayOrder_;
     std::unique_ptr<TfileInfo> fileInfo_;
     std::unique_ptr<TcontentRec> extractionStatus_;
     std::unique_ptr<TcatalogState> catalogState_;
+    std::unique_ptr<TBruteForceCtx> carvingContext_;
 };
+
+// The size of a file in bytes, 64-bit; -1 when it cannot be opened.
+qint64 getFileSize64(const QString& fileName);

@@ -1,58 +1,137 @@
 #include "platform/shell.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <stdexcept>
 
 namespace platform {
 
-namespace {
-
-class DesktopShell final : public Shell {
-public:
-    bool open(const QString& path) override
-    {
-        if (!QFileInfo::exists(path))
-            return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
-
-    bool explore(const QString& folder) override
-    {
-        if (!QFileInfo(folder).isDir())
-            return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    }
-
-    bool openWith(const QString& path) override
-    {
-        if (!QFileInfo::exists(path))
-            return false;
-#ifdef Q_OS_WIN
-        // The path is one argument of the "open with" dialog, spaces and all.
-        return QProcess::startDetached(QStringLiteral("rundll32.exe"),
-                                       {QStringLiteral("shell32.dll,OpenAs_RunDLL"), path});
-#else
-        // The freedesktop portal's chooser where there is one; the default handler otherwise.
-        if (QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), path}))
-            return true;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-#endif
-    }
-
-    // Built with the shell integration; until then each step reports that it did nothing.
-    bool createDesktopShortcut() override { return false; }
-    bool createQuickLaunchShortcut() override { return false; }
-    bool setExplorerViewSettings() override { return false; }
-    bool associateDbFiles() override { return false; }
-};
-
-} // namespace
-
-std::unique_ptr<Shell> makeSystemShell()
+ProgramIdentity ProgramIdentity::current()
 {
-    return std::make_unique<DesktopShell>();
+    ProgramIdentity program;
+    program.executable = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    program.programFolder = includeTrailingBackslash(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    return program;
+}
+
+QString ProgramIdentity::linkName() const
+{
+    return productName + QLatin1Char(' ') + shortVersion;
+}
+
+QString ProgramIdentity::associationClass() const
+{
+    return productName + versionDigits;
+}
+
+QString ProgramIdentity::workingFolder() const
+{
+    QString folder = programFolder;
+    if (folder.endsWith(folderSeparator()))
+        folder.chop(1);
+    return folder;
+}
+
+QString quickLaunchFolder(const QString& appDataFolder, int osMajor)
+{
+    QString folder = appDataFolder + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch\\");
+    if (osMajor >= 10)
+        folder += QStringLiteral("User Pinned\\TaskBar\\");
+    return folder;
+}
+
+int explorerRefreshCommand(int osMajor)
+{
+    return osMajor >= 6 ? 41504 : 28931;
+}
+
+QString associationCommandLine(const QString& executable)
+{
+    return QLatin1Char('"') + executable + QStringLiteral("\" \"%1\"");
+}
+
+OpenResult RecordingShell::open(const QString& path)
+{
+    record(QStringLiteral("open"), path);
+    if (!openResults.empty()) {
+        const OpenResult result = openResults.front();
+        openResults.pop_front();
+        return result;
+    }
+    return nextResult() ? OpenResult::opened : OpenResult::otherFailure;
+}
+
+bool RecordingShell::explore(const QString& folder)
+{
+    record(QStringLiteral("explore"), folder);
+    return nextResult();
+}
+
+bool RecordingShell::openWith(const QString& path)
+{
+    record(QStringLiteral("openWith"), path);
+    return nextResult();
+}
+
+StepResult RecordingShell::createDesktopShortcut(const ProgramLink& link)
+{
+    record(QStringLiteral("desktopShortcut"), link.name);
+    return nextStep();
+}
+
+StepResult RecordingShell::createQuickLaunchShortcut(const ProgramLink& link, int osMajor)
+{
+    record(QStringLiteral("quickLaunchShortcut"), link.name, osMajor);
+    return nextStep();
+}
+
+StepResult RecordingShell::setExplorerViewSettings(int osMajor)
+{
+    record(QStringLiteral("explorerViewSettings"), {}, osMajor);
+    return nextStep();
+}
+
+StepResult RecordingShell::associateDbFiles(const DbAssociation& association, Dialogs&)
+{
+    record(QStringLiteral("associateDb"), association.className);
+    return nextStep();
+}
+
+QStringList RecordingShell::verbs() const
+{
+    QStringList list;
+    for (const auto& call : calls)
+        list.append(call.verb);
+    return list;
+}
+
+void RecordingShell::record(const QString& verb, const QString& path, int osMajor)
+{
+    calls.push_back({verb, path, osMajor});
+    if (throwing.count(verb))
+        throw std::runtime_error("scripted failure of " + verb.toStdString());
+}
+
+bool RecordingShell::nextResult()
+{
+    if (results.empty())
+        return true;
+    const bool result = results.front();
+    results.pop_front();
+    return result;
+}
+
+StepResult RecordingShell::nextStep()
+{
+    if (!stepResults.empty()) {
+        const StepResult result = stepResults.front();
+        stepResults.pop_front();
+        return result;
+    }
+    return nextResult() ? StepResult::done : StepResult::failed;
 }
 
 } // namespace platform

@@ -15,13 +15,19 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 bool writeSparseFile(const QString& path, qint64 size, qint64 offset, const QByteArray& bytes)
 {
+    return writeSparseFile(path, size, {{offset, bytes}});
+}
+
+bool writeSparseFile(const QString& path, qint64 size, const std::vector<std::pair<qint64, QByteArray>>& pieces)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     if (!file.resize(size))
         return false;
-    if (!bytes.isEmpty() && (!file.seek(offset) || file.write(bytes) != bytes.size()))
-        return false;
+    for (const auto& [offset, bytes] : pieces)
+        if (!bytes.isEmpty() && (!file.seek(offset) || file.write(bytes) != bytes.size()))
+            return false;
     return true;
 }
 

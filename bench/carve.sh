@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Carving benchmark: a 1 GiB file of noise with 1,000 JFIF JPEGs at random offsets (some across the
+# carver's block boundaries) is carved by the engine and by foremost; prints both times, both counts
+# and the ratio, and checks that the engine found exactly the images that were put in.
+#
+#   bench/carve.sh [SIZE_BYTES] [COUNT]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+size="${1:-1073741824}"
+count="${2:-1000}"
+
+"$root/scripts/deps.sh" "$root/bench/packages.txt"
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUCID_TESTS=OFF >/dev/null
+cmake --build "$build" --target make_carve_input carve_bench >/dev/null
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/carve-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/make_carve_input" "$work/input.bin" "$work/placed.txt" "$size" "$count"
+cat "$work/input.bin" >/dev/null # into the page cache, for both carvers alike
+
+now() { date +%s.%N; }
+
+start=$(now)
+"$build/bench/carve_bench" "$work/input.bin" "$work/engine.txt" 1
+engine_seconds=$(echo "$(now) - $start" | bc -l)
+echo "engine, three more runs from the page cache:"
+"$build/bench/carve_bench" "$work/input.bin" /dev/null 3
+engine_count=$(wc -l <"$work/engine.txt")
+if cmp -s "$work/placed.txt" "$work/engine.txt"; then
+  same="yes"
+else
+  same="NO"
+fi
+
+start=$(now)
+foremost -Q -t jpg -i "$work/input.bin" -o "$work/foremost" >/dev/null
+foremost_seconds=$(echo "$(now) - $start" | bc -l)
+foremost_count=$(find "$work/foremost" -name '*.jpg' | wc -l)
+
+gib=$(echo "$size / 1073741824" | bc -l)
+printf '\n%-10s %10s %8s %10s\n' "carver" "seconds" "images" "GiB/s"
+printf '%-10s %10.3f %8d %10.2f\n' "engine" "$engine_seconds" "$engine_count" "$(echo "$gib / $engine_seconds" | bc -l)"
+printf '%-10s %10.3f %8d %10.2f\n' "foremost" "$foremost_seconds" "$foremost_count" "$(echo "$gib / $foremost_seconds" | bc -l)"
+printf 'images placed: %d; engine found exactly those offsets: %s\n' "$(wc -l <"$work/placed.txt")" "$same"
+printf 'foremost / engine time: %.1f\n' "$(echo "$foremost_seconds / $engine_seconds" | bc -l)"
+[[ "$same" == "yes" ]]

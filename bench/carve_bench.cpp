@@ -1,0 +1,71 @@
+// Carves one file with the engine, as the carve action does, and reports how fast.
+//
+//   carve_bench FILE [OFFSETS_OUT] [RUNS]
+//
+// Prints one line per run: items, seconds, GiB/s. With OFFSETS_OUT, writes the start offset of every
+// carved item, one per line.
+
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/records.h"
+#include "core/string_table.h"
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Counts what a window would be asked to do, and does nothing else.
+class CountingProgress final : public ProgressSink {
+public:
+    void showProgress(const QString&, qint64, qint64) override { ++reports; }
+    void processEvents() override { ++turns; }
+    int reports = 0;
+    int turns = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE [OFFSETS_OUT] [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    const double gib = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0 * 1024.0);
+
+    ThumbList list;
+    StringTable strings;
+    MemoryLogSink log;
+    for (int run = 0; run < runs; ++run) {
+        CountingProgress progress;
+        EngineContext context{list, strings, log, progress};
+        QElapsedTimer timer;
+        timer.start();
+        const TthumbCache cache(context, 12, path, true);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        std::printf("run %d: %d items in %.3f s, %.2f GiB/s, %d progress reports, %d event turns\n", run + 1,
+                    list.count(), seconds, gib / seconds, progress.reports, progress.turns);
+    }
+    for (const auto& entry : log.entries())
+        std::fprintf(stderr, "log %d: %s\n", entry.code, qPrintable(entry.message));
+
+    if (argc > 2) {
+        FILE* out = std::fopen(argv[2], "w");
+        if (!out) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        for (int i = 0; i < list.count(); ++i)
+            std::fprintf(out, "%lld\n", static_cast<long long>(list.record(i)->dataPosition));
+        std::fclose(out);
+    }
+    return log.entries().empty() ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class LogSink;
+class ProgressSink;
+class StringTable;
+class ThumbList;
+struct EngineContext;
+struct TfileInfo;
+namespace platform { class ByteSource; }
+
+// File carving: every JFIF identifier ('J' 'F' 'I' 'F' 0) found anywhere in a file becomes one list
+// item, a byte range of the file that starts at the image's start-of-image marker, six bytes before the
+// identifier, and runs to the next image's start or to the end of the file, at most kMaxCarvedLength.
+// Nothing is decoded while carving.
+
+// One carving run.
+struct TBruteForceCtx {
+    QString fileName;
+    const StringTable* strings = nullptr; // carried for the run; the carving itself shows no text
+    ThumbList* list = nullptr;            // the items are appended here
+    QString label;                        // the name of every carved item ("---")
+    QString extension;                    // the extension text of every carved item ("---")
+};
+
+constexpr qint64 kMaxCarvedLength = 10 * 1024 * 1024;
+// The identifier lies this far behind the start-of-image marker (FF D8, FF E0, two length bytes).
+constexpr qint64 kIdentifierOffset = 6;
+
+struct CarvingOptions {
+    qint64 blockSize = 4 * 1024 * 1024; // bytes per read; the items found do not depend on it
+    int progressIntervalMs = 100;       // the wait card and the event loop are served this often
+};
+
+// Fills the context from the open file's information record and the engine, then runs BruteForce.
+bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& extension, const QString& label,
+                   const TfileInfo& fileInfo, const CarvingOptions& options = {});
+
+// Carves the context's file, read-only. True when the file was read to its end and the list holds at
+// least one item. Every failure is logged (code 100) and gives false; the items found before it stay,
+// the last one closed at the bytes read so far. The wait card gets (0, size) first and (size, size)
+// last, on every path.
+bool BruteForce(TBruteForceCtx& ctx, LogSink& log, ProgressSink& progress, const CarvingOptions& options = {});
+
+// The same on a source that is already open.
+bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink& log, ProgressSink& progress,
+                const CarvingOptions& options = {});

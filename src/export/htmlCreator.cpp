@@ -1,0 +1,135 @@
+#include "export/htmlCreator.h"
+
+#include "core/errors.h"
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/string_table.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+const QString kSource = QStringLiteral("htmlCreator");
+const QString kFunction = QStringLiteral("DoIt");
+constexpr int kCellsPerRow = 10;
+
+// The page's own head lines; "$" stands for the program folder.
+const char* const kHeadLines[] = {
+    "<meta name=\"generator\" content=\"Pellucid\">",
+    "<style>.container-fluid{padding:0 15px}.center-block{display:block;margin:0 auto}</style>",
+    "<style>.img-thumbnail{padding:4px;border:1px solid #ccc;border-radius:4px;max-width:100%}</style>",
+};
+
+// Names and descriptions come from evidence: they must never become markup.
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// A link to a written file; percent-encoded so that no character of its name can end the attribute.
+QString fileLink(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    // QUrl leaves the apostrophe alone, but the picture's attribute is quoted with it.
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()).replace(QLatin1Char('\''), QStringLiteral("%27"));
+}
+
+} // namespace
+
+HtmlCreator::HtmlCreator(Environment environment, QString sourceName, QString outFolder)
+    : env_(std::move(environment)), sourceName_(std::move(sourceName)), outFolder_(std::move(outFolder))
+{
+}
+
+QString HtmlCreator::getEntryFile(const QString& entry)
+{
+    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : entry.left(bar);
+}
+
+QString HtmlCreator::getEntryTitle(const QString& entry)
+{
+    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : entry.mid(bar + 1);
+}
+
+QByteArray HtmlCreator::buildPage()
+{
+    const StringTable& s = env_.strings;
+    const int n = static_cast<int>(env_.entries.size());
+    QString page;
+    page += QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
+                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    for (const char* line : kHeadLines)
+        page += QString::fromLatin1(line).replace(QLatin1Char('$'), env_.programFolder);
+    page += QStringLiteral("<TITLE>") + escaped(s.S(57)) + QStringLiteral("</TITLE>");
+    page += QStringLiteral("<STYLE type=text/css>tr {vertical-align: middle;}"
+                           "body {font-family: Arial, sans-serif; font-size: 14pt; }</STYLE>");
+    page += QStringLiteral("</HEAD><BODY><div class=\"container-fluid\">");
+    page += QStringLiteral("<CENTER><H2>") + escaped(s.S(57)) + QStringLiteral("</H2></CENTER>");
+    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(5)) + QStringLiteral(": ") + escaped(sourceName_)
+        + QStringLiteral("</H3></CENTER>");
+    page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
+    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(74)) + QStringLiteral(": ") + QString::number(n)
+        + QStringLiteral(". ") + escaped(s.S(59)) + QLatin1Char(' ') + escaped(outFolder_) + QStringLiteral("</H3></CENTER>");
+    page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
+    page += QStringLiteral("<center><table cellspacing='1' cellpadding='1' border='0'>");
+
+    const int rows = std::max(1, (n + kCellsPerRow - 1) / kCellsPerRow);
+    for (int row = 0; row < rows; ++row) {
+        page += QStringLiteral("<TR>");
+        for (int column = 0; column < kCellsPerRow; ++column) {
+            const int k = row * kCellsPerRow + column;
+            env_.progress.showProgress({}, k, count_);
+            page += QStringLiteral("<TD>");
+            if (k < n) {
+                const QString& entry = env_.entries.at(k);
+                const QString file = fileLink(getEntryFile(entry));
+                QString title = getEntryTitle(entry);
+                title.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\''), QLatin1Char('_'));
+                page += QStringLiteral("<a href=\"") + file + QStringLiteral("\" target=\"_BLANK\" >")
+                    + QStringLiteral("<IMG SRC='") + file + QStringLiteral("'")
+                    + QStringLiteral(" class=\"center-block img-thumbnail\"") + QStringLiteral(" TITLE='")
+                    + escaped(title) + QStringLiteral("'></a>");
+            } else {
+                page += QStringLiteral("&nbsp;");
+            }
+            page += QStringLiteral("</TD>");
+        }
+        page += QStringLiteral("</TR>");
+    }
+    page += QStringLiteral("</table></center><HR ALIGN='CENTER' WIDTH='80%'></div></body></html>");
+    return page.toUtf8();
+}
+
+QString HtmlCreator::DoIt()
+{
+    const QString path = outFolder_ + QStringLiteral("index.html");
+    count_ = static_cast<int>(env_.entries.size());
+    written_ = false;
+    env_.progress.showProgress({}, 0, count_);
+    try {
+        // The user asked for this page, so an older one is replaced, but only once the new one is whole.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 41, kFunction));
+        const QByteArray page = buildPage();
+        if (file.write(page) != page.size())
+            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 45, kFunction));
+        if (!file.flush())
+            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 47, kFunction));
+        if (!file.commit())
+            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 49, kFunction));
+        written_ = true;
+    } catch (const std::exception& error) {
+        logError(env_.log, describeException(error), LogCode::caught, sourceName_);
+    } catch (...) {
+        logError(env_.log, formatErrorMessage(ErrorTag::caughtUnknown, kSource, 59, kFunction), LogCode::caught,
+                 sourceName_);
+    }
+    env_.progress.showProgress(QStringLiteral("galleryCard"), count_, count_);
+    return path;
+}

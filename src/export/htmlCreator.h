@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class LogSink;
+class ProgressSink;
+class StringTable;
+
+// Gathers freshly extracted thumbnails on one page, "index.html" in the output folder: ten pictures
+// a row, each a link to its file with the thumbnail's description as its tooltip.
+class HtmlCreator {
+public:
+    struct Environment {
+        const QStringList& entries;   // "path|description", one line per written file
+        const StringTable& strings;
+        ProgressSink& progress;
+        LogSink& log;
+        QString programFolder;        // ends with the separator; stands for "$" in the head lines
+    };
+
+    HtmlCreator(Environment environment, QString sourceName, QString outFolder);
+
+    // Builds and writes the page; returns its path in every case. A failed write leaves no page behind.
+    QString DoIt();
+    QByteArray buildPage();
+
+    static QString getEntryFile(const QString& entry);
+    static QString getEntryTitle(const QString& entry);
+
+    int count() const { return count_; }
+    // False when the last DoIt could not write the page; the caller tells the user and opens nothing.
+    bool written() const { return written_; }
+    const QString& outFolder() const { return outFolder_; }
+    const QString& sourceName() const { return sourceName_; }
+
+private:
+    Environment env_;
+    QString sourceName_;
+    QString outFolder_;
+    int count_ = 0;
+    bool written_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/shell.h"
+
+#include <QString>
+
+namespace platform {
+
+class Dialogs;
+
+// What opening a file through the shell came to.
+enum class ShellOpenOutcome {
+    opened,       // the system's handler took it
+    errorShown,   // one of the four failures the user is told of
+    openWithShown,// any other failure: the user picks the program
+    folderShown,  // the file could run, so only its folder was opened
+};
+
+// Whether opening the file could run it: programs, scripts and launchers by their extension, and
+// files whose first bytes mark an executable or a script whatever their name.
+bool isRunnableFile(const QString& path);
+
+// The text of the error box for the shell's answer; empty for an answer that is not reported.
+QString shellOpenErrorText(OpenResult result, const QString& file);
+
+// Opens a file with the program the system gives it. The path may come from a cache, so a file
+// that could run is never handed to the shell: its folder is opened instead. The four failures
+// the shell names are shown with the path; any other sends the file to the "open with" choice.
+ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file);
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "ui/settings/shred_on_close.h"
+
+#include "core/errors.h"
+#include "core/log_sink.h"
+#include "core/string_table.h"
+#include "platform/dialogs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kThumbSuffix = QStringLiteral("_thmb");
+
+// The log line of a file that stays, with the step that stopped it.
+int failedStepLine(platform::ShredStatus status)
+{
+    switch (status) {
+    case platform::ShredStatus::overwriteFailed: return 1996;
+    case platform::ShredStatus::deleteFailed: return 2008;
+    default: return 1960;
+    }
+}
+
+class Stage {
+public:
+    Stage(const QString& tempDir, const StringTable& texts, LogSink& log, const platform::ShredTargetOpener& open,
+          ShredOnCloseResult& result)
+        : tempDir_(tempDir), texts_(texts), log_(log), open_(open), result_(result)
+    {
+    }
+
+    void treat(const QString& path)
+    {
+        platform::ShredResult shredded;
+        if (platform::isDirectlyInside(path, tempDir_))
+            shredded = platform::shredFile(path, platform::kShredPasses, open_);
+        else
+            shredded = {platform::ShredStatus::openFailed, QStringLiteral("outside the program's temporary folder")};
+        if (!shredded.ok()) {
+            report_ += QLatin1Char(' ') + path + QLatin1Char(' ') + texts_.S(31) + QStringLiteral("!\n");
+            result_.notShredded.append(path);
+            logError(log_,
+                     formatErrorMessage(ErrorTag::ioFailure, QStringLiteral("thumbsDbEngine1"),
+                                        failedStepLine(shredded.status), QStringLiteral("Shred_File"))
+                         + QStringLiteral(" (") + shredded.detail + QLatin1Char(')'),
+                     LogCode::caught, path);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    const QString& report() const { return report_; }
+
+private:
+    const QString& tempDir_;
+    const StringTable& texts_;
+    LogSink& log_;
+    const platform::ShredTargetOpener& open_;
+    ShredOnCloseResult& result_;
+    QString report_;
+};
+
+} // namespace
+
+ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QString& tempDir,
+                                         platform::Dialogs& dialogs, const StringTable& texts, LogSink& log,
+                                         const platform::ShredTargetOpener& open)
+{
+    ShredOnCloseResult result;
+    if (tempFiles.isEmpty())
+        return result;
+    result.asked = true;
+    if (dialogs.message(platform::MessageKind::Question, QString(), texts.S(100),
+                        {platform::Button::Yes, platform::Button::No})
+        != platform::Button::Yes)
+        return result;
+    result.agreed = true;
+    QCoreApplication::processEvents(); // the window repaints once the question is gone
+
+    Stage stage(tempDir, texts, log, open, result);
+    for (const QString& path : tempFiles)
+        stage.treat(path);
+    // The search never falls back on the current folder: it would take the user's own files there.
+    if (!tempDir.isEmpty()) {
+        for (const QString& path : platform::collectFilesByPattern(tempDir, kThumbSuffix))
+            stage.treat(path);
+    }
+
+    if (!stage.report().isEmpty()) {
+        dialogs.message(platform::MessageKind::Warning, QString(),
+                        texts.S(101) + QStringLiteral("!\n") + texts.S(72) + QStringLiteral(": \n") + tempDir
+                            + QLatin1Char('\n') + texts.S(39) + QStringLiteral(": \n") + stage.report(),
+                        {platform::Button::Ok});
+    }
+    return result;
+}

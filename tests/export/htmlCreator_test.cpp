@@ -1,0 +1,153 @@
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/string_table.h"
+#include "export/htmlCreator.h"
+#include "support/temp_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingProgress final : public ProgressSink {
+public:
+    void showProgress(const QString& card, qint64 current, qint64 total) override
+    {
+        calls.push_back({card, current, total});
+    }
+    struct Call {
+        QString card;
+        qint64 current;
+        qint64 total;
+    };
+    std::vector<Call> calls;
+};
+
+class HtmlPageTest : public ::testing::Test {
+protected:
+    HtmlCreator creator(const QString& folder)
+    {
+        return HtmlCreator({entries, strings, progress, log, QStringLiteral("/opt/pellucid/")},
+                           QStringLiteral("/cases/thumbcache_idx.db"), folder);
+    }
+
+    QString page()
+    {
+        return QString::fromUtf8(creator(dir.path() + QLatin1Char('/')).buildPage());
+    }
+
+    void fill(int n)
+    {
+        entries.clear();
+        for (int i = 0; i < n; ++i)
+            entries.append(QStringLiteral("/out/%1_thmb.jpg|picture %1").arg(i));
+    }
+
+    QTemporaryDir dir;
+    QStringList entries;
+    StringTable strings;
+    RecordingProgress progress;
+    MemoryLogSink log;
+};
+
+} // namespace
+
+TEST_F(HtmlPageTest, RowsOfTenCellsPaddedWithBlanks)
+{
+    struct Case {
+        int entries, rows, pictures, blanks;
+    };
+    for (const Case& c : {Case{0, 1, 0, 10}, Case{1, 1, 1, 9}, Case{10, 1, 10, 0}, Case{11, 2, 11, 9},
+                          Case{23, 3, 23, 7}}) {
+        fill(c.entries);
+        const QString html = page();
+        EXPECT_EQ(html.count(QStringLiteral("<TR>")), c.rows) << c.entries;
+        EXPECT_EQ(html.count(QStringLiteral("<TD>")), c.rows * 10) << c.entries;
+        EXPECT_EQ(html.count(QStringLiteral("<IMG SRC=")), c.pictures) << c.entries;
+        EXPECT_EQ(html.count(QStringLiteral("<TD>&nbsp;</TD>")), c.blanks) << c.entries;
+        EXPECT_TRUE(html.contains(QStringLiteral("<CENTER><H3>Thumbnails: %1. Extracted to ").arg(c.entries)));
+    }
+}
+
+TEST_F(HtmlPageTest, ExactFrameAndCell)
+{
+    entries = {QStringLiteral("/out/a_thmb.jpg|a.jpg. Modified: 1.2.2020")};
+    const QString html = page();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
+                                               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TITLE>Thumbnails Extraction Report</TITLE><STYLE type=text/css>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<CENTER><H3>File: /cases/thumbcache_idx.db</H3></CENTER>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TR><TD><a href=\"file:///out/a_thmb.jpg\" target=\"_BLANK\" >"
+                                             "<IMG SRC='file:///out/a_thmb.jpg' class=\"center-block img-thumbnail\""
+                                             " TITLE='a.jpg. Modified: 1.2.2020'></a></TD><TD>&nbsp;</TD>")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table></center><HR ALIGN='CENTER' WIDTH='80%'></div></body></html>")));
+    EXPECT_FALSE(html.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(html.contains(QLatin1Char('\r')));
+}
+
+TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
+{
+    entries = {QStringLiteral("/out/x'><script>alert(1)</script>.jpg|<img src=x onerror=alert(1)> \"quoted\" it's"),
+               QStringLiteral("no bar in this line")};
+    HtmlCreator page1({entries, strings, progress, log, {}}, QStringLiteral("<b>evil</b>.db"), QStringLiteral("/o/"));
+    const QString html = QString::fromUtf8(page1.buildPage());
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<img src=x")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>evil")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt; _quoted_ it_s")));
+    // The file name's quote is percent-encoded, so the attribute cannot end early.
+    EXPECT_TRUE(html.contains(QStringLiteral("x%27%3E%3Cscript%3E")));
+    // A line without "|" keeps its markup with an empty path and title.
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
+}
+
+TEST_F(HtmlPageTest, EntryParts)
+{
+    EXPECT_EQ(HtmlCreator::getEntryFile(QStringLiteral("a|b|c")), QStringLiteral("a"));
+    EXPECT_EQ(HtmlCreator::getEntryTitle(QStringLiteral("a|b|c")), QStringLiteral("b|c"));
+    EXPECT_TRUE(HtmlCreator::getEntryFile(QStringLiteral("abc")).isEmpty());
+    EXPECT_TRUE(HtmlCreator::getEntryTitle(QStringLiteral("abc")).isEmpty());
+}
+
+TEST_F(HtmlPageTest, WritesUtf8WithoutMarkAndReplacesAnOlderPage)
+{
+    const QString folder = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(fixtures::writeFile(folder + QStringLiteral("index.html"), "old page"));
+    entries = {folder + QStringLiteral("Größe_thmb.jpg|Größe ß")};
+    auto writer = creator(folder);
+    const QString path = writer.DoIt();
+    EXPECT_EQ(path, folder + QStringLiteral("index.html"));
+    EXPECT_TRUE(writer.written());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("TITLE='Größe ß'")));
+    EXPECT_EQ(writer.count(), 1);
+    EXPECT_TRUE(log.entries().empty());
+    // The wait card starts, moves per cell and ends on the gallery.
+    ASSERT_FALSE(progress.calls.empty());
+    EXPECT_EQ(progress.calls.front().current, 0);
+    EXPECT_EQ(progress.calls.back().card, QStringLiteral("galleryCard"));
+    EXPECT_EQ(progress.calls.back().current, 1);
+    EXPECT_EQ(progress.calls.back().total, 1);
+}
+
+TEST_F(HtmlPageTest, FailedWriteIsReportedAndLeavesNoPage)
+{
+    fill(3);
+    const QString folder = dir.path() + QStringLiteral("/missing/");
+    auto writer = creator(folder);
+    const QString path = writer.DoIt();
+    EXPECT_EQ(path, folder + QStringLiteral("index.html"));
+    EXPECT_FALSE(writer.written());
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].message, QStringLiteral("Exception: #!# line: 41 file: htmlCreator f: DoIt"));
+    EXPECT_EQ(progress.calls.back().card, QStringLiteral("galleryCard"));
+}

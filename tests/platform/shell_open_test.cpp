@@ -1,0 +1,143 @@
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "platform/shell_open.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class ShellOpen : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString file(const QString& name, const QByteArray& bytes = QByteArray("\xFF\xD8\xFF\xE0")) const
+    {
+        const QString path = QDir::toNativeSeparators(dir.filePath(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    RecordingShell shell;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ShellOpen, FailuresTheShellNamesAreShownWithThePath)
+{
+    const QString path = file(QStringLiteral("a b_thmb.jpg"));
+    const struct {
+        OpenResult result;
+        QString text;
+    } cases[] = {
+        {OpenResult::fileNotFound, QStringLiteral("The specified file was not found:\n") + path},
+        {OpenResult::pathNotFound, QStringLiteral("The specified path was not found:\n") + path},
+        {OpenResult::accessDenied, QStringLiteral("The operating system denied access to the specified file:\n") + path},
+        {OpenResult::sharingViolation, QStringLiteral("A sharing violation occurred:\n") + path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        RecordingShell shell;
+        ScriptedDialogs dialogs;
+        shell.openResults = {c.result};
+        EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::errorShown);
+        EXPECT_EQ(shell.verbs(), QStringList{QStringLiteral("open")}) << "no open-with after a named failure";
+        ASSERT_EQ(dialogs.messageTexts(), QStringList{c.text});
+        EXPECT_EQ(dialogs.calls[0].messageKind, MessageKind::Error);
+    }
+}
+
+TEST_F(ShellOpen, AnyOtherFailureOffersTheOpenWithChoice)
+{
+    const QString path = file(QStringLiteral("picture_thmb.xyz"));
+    shell.openResults = {OpenResult::otherFailure};
+    EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::openWithShown);
+    EXPECT_EQ(shell.verbs(), (QStringList{QStringLiteral("open"), QStringLiteral("openWith")}));
+    EXPECT_EQ(shell.calls[1].path, path) << "the path travels unchanged";
+    EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+TEST_F(ShellOpen, OpenedFileNeedsNothingMore)
+{
+    for (const QString& name : {QStringLiteral("a_thmb.jpg"), QStringLiteral("a.json"), QStringLiteral("noext")}) {
+        RecordingShell shell;
+        const QString path = file(name);
+        EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::opened) << name.toStdString();
+        ASSERT_EQ(shell.calls.size(), 1u);
+        EXPECT_EQ(shell.calls[0].path, path);
+    }
+    EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+// A path from a cache may name anything: what could run is never started, its folder is shown.
+TEST_F(ShellOpen, FilesThatCouldRunOnlyShowTheirFolder)
+{
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    for (const QString& name : {QStringLiteral("script.js"), QStringLiteral("SCRIPT.JS"), QStringLiteral("a.Js"),
+                                QStringLiteral("a.jse"), QStringLiteral("setup.exe"), QStringLiteral("run.bat"),
+                                QStringLiteral("x.vbs"), QStringLiteral("x.ps1"), QStringLiteral("Pellucid 4.1.lnk"),
+                                QStringLiteral("site.url"), QStringLiteral("app.desktop"), QStringLiteral("go.sh"),
+                                QStringLiteral("x.scr")}) {
+        SCOPED_TRACE(name.toStdString());
+        RecordingShell shell;
+        EXPECT_EQ(shellOpenFile(shell, dialogs, file(name, "text")), ShellOpenOutcome::folderShown);
+        ASSERT_EQ(shell.verbs(), QStringList{QStringLiteral("explore")});
+        EXPECT_EQ(shell.calls[0].path, folder);
+    }
+    EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+TEST_F(ShellOpen, ProgramsDisguisedAsPicturesAreKnownByTheirFirstBytes)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"windows_thmb.jpg", QByteArray("MZ\x90\x00", 4)},
+        {"linux_thmb.png", QByteArray("\x7f" "ELF\x02")},
+        {"script_thmb.bmp", QByteArray("#!/bin/sh\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(isRunnableFile(file(QString::fromUtf8(c.name), c.bytes)));
+    }
+    EXPECT_FALSE(isRunnableFile(file(QStringLiteral("real_thmb.jpg"))));
+    EXPECT_FALSE(isRunnableFile(file(QStringLiteral("empty_thmb.jpg"), QByteArray())));
+    EXPECT_FALSE(isRunnableFile(file(QStringLiteral("one_thmb.jpg"), QByteArray("M"))));
+}
+
+TEST_F(ShellOpen, VanishedFileIsLeftToTheShellsAnswer)
+{
+    const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone_thmb.jpg")));
+    EXPECT_FALSE(isRunnableFile(path));
+    shell.openResults = {OpenResult::fileNotFound};
+    EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::errorShown);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("The specified file was not found:\n") + path});
+}
+
+#ifndef Q_OS_WIN
+TEST(SystemShell, OpenNamesTheMissingFileOrFolder)
+{
+    QTemporaryDir dir;
+    const auto shell = makeSystemShell();
+    EXPECT_EQ(shell->open(dir.filePath(QStringLiteral("missing.jpg"))), OpenResult::fileNotFound);
+    EXPECT_EQ(shell->open(dir.filePath(QStringLiteral("no folder/missing.jpg"))), OpenResult::pathNotFound);
+}
+
+TEST(SystemShell, StepsWithoutACounterpartDoNothingAndSaySo)
+{
+    const auto shell = makeSystemShell();
+    const ProgramLink link{QStringLiteral("Pellucid 4.1"), QStringLiteral("/opt/pellucid"), QStringLiteral("/opt")};
+    EXPECT_EQ(shell->createQuickLaunchShortcut(link, 10), StepResult::notAvailable);
+    EXPECT_EQ(shell->setExplorerViewSettings(10), StepResult::notAvailable);
+}
+#endif
+
+} // namespace

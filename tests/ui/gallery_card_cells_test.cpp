@@ -1,0 +1,329 @@
+#include "gallery_card_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+#include <utility>
+#include <vector>
+
+using gallery_fixtures::FakeDrawer;
+
+namespace {
+
+QSize upright() { return {FakeDrawer::width, FakeDrawer::height}; }
+QSize onItsSide() { return {FakeDrawer::height, FakeDrawer::width}; }
+
+} // namespace
+
+TEST_F(GalleryCardTest, RotationIsKeptInTheRecordAndAppliedOnEveryFill)
+{
+    open(120);
+    card->showPage(2);
+    card->runCommand(3, GalleryCommand::RotateLeft);
+    EXPECT_EQ(picture(3).picture().size(), onItsSide());
+    EXPECT_EQ(list.record(53)->angle, 1);
+    card->runCommand(3, GalleryCommand::RotateLeft);
+    EXPECT_EQ(list.record(53)->angle, 2);
+    card->runCommand(3, GalleryCommand::RotateLeft);
+    EXPECT_EQ(list.record(53)->angle, -1);
+    EXPECT_EQ(picture(3).picture(), FakeDrawer::picture(53).transformed(QTransform().rotate(90)))
+        << "three left turns look like one right turn";
+
+    card->nextPageActExecute();
+    card->prevPageActExecute();
+    EXPECT_EQ(picture(3).picture(), FakeDrawer::picture(53).transformed(QTransform().rotate(90)))
+        << "drawn again and turned by the stored quarter turns";
+    EXPECT_EQ(picture(4).picture().size(), upright());
+
+    card->runCommand(3, GalleryCommand::RotateLeft);
+    EXPECT_EQ(list.record(53)->angle, 0);
+    EXPECT_EQ(picture(3).picture(), FakeDrawer::picture(53));
+    card->runCommand(3, GalleryCommand::RotateRight);
+    card->runCommand(3, GalleryCommand::RotateRight);
+    EXPECT_EQ(list.record(53)->angle, -2);
+    EXPECT_EQ(picture(3).picture(), FakeDrawer::picture(53).transformed(QTransform().rotate(180)));
+}
+
+TEST_F(GalleryCardTest, AStoredHalfTurnAtActualSizeShowsSo)
+{
+    gallery_fixtures::fillList(list, 10);
+    list.record(2)->angle = 2;
+    list.record(2)->viewType = 1;
+    card->setupGallery(QStringLiteral("x.db"), QStringLiteral("winXP"));
+    EXPECT_EQ(picture(2).picture(), FakeDrawer::picture(2).transformed(QTransform().rotate(180)));
+    EXPECT_FALSE(picture(2).stretch());
+    EXPECT_EQ(page().fitOffer(2), GalleryCommand::BestFit);
+    EXPECT_TRUE(picture(1).stretch());
+    EXPECT_EQ(page().fitOffer(1), GalleryCommand::ActualSize);
+}
+
+TEST_F(GalleryCardTest, FitToggleFromTheButton)
+{
+    open(120);
+    QToolButton* fit = page().cellFitButton(7);
+    fit->click();
+    EXPECT_FALSE(picture(7).stretch());
+    EXPECT_EQ(list.record(7)->viewType, 1);
+    EXPECT_EQ(page().fitOffer(7), GalleryCommand::BestFit);
+    EXPECT_EQ(fit->toolTip(), strings.S(10));
+    fit->click();
+    EXPECT_TRUE(picture(7).stretch());
+    EXPECT_EQ(list.record(7)->viewType, 0);
+    EXPECT_EQ(fit->toolTip(), strings.S(11));
+
+    fit->click();
+    card->nextPageActExecute();
+    EXPECT_TRUE(picture(7).stretch()) << "the next thumbnail in that cell shows its own view";
+    EXPECT_EQ(page().fitOffer(7), GalleryCommand::ActualSize);
+    card->prevPageActExecute();
+    EXPECT_FALSE(picture(7).stretch());
+    EXPECT_EQ(page().fitOffer(7), GalleryCommand::BestFit);
+}
+
+TEST_F(GalleryCardTest, FitToggleFromTheMenu)
+{
+    open(120);
+    QAction* bestFit = card->popupAction(GalleryCommand::BestFit);
+    QAction* actualSize = card->popupAction(GalleryCommand::ActualSize);
+    card->imgPopupMenuPopup(4);
+    EXPECT_FALSE(bestFit->isEnabled());
+    EXPECT_TRUE(actualSize->isEnabled());
+    EXPECT_FALSE(card->popupAction(GalleryCommand::OrigView)->isEnabled());
+
+    actualSize->trigger();
+    EXPECT_FALSE(picture(4).stretch());
+    EXPECT_EQ(list.record(4)->viewType, 1);
+    EXPECT_EQ(page().fitOffer(4), GalleryCommand::BestFit) << "the button offers the other view";
+    card->imgPopupMenuPopup(4);
+    EXPECT_TRUE(bestFit->isEnabled());
+    EXPECT_FALSE(actualSize->isEnabled());
+    bestFit->trigger();
+    EXPECT_TRUE(picture(4).stretch());
+    EXPECT_EQ(list.record(4)->viewType, 0);
+}
+
+TEST_F(GalleryCardTest, MenuFitWorksInCellsWithoutAFooter)
+{
+    open(20, {2, 3, false, false});
+    card->imgPopupMenuPopup(1);
+    card->popupAction(GalleryCommand::ActualSize)->trigger();
+    EXPECT_FALSE(picture(1).stretch());
+    EXPECT_EQ(list.record(1)->viewType, 1);
+    card->popupAction(GalleryCommand::RotateRight)->trigger();
+    EXPECT_EQ(list.record(1)->angle, -1);
+    card->nextPageActExecute();
+    card->prevPageActExecute();
+    EXPECT_FALSE(picture(1).stretch()) << "without a footer the view still follows the record";
+    EXPECT_EQ(picture(1).picture().size(), onItsSide());
+}
+
+TEST_F(GalleryCardTest, ACheckClickTicksAndUnticksItsThumbnail)
+{
+    open(120);
+    card->showPage(3);
+    emit page().findCellCheckImage(5)->clicked();
+    EXPECT_TRUE(list.record(105)->checked);
+    EXPECT_TRUE(list.item(105).checked);
+    EXPECT_TRUE(checkMarked(5));
+    card->nextPageActExecute();
+    card->prevPageActExecute();
+    EXPECT_TRUE(checkMarked(5)) << "the mark comes back with the page";
+    EXPECT_FALSE(checkMarked(6));
+    card->checkGalleryImg(5);
+    EXPECT_FALSE(list.record(105)->checked);
+    EXPECT_FALSE(checkMarked(5));
+}
+
+TEST_F(GalleryCardTest, WholeListSelections)
+{
+    open(120);
+    card->actions().actCheckAll->trigger();
+    for (int item = 0; item < 120; ++item)
+        ASSERT_TRUE(list.record(item)->checked) << item;
+    EXPECT_TRUE(checkMarked(0));
+
+    card->nextPageActExecute();
+    card->actions().actInvertCheck->trigger();
+    card->checkGalleryImg(0); // item 50 ticked again
+    int ticked = 0;
+    for (int item = 0; item < 120; ++item)
+        ticked += list.record(item)->checked;
+    EXPECT_EQ(ticked, 1);
+    EXPECT_TRUE(checkMarked(0));
+    EXPECT_FALSE(checkMarked(1));
+
+    card->actions().actUnCheckAll->trigger();
+    for (int item = 0; item < 120; ++item)
+        ASSERT_FALSE(list.record(item)->checked) << item;
+    EXPECT_FALSE(checkMarked(0));
+}
+
+TEST_F(GalleryCardTest, SelectionsDoNothingWhileAnotherCardIsShown)
+{
+    open(120);
+    active = false;
+    card->actions().actCheckAll->trigger();
+    card->actions().actCheckAllonPage->trigger();
+    for (int item = 0; item < 120; ++item)
+        ASSERT_FALSE(list.record(item)->checked);
+}
+
+TEST_F(GalleryCardTest, PageSelectionsChangeOnlyThePageShown)
+{
+    open(574);
+    card->showPage(12);
+    list.record(549)->checked = true; // on page 11
+    list.record(560)->checked = true;
+    page().findCellCheckImage(30)->setPicture(checkMarkPicture(true)); // a hidden cell's mark
+
+    card->actions().actInvertCheckonPage->trigger();
+    for (int item = 550; item < 574; ++item)
+        EXPECT_EQ(list.record(item)->checked, item != 560) << item;
+    EXPECT_TRUE(list.record(549)->checked);
+    EXPECT_FALSE(list.record(0)->checked);
+    EXPECT_TRUE(checkMarked(0));
+    EXPECT_FALSE(checkMarked(10));
+    EXPECT_TRUE(checkMarked(30)) << "hidden cells keep their marks";
+
+    card->actions().actUnCheckAllonPage->trigger();
+    for (int item = 550; item < 574; ++item)
+        EXPECT_FALSE(list.record(item)->checked);
+    EXPECT_TRUE(list.record(549)->checked);
+
+    card->actions().actCheckAllonPage->trigger();
+    int ticked = 0;
+    for (int item = 0; item < 574; ++item)
+        ticked += list.record(item)->checked;
+    EXPECT_EQ(ticked, 25);
+    EXPECT_TRUE(checkMarked(23));
+}
+
+TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
+{
+    GalleryServices services{list, strings, log, dialogs,
+                             [](int item, QImage& target, int) {
+                                 if (item != 1)
+                                     target = FakeDrawer::picture(item);
+                             },
+                             {}, [] { return true; }};
+    card = std::make_unique<GalleryCard>(std::move(services));
+    open(10);
+    std::vector<std::pair<GalleryCommand, int>> asked;
+    QObject::connect(card.get(), &GalleryCard::commandRequested,
+                     [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
+    card->pageShowOnActExecute(); // one page: nothing runs
+    card->runCommand(1, GalleryCommand::CreatePdf);
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_EQ(dialogs.messageTexts().at(0), QStringLiteral("No Image!"));
+    EXPECT_TRUE(asked.empty());
+
+    card->runCommand(2, GalleryCommand::CreatePdf);
+    card->runCommand(2, GalleryCommand::SearchThumbnail);
+    page().cellRightGroup(3)->findChildren<QToolButton*>().at(2)->click();
+    page().cellFooter(4)->findChild<QToolButton*>(QStringLiteral("toolBtnName_4_8"))->click();
+    card->imgPopupMenuPopup(5);
+    card->popupAction(GalleryCommand::OpenWith)->trigger();
+    card->runCommand(20, GalleryCommand::ExtractSelected); // no such cell
+    const std::vector<std::pair<GalleryCommand, int>> expected{
+        {GalleryCommand::CreatePdf, 2}, {GalleryCommand::SearchThumbnail, 2}, {GalleryCommand::AddToReport, 3},
+        {GalleryCommand::ExtractSelected, 4}, {GalleryCommand::OpenWith, 5}};
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(dialogs.messageCount(), 1);
+}
+
+TEST_F(GalleryCardTest, CommandsAndPictureClicksStopThePageShow)
+{
+    open(574);
+    std::vector<int> clicked;
+    QObject::connect(card.get(), &GalleryCard::thumbnailClicked, [&](int item) { clicked.push_back(item); });
+    card->pageShowOnActExecute();
+    card->runCommand(0, GalleryCommand::ExtractSelected);
+    EXPECT_FALSE(card->pageShowRunning());
+    card->pageShowOnActExecute();
+    card->nextPageActExecute();
+    emit page().findCellImage(6)->clicked();
+    EXPECT_FALSE(card->pageShowRunning());
+    EXPECT_EQ(clicked, std::vector<int>{56});
+}
+
+// The settings page changes rows and columns at once; the grid follows only on the next open.
+// Until then pages and cells keep to the grid on screen.
+TEST_F(GalleryCardTest, ALayoutChangeNeverAddressesAMissingCellOrAnotherItem)
+{
+    open(120, {5, 10, true, true});
+    card->showPage(2);
+    card->setLayoutSettings({2, 3, false, false});
+
+    card->nextPageActExecute();
+    EXPECT_EQ(card->shownPage(), 3);
+    EXPECT_EQ(card->pageCount(), 3);
+    EXPECT_EQ(drawnItem(19), 119);
+    for (int cell = 20; cell < 50; ++cell)
+        EXPECT_FALSE(cellShown(cell));
+    card->prevPageActExecute();
+
+    card->runCommand(49, GalleryCommand::RotateLeft);
+    EXPECT_EQ(list.record(99)->angle, 1) << "the cell turns the thumbnail it shows";
+    card->checkGalleryImg(49);
+    EXPECT_TRUE(list.record(99)->checked);
+    card->actions().actCheckAllonPage->trigger();
+    card->actions().actCheckAll->trigger();
+    card->actions().actInvertCheck->trigger();
+    card->runCommand(55, GalleryCommand::RotateLeft);
+    card->checkGalleryImg(60);
+
+    card->setupGallery(QStringLiteral("again.db"), QStringLiteral("win7"));
+    EXPECT_EQ(page().cellCount(), 6);
+    EXPECT_EQ(card->pageCount(), 20);
+    EXPECT_EQ(page().cellFooter(0), nullptr);
+    card->runCommand(49, GalleryCommand::RotateLeft);
+    EXPECT_EQ(list.record(49)->angle, 0);
+}
+
+TEST_F(GalleryCardTest, ACellStopsActingWhenTheListIsClearedUnderIt)
+{
+    open(120);
+    card->listCleared();
+    card->runCommand(2, GalleryCommand::RotateLeft);
+    card->checkGalleryImg(2);
+    EXPECT_EQ(list.record(2)->angle, 0);
+    EXPECT_FALSE(list.record(2)->checked);
+
+    gallery_fixtures::fillList(list, 3); // the next listing has begun
+    card->runCommand(40, GalleryCommand::RotateLeft);
+    card->checkGalleryImg(40);
+    card->actions().actInvertCheckonPage->trigger();
+    for (int item = 0; item < 3; ++item) {
+        EXPECT_EQ(list.record(item)->angle, 0);
+        EXPECT_FALSE(list.record(item)->checked);
+    }
+}
+
+TEST_F(GalleryCardTest, AKeptGridIsBlankedAndRefilled)
+{
+    open(120);
+    TGalleryPage* first = card->galleryPage();
+    card->checkGalleryImg(0);
+    open(7);
+    EXPECT_EQ(card->galleryPage(), first) << "same layout: the grid stays";
+    EXPECT_EQ(card->pageCount(), 1);
+    EXPECT_FALSE(checkMarked(0));
+    EXPECT_EQ(drawnItem(6), 6);
+    EXPECT_FALSE(cellShown(7));
+    open(7, {5, 10, false, true});
+    EXPECT_NE(card->galleryPage(), nullptr);
+    EXPECT_EQ(card->galleryPage()->cellFooter(0), nullptr) << "a switch changed: a new grid";
+}
+
+TEST_F(GalleryCardTest, LanguageRecaptionsActionsAndCells)
+{
+    open(10);
+    EXPECT_EQ(card->actions().actCheckAllonPage->text(), QStringLiteral("Select All on Page"));
+    EXPECT_EQ(card->actions().actCheckAllonPage->toolTip(), QStringLiteral("Select All Thumbnails on Current Page"));
+    EXPECT_EQ(card->actions().prevPageAct->text(), QStringLiteral("Previous Page"));
+    EXPECT_EQ(card->popupAction(GalleryCommand::View)->text(), QStringLiteral("Thumbnail View"));
+    page().findCellImage(0)->setToolTip(QString());
+    card->applyLanguage();
+    EXPECT_EQ(page().findCellImage(0)->toolTip(), strings.S(181));
+}

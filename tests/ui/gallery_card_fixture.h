@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/log_sink.h"
+#include "core/string_table.h"
+#include "core/thumb_list.h"
+#include "platform/dialogs.h"
+#include "ui/main/Gallerymaker.h"
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_marks.h"
+#include "ui/main/gallery_page_bar.h"
+#include "ui/main/gallery_picture.h"
+
+#include "gallery_fixtures.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A gallery card over a synthetic list, drawn by the fake drawer, with scripted dialogs.
+class GalleryCardTest : public testing::Test {
+protected:
+    GalleryCardTest()
+    {
+        GalleryServices services{list, strings, log, dialogs, drawer.drawer(), [this] { return busy; },
+                                 [this] { return active; }};
+        card = std::make_unique<GalleryCard>(std::move(services));
+        card->resize(1000, 700);
+    }
+
+    void open(int items, const GalleryLayout& layout = {5, 10, true, true},
+              const QString& typeName = QStringLiteral("win7"))
+    {
+        gallery_fixtures::fillList(list, items);
+        card->setLayoutSettings(layout);
+        card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), typeName);
+    }
+
+    TGalleryPage& page() { return *card->galleryPage(); }
+    CellPicture& picture(int cell) { return *page().findCellImage(cell); }
+    // The item a cell's picture was drawn for, -1 when it is empty.
+    int drawnItem(int cell) { return gallery_fixtures::FakeDrawer::itemOf(picture(cell).picture()); }
+    bool cellShown(int cell) { return !page().cellPanel(cell)->isHidden(); }
+    bool checkMarked(int cell)
+    {
+        return page().findCellCheckImage(cell)->picture() == checkMarkPicture(true);
+    }
+
+    // A key pressed on the page bar; true when the bar's own handling never saw it.
+    bool pressKey(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        const int before = card->smallTrackBar()->value();
+        QCoreApplication::sendEvent(card->smallTrackBar(), &press);
+        return press.isAccepted() || card->smallTrackBar()->value() == before;
+    }
+
+    ThumbList list;
+    StringTable strings;
+    MemoryLogSink log;
+    platform::ScriptedDialogs dialogs;
+    gallery_fixtures::FakeDrawer drawer;
+    bool busy = false;
+    bool active = true;
+    std::unique_ptr<GalleryCard> card;
+};
