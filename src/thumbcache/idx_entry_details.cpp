@@ -1,10 +1,11 @@
 #include "thumbcache/idx_entry_details.h"
 
 #include "core/bytes.h"
+#include "core/file_kind.h"
 #include "core/log_sink.h"
 #include "core/records.h"
+#include "core/panel_rows.h"
 #include "core/string_table.h"
-#include "core/text_format.h"
 #include "platform/file_io.h"
 
 #include <QByteArray>
@@ -28,20 +29,6 @@ constexpr int kErrorRow = 0;
 constexpr int kCaptionRow = 1;
 constexpr int kHashRow = 2;
 constexpr int kDateRow = 3;
-
-QString fieldsText(ByteSpan bytes)
-{
-    QString text = QStringLiteral("0x");
-    for (std::byte b : bytes)
-        text += QStringLiteral("%1").arg(static_cast<unsigned>(b), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
-QString valueText(quint32 value)
-{
-    const QString decimal = value == 0xFFFFFFFFu ? QStringLiteral("-1") : QString::number(value);
-    return decimal + QStringLiteral(" (") + hex32Text(value) + QLatin1Char(')');
-}
 
 // Reads the whole entry or throws the error text of the step that failed.
 QByteArray readEntry(const IdxEntryDetails& details, const QString& indexPath, qint64 entryPosition)
@@ -67,12 +54,12 @@ void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByte
 {
     const LittleEndianReader reader(asBytes(entry ? entry->constData() : nullptr, entry ? entry->size() : 0));
     auto& texts = record.headerTexts;
-    const auto run = [&](qint64 offset) { return entry ? fieldsText(*reader.bytes(offset, 8)) : QString(); };
+    const auto run = [&](qint64 offset) { return entry ? byteRun(*reader.bytes(offset, 8)) : QString(); };
     texts[kHashRow] = run(0);
     if (details.hasDateRow)
         texts[kDateRow] = entry ? record.dateText + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
     for (const IdxEntryField& field : details.valueRows)
-        texts.at(static_cast<size_t>(field.text)) = entry ? valueText(reader.u32At(field.offset)) : QString();
+        texts.at(static_cast<size_t>(field.text)) = entry ? valueRow(reader.u32At(field.offset)) : QString();
 }
 
 } // namespace
@@ -126,8 +113,7 @@ void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString&
 
 void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    constexpr int kWin81EntryKind = 31;
-    fillIdxEntryHeader(record.entryKind == kWin81EntryKind ? kWin81IdxEntryDetails : kWin8IdxEntryDetails, site,
+    fillIdxEntryHeader(record.entryKind == EntryKind::win81IndexEntry ? kWin81IdxEntryDetails : kWin8IdxEntryDetails, site,
                        record, indexPath);
 }
 
