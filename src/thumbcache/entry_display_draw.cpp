@@ -79,22 +79,30 @@ int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, 
     work = QImage();
     try {
         const platform::ImageDecoder image(bytes);
-        if (!image.canRead()) {
+        const auto undecodable = [&](const QString& why) {
             target = QImage();
             raiseDisplayError(rule.loadFailureTag, rule.loadFailureLine, rule.functionName,
-                              QStringLiteral("%1 bytes are no picture").arg(bytes.size()));
-        }
+                              QStringLiteral("%1 bytes: %2").arg(bytes.size()).arg(why));
+        };
+        if (!image.canRead())
+            undecodable(QStringLiteral("no picture"));
         QSize size = image.size();
-        if (!size.isValid()) // some readers know the size only once they decode
+        if (size.isEmpty()) // some readers know the size only once they decode
             size = image.frame(0).size();
+        if (size.isEmpty())
+            undecodable(QStringLiteral("no picture that can be decoded"));
         if (size.width() <= rule.minSide || size.height() <= rule.minSide) {
             target = QImage();
             return 0;
         }
         const DrawOutcome outcome = zubDrawImage(image, frame, work);
-        frameCount = outcome.frameCount;
         animated = animated || outcome.animated;
-        target = outcome.drawn ? work : QImage();
+        // A picture whose header reads but whose frames do not decode has shown nothing: the caller
+        // must hear 0, or a walk over the sizes would stop at it.
+        if (!outcome.drawn)
+            undecodable(QStringLiteral("the frames cannot be decoded"));
+        frameCount = outcome.frameCount;
+        target = work;
     } catch (const std::exception& error) {
         target = QImage();
         logError(site.log, describeException(error), LogCode::caught, site.openedFile);

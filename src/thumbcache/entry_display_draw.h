@@ -30,8 +30,8 @@ struct DrawRule {
 };
 
 // Draws entry bytes (a still or multi-frame picture of any format Qt reads) on the work image and
-// hands the picture to the target; on any failure the target is cleared and the failure logged.
-// Returns the frame count, 0 when the bytes are no picture or the picture fails the size rule; a
-// count with nothing drawn clears the target all the same. Never throws.
+// hands the picture to the target. Returns the frame count when something was drawn, else 0 with the
+// target cleared: bytes that are no picture, or whose frames do not decode, are logged; a picture
+// that fails the size rule is passed over quietly. Never throws.
 int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule,
                    QImage& target, QImage& work, bool& animated);

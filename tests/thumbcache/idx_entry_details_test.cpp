@@ -136,9 +136,10 @@ TEST_F(IdxEntryDetailsTest, EveryFieldOfEveryVersionLandsInItsText)
             const quint32 value = offset == 8 ? 0x0BADF00Du : fieldValue(offset);
             expect(text, valueRowOf(value));
         }
-        for (int text = 0; text < 21; ++text)
+        for (int text = 0; text < 21; ++text) {
             if (!written[text])
                 EXPECT_EQ(record.headerTexts[text], kKept) << "text " << text << " is not this version's";
+        }
         EXPECT_EQ(version.details->entryLength, version.length);
     }
 }
