@@ -1,13 +1,40 @@
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/special_folders.h"
+#include "platform/system_info.h"
+#include "ui/main/style_sheet.h"
+#include "ui/main/thumbsDbEngine1.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QMessageBox>
+#include <QStyleFactory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellucid"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QLabel window(QStringLiteral("Pellucid"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    // A style that looks the same everywhere, under our own style sheet.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyleSheet(pellucidStyleSheet());
+
+    try {
+        const auto registry = platform::makeSystemRegistry();
+        const auto dialogs = platform::makeQtDialogs();
+        const auto shell = platform::makeSystemShell();
+        const platform::SystemInfo& system = platform::systemInfo();
+        const platform::SpecialFolders folders(*registry, system);
+        TForm1 window({*registry, *dialogs, *shell, system,
+                       [&folders](int kind) { return folders.getSpecialFolder(kind); },
+                       [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
+                       QCoreApplication::arguments().mid(1), {}});
+        window.showMaximized();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pellucid"), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pellucid"), QString());
+    }
+    return 0;
 }

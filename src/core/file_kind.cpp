@@ -1,5 +1,8 @@
 #include "core/file_kind.h"
 
+#include "thumbcache/index_version.h"
+#include "thumbcache/size_tables.h"
+
 #include <array>
 
 namespace {
@@ -24,9 +27,6 @@ FileKind cacheFileKind(quint8 version)
     }
 }
 
-constexpr std::array<int, 5> kVistaOrder = {3, 2, 4, 1, 0};
-constexpr std::array<int, 9> kWin8Order = {5, 4, 6, 7, 8, 3, 2, 1, 0};
-constexpr std::array<int, 14> kWin10Order = {8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0};
 
 } // namespace
 
@@ -52,9 +52,10 @@ FileKind classifyFileHeader(ByteSpan head)
     if (startsWith(head, 0, Signature::cacheFile))
         return cacheFileKind(*reader.u8(4));
     if (startsWith(head, 0, Signature::indexFile)) {
-        if (*reader.u8(4) == 21)
-            return {FileTypeCode::win7Index, TypeName::win7idx};
-        return {FileTypeCode::vistaIndex, TypeName::winVidx};
+        const quint8 version = *reader.u8(4);
+        if (version == 21)
+            return {FileTypeCode::win7Index, TypeName::win7idx, false, version};
+        return {FileTypeCode::vistaIndex, TypeName::winVidx, false, version};
     }
     if (!startsWith(head, 4, Signature::indexFile))
         return {FileTypeCode::unknown, {}};
@@ -63,21 +64,18 @@ FileKind classifyFileHeader(ByteSpan head)
     // must be there, as the field is read whole.
     if (!reader.has(8, 4))
         return {FileTypeCode::unknown, {}, true};
-    switch (*reader.u8(8)) {
+    const quint8 version = *reader.u8(8);
+    switch (version) {
     case 30:
-    case 31: return {FileTypeCode::win8Index, TypeName::win8idx};
-    case 32: return {FileTypeCode::win10Index, TypeName::win10idx};
-    default: return {FileTypeCode::win7Cache, {}};
+    case 31: return {FileTypeCode::win8Index, TypeName::win8idx, false, version};
+    case 32: return {FileTypeCode::win10Index, TypeName::win10idx, false, version};
+    default: return {FileTypeCode::win7Cache, {}, false, version};
     }
 }
 
-std::span<const int> displayOrderFor(int fileTypeCode)
+std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte)
 {
-    switch (fileTypeCode) {
-    case FileTypeCode::vistaIndex:
-    case FileTypeCode::win7Index: return kVistaOrder;
-    case FileTypeCode::win8Index: return kWin8Order;
-    case FileTypeCode::win10Index: return kWin10Order;
-    default: return {};
-    }
+    // The size tables belong to the cache readers; Windows 8 and 8.1 share code 8 but not their sizes.
+    const auto version = indexVersionFor(fileTypeCode, versionByte);
+    return version ? idxDisplayOrder(*version) : std::span<const int>{};
 }

@@ -70,6 +70,7 @@ struct FileKind {
     int code = FileTypeCode::unknown;
     QString typeName; // empty for -1 and for an index with an unrecognised version byte
     bool needsMoreBytes = false; // the decision needs bytes the head does not hold (a short read)
+    quint8 versionByte = 0;      // the version byte tested (offset 4, or 8 for Windows 8 to 10 indexes)
 };
 
 // Classifies a file by its first bytes (at most 12 are looked at; fewer when the file is shorter).
@@ -79,4 +80,4 @@ struct FileKind {
 FileKind classifyFileHeader(ByteSpan head);
 
 // Size indexes of an index kind's size table, largest size first; empty for other codes.
-std::span<const int> displayOrderFor(int fileTypeCode);
+std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte = 0);

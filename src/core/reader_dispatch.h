@@ -6,8 +6,7 @@ class TthumbCache;
 struct TcatalogState;
 namespace platform { class ReadOnlyFile; }
 
-// The one place where the open-cache object meets the format readers. A reader that this build does
-// not hold is logged as absent (code 100) and lists nothing; it never reports success.
+// The one place where the open-cache object meets the format readers of xp/ and thumbcache/.
 namespace readers {
 
 // XP thumbnail database: open (0 = success), walk the Catalog into the list, close.

@@ -8,11 +8,55 @@
 
 namespace platform { class CompoundFile; }
 
-// The sizes a cache file can hold, in the order of TaList::sizeOffsets.
+// The sizes a cache file can hold, in the order of TaList::sizeOffsets. 1600 is Windows 8.1's own size.
 enum class CacheSize {
-    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM,
+    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM, s1600,
 };
-constexpr int kCacheSizeCount = 15;
+constexpr int kCacheSizeCount = 16;
+
+// N texts that take no memory until one is written: every listed thumbnail has entry-header texts, but
+// only the shown ones fill them, and a large index lists hundreds of thousands of records.
+template <size_t N>
+class TextsOnDemand {
+public:
+    TextsOnDemand() = default;
+    TextsOnDemand(const TextsOnDemand& other)
+        : texts_(other.texts_ ? std::make_unique<std::array<QString, N>>(*other.texts_) : nullptr) {}
+    TextsOnDemand& operator=(const TextsOnDemand& other)
+    {
+        if (this != &other)
+            texts_ = other.texts_ ? std::make_unique<std::array<QString, N>>(*other.texts_) : nullptr;
+        return *this;
+    }
+    TextsOnDemand(TextsOnDemand&&) noexcept = default;
+    TextsOnDemand& operator=(TextsOnDemand&&) noexcept = default;
+
+    static constexpr size_t size() { return N; }
+    QString& operator[](size_t i) { return made()[i]; }
+    const QString& operator[](size_t i) const { return shown()[i]; }
+    QString& at(size_t i) { return made().at(i); }
+    const QString& at(size_t i) const { return shown().at(i); }
+    void fill(const QString& text) { made().fill(text); }
+    QString* begin() { return made().begin(); }
+    QString* end() { return made().end(); }
+    const QString* begin() const { return shown().begin(); }
+    const QString* end() const { return shown().end(); }
+
+private:
+    std::array<QString, N>& made()
+    {
+        if (!texts_)
+            texts_ = std::make_unique<std::array<QString, N>>();
+        return *texts_;
+    }
+    const std::array<QString, N>& shown() const
+    {
+        static const std::array<QString, N> none;
+        return texts_ ? *texts_ : none;
+    }
+
+    std::unique_ptr<std::array<QString, N>> texts_;
+};
 
 // The record behind every item of the thumbnail list.
 struct TaList {
@@ -39,7 +83,7 @@ struct TaList {
     int viewType = 0;     // 0 stretched to the cell, otherwise actual size
     int inStorage = 0;    // 1: the thumbnail lies in a stream of an XP database
     std::array<quint32, kCacheSizeCount> sizeOffsets{};
-    std::array<QString, 21> headerTexts;
+    TextsOnDemand<21> headerTexts;
 
     quint32& sizeOffset(CacheSize size) { return sizeOffsets[static_cast<size_t>(size)]; }
     quint32 sizeOffset(CacheSize size) const { return sizeOffsets[static_cast<size_t>(size)]; }
@@ -47,10 +91,11 @@ struct TaList {
     quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
 };
 
-// The file-information panel of one opened file: its size (number 0) and texts 1 to 47.
+// The file-information panel of one opened file: its size (number 0) and texts 1 to 48.
+// Text 48 is the count row of Windows 8.1's 1600 size, which no other index kind has.
 struct TfileInfo {
     qint64 fileSize = -1;
-    std::array<QString, 48> texts; // texts[1] .. texts[47]; texts[0] unused
+    std::array<QString, 49> texts; // texts[1] .. texts[48]; texts[0] unused
 
     QString& text(int number) { return texts.at(static_cast<size_t>(number)); }
     const QString& text(int number) const { return texts.at(static_cast<size_t>(number)); }

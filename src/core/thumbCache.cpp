@@ -148,6 +148,7 @@ int TthumbCache::AnalyzingHeader14(const QString& fileName)
                             QStringLiteral("short read of the version field at offset 8"));
         if (!kind.typeName.isEmpty())
             typeName_ = kind.typeName;
+        versionByte_ = kind.versionByte;
 
         switch (kind.code) {
         case FileTypeCode::xpDatabase:
@@ -176,7 +177,7 @@ int TthumbCache::AnalyzingHeader14(const QString& fileName)
 
 void TthumbCache::setIdxFileOrder(int fileTypeCode)
 {
-    const auto order = displayOrderFor(fileTypeCode);
+    const auto order = displayOrderFor(fileTypeCode, versionByte_);
     if (!order.empty())
         displayOrder_.assign(order.begin(), order.end());
 }

@@ -39,6 +39,8 @@ public:
 
     // Size indexes of the opened index kind, largest size first; empty for other kinds.
     const std::vector<int>& displayOrder() const { return displayOrder_; }
+    // The version byte the classification tested: tells Windows 8 (30) from 8.1 (31) indexes.
+    quint8 versionByte() const { return versionByte_; }
     int sizeCount() const { return static_cast<int>(displayOrder_.size()); }
 
     // Classifies a file by its signature and version byte and returns its file type code, or -1 for
@@ -75,6 +77,7 @@ private:
     CarvingOptions carvingOptions_;
     QString typeName_;
     int fileTypeCode_ = 0;
+    quint8 versionByte_ = 0; // the version byte the classification tested
     std::vector<int> displayOrder_;
     std::unique_ptr<TfileInfo> fileInfo_;
     std::unique_ptr<TcontentRec> extractionStatus_;

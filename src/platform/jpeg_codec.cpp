@@ -60,13 +60,14 @@ struct Compressor {
 // Runs the decode proper; returns false when libjpeg failed. `image` is prepared by the caller so
 // that no allocation happens between setjmp and a possible longjmp.
 bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponentMode mode, QImage& image,
-                int& components)
+                int& components, bool& adobeMarker)
 {
     if (setjmp(d.errors.jump))
         return false;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
     components = d.info.num_components;
+    adobeMarker = d.info.saw_Adobe_marker;
     switch (d.info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         d.info.out_color_space = JCS_GRAYSCALE;
@@ -75,6 +76,10 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
     case JCS_YCCK:
         // Without an Adobe marker libjpeg takes four components as CMYK and leaves them unconverted.
         d.info.out_color_space = JCS_CMYK;
+        break;
+    case JCS_UNKNOWN:
+        // Two components (or five and more) have no colour space libjpeg knows: take them as they are.
+        d.info.out_color_space = JCS_UNKNOWN;
         break;
     default:
         d.info.out_color_space = JCS_RGB;
@@ -158,7 +163,8 @@ JpegDecodeResult decodeJpeg(std::span<const std::byte> bytes, FourComponentMode 
     auto decompressor = std::make_unique<Decompressor>();
     QImage image;
     int components = 0;
-    if (!decodeInto(*decompressor, bytes, fourComponents, image, components)) {
+    bool adobeMarker = false;
+    if (!decodeInto(*decompressor, bytes, fourComponents, image, components, adobeMarker)) {
         result.error = QString::fromLatin1(decompressor->errors.message);
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot decode the JPEG");
@@ -166,6 +172,7 @@ JpegDecodeResult decodeJpeg(std::span<const std::byte> bytes, FourComponentMode 
     }
     result.image = std::move(image);
     result.components = components;
+    result.adobeMarker = adobeMarker;
     return result;
 }
 

@@ -19,6 +19,7 @@ struct JpegDecodeResult {
     QImage image;  // null on failure
     QString error; // libjpeg's message when decoding failed
     int components = 0;
+    bool adobeMarker = false; // an Adobe APP14 marker said how the components are coded
 };
 
 // Decodes a whole JPEG from memory into an RGB picture (grey, RGB, CMYK and YCCK sources alike).

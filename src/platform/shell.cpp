@@ -76,6 +76,12 @@ bool RecordingShell::openWith(const QString& path)
     return nextResult();
 }
 
+bool RecordingShell::openAddress(const QString& address)
+{
+    record(QStringLiteral("openAddress"), address);
+    return nextResult();
+}
+
 StepResult RecordingShell::createDesktopShortcut(const ProgramLink& link)
 {
     record(QStringLiteral("desktopShortcut"), link.name);

@@ -66,6 +66,8 @@ public:
     virtual bool explore(const QString& folder) = 0;
     // Lets the user pick the program that opens the file; the path travels as one argument.
     virtual bool openWith(const QString& path) = 0;
+    // Opens a web address in the user's browser.
+    virtual bool openAddress(const QString& address) = 0;
 
     // First-start integration; each step reports on its own.
     virtual StepResult createDesktopShortcut(const ProgramLink& link) = 0;
@@ -89,7 +91,7 @@ QString associationCommandLine(const QString& executable);
 class RecordingShell final : public Shell {
 public:
     struct Call {
-        QString verb; // "open", "explore", "openWith", "desktopShortcut", "quickLaunchShortcut",
+        QString verb; // "open", "explore", "openWith", "openAddress", "desktopShortcut", "quickLaunchShortcut",
                       // "explorerViewSettings", "associateDb"
         QString path; // the file, folder, link name or association class
         int osMajor = 0;
@@ -98,6 +100,7 @@ public:
     OpenResult open(const QString& path) override;
     bool explore(const QString& folder) override;
     bool openWith(const QString& path) override;
+    bool openAddress(const QString& address) override;
     StepResult createDesktopShortcut(const ProgramLink& link) override;
     StepResult createQuickLaunchShortcut(const ProgramLink& link, int osMajor) override;
     StepResult setExplorerViewSettings(int osMajor) override;

@@ -40,6 +40,13 @@ public:
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 
+    // Only web addresses: a local path here would run whatever the file is.
+    bool openAddress(const QString& address) override
+    {
+        const QUrl url(address);
+        return url.isValid() && !url.isLocalFile() && QDesktopServices::openUrl(url);
+    }
+
     StepResult createDesktopShortcut(const ProgramLink& link) override
     {
         return writeDesktopLauncher(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), link);

@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -70,6 +72,13 @@ public:
     {
         const std::wstring parameters = L"shell32.dll, OpenAs_RunDLL " + toWide(path);
         return execute(nullptr, L"rundll32.exe", parameters.c_str()) > 32;
+    }
+
+    // Only web addresses: a local path here would run whatever the file is.
+    bool openAddress(const QString& address) override
+    {
+        const QUrl url(address);
+        return url.isValid() && !url.isLocalFile() && QDesktopServices::openUrl(url);
     }
 
     StepResult createDesktopShortcut(const ProgramLink& link) override

@@ -41,3 +41,19 @@ TEST(Records, ContentRecordClearsAndCopiesEveryField)
     for (const QString& text : record.texts)
         EXPECT_TRUE(text.isEmpty());
 }
+
+TEST(Records, HeaderTextsAreMadeOnFirstWriteAndCopiedWithTheRecord)
+{
+    TaList record;
+    const TaList& shown = record;
+    EXPECT_TRUE(shown.headerTexts[20].isEmpty());
+    EXPECT_EQ(record.headerTexts.size(), 21u);
+    record.headerTexts[2] = QStringLiteral("0x0011");
+    TaList copy(record);
+    record.headerTexts[2] = QStringLiteral("changed");
+    EXPECT_EQ(copy.headerTexts[2], QStringLiteral("0x0011"));
+    EXPECT_TRUE(copy.headerTexts[3].isEmpty());
+    copy = TaList();
+    for (const QString& text : std::as_const(copy).headerTexts)
+        EXPECT_TRUE(text.isEmpty());
+}

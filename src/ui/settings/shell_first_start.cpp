@@ -33,6 +33,18 @@ constexpr int kNewestSystemForAssociation = 5;
 
 } // namespace
 
+DbAssociation dbAssociationFor(const ProgramIdentity& program, const StringTable& texts)
+{
+    DbAssociation wanted;
+    wanted.className = program.associationClass();
+    wanted.applicationName = program.linkName();
+    wanted.executable = program.executable;
+    wanted.description = texts.S(66);
+    wanted.question = texts.S(163) + QLatin1Char('?');
+    wanted.unableToCreate = texts.S(166);
+    return wanted;
+}
+
 FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, const ProgramIdentity& program,
                                     Dialogs& dialogs, const StringTable& texts, LogSink& log)
 {
@@ -64,14 +76,7 @@ FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, cons
         if (system.osMajorVersion() <= 0)
             throw Exception(ErrorTag::badData, kSource, 427, QStringLiteral("FormActivate"),
                             QStringLiteral("the system's version is unknown"));
-        DbAssociation wanted;
-        wanted.className = program.associationClass();
-        wanted.applicationName = program.linkName();
-        wanted.executable = program.executable;
-        wanted.description = texts.S(66);
-        wanted.question = texts.S(163) + QLatin1Char('?');
-        wanted.unableToCreate = texts.S(166);
-        return shell.associateDbFiles(wanted, dialogs);
+        return shell.associateDbFiles(dbAssociationFor(program, texts), dialogs);
     });
     return report;
 }

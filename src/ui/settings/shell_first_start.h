@@ -25,6 +25,9 @@ struct FirstStartReport {
 // cache was opened: the desktop shortcut, the Quick Launch shortcut, Explorer's view settings and,
 // on Windows XP and older only, the ".db" association. Each step fails alone: whatever it throws
 // is logged and the next step runs.
+// The ".db" association of this program, with its texts from the string table.
+DbAssociation dbAssociationFor(const ProgramIdentity& program, const StringTable& texts);
+
 FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, const ProgramIdentity& program,
                                     Dialogs& dialogs, const StringTable& texts, LogSink& log);
 

@@ -141,6 +141,7 @@ TEST_F(FirstStart, AssociationCarriesItsTexts)
     public:
         OpenResult open(const QString&) override { return OpenResult::opened; }
         bool explore(const QString&) override { return true; }
+        bool openAddress(const QString&) override { return true; }
         bool openWith(const QString&) override { return true; }
         StepResult createDesktopShortcut(const ProgramLink& l) override
         {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Fuzzes the compound-file reader and the XP Catalog walk with libFuzzer (clang, ASan, UBSan).
+# Usage: bench/fuzz_compound_file.sh [seconds]   (default 600)
+# Seeds are the small real databases of ../shared/fixtures/real (copied into a temporary corpus,
+# never into the repository) and synthetic ones the test build leaves behind, if any.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+seconds="${1:-600}"
+
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libclang-rt-14-dev)
+if ((${#need[@]})); then
+  sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+build=build-fuzz
+mkdir -p "$build"
+
+sources=(
+  src/platform/compound_file.cpp src/platform/byte_source.cpp src/platform/memory_byte_source.cpp
+  src/platform/file_io.cpp src/platform/jpeg_codec.cpp src/platform/paths.cpp
+  src/core/bytes.cpp src/core/errors.cpp src/core/log_sink.cpp src/core/text_format.cpp
+  src/core/string_table.cpp src/core/english_texts.cpp src/core/thumb_list.cpp src/core/records.cpp
+  src/xp/*.cpp
+  bench/fuzz_compound_file.cpp
+)
+echo "building $build/fuzz_compound_file"
+clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Isrc $(pkg-config --cflags Qt6Core Qt6Gui libjpeg) "${sources[@]}" \
+  $(pkg-config --libs Qt6Core Qt6Gui libjpeg) -o "$build/fuzz_compound_file"
+
+corpus="$work/corpus"
+mkdir -p "$corpus"
+real=../shared/fixtures/real
+[[ -d $real ]] || real=../../shared/fixtures/real
+if [[ -d $real ]]; then
+  find "$real/xp_thumbs_db" "$real/vista_thumbs_db" -type f -size -80k -exec cp {} "$corpus/" \;
+fi
+echo "seeds: $(ls "$corpus" | wc -l)"
+
+start=$(date +%s)
+status=0
+ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  QT_QPA_PLATFORM=offscreen \
+  "$build/fuzz_compound_file" "$corpus" -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 \
+  -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" 2>&1 | tail -n 40 || status=$?
+end=$(date +%s)
+echo "ran for $((end - start)) s; exit status $status"
+exit "$status"

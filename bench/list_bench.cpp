@@ -1,0 +1,97 @@
+// Times the listing of a large Windows 10 index: list_bench [ENTRIES] [RUNS].
+// Builds a synthetic index of ENTRIES entries (100,000 by default) with its 14 cache files in a
+// temporary folder, lists it RUNS times with the engine's reader and prints entries per second of the
+// first listing (the figure to quote) and of the later ones.
+
+#include "core/engine_context.h"
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/records.h"
+#include "core/string_table.h"
+#include "core/thumb_list.h"
+#include "support/thumbcache_builder.h"
+#include "thumbcache/index_reader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Counts what a window would show, so that the progress calls are not optimised away.
+class CountingProgress final : public ProgressSink {
+public:
+    void showProgress(const QString&, qint64, qint64) override { ++reports; }
+    void processEvents() override { ++pumps; }
+    int reports = 0;
+    int pumps = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    // Most entries have a thumbnail in two or three sizes, as a real cache does.
+    std::vector<thumbcache_builder::SetItem> items(static_cast<size_t>(entries));
+    const QByteArray picture = thumbcache_builder::fakeJpeg(20);
+    for (int i = 0; i < entries; ++i) {
+        auto& item = items[static_cast<size_t>(i)];
+        item.hash = 0x9E3779B97F4A7C15ULL * static_cast<quint64>(i + 1);
+        item.dataBySize[1 + i % 3] = picture;
+        item.dataBySize[4] = picture;
+        if (i % 5 == 0)
+            item.dataBySize[9 + i % 5] = picture;
+    }
+    const auto set = thumbcache_builder::writeCacheSet(dir.path(), thumbcache_builder::Generation::Win10, items);
+    if (!set) {
+        std::fprintf(stderr, "list_bench: cannot write the cache set\n");
+        return 1;
+    }
+
+    const StringTable strings;
+    std::vector<double> seconds;
+    int listed = 0;
+    CountingProgress progress;
+    for (int run = 0; run < runs; ++run) {
+        ThumbList list;
+        MemoryLogSink log;
+        progress = CountingProgress();
+        EngineContext context{list, strings, log, progress};
+        TfileInfo info;
+        QElapsedTimer clock;
+        clock.start();
+        listed = processWin10Idx(context, info, set->indexPath);
+        seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (listed != entries || !log.entries().empty()) {
+            std::fprintf(stderr, "list_bench: listed %d of %d entries\n", listed, entries);
+            return 1;
+        }
+    }
+    // The first listing meets memory the process has never touched, as opening a cache does; later
+    // ones reuse what the previous list freed.
+    const double first = seconds.front();
+    std::vector<double> later(seconds.begin() + 1, seconds.end());
+    std::sort(later.begin(), later.end());
+    std::printf("listed %d entries of a Windows 10 index with 14 cache files; %d progress reports\n", listed,
+                progress.reports);
+    std::printf("first listing: %.1f ms, %.0f entries per second\n", first * 1e3, listed / first);
+    if (!later.empty()) {
+        const double median = later[later.size() / 2];
+        std::printf("later listings (median of %zu): %.1f ms, %.0f entries per second\n", later.size(), median * 1e3,
+                    listed / median);
+    }
+    std::printf("entries per second: %.0f\n", listed / first);
+    return 0;
+}

@@ -1,0 +1,284 @@
+#include "thumbcache/index_reader.h"
+
+#include "core/engine_context.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/progress.h"
+#include "core/records.h"
+#include "core/string_table.h"
+#include "core/text_format.h"
+#include "core/thumb_list.h"
+#include "platform/file_io.h"
+#include "thumbcache/file_info_texts.h"
+#include "thumbcache/index_entry.h"
+#include "thumbcache/index_header.h"
+#include "thumbcache/progress_ticker.h"
+#include "thumbcache/size_rank.h"
+#include "thumbcache/size_tables.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const QString kSourceName = QStringLiteral("thumbCache");
+constexpr int kNoImageString = 103;
+// Entries read per block: a few hundred kilobytes, so that a large index costs few reads.
+constexpr qint64 kEntriesPerBlock = 4096;
+
+QString readerName(IndexFamily family)
+{
+    switch (family) {
+    case IndexFamily::Vista:
+        return QStringLiteral("processVistaIdx");
+    case IndexFamily::Win7:
+        return QStringLiteral("processWin7Idx");
+    case IndexFamily::Win8:
+        return QStringLiteral("processWin8Idx");
+    case IndexFamily::Win10:
+        return QStringLiteral("processWin10Idx");
+    }
+    return {};
+}
+
+// Windows 8 and 8.1 share a reader; the version in the header tells their entries apart.
+IndexVersion versionOf(IndexFamily family, ByteSpan header)
+{
+    switch (family) {
+    case IndexFamily::Vista:
+        return IndexVersion::Vista;
+    case IndexFamily::Win7:
+        return IndexVersion::Win7;
+    case IndexFamily::Win8:
+        return LittleEndianReader(header).u8(IndexHeaderField::win8VersionByte).value_or(0) == 31 ? IndexVersion::Win81
+                                                                                                : IndexVersion::Win8;
+    case IndexFamily::Win10:
+        return IndexVersion::Win10;
+    }
+    return IndexVersion::Win10;
+}
+
+void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& strings, ByteSpan header)
+{
+    switch (version) {
+    case IndexVersion::Vista:
+    case IndexVersion::Win7:
+        fillVistaIdxFileHeader(info, strings, header);
+        break;
+    case IndexVersion::Win8:
+    case IndexVersion::Win81:
+        fillWin8IdxFileHeader(info, strings, header);
+        break;
+    case IndexVersion::Win10:
+        fillWin10IdxFileHeader(info, strings, header);
+        break;
+    }
+}
+
+// One walk over the entries of an opened index. A large index lists hundreds of thousands of
+// entries, so what many entries share is made once: the cache files' existence, the sizes text of
+// each combination of sizes, the rank texts.
+class IndexListing {
+public:
+    IndexListing(IndexVersion version, EngineContext& context, const QString& indexFileName)
+        : version_(version),
+          layout_(indexEntryLayout(version)),
+          table_(sizeTable(version)),
+          displayOrder_(idxDisplayOrder(version)),
+          presence_(SizeFilePresence::probe(version, indexFileName)),
+          context_(context),
+          indexFileName_(indexFileName),
+          folder_(folderOfFile(indexFileName)),
+          noImage_(context.strings.S(kNoImageString))
+    {
+        rankTexts_.push_back(zeroPadInt(0, 2));
+        for (size_t rank = 1; rank <= table_.size(); ++rank)
+            rankTexts_.push_back(zeroPadInt(static_cast<int>(rank), 2));
+    }
+
+    void add(ByteSpan bytes, qint64 at);
+    int listed() const { return listed_; }
+    std::span<const int> counts() const { return std::span(counts_.data(), table_.size()); }
+
+private:
+    bool keeps(const IndexEntry& entry) const;
+    const QString& sizesText(quint32 sizeMask);
+    const QString& sizeRankText(const TaList& record);
+
+    IndexVersion version_;
+    const IndexEntryLayout& layout_;
+    std::span<const CacheSizeRow> table_;
+    std::span<const int> displayOrder_;
+    SizeFilePresence presence_;
+    EngineContext& context_;
+    QString indexFileName_;
+    QString folder_;
+    QString noImage_;
+    QString testedPath_;
+    std::vector<QString> rankTexts_;
+    std::unordered_map<quint32, QString> sizesTexts_;
+    std::array<int, kMaxIndexOffsets> counts_{};
+    int listed_ = 0;
+};
+
+bool IndexListing::keeps(const IndexEntry& entry) const
+{
+    if (entry.hasOffset())
+        return true;
+    if (version_ == IndexVersion::Vista)
+        return entry.hashBytes[0] != std::byte{0} || (entry.fileTime & 0xFF) != 0;
+    return !entry.hashIsZero();
+}
+
+// The sizes of the set bits, each piece starting with a blank; "No Image" for none.
+const QString& IndexListing::sizesText(quint32 sizeMask)
+{
+    QString& text = sizesTexts_[sizeMask];
+    if (text.isEmpty()) {
+        for (size_t i = 0; i < table_.size(); ++i)
+            if (sizeMask & (1u << i))
+                text += QLatin1String(table_[i].fragment);
+        if (text.isEmpty())
+            text = noImage_;
+    }
+    return text;
+}
+
+const QString& IndexListing::sizeRankText(const TaList& record)
+{
+    std::array<quint32, kMaxIndexOffsets> available{};
+    idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()), testedPath_,
+             &presence_);
+    return rankTexts_[static_cast<size_t>(bestSizeRank(available, displayOrder_, static_cast<int>(table_.size())))];
+}
+
+void IndexListing::add(ByteSpan bytes, qint64 at)
+{
+    const IndexEntry entry = decodeIndexEntry(bytes, at, version_);
+    if (!keeps(entry))
+        return;
+
+    auto record = std::make_unique<TaList>();
+    quint32 sizeMask = 0;
+    for (size_t i = 0; i < table_.size(); ++i) {
+        const quint32 offset = entry.offsets[i];
+        if (offset == 0)
+            continue;
+        sizeMask |= 1u << i;
+        ++counts_[i];
+        record->sizeOffset(table_[i].slot) = offset;
+    }
+    record->sizesText = sizesText(sizeMask);
+    if (record->sizesText == noImage_)
+        record->nameText = record->sizesText;
+    record->caption = QString::number(context_.list.count() + 1);
+    if (version_ == IndexVersion::Vista) {
+        // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
+        if (entry.fileTime != 0)
+            record->dateText = fileTimeToText(entry.fileTime);
+        record->timeText = int64ToText(static_cast<qint64>(entry.fileTime));
+    }
+    record->sizeRankText = sizeRankText(*record);
+    record->entryPosition = at;
+    record->entryKind = layout_.entryKind;
+    record->hash = entry.hash();
+    QStringList subItems{record->sizesText, record->dateText};
+    context_.list.add(std::move(record), subItems);
+    ++listed_;
+}
+
+} // namespace
+
+int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
+                     const QString& indexFileName)
+{
+    const QString functionName = readerName(family);
+    const qint64 fileSize = file.size();
+    ProgressTicker progress(context.progress);
+    progress.start(fileSize);
+
+    std::unique_ptr<IndexListing> listing;
+    IndexVersion version = IndexVersion::Win10;
+    const HandlerSite site{context.log, indexFileName, kSourceName, __LINE__, functionName};
+    const bool complete = guardedVoid(site, [&] {
+        // Windows 8 and 8.1 headers have one length, so the family alone gives it. A header cut short
+        // reads as zeros.
+        const qint64 headerLength = indexHeaderLength(versionOf(family, {}));
+        QByteArray header(headerLength, '\0');
+        const qint64 headerRead = std::min(headerLength, fileSize);
+        if (headerRead > 0
+            && !file.readExactAt(0, std::as_writable_bytes(std::span(header.data(), static_cast<size_t>(headerRead)))))
+            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
+                            QStringLiteral("index header: %1 bytes at 0").arg(headerRead));
+        const ByteSpan headerBytes = asBytes(header.constData(), header.size());
+        version = versionOf(family, headerBytes);
+        fillHeaderRows(version, info, context.strings, headerBytes);
+
+        listing = std::make_unique<IndexListing>(version, context, indexFileName);
+        const IndexEntryLayout& layout = indexEntryLayout(version);
+        QByteArray block;
+        for (qint64 at = layout.firstEntry; platform::fits(at, layout.entryLength, fileSize);) {
+            const qint64 entries = std::min(kEntriesPerBlock, (fileSize - at) / layout.entryLength);
+            block.resize(entries * layout.entryLength);
+            if (!file.readExactAt(at, std::as_writable_bytes(std::span(block.data(), static_cast<size_t>(block.size())))))
+                throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
+                                QStringLiteral("index entries: %1 bytes at %2").arg(block.size()).arg(at));
+            for (qint64 k = 0; k < entries; ++k, at += layout.entryLength) {
+                listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at);
+                progress.tick(at);
+            }
+        }
+    });
+    progress.finish();
+    if (!listing)
+        return 0;
+    if (complete)
+        fillIdxSizeInfo(version, info, context.strings, listing->counts());
+    return listing->listed();
+}
+
+namespace {
+
+int openAndList(IndexFamily family, EngineContext& context, TfileInfo& info, const QString& indexFileName)
+{
+    if (!QFileInfo(indexFileName).isFile())
+        return 0;
+    context.list.hint = indexFileName;
+    QString error;
+    const std::unique_ptr<platform::ReadOnlyFile> file = platform::ReadOnlyFile::open(indexFileName, &error);
+    if (!file) {
+        const Exception failure(ErrorTag::ioFailure, kSourceName, __LINE__, readerName(family), error);
+        logError(context.log, describeException(failure), LogCode::caught, indexFileName);
+        // No size is known: the wait card is ended all the same.
+        context.progress.showProgress(QString(), 0, 0);
+        return 0;
+    }
+    return listIndexEntries(family, context, info, *file, indexFileName);
+}
+
+} // namespace
+
+int processVistaIdx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
+{
+    return openAndList(IndexFamily::Vista, context, info, indexFileName);
+}
+
+int processWin7Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
+{
+    return openAndList(IndexFamily::Win7, context, info, indexFileName);
+}
+
+int processWin8Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
+{
+    return openAndList(IndexFamily::Win8, context, info, indexFileName);
+}
+
+int processWin10Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
+{
+    return openAndList(IndexFamily::Win10, context, info, indexFileName);
+}

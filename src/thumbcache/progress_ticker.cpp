@@ -1,0 +1,39 @@
+#include "thumbcache/progress_ticker.h"
+
+#include "core/progress.h"
+
+ProgressTicker::ProgressTicker(ProgressSink& sink, qint64 intervalMs) : sink_(sink), intervalMs_(intervalMs) {}
+
+ProgressTicker::~ProgressTicker()
+{
+    try {
+        finish();
+    } catch (...) {
+        // A window that fails to redraw must not take the walk's own outcome with it.
+    }
+}
+
+void ProgressTicker::start(qint64 total)
+{
+    total_ = total;
+    sink_.showProgress(QString(), 0, total_);
+    clock_.start();
+}
+
+void ProgressTicker::tick(qint64 current)
+{
+    // current == total would end the card, and 0 would start it again: only values between report.
+    if (finished_ || !clock_.isValid() || current <= 0 || current >= total_ || clock_.elapsed() < intervalMs_)
+        return;
+    sink_.showProgress(QString(), current, total_);
+    sink_.processEvents();
+    clock_.restart();
+}
+
+void ProgressTicker::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    sink_.showProgress(QString(), total_, total_);
+}

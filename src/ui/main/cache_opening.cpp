@@ -1,0 +1,188 @@
+// Opening and closing the cache file of the main window.
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "core/engine_context.h"
+#include "core/errors.h"
+#include "core/thumbCache.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/special_folders.h"
+#include "platform/system_info.h"
+#include "ui/main/category_buttons.h"
+#include "ui/main/errors_card.h"
+#include "ui/main/wait_card.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kIndexFileName = QStringLiteral("thumbcache_idx.db");
+const QString kXpDatabaseName = QStringLiteral("thumbs.db");
+const QString kThumbnailCacheKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThumbnailCache");
+constexpr int kActionsCategory = 1;
+
+// The busy state for the length of a listing, released on every path.
+class BusyScope {
+public:
+    BusyScope(bool& busy, TForm1& window) : busy_(busy), window_(window)
+    {
+        busy_ = true;
+        emit window_.busyChanged(true);
+    }
+    ~BusyScope()
+    {
+        busy_ = false;
+        emit window_.busyChanged(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+    TForm1& window_;
+};
+
+QString folderOf(const QString& fileName)
+{
+    return platform::includeTrailingBackslash(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+}
+
+} // namespace
+
+EngineContext TForm1::engineContext()
+{
+    return {thumbCacheListView, HintsList, log, *waitCard_};
+}
+
+void TForm1::actOpenExecute()
+{
+    if (busy_)
+        return;
+    stopPageShow();
+    openFileDialog(false);
+}
+
+void TForm1::actBruteForceExecute()
+{
+    if (busy_)
+        return;
+    stopPageShow();
+    openFileDialog(true);
+}
+
+QString TForm1::openDialogFilter(bool carving) const
+{
+    const StringTable& t = HintsList;
+    const QString all = t.S(67) + QStringLiteral(" (*.*)");
+    if (!carving)
+        return t.S(66) + QStringLiteral(" (*.db);;") + all;
+    if (settings.osMajor() < settings.vistaMajor)
+        return t.S(70) + QStringLiteral(" (*.sys);;") + all;
+    return t.S(70) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;") + all;
+}
+
+void TForm1::openFileDialog(bool carving)
+{
+    // The dialog keeps the system's own title.
+    const std::optional<QString> chosen = seams_.dialogs.openFile({}, settings.lastDir, openDialogFilter(carving));
+    if (!chosen)
+        return;
+    const QString& name = *chosen;
+    if (!QFileInfo(name).isFile()) {
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'),
+                               QStringLiteral("File does not exist: ") + name, {platform::Button::Ok});
+        return;
+    }
+    settings.lastDir = folderOf(name);
+    store_.write(SettingName::lastDir, settings.lastDir);
+    openCacheFile(name, carving);
+}
+
+bool TForm1::openCacheFile(const QString& fileName, bool carving)
+{
+    if (busy_)
+        return false;
+    {
+        const BusyScope busy(busy_, *this);
+        thumbCache.reset();
+        // Cleared here for every open, so that a file that vanished leaves no items of the previous
+        // file behind a cache object that does not describe them.
+        clearThumbList();
+        try {
+            thumbCache = seams_.makeCache(engineContext(), settings.thumbsPerPage, fileName, carving);
+        } catch (const std::exception& error) {
+            logError(log, describeException(error), LogCode::caught, fileName);
+            thumbCache.reset();
+            thumbCacheListView.clear();
+        }
+        waitCard_->finish();
+        itemCount = thumbCacheListView.count();
+        thumbListTag = thumbCache && thumbCache->fileTypeCode() > 0 ? thumbCache->fileTypeCode() : thumbListTag;
+        retitleListColumns();
+    }
+
+    if (itemCount == 0) {
+        catMenuItems_->setCollapsed(kActionsCategory, true);
+        emit listEmptied();
+        showErrorsCard();
+        return true;
+    }
+    catMenuItems_->setCollapsed(kActionsCategory, false);
+    emit listFilled();
+    setActiveCard(QStringLiteral("galleryCard"));
+    if (pageFocusWidget_)
+        pageFocusWidget_->setFocus();
+    return true;
+}
+
+void TForm1::autoOpenUserThumbcache()
+{
+    if (seams_.system.userName().isEmpty())
+        return;
+    QString folder = seams_.thumbCacheDir();
+    QString path = folder + kIndexFileName;
+    if (folder.isEmpty() || !QFileInfo(path).isFile()) {
+        folder = platform::includeTrailingBackslash(IORegistry(seams_.registry, platform::RegistryRoot::CurrentUser,
+                                                               kThumbnailCacheKey, {}, QStringLiteral("Location"),
+                                                               QStringLiteral("read")));
+        path = folder + kIndexFileName;
+    }
+    openOwnCache(folder, path);
+}
+
+void TForm1::autoOpenXpThumbsDb()
+{
+    const QString folder = seams_.specialFolder(platform::FolderKind::pictures);
+    openOwnCache(folder, folder + kXpDatabaseName);
+}
+
+void TForm1::openOwnCache(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || !QFileInfo(path).isFile() || settings.firstRun == 0)
+        return;
+    store_.write(SettingName::lastDir, folder);
+    settings.lastDir = folder;
+    openCacheFile(path, false);
+}
+
+bool TForm1::closeCurrentCache()
+{
+    if (busy_)
+        return false;
+    thumbCache.reset();
+    emit cacheClosed();
+    return true;
+}
+
+void TForm1::clearThumbList()
+{
+    ErrorList.clear();
+    errorsCard_->clearTree();
+    sortAscending = false;
+    sortColumn = -1;
+    if (!thumbCacheListView.isEmpty())
+        thumbCacheListView.clear();
+    emit listCleared();
+}

@@ -1,0 +1,86 @@
+#include "ui/main/errors_card.h"
+
+#include "core/string_table.h"
+#include "ui/main/tree_nodes.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Splits after the last separator of either kind, so Windows paths read on any system split alike.
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+} // namespace
+
+ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(parent), strings_(strings)
+{
+    auto* layout = new QVBoxLayout(this);
+    errFileNameLabel = new QLabel(this);
+    errFileNameLabel->setObjectName(QStringLiteral("errFileNameLabel"));
+    errFileNameLabel->setContentsMargins(10, 0, 0, 0);
+    errFileNameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = errFileNameLabel->font();
+    bold.setBold(true);
+    errFileNameLabel->setFont(bold);
+    layout->addWidget(errFileNameLabel);
+
+    errInfoLabel = new QLabel(this);
+    errInfoLabel->setObjectName(QStringLiteral("errInfoLabel"));
+    errInfoLabel->setContentsMargins(10, 0, 0, 0);
+    errInfoLabel->setFont(bold);
+    layout->addWidget(errInfoLabel);
+
+    errTreePanel = new QWidget(this);
+    errTreePanel->setObjectName(QStringLiteral("errTreePanel"));
+    auto* treeLayout = new QHBoxLayout(errTreePanel);
+    treeLayout->setContentsMargins(16, 0, 0, 0);
+    FileDetailsTreeView = new QTreeWidget(errTreePanel);
+    FileDetailsTreeView->setObjectName(QStringLiteral("FileDetailsTreeView"));
+    FileDetailsTreeView->setHeaderHidden(true);
+    FileDetailsTreeView->setIndentation(19);
+    FileDetailsTreeView->setFrameShape(QFrame::NoFrame);
+    treeLayout->addWidget(FileDetailsTreeView);
+    layout->addWidget(errTreePanel, 1);
+    layout->addStretch();
+}
+
+void ErrorsCard::clearTree()
+{
+    FileDetailsTreeView->clear();
+}
+
+void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList)
+{
+    const StringTable& t = strings_;
+    errFileNameLabel->setText(fileName);
+    errInfoLabel->setText(t.S(74) + QStringLiteral(": ") + QString::number(itemCount));
+    if (errorList.isEmpty()) {
+        errTreePanel->hide();
+        return;
+    }
+    errTreePanel->show();
+    QTreeWidget& tree = *FileDetailsTreeView;
+    const qsizetype cut = lastSeparator(fileName);
+
+    auto* source = new QTreeWidgetItem(&tree, {t.S(89)});
+    source->setData(0, kImageIndexRole, -1);
+    addTreeChild(fileName.mid(cut + 1), tree, t.S(71) + QStringLiteral(": "), source);
+    addTreeChild(cut >= 0 ? fileName.left(cut + 1) : QString(), tree, t.S(72) + QStringLiteral(": "), source);
+    // The whole 64-bit size: a cut to 32 bits would misreport large evidence files.
+    if (fileSize != -1)
+        addTreeChild(QString::number(fileSize), tree, t.S(60) + QStringLiteral(": "), source);
+    source->setExpanded(true);
+
+    auto* errors = new QTreeWidgetItem(&tree, {t.S(1)});
+    errors->setData(0, kImageIndexRole, -1);
+    for (const QString& line : errorList)
+        addTreeChild(line, tree, {}, errors);
+    errors->setExpanded(true);
+    tree.scrollToItem(errors);
+}

@@ -1,0 +1,87 @@
+// The gallery card in the main window: built once, fed by the window's list and settings, and
+// told of every open, close, language change and page-show stop.
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "core/thumbCache.h"
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_page_bar.h"
+#include "ui/settings/Demomaker.h"
+
+#include <QAction>
+
+namespace {
+
+// The settings page knows previews only through this small interface.
+class GalleryLayoutPreview final : public LayoutPreview {
+public:
+    GalleryLayoutPreview(QWidget* gridPanel, int rows, int cols, bool bottom, bool right)
+        : preview_(gridPanel, PreviewLayout{rows, cols, bottom, right})
+    {
+    }
+    void applyPanels(bool bottom, bool right) override { preview_.applyPanels(bottom, right); }
+
+private:
+    TLayoutPreview preview_;
+};
+
+} // namespace
+
+GalleryLayout TForm1::galleryLayout() const
+{
+    return {settings.galleryRows, settings.galleryCols, settings.bottomPanelSetting != QStringLiteral("Off"),
+            settings.rightPanelSetting != QStringLiteral("Off")};
+}
+
+void TForm1::setupGallery()
+{
+    gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
+                                [this](int itemIndex, QImage& target, int sizeIndex) {
+                                    if (drawThumbnail && thumbCache)
+                                        drawThumbnail(itemIndex, target, sizeIndex);
+                                },
+                                [this] { return busy_; },
+                                [this] { return isCardActive(QStringLiteral("galleryCard")); }});
+    gallery_->setObjectName(QStringLiteral("galleryCardContent"));
+    setGalleryWidget(gallery_);
+    setPageFocusWidget(gallery_->smallTrackBar());
+
+    connect(gallery_, &GalleryCard::activateRequested, this, [this] { setActiveCard(QStringLiteral("galleryCard")); });
+    connect(this, &TForm1::listFilled, gallery_, [this] {
+        gallery_->setLayoutSettings(galleryLayout());
+        gallery_->setPageDelay(settingsPage_->pageDelay());
+        gallery_->setupGallery(thumbCache ? thumbCache->fileName() : QString(),
+                               thumbCache ? thumbCache->typeName() : QString());
+    });
+    connect(this, &TForm1::listEmptied, gallery_, &GalleryCard::closeGallery);
+    connect(this, &TForm1::cacheClosed, gallery_, &GalleryCard::closeGallery);
+    connect(this, &TForm1::listCleared, gallery_, &GalleryCard::listCleared);
+    connect(this, &TForm1::languageApplied, gallery_, &GalleryCard::applyLanguage);
+    connect(this, &TForm1::pageShowStopRequested, gallery_, &GalleryCard::pageShowOffActExecute);
+
+    // The side menu's selection and paging actions act on the gallery.
+    const MainActions& a = actions_;
+    const GalleryCard::Actions& g = gallery_->actions();
+    const std::pair<QAction*, QAction*> forwarded[] = {
+        {a.actCheckAll, g.actCheckAll},         {a.actUnCheckAll, g.actUnCheckAll},
+        {a.actInvertCheck, g.actInvertCheck},   {a.actCheckAllonPage, g.actCheckAllonPage},
+        {a.actUnCheckAllonPage, g.actUnCheckAllonPage}, {a.actInvertCheckonPage, g.actInvertCheckonPage},
+        {a.prevPageAct, g.prevPageAct},         {a.nextPageAct, g.nextPageAct},
+        {a.pageShowOnAct, g.pageShowOnAct},     {a.pageShowOffAct, g.pageShowOffAct},
+    };
+    for (const auto& [mine, theirs] : forwarded)
+        connect(mine, &QAction::triggered, theirs, &QAction::trigger);
+    const auto enableSelection = [this, forwarded](bool on) {
+        for (const auto& [mine, theirs] : forwarded)
+            mine->setEnabled(on);
+    };
+    connect(this, &TForm1::listFilled, this, [enableSelection] { enableSelection(true); });
+    connect(this, &TForm1::listEmptied, this, [enableSelection] { enableSelection(false); });
+    connect(this, &TForm1::cacheClosed, this, [enableSelection] { enableSelection(false); });
+
+    settingsPage_->setLayoutPreviewFactory([](QWidget* gridPanel, int rows, int cols, bool bottom, bool right) {
+        return std::make_unique<GalleryLayoutPreview>(gridPanel, rows, cols, bottom, right);
+    });
+    connect(settingsPage_, &SettingsPage::layoutChanged, this, [this](int, int) {
+        gallery_->setLayoutSettings(galleryLayout());
+    });
+}

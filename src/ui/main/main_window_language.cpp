@@ -1,0 +1,57 @@
+// The main window's texts from the language string table, and the language choice.
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "core/thumbCache.h"
+#include "ui/main/category_buttons.h"
+#include "ui/settings/langUnit.h"
+#include "ui/settings/language_radio_group.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+
+void TForm1::applyLanguage()
+{
+    const StringTable& t = HintsList;
+    toolbarCaption_->setText(t.S(0));
+    captionText = t.S(0) + QLatin1Char(' ') + settings.versionText + QStringLiteral("     ") + onlineAddress;
+    setWindowTitle(captionText);
+    retitleListColumns();
+    imgMenu->setToolTip(t.S(236));
+    actions_.applyLanguage(t);
+    const int categories[] = {5, 205, 110, 7};
+    for (int i = 0; i < 4; ++i)
+        catMenuItems_->setCategoryCaption(i, t.S(categories[i]));
+    for (int i = 0; i < HelpPage::kTrees; ++i)
+        helpPage_->tree(i)->setToolTip(t.S(238));
+    settingsPage_->applyLanguage();
+    emit languageApplied();
+    update();
+}
+
+void TForm1::retitleListColumns()
+{
+    const StringTable& t = HintsList;
+    thumbListColumns = {t.S(2), t.S(3), t.S(4)};
+    if (!thumbCache)
+        return;
+    const QString name = thumbCache->fileName();
+    if (QFileInfo(name).fileName().toLower() == QStringLiteral("thumbcache_idx.db"))
+        thumbListColumns[1] = t.S(102);
+    else if (name.toLower().contains(QStringLiteral("thumbcache_")))
+        thumbListColumns[1] = t.S(95);
+}
+
+void TForm1::langRadioGroupClick(int index)
+{
+    if (!langUnit_)
+        return;
+    const QString code = settingsPage_->langRadioGroup->code(index);
+    const int result = langUnit_->SetStringConst(code);
+    applyLanguage();
+    if (result != 0) {
+        settings.language = code;
+        store_.write(SettingName::language, code);
+    }
+}

@@ -1,0 +1,539 @@
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "platform/special_folders.h"
+#include "ui/settings/shell_first_start.h"
+#include "ui/settings/shred_on_close.h"
+
+#include "core/engine_context.h"
+#include "core/errors.h"
+#include "core/thumbCache.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "platform/system_info.h"
+#include "ui/main/category_buttons.h"
+#include "ui/main/errors_card.h"
+#include "ui/main/progress_card.h"
+#include "ui/main/wait_card.h"
+#include "ui/settings/About.h"
+#include "ui/settings/langUnit.h"
+#include "ui/settings/language_radio_group.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString kOnlineAddress = QStringLiteral("https://orvane.example/pellucid");
+const QString kSupportContact = QStringLiteral("support@orvane.example");
+constexpr int kHelpTreesSmallScreen = 1280;
+constexpr int kBrandWidth = 420;
+constexpr int kNarrowBrandWidth = 360;
+constexpr int kToolbarHeight = 50;
+constexpr int kSideMenuWidth = 200;
+
+// The product's name set in the title strip's brand picture.
+QPixmap brandPicture(int width, const QString& name)
+{
+    QPixmap pixmap(width, kToolbarHeight - 10);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    font.setBold(true);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(QColor(240, 228, 255));
+    p.drawText(pixmap.rect().adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, name);
+    p.setPen(QPen(QColor(200, 170, 240), 3));
+    p.setBrush(Qt::NoBrush);
+    const int r = 12;
+    const QFontMetrics metrics(font);
+    const int textLeft = width - 12 - metrics.horizontalAdvance(name);
+    p.drawEllipse(QPoint(textLeft - 28, pixmap.height() / 2 - 3), r, r);
+    p.drawLine(QPoint(textLeft - 20, pixmap.height() / 2 + 6), QPoint(textLeft - 12, pixmap.height() / 2 + 14));
+    return pixmap;
+}
+
+QIcon menuIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {9, 16, 23})
+        p.drawLine(6, y, 26, y);
+    return QIcon(pixmap);
+}
+
+QWidget* makeCard(QStackedWidget* panel, const char* name)
+{
+    auto* card = new QWidget;
+    card->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(card);
+    return card;
+}
+
+} // namespace
+
+TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
+    : QMainWindow(parent),
+      settings(loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log})),
+      seams_(std::move(seams)),
+      store_(seams_.registry, settings.settingsKey),
+      actions_(this)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    if (!seams_.makeCache)
+        seams_.makeCache = [](EngineContext context, int perPage, const QString& name, bool carving) {
+            return std::make_unique<TthumbCache>(context, perPage, name, carving);
+        };
+    thumbListColumns = {HintsList.S(2), HintsList.S(3), HintsList.S(4)};
+    setupWidgets();
+    setupGallery();
+    connectActions();
+    settingsPage_->applyGallerySettings();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The open cache refers to the list, the table and the cards; it goes before them.
+    thumbCache.reset();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::setupWidgets()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralPanel"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setupTitleStrip(central);
+
+    auto* body = new QWidget(central);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    setupSideMenu(body);
+    setupCards(body);
+    layout->addWidget(body, 1);
+    setCentralWidget(central);
+    resize(1280, 800);
+}
+
+void TForm1::setupTitleStrip(QWidget* parent)
+{
+    auto* strip = new QFrame(parent);
+    strip->setObjectName(QStringLiteral("pnlToolbar"));
+    strip->setFixedHeight(kToolbarHeight);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(9, 0, 0, 0);
+    imgMenu = new QToolButton(strip);
+    imgMenu->setObjectName(QStringLiteral("imgMenu"));
+    imgMenu->setIcon(menuIcon());
+    imgMenu->setIconSize({32, 32});
+    imgMenu->setAutoRaise(true);
+    imgMenu->setCursor(Qt::PointingHandCursor);
+    connect(imgMenu, &QToolButton::clicked, this, &TForm1::imgMenuClick);
+    layout->addWidget(imgMenu);
+
+    toolbarCaption_ = new QLabel(strip);
+    toolbarCaption_->setObjectName(QStringLiteral("pnlToolbarCaption"));
+    toolbarCaption_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(toolbarCaption_, 1);
+
+    const int brandWidth = settings.narrowScreen ? kNarrowBrandWidth : kBrandWidth;
+    brandImage = new QLabel(strip);
+    brandImage->setObjectName(QStringLiteral("brandImage"));
+    brandImage->setFixedWidth(brandWidth);
+    brandImage->setPixmap(brandPicture(brandWidth, HintsList.S(0)));
+    brandImage->setAlignment(Qt::AlignCenter);
+    brandImage->setCursor(Qt::PointingHandCursor);
+    brandImage->installEventFilter(this);
+    layout->addWidget(brandImage);
+    parent->layout()->addWidget(strip);
+}
+
+void TForm1::setupSideMenu(QWidget* parent)
+{
+    SplitView1 = new QWidget(parent);
+    SplitView1->setObjectName(QStringLiteral("SplitView1"));
+    SplitView1->setFixedWidth(kSideMenuWidth);
+    auto* layout = new QVBoxLayout(SplitView1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(SplitView1);
+    scroll->setObjectName(QStringLiteral("catMenuScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    catMenuItems_ = new CategoryButtons;
+    const MainActions& a = actions_;
+    catMenuItems_->addCategory(QStringLiteral("File"), QColor(255, 235, 234),
+                               {a.actOpen, a.actFileLocator, a.actBruteForce, a.actSettings, a.actExit});
+    catMenuItems_->addCategory(QStringLiteral("Actions"), QColor(255, 235, 234),
+                               {a.actExtractChecked, a.act2PDFChecked, a.actCheckAll, a.actUnCheckAll, a.actInvertCheck,
+                                a.actCheckAllonPage, a.actUnCheckAllonPage, a.actInvertCheckonPage});
+    catMenuItems_->addCategory(QStringLiteral("Reports"), QColor(234, 255, 235),
+                               {a.actShowReportPage, a.actAddCheckedtoReport});
+    catMenuItems_->addCategory(QStringLiteral("Help"), QColor(234, 255, 255), {a.actHelp, a.actHelpOnline, a.actHelpAbout});
+    catMenuItems_->setCollapsed(1, true);
+    scroll->setWidget(catMenuItems_);
+    layout->addWidget(scroll);
+    parent->layout()->addWidget(SplitView1);
+}
+
+void TForm1::setupCards(QWidget* parent)
+{
+    auto* plato = new QWidget(parent);
+    plato->setObjectName(QStringLiteral("PlatoPanel"));
+    auto* platoLayout = new QVBoxLayout(plato);
+    platoLayout->setContentsMargins(0, 0, 0, 0);
+    CardPanel1 = new QStackedWidget(plato);
+    CardPanel1->setObjectName(QStringLiteral("CardPanel1"));
+    platoLayout->addWidget(CardPanel1);
+    parent->layout()->addWidget(plato);
+
+    QWidget* settingsCard = makeCard(CardPanel1, "settingsCard");
+    settingsPage_ = new SettingsPage({settings, store_, HintsList, log}, settingsCard);
+    settingsCard->layout()->addWidget(settingsPage_);
+    makeCard(CardPanel1, "setupCard");
+
+    QWidget* waitCard = makeCard(CardPanel1, "waitCard");
+    waitCard_ = new WaitCard({[this](const QString& name) { setActiveCard(name); },
+                              [this] { return thumbCacheListView.count(); }},
+                             waitCard);
+    waitCard_->setShowIndicator(settings.osMajor() >= settings.vistaMajor);
+    waitCard->layout()->addWidget(waitCard_);
+    makeCard(CardPanel1, "testCard");
+    galleryCard_ = makeCard(CardPanel1, "galleryCard");
+
+    QWidget* helpCard = makeCard(CardPanel1, "helpCard");
+    helpPage_ = new HelpPage({HintsList, [this](const QString& name) { return actions_.byName(name); },
+                              *settingsPage_->langRadioGroup},
+                             helpCard);
+    helpCard->layout()->addWidget(helpPage_);
+
+    QWidget* errorsCard = makeCard(CardPanel1, "errorsCard");
+    errorsCard_ = new ErrorsCard(HintsList, errorsCard);
+    errorsCard->layout()->addWidget(errorsCard_);
+
+    QWidget* progressCard = makeCard(CardPanel1, "progressCard");
+    progressCard_ = new ProgressCard(HintsList, [this](const QString& name) { setActiveCard(name); }, progressCard);
+    progressCard_->setShowIndicator(settings.osMajor() >= settings.vistaMajor);
+    progressCard->layout()->addWidget(progressCard_);
+    makeCard(CardPanel1, "splashCard");
+}
+
+void TForm1::connectActions()
+{
+    MainActions& a = actions_;
+    connect(a.actOpen, &QAction::triggered, this, &TForm1::actOpenExecute);
+    connect(a.actBruteForce, &QAction::triggered, this, &TForm1::actBruteForceExecute);
+    connect(a.actSettings, &QAction::triggered, this, &TForm1::actSettingsExecute);
+    connect(a.actExit, &QAction::triggered, this, &TForm1::actExitExecute);
+    connect(a.exitAct, &QAction::triggered, this, &TForm1::actExitExecute);
+    connect(a.actHelp, &QAction::triggered, this, &TForm1::actHelpExecute);
+    connect(a.actHelpOnline, &QAction::triggered, this, &TForm1::actHelpOnlineExecute);
+    connect(a.actHelpAbout, &QAction::triggered, this, &TForm1::actHelpAboutExecute);
+    connect(a.ActionDesktopIcon, &QAction::triggered, this, &TForm1::ActionDesktopIconExecute);
+    connect(a.ActionQuickLaunchIcon, &QAction::triggered, this, &TForm1::ActionQuickLaunchIconExecute);
+    connect(a.ActionShowHiddenFiles, &QAction::triggered, this, &TForm1::ActionShowHiddenFilesExecute);
+    connect(a.ActionCreateFileAss, &QAction::triggered, this, &TForm1::registerDbAssociation);
+    connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
+}
+
+void TForm1::FormCreate()
+{
+    thumbListTag = 0;
+    if (seams_.system.primaryScreenWidth() <= kHelpTreesSmallScreen)
+        helpPage_->setTreeFontSize(8);
+    settingsPage_->setPositionsFromSettings();
+    catMenuItems_->setCollapsed(2, true);
+    LangUnit::Host host{HintsList, log, *settingsPage_->langRadioGroup, settings.firstRun,
+                        [this](const QString& code) {
+                            settings.language = code;
+                            store_.write(SettingName::language, code);
+                        }};
+    langUnit_ = std::make_unique<LangUnit>(settings.exeDir, settings.language, std::move(host));
+    settingsPage_->setCardPanel->setCurrentWidget(settingsPage_->setGalleryCard);
+    setActiveCard(QStringLiteral("splashCard"));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // After the window is on the screen, like an activation; the work itself runs once.
+    if (!activated)
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+}
+
+void TForm1::FormActivate()
+{
+    if (activated)
+        return;
+    activated = 1;
+    try {
+        runFirstActivation();
+    } catch (const std::exception& error) {
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'),
+                               describeException(error), {platform::Button::Ok});
+    } catch (...) {
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'), {},
+                               {platform::Button::Ok});
+    }
+}
+
+template <typename Step>
+void TForm1::guardedStep(int line, Step&& step)
+{
+    bool done = false;
+    try {
+        done = step();
+    } catch (...) {
+        done = false;
+    }
+    if (!done)
+        logError(log, formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbsDbEngine1"), line,
+                                         QStringLiteral("FormActivate")),
+                 LogCode::caught, {});
+}
+
+void TForm1::runFirstActivation()
+{
+    onlineAddress = kOnlineAddress;
+    supportContact = kSupportContact;
+    applyLanguage();
+    settingsPage_->attachLayoutHandlers();
+    settingsPage_->rowscolsTrackBarChange();
+    settingsPage_->attachDelayHandlers();
+    settingsPage_->delayTrackBarChange(nullptr);
+    setActiveCard(QStringLiteral("helpCard"));
+    actHelpExecute();
+    if (!seams_.arguments.isEmpty() && QFileInfo(seams_.arguments.first()).isFile())
+        openCacheFile(seams_.arguments.first(), false);
+
+    const int major = settings.osMajor();
+    guardedStep(390, [&] {
+        if (major >= settings.vistaMajor)
+            autoOpenUserThumbcache();
+        else if (major == 5)
+            autoOpenXpThumbsDb();
+        return true;
+    });
+    if (settings.firstRun == 0)
+        return;
+    // Each first-start step fails on its own; the next one runs all the same.
+    platform::runFirstStartSteps(seams_.shell, seams_.system, programIdentity(), seams_.dialogs, HintsList, log);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The listing runs inside the open cache's construction; closing now would free it under its feet.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    stopPageShow();
+    shredTempFilesOnClose();
+    thumbCache.reset();
+    emit closing();
+    settingsPage_->releaseLayoutPreview();
+    langUnit_.reset();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == brandImage && event->type() == QEvent::MouseButtonRelease)
+        actHelpOnlineExecute();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::setActiveCard(const QString& name, QStackedWidget* panel)
+{
+    if (!panel)
+        panel = CardPanel1;
+    auto* card = findChild<QWidget*>(name);
+    if (card && panel->indexOf(card) >= 0)
+        panel->setCurrentWidget(card);
+}
+
+bool TForm1::isCardActive(const QString& name) const
+{
+    const auto* card = findChild<QWidget*>(name);
+    return card && CardPanel1->indexOf(const_cast<QWidget*>(card)) >= 0 && CardPanel1->currentWidget() == card;
+}
+
+int TForm1::cardIndexOf(const QString& name) const
+{
+    auto* card = findChild<QWidget*>(name);
+    const auto* panel = card ? qobject_cast<const QStackedWidget*>(card->parentWidget()) : nullptr;
+    return panel ? panel->indexOf(card) : -1;
+}
+
+QString TForm1::activeCardName() const
+{
+    const QWidget* card = CardPanel1->currentWidget();
+    return card ? card->objectName() : QString();
+}
+
+void TForm1::stopPageShow()
+{
+    pageShowRunning = false;
+    emit pageShowStopRequested();
+}
+
+void TForm1::imgMenuClick()
+{
+    if (!SplitView1->isHidden()) {
+        SplitView1->hide();
+        imgMenu->setToolTip(HintsList.S(237));
+    } else {
+        SplitView1->show();
+        imgMenu->setToolTip(HintsList.S(236));
+    }
+}
+
+void TForm1::actSettingsExecute()
+{
+    stopPageShow();
+    setActiveCard(QStringLiteral("settingsCard"));
+}
+
+void TForm1::actHelpExecute()
+{
+    stopPageShow();
+    helpPage_->buildProgramMaps(mapSources_, seams_.system.primaryScreenWidth() <= kHelpTreesSmallScreen);
+    setActiveCard(QStringLiteral("helpCard"));
+}
+
+void TForm1::actHelpOnlineExecute()
+{
+    seams_.shell.openAddress(onlineAddress);
+}
+
+void TForm1::actHelpAboutExecute()
+{
+    TAbout1 about({HintsList.S(0), settings.versionText, onlineAddress}, [this] { actHelpOnlineExecute(); }, this);
+    about.exec();
+}
+
+void TForm1::actExitExecute()
+{
+    stopPageShow();
+    close();
+}
+
+platform::ProgramIdentity TForm1::programIdentity() const
+{
+    platform::ProgramIdentity program = platform::ProgramIdentity::current();
+    program.shortVersion = settings.shortVersion;
+    program.versionDigits = settings.versionDigits;
+    return program;
+}
+
+platform::ProgramLink TForm1::programLink() const
+{
+    const platform::ProgramIdentity program = programIdentity();
+    return {program.linkName(), program.executable, program.workingFolder()};
+}
+
+void TForm1::ActionDesktopIconExecute()
+{
+    seams_.shell.createDesktopShortcut(programLink());
+}
+
+void TForm1::ActionQuickLaunchIconExecute()
+{
+    seams_.shell.createQuickLaunchShortcut(programLink(), settings.osMajor());
+}
+
+void TForm1::ActionShowHiddenFilesExecute()
+{
+    seams_.shell.setExplorerViewSettings(settings.osMajor());
+}
+
+void TForm1::registerDbAssociation()
+{
+    seams_.shell.associateDbFiles(platform::dbAssociationFor(programIdentity(), HintsList), seams_.dialogs);
+}
+
+void TForm1::shredTempFilesOnClose()
+{
+    if (shredTempFiles) {
+        // A stand-in shredder (tests) gets the files once the user agreed, as the real one would.
+        if (!tempFilesListBox.isEmpty()
+            && seams_.dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(100),
+                                      {platform::Button::Yes, platform::Button::No})
+                == platform::Button::Yes)
+            shredTempFiles(tempFilesListBox);
+    } else {
+        ::shredTempFilesOnClose(tempFilesListBox, platform::privateTempDir(), seams_.dialogs, HintsList, log);
+    }
+    tempFilesListBox.clear();
+}
+
+void TForm1::showProgress(const QString& text, qint64 current, qint64 total)
+{
+    waitCard_->showProgress(text, current, total);
+}
+
+void TForm1::showErrorsCard()
+{
+    const QString name = thumbCache ? thumbCache->fileName() : QString();
+    const qint64 size = thumbCache ? thumbCache->fileInfo().fileSize : -1;
+    errorsCard_->fill(name, size, itemCount, ErrorList);
+    setActiveCard(QStringLiteral("errorsCard"));
+}
+
+void TForm1::showProgressCard()
+{
+    progressCard_->showProgressCard();
+}
+
+void TForm1::setOverallProgress(qint64 current, qint64 total)
+{
+    progressCard_->setOverallProgress(current, total);
+}
+
+void TForm1::setStepProgress(qint64 current, qint64 total)
+{
+    progressCard_->setStepProgress(current, total);
+}
+
+void TForm1::setGalleryWidget(QWidget* gallery)
+{
+    QLayout* layout = galleryCard_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    if (gallery)
+        layout->addWidget(gallery);
+}

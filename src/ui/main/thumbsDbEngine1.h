@@ -1,0 +1,231 @@
+#pragma once
+
+#include "core/log_sink.h"
+#include "core/string_table.h"
+#include "core/thumb_list.h"
+#include "platform/shell.h"
+#include "ui/main/main_actions.h"
+#include "ui/settings/help_page.h"
+#include "ui/settings/settings_page.h"
+#include "ui/settings/settings_store.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CategoryButtons;
+class GalleryCard;
+struct GalleryLayout;
+class QImage;
+class ErrorsCard;
+class LangUnit;
+class ProgressCard;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class TthumbCache;
+class WaitCard;
+struct EngineContext;
+
+namespace platform {
+class Dialogs;
+class Registry;
+class Shell;
+class SystemInfo;
+}
+
+// Makes the open-cache object for a file; its construction lists the file into the context's list.
+using CacheFactory = std::function<std::unique_ptr<TthumbCache>(EngineContext context, int thumbsPerPage,
+                                                                const QString& fileName, bool carving)>;
+
+// What the main window needs of the system. The program passes the real ones; tests pass fakes.
+struct MainWindowSeams {
+    platform::Registry& registry;
+    platform::Dialogs& dialogs;
+    platform::Shell& shell;
+    const platform::SystemInfo& system;
+    std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
+    std::function<QString()> thumbCacheDir;         // the user's Explorer thumbnail-cache folder
+    QString exeDir;                                 // the program folder, where the language files lie
+    QStringList arguments;                          // the command line without the program's name
+    CacheFactory makeCache;                         // empty: the engine's TthumbCache
+};
+
+// The main window: start-up, the cards (help, gallery, wait, errors, progress, settings), the side menu,
+// opening cache files, the language and the settings. It holds the state the other windows read.
+//
+// Places where later features plug in:
+//  - the gallery fills the card "galleryCard" through setGalleryWidget(), builds its page on listFilled(),
+//    blanks it on listEmptied()/cacheClosed(), renews hints on languageApplied(), stops its page show on
+//    pageShowStopRequested(), and gives the focus widget for the page keys with setPageFocusWidget();
+//  - the layout preview is built through settingsPage()->setLayoutPreviewFactory();
+//  - extraction, the single-thumbnail window, reports, exports and the locator connect the actions of
+//    actions() and enable them; programMapSources() lets their commands appear on the help page;
+//  - work that must not run into a listing checks isBusy() (or follows busyChanged()).
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(MainWindowSeams seams, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The one-time start-up work of the first activation: captions, settings handlers, help page, the
+    // command-line file and, on the very first start, the first-start steps. Later calls do nothing.
+    void FormActivate();
+
+    // Cards, by component name. `panel` null means the main card panel.
+    void setActiveCard(const QString& name, QStackedWidget* panel = nullptr);
+    bool isCardActive(const QString& name) const;
+    int cardIndexOf(const QString& name) const;
+    QString activeCardName() const;
+
+    // Opening and closing.
+    void actOpenExecute();
+    void actBruteForceExecute();
+    void openFileDialog(bool carving);
+    QString openDialogFilter(bool carving) const;
+    // Lists a file as the open cache; false when refused because a listing runs.
+    bool openCacheFile(const QString& fileName, bool carving);
+    void autoOpenUserThumbcache();
+    void autoOpenXpThumbsDb();
+    // Frees the open cache; false when refused because a listing runs.
+    bool closeCurrentCache();
+    void clearThumbList();
+    bool isBusy() const { return busy_; }
+
+    // Commands of this window.
+    void stopPageShow();
+    void actSettingsExecute();
+    void actHelpExecute();
+    void actHelpOnlineExecute();
+    void actHelpAboutExecute();
+    void actExitExecute();
+    void imgMenuClick();
+    void ActionDesktopIconExecute();
+    void ActionQuickLaunchIconExecute();
+    void ActionShowHiddenFilesExecute();
+    void registerDbAssociation();
+    platform::ProgramIdentity programIdentity() const;
+    platform::ProgramLink programLink() const;
+    void shredTempFilesOnClose();
+
+    // The language.
+    void applyLanguage();
+    void langRadioGroupClick(int index);
+    QString getFatalErrorCaption() const { return HintsList.S(35); }
+
+    // Long work.
+    void showProgress(const QString& text, qint64 current, qint64 total);
+    void showErrorsCard();
+    void showProgressCard();
+    void setOverallProgress(qint64 current, qint64 total);
+    void setStepProgress(qint64 current, qint64 total);
+
+    // Hooks for the features built elsewhere.
+    void setGalleryWidget(QWidget* gallery);
+    GalleryCard* gallery() const { return gallery_; }
+    GalleryLayout galleryLayout() const;
+    // Draws list item n into the picture at a size index (-1: the largest that serves); the display
+    // of the open cache sets it.
+    std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawThumbnail;
+    void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
+    ProgramMapSources& programMapSources() { return mapSources_; }
+    // Shreds the listed temporary files and the program's marked files in the temporary folder.
+    std::function<void(const QStringList& files)> shredTempFiles;
+
+    MainActions& actions() { return actions_; }
+    SettingsPage* settingsPage() const { return settingsPage_; }
+    HelpPage* helpPage() const { return helpPage_; }
+    WaitCard& waitCard() { return *waitCard_; }
+    ErrorsCard& errorsCard() { return *errorsCard_; }
+    ProgressCard& progressCard() { return *progressCard_; }
+    CategoryButtons& catMenuItems() { return *catMenuItems_; }
+    LangUnit* langUnit() const { return langUnit_.get(); }
+    platform::Dialogs& dialogs() { return seams_.dialogs; }
+    platform::Shell& shell() { return seams_.shell; }
+    SettingsStore& settingsStore() { return store_; }
+    QStackedWidget* CardPanel1 = nullptr;
+    QWidget* SplitView1 = nullptr;
+    QToolButton* imgMenu = nullptr;
+    QLabel* brandImage = nullptr;
+
+    // The state the other windows read.
+    MemoryLogSink log;              // the log sink of every handler
+    MainSettings settings;
+    StringTable HintsList;          // the language string table
+    ThumbList thumbCacheListView;   // the listed thumbnails
+    QStringList thumbListColumns;   // the list's column titles
+    int thumbListTag = 0;           // the file type code of the listed file
+    std::unique_ptr<TthumbCache> thumbCache;
+    QStringList ErrorList;
+    QStringList tempFilesListBox;
+    QStringList fileNamesListBox;
+    QStringList errFilesListBox;
+    int activated = 0;
+    int itemCount = 0;
+    int shownPage = 0;
+    int sortColumn = 0;
+    bool sortAscending = false;
+    bool pageShowRunning = false;
+    int thumbViewIndex = 0;
+    QString captionText;
+    QString onlineAddress;
+    QString supportContact;
+    QString markerText;
+    QString thumbSuffix = QStringLiteral("_thmb");
+    QString tempDir;
+
+signals:
+    void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
+    void listEmptied();           // an open listed nothing: empty the sort box
+    void listCleared();           // the list and the sort state were reset
+    void cacheClosed();           // the open cache was freed: blank the gallery cells
+    void languageApplied();       // re-caption the gallery cells and the sort box
+    void pageShowStopRequested(); // stop the page show and its countdown
+    void busyChanged(bool busy);
+    void closing();               // the window is closing: free what hangs on it
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupWidgets();
+    void setupTitleStrip(QWidget* parent);
+    void setupSideMenu(QWidget* parent);
+    void setupCards(QWidget* parent);
+    void setupGallery();
+    void FormCreate();
+    void FormClose();
+    void runFirstActivation();
+    template <typename Step>
+    void guardedStep(int line, Step&& step);
+    void connectActions();
+    void retitleListColumns();
+    // The first start's open of the user's own cache: only on the very first start, only a file.
+    void openOwnCache(const QString& folder, const QString& path);
+    EngineContext engineContext();
+
+    MainWindowSeams seams_;
+    SettingsStore store_;
+    MainActions actions_;
+    CategoryButtons* catMenuItems_ = nullptr;
+    SettingsPage* settingsPage_ = nullptr;
+    HelpPage* helpPage_ = nullptr;
+    WaitCard* waitCard_ = nullptr;
+    ErrorsCard* errorsCard_ = nullptr;
+    ProgressCard* progressCard_ = nullptr;
+    QWidget* galleryCard_ = nullptr;
+    GalleryCard* gallery_ = nullptr;
+    QWidget* pageFocusWidget_ = nullptr;
+    QLabel* toolbarCaption_ = nullptr;
+    std::unique_ptr<LangUnit> langUnit_;
+    ProgramMapSources mapSources_;
+    bool busy_ = false;
+    bool closed_ = false;
+};
+
+// The one main window, as the other windows reach it.
+extern TForm1* Form1;

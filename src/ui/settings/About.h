@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The About window: the program's picture, its name and version in the caption, and the online address
+// on a panel that opens it. Made for one showing and freed after it.
+class TAbout1 : public QDialog {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString programName;   // S[0]
+        QString versionText;   // "ver. 4.1"
+        QString onlineAddress;
+    };
+
+    static constexpr int kWidth = 233;
+    static constexpr int kHeight = 314;
+
+    TAbout1(Texts texts, std::function<void()> openOnlineAddress, QWidget* owner = nullptr);
+
+    // 1: the main picture, stretched; 2: the alternate picture, at its own size.
+    int pictureTag() const { return pictureTag_; }
+
+    QLabel* ImgAbout1;
+    QLabel* Panel2;
+    QPushButton* BitBtn1;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
+    void ImgAbout1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void showPicture();
+
+    Texts texts_;
+    std::function<void()> openOnlineAddress_;
+    QPixmap mainPicture_;
+    QPixmap alternatePicture_;
+    int pictureTag_ = 1;
+};

@@ -1,0 +1,377 @@
+#include "ui/settings/help_page.h"
+
+#include "core/string_table.h"
+#include "ui/main/image_list.h"
+#include "ui/main/tree_nodes.h"
+#include "ui/settings/language_radio_group.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace ImageIndex;
+
+// Adds the nodes of one map. Children of a node that was left out (an empty text in the language table,
+// or a window that does not exist) are left out with it, instead of landing at the top level.
+class MapBuilder {
+public:
+    MapBuilder(QTreeWidget& tree, const StringTable& strings) : tree_(tree), t_(strings) {}
+
+    QTreeWidgetItem* top(const QString& text, int image) { return addMapNode(text, tree_, image, nullptr); }
+    QTreeWidgetItem* top(int number, int image) { return top(t_.S(number), image); }
+    QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& text, int image)
+    {
+        return parent ? addMapNode(text, tree_, image, parent) : nullptr;
+    }
+    QTreeWidgetItem* child(QTreeWidgetItem* parent, int number, int image)
+    {
+        return child(parent, t_.S(number), image);
+    }
+    QTreeWidgetItem* topAction(const QAction* action)
+    {
+        return action ? top(action->toolTip(), actionImageIndex(*action)) : nullptr;
+    }
+    QTreeWidgetItem* childAction(QTreeWidgetItem* parent, const QAction* action)
+    {
+        return action ? child(parent, action->toolTip(), actionImageIndex(*action)) : nullptr;
+    }
+    void childActions(QTreeWidgetItem* parent, const QList<QAction*>& actions)
+    {
+        for (const QAction* action : actions)
+            if (action && !action->isSeparator())
+                childAction(parent, action);
+    }
+    void leaves(QTreeWidgetItem* parent, std::initializer_list<int> numbers)
+    {
+        for (int number : numbers)
+            child(parent, number, leaf);
+    }
+    static void expand(QTreeWidgetItem* item)
+    {
+        if (item)
+            item->setExpanded(true);
+    }
+    // A node without a picture, made as the errors card makes its rows.
+    void plain(const QString& text) { addTreeChild(text, tree_, {}, nullptr); }
+
+private:
+    QTreeWidget& tree_;
+    const StringTable& t_;
+};
+
+QList<QAction*> listOf(const std::function<QList<QAction*>()>& source)
+{
+    return source ? source() : QList<QAction*>();
+}
+
+} // namespace
+
+HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_(context)
+{
+    setObjectName(QStringLiteral("helpCard0"));
+    auto* layout = new QVBoxLayout(this);
+    mapLabel0 = new QLabel(this);
+    mapLabel0->setObjectName(QStringLiteral("mapLabel0"));
+    mapLabel0->setAlignment(Qt::AlignCenter);
+    QFont bold = mapLabel0->font();
+    bold.setBold(true);
+    mapLabel0->setFont(bold);
+    layout->addWidget(mapLabel0);
+
+    GridPanel1 = new QWidget(this);
+    GridPanel1->setObjectName(QStringLiteral("GridPanel1"));
+    auto* columns = new QHBoxLayout(GridPanel1);
+    columns->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kTrees; ++i) {
+        auto* panel = new QWidget(GridPanel1);
+        auto* panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(2, 0, 2, 0);
+        auto* label = new QLabel(panel);
+        label->setObjectName(QStringLiteral("mapLabel%1").arg(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        auto* tree = new QTreeWidget(panel);
+        tree->setObjectName(QStringLiteral("programMapTree%1").arg(i + 1));
+        tree->setHeaderHidden(true);
+        tree->setIndentation(10);
+        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->viewport()->installEventFilter(this);
+        panelLayout->addWidget(label);
+        panelLayout->addWidget(tree, 1);
+        columns->addWidget(panel);
+        mapLabels[static_cast<size_t>(i)] = label;
+        trees_[static_cast<size_t>(i)] = tree;
+    }
+    mapLabels[0]->installEventFilter(this);
+    mapLabels[0]->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(GridPanel1, 1);
+    applyColumnPercents();
+}
+
+void HelpPage::setTreeFontSize(int points)
+{
+    for (QTreeWidget* tree : trees_) {
+        QFont font = tree->font();
+        font.setPointSize(points);
+        tree->setFont(font);
+    }
+}
+
+void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScreen)
+{
+    const StringTable& t = context_.strings;
+    mapLabel0->setText(t.S(227));
+    const int titles[kTrees] = {226, 205, 6, 182, 110};
+    for (int i = 0; i < kTrees; ++i) {
+        trees_[static_cast<size_t>(i)]->clear();
+        trees_[static_cast<size_t>(i)]->setToolTip(t.S(238));
+        mapLabels[static_cast<size_t>(i)]->setText(t.S(titles[i]));
+    }
+    buildSupportedFilesMap(*trees_[0]);
+    buildGalleryMap(*trees_[1], sources);
+    buildActionsMap(*trees_[2], sources);
+    buildSettingsMap(*trees_[3]);
+    buildDatabasesMap(*trees_[4], sources);
+    if (narrowScreen) {
+        QFont font = trees_[0]->font();
+        font.setPointSize(8);
+        trees_[0]->setFont(font);
+        trees_[0]->setIndentation(10);
+    }
+}
+
+void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
+{
+    MapBuilder map(tree, context_.strings);
+    QTreeWidgetItem* open = map.topAction(context_.mainAction(QStringLiteral("actOpen")));
+    QTreeWidgetItem* caches = map.child(open, 66, subGroup);
+    for (const char* name : {"Thumbs.db", "ehthumbs.db"})
+        map.child(caches, QString::fromLatin1(name), leaf);
+    const char* suffixes[] = {"idx", "16", "32", "48", "96", "256", "768", "1024", "1280", "1920", "2560",
+                              "sr", "exif", "wide", "wide_alternate", "custom_stream"};
+    for (const char* prefix : {"thumbcache_", "iconcache_"})
+        for (const char* suffix : suffixes)
+            map.child(caches, QString::fromLatin1(prefix) + QString::fromLatin1(suffix) + QStringLiteral(".db"), leaf);
+    MapBuilder::expand(caches);
+    MapBuilder::expand(open);
+
+    const QAction* locatorAction = context_.mainAction(QStringLiteral("actFileLocator"));
+    QTreeWidgetItem* locator = map.top(context_.strings.S(26), locatorAction ? actionImageIndex(*locatorAction) : -1);
+    map.child(locator, 62, subGroup);
+    QTreeWidgetItem* patterns = map.child(locator, 225, subGroup);
+    for (const char* pattern : {"thumbs.db", "ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"})
+        map.child(patterns, QString::fromLatin1(pattern), leaf);
+    MapBuilder::expand(patterns);
+    MapBuilder::expand(locator);
+
+    QTreeWidgetItem* carving = map.topAction(context_.mainAction(QStringLiteral("actBruteForce")));
+    QTreeWidgetItem* swapFiles = map.child(carving, 70, subGroup);
+    for (const char* name : {"pagefile.sys", "hiber*.sys", "swapfile.sys", "win*.swp"})
+        map.child(swapFiles, QString::fromLatin1(name), leaf);
+    MapBuilder::expand(swapFiles);
+    map.child(carving, 245, subGroup);
+    MapBuilder::expand(carving);
+}
+
+void HelpPage::buildGalleryMap(QTreeWidget& tree, const ProgramMapSources& sources)
+{
+    MapBuilder map(tree, context_.strings);
+    QTreeWidgetItem* toolbar = map.top(215, group);
+    for (const char* name : {"exitAct", "fileInfoAct", "prevPageAct", "nextPageAct", "pageShowOnAct", "pageShowOffAct"})
+        map.childAction(toolbar, context_.mainAction(QString::fromLatin1(name)));
+    MapBuilder::expand(toolbar);
+    QTreeWidgetItem* sort = map.top(179, group);
+    map.leaves(sort, {2, 3, 102, 95, 4});
+    map.top(216, group);
+    map.top(217, group);
+    QTreeWidgetItem* trackBar = map.top(218, group);
+    map.leaves(trackBar, {219, 220, 221});
+    MapBuilder::expand(trackBar);
+    map.top(208, group);
+    map.top(209, group);
+    map.top(233, check);
+    map.top(276, group);
+    QTreeWidgetItem* popup = map.top(222, group);
+    map.childActions(popup, listOf(sources.galleryPopupActions));
+    MapBuilder::expand(popup);
+    QTreeWidgetItem* view = map.top(223, group);
+    if (sources.thumbView) {
+        if (const auto texts = sources.thumbView()) {
+            map.childActions(view, texts->actions);
+            map.child(view, texts->sizesCaption, leaf);
+            map.child(view, texts->imageHint, leaf);
+            map.child(view, 224, leaf);
+            map.child(view, texts->treeCaption, leaf);
+        }
+    }
+    MapBuilder::expand(view);
+}
+
+void HelpPage::buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sources)
+{
+    const StringTable& t = context_.strings;
+    MapBuilder map(tree, t);
+    QTreeWidgetItem* gallery = map.top(205, group);
+    for (const char* name : {"actCheckAll", "actUnCheckAll", "actInvertCheck", "actCheckAllonPage",
+                             "actUnCheckAllonPage", "actInvertCheckonPage"})
+        if (const QAction* action = context_.mainAction(QString::fromLatin1(name)))
+            map.child(gallery, action->toolTip(), subGroup);
+    map.child(gallery, 233, check);
+    QTreeWidgetItem* extract = map.childAction(gallery, context_.mainAction(QStringLiteral("actExtractChecked")));
+    map.child(extract, 228, leaf);
+    map.child(extract, t.S(65) + QStringLiteral(": ") + t.S(57), leaf);
+    map.child(extract, 64, leaf);
+    MapBuilder::expand(extract);
+    map.childAction(gallery, context_.mainAction(QStringLiteral("act2PDFChecked")));
+    MapBuilder::expand(gallery);
+
+    QTreeWidgetItem* locatorWindow = map.top(229, group);
+    QTreeWidgetItem* locatorTools = map.child(locatorWindow, 230, subGroup);
+    map.childActions(locatorTools, listOf(sources.locatorActions));
+    MapBuilder::expand(locatorTools);
+    MapBuilder::expand(locatorWindow);
+
+    QTreeWidgetItem* databases = map.top(110, group);
+    map.childAction(databases, context_.mainAction(QStringLiteral("actShowReportPage")));
+    MapBuilder::expand(map.childAction(databases, context_.mainAction(QStringLiteral("actAddCheckedtoReport"))));
+    MapBuilder::expand(databases);
+    map.top(t.S(236) + QLatin1Char('/') + t.S(237), menu);
+    map.topAction(context_.mainAction(QStringLiteral("actExit")));
+}
+
+void HelpPage::buildSettingsMap(QTreeWidget& tree)
+{
+    const StringTable& t = context_.strings;
+    MapBuilder map(tree, t);
+    QTreeWidgetItem* gallery = map.top(205, group);
+    map.leaves(gallery, {203, 204, 231, 232});
+    MapBuilder::expand(gallery);
+    QTreeWidgetItem* languages = map.top(30, group);
+    for (int i = 0; i < context_.languages.count(); ++i)
+        map.child(languages, context_.languages.caption(i), leaf);
+    MapBuilder::expand(languages);
+
+    const QString arrow = QStringLiteral(" -> ");
+    QTreeWidgetItem* delays = map.top(207, group);
+    QTreeWidgetItem* slide = map.child(delays, 210, subGroup);
+    map.child(slide, t.S(8) + arrow + t.S(184) + arrow + t.S(197), leaf);
+    QTreeWidgetItem* page = map.child(delays, 211, subGroup);
+    map.child(page, t.S(8) + arrow + t.S(177), leaf);
+    QTreeWidgetItem* file = map.child(delays, 212, subGroup);
+    map.child(file, t.S(26) + arrow + t.S(186), leaf);
+    for (QTreeWidgetItem* item : {slide, page, file, delays})
+        MapBuilder::expand(item);
+}
+
+void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sources)
+{
+    const StringTable& t = context_.strings;
+    MapBuilder map(tree, t);
+    const auto report = [&](const char* name) -> QAction* {
+        return sources.reportAction ? sources.reportAction(QString::fromLatin1(name)) : nullptr;
+    };
+    map.top(264, group);
+    map.plain(t.S(265));
+    map.top(266, group);
+    map.top(267, group);
+    map.top(263, group);
+    map.plain(QLatin1Char('(') + t.S(271) + QLatin1Char(')'));
+
+    QTreeWidgetItem* custom = map.top(183, group);
+    map.child(custom, 261, subGroup);
+    map.childAction(custom, report("ActionAddReport"));
+    map.childAction(custom, report("ActionDeleteReport"));
+    QTreeWidgetItem* update = map.childAction(custom, report("ActionUpdateReport"));
+    map.childAction(update, report("ActionUpdateReportName"));
+    map.childAction(update, report("ActionUpdateReportComment"));
+    map.child(update, 262, leaf);
+    MapBuilder::expand(update);
+    MapBuilder::expand(custom);
+
+    QTreeWidgetItem* content = map.top(117, group);
+    map.childAction(content, report("ActionDeleteComment"));
+    map.child(map.childAction(content, report("ActionUpdateComment")), 262, leaf);
+    map.childAction(content, report("ActionCreatePDFfromReport"));
+    map.childAction(content, report("ActionCSVExportfromReport"));
+    QTreeWidgetItem* recordMenu = map.child(content, 268, subGroup);
+    map.childActions(recordMenu, listOf(sources.reportRecordMenuActions));
+    MapBuilder::expand(recordMenu);
+    MapBuilder::expand(content);
+
+    QTreeWidgetItem* details = map.top(91, group);
+    map.leaves(map.child(details, 90, subGroup), {126, 3, 4, 94, 95, 96, 40, 260});
+    map.leaves(map.child(details, 89, subGroup), {71, 72, 60, 73, 74, 40});
+    map.child(details, 88, subGroup);
+    MapBuilder::expand(details);
+
+    QTreeWidgetItem* search = map.top(258, group);
+    map.child(search, 272, subGroup);
+    if (search)
+        addTreeChild(t.S(273), tree, {}, search);
+    map.child(search, 274, subGroup);
+    for (const char* name : {"ActionHideSearch", "ActionShowSearch"})
+        if (const QAction* action = report(name))
+            map.child(search, action->text(), actionImageIndex(*action));
+    MapBuilder::expand(search);
+
+    QTreeWidgetItem* gallery = map.top(205, group);
+    map.child(gallery, 217, subGroup);
+    QTreeWidgetItem* trackBar = map.child(gallery, 218, subGroup);
+    map.leaves(trackBar, {219, 220, 221});
+    MapBuilder::expand(trackBar);
+    map.child(gallery, 208, subGroup);
+    map.child(gallery, 209, subGroup);
+    map.child(gallery, 270, currentMark);
+    QTreeWidgetItem* galleryMenu = map.child(gallery, 222, subGroup);
+    map.childActions(galleryMenu, listOf(sources.reportGalleryMenuActions));
+    MapBuilder::expand(galleryMenu);
+    map.top(269, group);
+}
+
+void HelpPage::mapLabel1Click()
+{
+    const double first = static_cast<int>(columnPercent_[0]);
+    columnPercent_[0] = static_cast<int>(columnPercent_[1]);
+    columnPercent_[1] = first;
+    applyColumnPercents();
+}
+
+void HelpPage::programMapTreeClick(QTreeWidget* tree)
+{
+    for (int i = 0; i < kTrees; ++i) {
+        if (trees_[static_cast<size_t>(i)] != tree)
+            continue;
+        int& tag = treeTags_[static_cast<size_t>(i)];
+        tag = tag > 0 ? 0 : tag + 1;
+        columnPercent_[static_cast<size_t>(i)] = (100 / kTrees) * (tag + 1);
+        applyColumnPercents();
+        return;
+    }
+}
+
+void HelpPage::applyColumnPercents()
+{
+    auto* columns = static_cast<QHBoxLayout*>(GridPanel1->layout());
+    for (int i = 0; i < kTrees; ++i)
+        columns->setStretch(i, static_cast<int>(columnPercent_[static_cast<size_t>(i)] * 100));
+}
+
+bool HelpPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == mapLabels[0]) {
+            mapLabel1Click();
+        } else {
+            for (QTreeWidget* tree : trees_)
+                if (watched == tree->viewport())
+                    programMapTreeClick(tree);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

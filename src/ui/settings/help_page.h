@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class LanguageRadioGroup;
+class QAction;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StringTable;
+
+// What the single-thumbnail window shows of itself on the program map.
+struct ThumbViewMapTexts {
+    QList<QAction*> actions;
+    QString sizesCaption;
+    QString imageHint;
+    QString treeCaption;
+};
+
+// The other windows' commands that the program map lists. Each window that exists fills its entry;
+// a missing entry leaves its nodes out of the map.
+struct ProgramMapSources {
+    std::function<QList<QAction*>()> galleryPopupActions;          // the gallery cells' pop-up menu
+    std::function<std::optional<ThumbViewMapTexts>()> thumbView;    // an unshown single-thumbnail window
+    std::function<QList<QAction*>()> locatorActions;               // after the locator applied its texts
+    std::function<QAction*(const QString& name)> reportAction;      // after the report window applied its texts
+    std::function<QList<QAction*>()> reportRecordMenuActions;
+    std::function<QList<QAction*>()> reportGalleryMenuActions;
+};
+
+// The help page: five trees side by side that map what the program reads, shows, does and can be set
+// to, built from the string table and the windows' own action hints so that they follow the language.
+class HelpPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Context {
+        const StringTable& strings;
+        std::function<QAction*(const QString& name)> mainAction;
+        const LanguageRadioGroup& languages;
+    };
+
+    static constexpr int kTrees = 5;
+
+    HelpPage(Context context, QWidget* parent = nullptr);
+
+    // `narrowScreen`: a screen at most 1280 pixels wide.
+    void buildProgramMaps(const ProgramMapSources& sources, bool narrowScreen);
+    void setTreeFontSize(int points);
+
+    void mapLabel1Click();
+    void programMapTreeClick(QTreeWidget* tree);
+    double columnPercent(int column) const { return columnPercent_.at(static_cast<size_t>(column)); }
+
+    QTreeWidget* tree(int index) const { return trees_.at(static_cast<size_t>(index)); }
+    QLabel* mapLabel0;
+    std::array<QLabel*, kTrees> mapLabels{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSupportedFilesMap(QTreeWidget& tree);
+    void buildGalleryMap(QTreeWidget& tree, const ProgramMapSources& sources);
+    void buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sources);
+    void buildSettingsMap(QTreeWidget& tree);
+    void buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sources);
+    void applyColumnPercents();
+
+    Context context_;
+    std::array<QTreeWidget*, kTrees> trees_{};
+    std::array<int, kTrees> treeTags_{};
+    std::array<double, kTrees> columnPercent_{14.7542, 23.1064, 20.6658, 20.8035, 20.6701};
+    QWidget* GridPanel1;
+};

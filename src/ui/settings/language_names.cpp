@@ -1,0 +1,150 @@
+#include "ui/settings/language_names.h"
+
+#include <QLocale>
+
+namespace {
+
+struct LocaleCode {
+    const char* code;
+    QLocale::Language language;
+    QLocale::Territory territory;
+};
+
+// Windows' abbreviated language names and the locales they stand for, in the order of their locale ids.
+constexpr LocaleCode kLocales[] = {
+    {"ARA", QLocale::Arabic, QLocale::SaudiArabia},
+    {"BGR", QLocale::Bulgarian, QLocale::Bulgaria},
+    {"CAT", QLocale::Catalan, QLocale::Spain},
+    {"CHT", QLocale::Chinese, QLocale::Taiwan},
+    {"CSY", QLocale::Czech, QLocale::Czechia},
+    {"DAN", QLocale::Danish, QLocale::Denmark},
+    {"DEU", QLocale::German, QLocale::Germany},
+    {"ELL", QLocale::Greek, QLocale::Greece},
+    {"ENU", QLocale::English, QLocale::UnitedStates},
+    {"ESP", QLocale::Spanish, QLocale::Spain},
+    {"FIN", QLocale::Finnish, QLocale::Finland},
+    {"FRA", QLocale::French, QLocale::France},
+    {"HEB", QLocale::Hebrew, QLocale::Israel},
+    {"HUN", QLocale::Hungarian, QLocale::Hungary},
+    {"ISL", QLocale::Icelandic, QLocale::Iceland},
+    {"ITA", QLocale::Italian, QLocale::Italy},
+    {"JPN", QLocale::Japanese, QLocale::Japan},
+    {"KOR", QLocale::Korean, QLocale::SouthKorea},
+    {"NLD", QLocale::Dutch, QLocale::Netherlands},
+    {"NOR", QLocale::NorwegianBokmal, QLocale::Norway},
+    {"PLK", QLocale::Polish, QLocale::Poland},
+    {"PTB", QLocale::Portuguese, QLocale::Brazil},
+    {"ROM", QLocale::Romanian, QLocale::Romania},
+    {"RUS", QLocale::Russian, QLocale::Russia},
+    {"HRV", QLocale::Croatian, QLocale::Croatia},
+    {"SKY", QLocale::Slovak, QLocale::Slovakia},
+    {"SQI", QLocale::Albanian, QLocale::Albania},
+    {"SVE", QLocale::Swedish, QLocale::Sweden},
+    {"THA", QLocale::Thai, QLocale::Thailand},
+    {"TRK", QLocale::Turkish, QLocale::Turkey},
+    {"URD", QLocale::Urdu, QLocale::Pakistan},
+    {"IND", QLocale::Indonesian, QLocale::Indonesia},
+    {"UKR", QLocale::Ukrainian, QLocale::Ukraine},
+    {"BEL", QLocale::Belarusian, QLocale::Belarus},
+    {"SLV", QLocale::Slovenian, QLocale::Slovenia},
+    {"ETI", QLocale::Estonian, QLocale::Estonia},
+    {"LVI", QLocale::Latvian, QLocale::Latvia},
+    {"LTH", QLocale::Lithuanian, QLocale::Lithuania},
+    {"FAR", QLocale::Persian, QLocale::Iran},
+    {"VIT", QLocale::Vietnamese, QLocale::Vietnam},
+    {"HYE", QLocale::Armenian, QLocale::Armenia},
+    {"EUQ", QLocale::Basque, QLocale::Spain},
+    {"MKI", QLocale::Macedonian, QLocale::Macedonia},
+    {"AFK", QLocale::Afrikaans, QLocale::SouthAfrica},
+    {"KAT", QLocale::Georgian, QLocale::Georgia},
+    {"HIN", QLocale::Hindi, QLocale::India},
+    {"MSL", QLocale::Malay, QLocale::Malaysia},
+    {"KKZ", QLocale::Kazakh, QLocale::Kazakhstan},
+    {"BEN", QLocale::Bengali, QLocale::India},
+    {"TAM", QLocale::Tamil, QLocale::India},
+    {"TEL", QLocale::Telugu, QLocale::India},
+    {"GLC", QLocale::Galician, QLocale::Spain},
+    {"ARI", QLocale::Arabic, QLocale::Iraq},
+    {"CHS", QLocale::Chinese, QLocale::China},
+    {"DES", QLocale::German, QLocale::Switzerland},
+    {"ENG", QLocale::English, QLocale::UnitedKingdom},
+    {"ESM", QLocale::Spanish, QLocale::Mexico},
+    {"FRB", QLocale::French, QLocale::Belgium},
+    {"ITS", QLocale::Italian, QLocale::Switzerland},
+    {"NLB", QLocale::Dutch, QLocale::Belgium},
+    {"NON", QLocale::NorwegianNynorsk, QLocale::Norway},
+    {"PTG", QLocale::Portuguese, QLocale::Portugal},
+    {"SRL", QLocale::Serbian, QLocale::Serbia},
+    {"SVF", QLocale::Swedish, QLocale::Finland},
+    {"MSB", QLocale::Malay, QLocale::Brunei},
+    {"RUM", QLocale::Russian, QLocale::Moldova},
+    {"ARE", QLocale::Arabic, QLocale::Egypt},
+    {"ZHH", QLocale::Chinese, QLocale::HongKong},
+    {"DEA", QLocale::German, QLocale::Austria},
+    {"ENA", QLocale::English, QLocale::Australia},
+    {"ESN", QLocale::Spanish, QLocale::Spain},
+    {"FRC", QLocale::French, QLocale::Canada},
+    {"SRB", QLocale::Serbian, QLocale::Serbia},
+    {"ARL", QLocale::Arabic, QLocale::Libya},
+    {"ZHI", QLocale::Chinese, QLocale::Singapore},
+    {"DEL", QLocale::German, QLocale::Luxembourg},
+    {"ENC", QLocale::English, QLocale::Canada},
+    {"ESG", QLocale::Spanish, QLocale::Guatemala},
+    {"FRS", QLocale::French, QLocale::Switzerland},
+    {"ARG", QLocale::Arabic, QLocale::Algeria},
+    {"ZHM", QLocale::Chinese, QLocale::Macao},
+    {"DEC", QLocale::German, QLocale::Liechtenstein},
+    {"ENZ", QLocale::English, QLocale::NewZealand},
+    {"ESC", QLocale::Spanish, QLocale::CostaRica},
+    {"FRL", QLocale::French, QLocale::Luxembourg},
+    {"ARM", QLocale::Arabic, QLocale::Morocco},
+    {"ENI", QLocale::English, QLocale::Ireland},
+    {"ESA", QLocale::Spanish, QLocale::Panama},
+    {"FRM", QLocale::French, QLocale::Monaco},
+    {"ART", QLocale::Arabic, QLocale::Tunisia},
+    {"ENS", QLocale::English, QLocale::SouthAfrica},
+    {"ESD", QLocale::Spanish, QLocale::DominicanRepublic},
+    {"ARO", QLocale::Arabic, QLocale::Oman},
+    {"ENJ", QLocale::English, QLocale::Jamaica},
+    {"ESV", QLocale::Spanish, QLocale::Venezuela},
+    {"ARY", QLocale::Arabic, QLocale::Yemen},
+    {"ESO", QLocale::Spanish, QLocale::Colombia},
+    {"ARS", QLocale::Arabic, QLocale::Syria},
+    {"ENL", QLocale::English, QLocale::Belize},
+    {"ESR", QLocale::Spanish, QLocale::Peru},
+    {"ARJ", QLocale::Arabic, QLocale::Jordan},
+    {"ENT", QLocale::English, QLocale::TrinidadAndTobago},
+    {"ESS", QLocale::Spanish, QLocale::Argentina},
+    {"ARB", QLocale::Arabic, QLocale::Lebanon},
+    {"ENW", QLocale::English, QLocale::Zimbabwe},
+    {"ESF", QLocale::Spanish, QLocale::Ecuador},
+    {"ARK", QLocale::Arabic, QLocale::Kuwait},
+    {"ENP", QLocale::English, QLocale::Philippines},
+    {"ESL", QLocale::Spanish, QLocale::Chile},
+    {"ARU", QLocale::Arabic, QLocale::UnitedArabEmirates},
+    {"ESY", QLocale::Spanish, QLocale::Uruguay},
+    {"ARH", QLocale::Arabic, QLocale::Bahrain},
+    {"ESZ", QLocale::Spanish, QLocale::Paraguay},
+    {"ARQ", QLocale::Arabic, QLocale::Qatar},
+    {"ESB", QLocale::Spanish, QLocale::Bolivia},
+    {"ESE", QLocale::Spanish, QLocale::ElSalvador},
+    {"ESH", QLocale::Spanish, QLocale::Honduras},
+    {"ESI", QLocale::Spanish, QLocale::Nicaragua},
+    {"ESU", QLocale::Spanish, QLocale::PuertoRico},
+    {"EST", QLocale::Spanish, QLocale::UnitedStates},
+};
+
+} // namespace
+
+const std::vector<SystemLanguage>& systemLanguages()
+{
+    static const std::vector<SystemLanguage> languages = [] {
+        std::vector<SystemLanguage> list;
+        for (const auto& locale : kLocales)
+            list.push_back({QString::fromLatin1(locale.code),
+                            QLocale::languageToString(locale.language) + QStringLiteral(" (")
+                                + QLocale::territoryToString(locale.territory) + QStringLiteral(")")});
+        return list;
+    }();
+    return languages;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class LanguageRadioGroup;
+class LogSink;
+class QAction;
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class SettingsStore;
+class StringTable;
+class ToggleSwitch;
+class TrackBar;
+struct MainSettings;
+
+// The settings page's picture of the chosen gallery layout. The gallery's preview builder draws it;
+// the page only decides when to build a new one and when to re-show the panels.
+class LayoutPreview {
+public:
+    virtual ~LayoutPreview() = default;
+    // Shows or hides every preview cell's footer tool bar and right-hand button group.
+    virtual void applyPanels(bool bottom, bool right) = 0;
+};
+
+using LayoutPreviewFactory = std::function<std::unique_ptr<LayoutPreview>(QWidget* gridPanel, int rows, int cols,
+                                                                          bool bottom, bool right)>;
+
+// The settings page: gallery layout, language and delays. Every change is stored at once; there is no
+// apply step.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Context {
+        MainSettings& settings;
+        SettingsStore& store;
+        const StringTable& strings;
+        LogSink& log;
+    };
+
+    SettingsPage(Context context, QWidget* parent = nullptr);
+    ~SettingsPage() override;
+
+    // Start: the switches from the loaded texts (nothing is stored), then the bars' ranges and positions.
+    void applyGallerySettings();
+    void setPositionsFromSettings();
+    // From the first activation on, the bars store their changes.
+    void attachLayoutHandlers();
+    void attachDelayHandlers();
+
+    void rowscolsTrackBarChange();
+    // Re-captions the delay labels; stores the position when `sender` is one of the delay bars.
+    void delayTrackBarChange(QObject* sender);
+    void bottomPanelToggleSwitchClick();
+    void rightPanelToggleSwitchClick();
+    void updateLayoutPreview();
+    void ActionSetCardSelectExecute(QObject* sender);
+    void applyLanguage();
+
+    void setLayoutPreviewFactory(LayoutPreviewFactory factory);
+    LayoutPreview* layoutPreview() const { return layoutPreview_.get(); }
+    void releaseLayoutPreview();
+
+    int slideDelay() const;
+    int pageDelay() const;
+    int fileDelay() const;
+
+    QAction* ActSetGalleryCardSelect;
+    QAction* ActSetLangCardSelect;
+    QAction* ActSetDelayCardSelect;
+    QToolButton* setMenuGalleryBtn;
+    QToolButton* setMenuLangBtn;
+    QToolButton* setMenuDelayBtn;
+    QStackedWidget* setCardPanel;
+    QWidget* setGalleryCard;
+    QWidget* setLangCard;
+    QWidget* setDelayCard;
+    QWidget* setTempCard;
+    QLabel* setTitleGalleryLabel;
+    QLabel* rowsLabel;
+    QLabel* colsLabel;
+    QLabel* bottomPanelLabel;
+    QLabel* rightPanelLabel;
+    TrackBar* rowsTrackBar;
+    TrackBar* colsTrackBar;
+    ToggleSwitch* bottomPanelToggleSwitch;
+    ToggleSwitch* rightPanelToggleSwitch;
+    QFrame* buttleSizePanel;
+    QWidget* demoButtleSizeGridPanel;
+    LanguageRadioGroup* langRadioGroup;
+    QLabel* slideShowLabel;
+    QLabel* pageShowLabel;
+    QLabel* fileShowLabel;
+    TrackBar* slideShowTrackBar;
+    TrackBar* pageShowTrackBar;
+    TrackBar* fileShowTrackBar;
+
+signals:
+    // The gallery layout chosen on the page changed (rows, columns).
+    void layoutChanged(int rows, int cols);
+
+private:
+    void buildGalleryCard();
+    void buildDelayCard();
+    void captionLayoutLabels();
+    void storePanelSwitch(const ToggleSwitch& toggle, QString& setting, const QString& name);
+
+    Context context_;
+    LayoutPreviewFactory previewFactory_;
+    std::unique_ptr<LayoutPreview> layoutPreview_;
+    struct PreviewShape {
+        int rows = 0;
+        int cols = 0;
+        bool bottom = false;
+        bool right = false;
+        bool operator==(const PreviewShape&) const = default;
+    } previewShape_;
+    bool layoutHandlersAttached_ = false;
+    bool delayHandlersAttached_ = false;
+};

@@ -1,0 +1,217 @@
+#include "xp/thumbsDb14.h"
+
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/progress.h"
+#include "core/text_format.h"
+#include "core/thumb_list.h"
+#include "platform/compound_file.h"
+#include "platform/file_io.h"
+#include "platform/jpeg_codec.h"
+#include "xp/catalog_header.h"
+#include "xp/catalog_record.h"
+#include "xp/thumbnail_stream.h"
+
+#include <optional>
+
+namespace {
+
+const QString kSource = QStringLiteral("thumbCache");
+const QString kCatalogName = QStringLiteral("Catalog");
+constexpr int kExtractQuality = 90;
+
+HandlerSite site(EngineContext& ctx, const QString& fileName, int line, const QString& function)
+{
+    return HandlerSite{ctx.log, fileName, kSource, line, function};
+}
+
+// Damage the compound-file reader found and worked around: worth a line in the log, not a failure.
+void logNote(EngineContext& ctx, const QString& fileName, int line, const QString& function, const QString& note)
+{
+    logError(ctx.log, describeException(Exception(ErrorTag::badData, kSource, line, function, note)), LogCode::caught,
+             fileName);
+}
+
+ByteSpan catalogBytes(const TcatalogState& state)
+{
+    return asBytes(state.catalogStream.constData(), state.catalogStream.size());
+}
+
+qsizetype lastSeparator(const QString& text, QStringView separators)
+{
+    qsizetype last = -1;
+    for (QChar c : separators)
+        last = std::max(last, text.lastIndexOf(c));
+    return last;
+}
+
+// The database's folder, a separator, and the file-name part of the record's (Windows) name.
+QString thumbnailPath(const QString& databaseFile, const QString& recordName)
+{
+    QString folder = databaseFile.left(lastSeparator(databaseFile, u"\\/:") + 1);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += folderSeparator();
+    return folder + recordName.mid(lastSeparator(recordName, u"\\:") + 1);
+}
+
+std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combinedCatalogValue, const QString& fileName,
+                                   int itemCount)
+{
+    auto item = std::make_unique<TaList>();
+    item->caption = QString::number(itemCount + 1);
+    item->streamName = ID2String14(record.id, combinedCatalogValue);
+    item->name = record.name;
+    item->path = thumbnailPath(fileName, record.name);
+    item->nameText = record.name;
+    // A time that has no date text (0, or past the year 9999) leaves the date empty; its number stays.
+    item->dateText = record.fileTime == 0 ? QString() : fileTimeToText(record.fileTime);
+    item->timeText = int64ToText(static_cast<qint64>(record.fileTime));
+    item->inStorage = 1;
+    return item;
+}
+
+// Finds the Catalog record of `streamName` and reads its stream; a stream cut short by a broken chain
+// is logged and handed over as far as it was read. Throws Exception when the database is not open, a
+// damaged Catalog record comes first, no record names the stream, or the stream is missing.
+platform::CompoundFile::Stream readThumbnailStream(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                                                   const QString& streamName, int line, const QString& function)
+{
+    if (!state.catalogOpen || !state.storage)
+        throw Exception(ErrorTag::ioFailure, kSource, line, function, QStringLiteral("the database is not open"));
+    bool found = false;
+    walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
+                [&](const CatalogRecord& record) {
+        state.currentRecordId = record.id;
+        state.name = record.name;
+        found = ID2String14(record.id, state.combinedCatalogValue) == streamName;
+        return !found;
+    });
+    if (!found)
+        throw Exception(ErrorTag::badData, kSource, line, function,
+                        QStringLiteral("no Catalog record names the stream \"%1\"").arg(streamName));
+    QString error;
+    auto stream = state.storage->readStream(streamName, &error);
+    if (!stream)
+        throw Exception(ErrorTag::badData, kSource, line, function, error);
+    if (!stream->complete)
+        logNote(ctx, fileName, line, function, stream->note);
+    return std::move(*stream);
+}
+
+} // namespace
+
+int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                  std::unique_ptr<platform::CompoundFile> storage)
+{
+    FindClose14(state);
+    const int result = guarded(site(ctx, fileName, 3330, QStringLiteral("FindFirst14")), 1, [&] {
+        if (!storage)
+            throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), QStringLiteral("no compound file"));
+        for (const QString& note : storage->notes())
+            logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), note);
+        QString error;
+        auto catalog = storage->readStream(kCatalogName, &error);
+        if (!catalog)
+            throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), error);
+        if (!catalog->complete)
+            logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), catalog->note);
+        const CatalogHeader header = decodeCatalogHeader(asBytes(catalog->bytes.constData(), catalog->bytes.size()));
+        state.catalogVersion = header.catalogVersion;
+        state.combinedCatalogValue = header.combinedCatalogValue;
+        state.entryCount = header.entryCount;
+        state.pictureWidth = header.pictureWidth;
+        state.pictureHeight = header.pictureHeight;
+        state.catalogStream = std::move(catalog->bytes);
+        state.storage = std::move(storage);
+        state.catalogOpen = true;
+        return 0;
+    });
+    if (result != 0)
+        FindClose14(state);
+    return result;
+}
+
+int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName)
+{
+    QString error;
+    auto storage = platform::CompoundFile::openFile(fileName, &error);
+    if (!storage) {
+        FindClose14(state);
+        logError(ctx.log,
+                 describeException(Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), error)),
+                 LogCode::caught, fileName);
+        return 1;
+    }
+    return openCatalog14(ctx, state, fileName, std::move(storage));
+}
+
+void FindClose14(TcatalogState& state)
+{
+    state.storage.reset();
+    state.catalogStream.clear();
+    state.catalogOpen = false;
+}
+
+void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName)
+{
+    if (!state.catalogOpen || state.entryCount == 0)
+        return;
+    const qint64 total = state.catalogStream.size();
+    ctx.progress.showProgress(QString(), 0, total);
+    ThumbListUpdate bracket(ctx.list);
+    guardedVoid(site(ctx, fileName, 3542, QStringLiteral("ReadCatalog14")), [&] {
+        walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
+                    [&](const CatalogRecord& record) {
+                        state.currentRecordId = record.id;
+                        state.name = record.name;
+                        auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());
+                        const QStringList subItems{item->name, item->dateText, QString(), QString()};
+                        ctx.list.add(std::move(item), subItems);
+                        if (record.next() < total)
+                            ctx.progress.showProgress(QString(), record.next(), total);
+                        return true;
+                    });
+    });
+    ctx.progress.showProgress(QString(), total, total);
+}
+
+QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,
+                       const StreamHeaderHandler& onStreamHeader)
+{
+    const QString function = QStringLiteral("ShowThumbnail14");
+    return guarded(site(ctx, fileName, 4317, function), QImage(), [&] {
+        const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 4317, function);
+        return decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
+                                     state.combinedCatalogValue, onStreamHeader);
+    });
+}
+
+QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
+                       const StreamHeaderHandler& onStreamHeader)
+{
+    if (FindFirst14(ctx, state, fileName) != 0)
+        return {};
+    QImage image = ShowThumbnail14(ctx, state, fileName, record.streamName, onStreamHeader);
+    record.pictureHeight = image.height();
+    record.pictureWidth = image.width();
+    FindClose14(state);
+    return image;
+}
+
+bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& outputPath,
+                        const QString& streamName)
+{
+    const QString function = QStringLiteral("ExtractThumbnail14");
+    return guarded(site(ctx, fileName, 6312, function), false, [&] {
+        const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 6312, function);
+        const QImage image = decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
+                                                   state.combinedCatalogValue);
+        const QByteArray jpeg = platform::encodeJpeg(image, kExtractQuality);
+        if (jpeg.isEmpty())
+            throw Exception(ErrorTag::ioFailure, kSource, 6265, function, QStringLiteral("the picture cannot be encoded"));
+        QString error;
+        if (!platform::writeNewFile(outputPath, jpeg, &error))
+            throw Exception(ErrorTag::ioFailure, kSource, 6265, function, error);
+        return true;
+    });
+}

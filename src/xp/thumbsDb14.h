@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/engine_context.h"
+#include "core/records.h"
+#include "xp/stream_header.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace platform { class CompoundFile; }
+
+// An XP thumbnail database (Thumbs.db, ehthumbs.db) is opened, used and closed as one cycle each time it
+// is needed: FindFirst14, one walk over the Catalog records, FindClose14. The listing, the drawing of one
+// thumbnail and the extraction of one thumbnail each run their own cycle. Every routine here catches its
+// own failures, logs them to ctx.log with the database's file name, and returns its neutral result.
+
+// Opens the compound file read-only, reads its "Catalog" stream and the Catalog header into `state`
+// (closing whatever `state` held first). 0: open; 1: the file is no compound file, has no Catalog, or its
+// Catalog is shorter than its header; the failure is logged and `state` is closed.
+int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName);
+// FindFirst14 on a compound file already opened (fuzzing and tests hand one over from memory).
+int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                  std::unique_ptr<platform::CompoundFile> storage);
+
+// Releases the compound file and the Catalog. Harmless when nothing is open.
+void FindClose14(TcatalogState& state);
+
+// Lists every Catalog record of the open database into ctx.list: one item per record, owning a TaList
+// with its running number, stream name, name, path, dates and the in-storage flag; sub-items name, date
+// text, "", "". A damaged record ends the walk with an error logged; the records before it stay listed.
+// The wait card runs from 0 to the Catalog's size and is ended on every path.
+void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName);
+
+// Draws the thumbnail whose stream is `streamName` from the open database: finds its Catalog record,
+// reads its stream and decodes it by the Catalog's generation. `onStreamHeader`, when set, receives the
+// stream's header (12 or 24 bytes) before the picture is decoded. A null image when nothing could be
+// drawn (logged).
+QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,
+                       const StreamHeaderHandler& onStreamHeader = {});
+
+// One whole cycle for one listed thumbnail: FindFirst14, ShowThumbnail14 with the record's stream name,
+// FindClose14. The record's picture width and height take the drawn picture's size (0 and 0 when nothing
+// was drawn); they are left alone when the database cannot be opened.
+QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
+                       const StreamHeaderHandler& onStreamHeader = {});
+
+// Decodes the thumbnail whose stream is `streamName` from the open database and writes it to
+// `outputPath` as a baseline JPEG of quality 90, whatever the generation (raw pixels included). The file
+// is created exclusively and appears only when whole. True when it was written; false otherwise (logged),
+// and then no file is left behind.
+bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                        const QString& outputPath, const QString& streamName);

@@ -1,0 +1,380 @@
+#include "thumbcache/index_reader.h"
+
+#include "engine_bench.h"
+#include "support/thumbcache_builder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using thumbcache_builder::Generation;
+using thumbcache_builder::IndexEntry;
+using thumbcache_builder::IndexFile;
+
+namespace {
+
+constexpr quint32 kAbsent = 0xFFFFFFFF;
+
+class IndexReader : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+    // Writes the index (and, when asked, every cache file of its generation) and lists it.
+    int list(Generation generation, const QByteArray& index, const QString& name = QStringLiteral("thumbcache_idx.db"),
+             bool withCacheFiles = true)
+    {
+        if (withCacheFiles) {
+            for (const QString& file : thumbcache_builder::cacheFileNames(generation)) {
+                const QString name = file.startsWith(QLatin1String("thumbcache_")) ? file : QStringLiteral("thumbcache_") + file;
+                EXPECT_TRUE(thumbcache_builder::writeFile(path(name), "CMMM"));
+            }
+        }
+        EXPECT_TRUE(thumbcache_builder::writeFile(path(name), index));
+        switch (generation) {
+        case Generation::Vista:
+            return processVistaIdx(bench.context, bench.info, path(name));
+        case Generation::Win7:
+            return processWin7Idx(bench.context, bench.info, path(name));
+        case Generation::Win8:
+        case Generation::Win81:
+            return processWin8Idx(bench.context, bench.info, path(name));
+        case Generation::Win10:
+            return processWin10Idx(bench.context, bench.info, path(name));
+        }
+        return -1;
+    }
+
+    EngineBench bench;
+    QTemporaryDir dir_;
+};
+
+IndexEntry indexEntry(quint64 hash, std::vector<quint32> offsets, quint64 fileTime = 0)
+{
+    IndexEntry e;
+    e.hash = hash;
+    e.offsets = std::move(offsets);
+    e.fileTime = fileTime;
+    return e;
+}
+
+} // namespace
+
+TEST_F(IndexReader, ListsAWindows10IndexEntryByEntry)
+{
+    IndexFile index(Generation::Win10);
+    const qint64 first = index.add(indexEntry(0xC84F827DC6F126C6, {kAbsent, kAbsent, kAbsent, 0x0ACCE8}));
+    index.addEmpty(2);
+    index.add(indexEntry(0x0102030405060708, {24, 0, 0, 0, 300, 0, 0, 0, 4000, 5000, 0, 0, 0, 6000}));
+    EXPECT_EQ(list(Generation::Win10, index.bytes()), 2);
+    ASSERT_EQ(bench.list.count(), 2);
+
+    const TaList& a = bench.record(0);
+    EXPECT_EQ(first, 144);
+    EXPECT_EQ(a.entryPosition, 144);
+    EXPECT_EQ(a.caption, QStringLiteral("1"));
+    EXPECT_EQ(a.hash, 0xC84F827DC6F126C6u);
+    EXPECT_EQ(a.entryKind, 32);
+    EXPECT_EQ(a.sizesText, QStringLiteral(" 96x96"));
+    EXPECT_EQ(a.sizeOffset(CacheSize::s96), 0x0ACCE8u);
+    EXPECT_EQ(a.sizeOffset(CacheSize::s16), 0u);
+    EXPECT_EQ(a.sizeRankText, QStringLiteral("04"));
+    EXPECT_TRUE(a.nameText.isEmpty());
+    EXPECT_EQ(bench.list.item(0).subItems, (QStringList{QStringLiteral(" 96x96"), QString()}));
+
+    const TaList& b = bench.record(1);
+    EXPECT_EQ(b.caption, QStringLiteral("2"));            // no gap in the captions
+    EXPECT_EQ(b.entryPosition, 144 + 3 * 72);            // the gap stays in the positions
+    EXPECT_EQ(b.sizesText, QStringLiteral(" 16x16 256x256 2560x2560 SR C_STREAM"));
+    EXPECT_EQ(b.sizeOffset(CacheSize::s2560), 4000u);
+    EXPECT_EQ(b.sizeOffset(CacheSize::CUSTOM_STREAM), 6000u);
+    EXPECT_EQ(b.sizeRankText, QStringLiteral("14"));
+
+    EXPECT_EQ(bench.list.hint, path(QStringLiteral("thumbcache_idx.db")));
+    EXPECT_EQ(bench.info.text(24), QStringLiteral("IMMM (0x494D4D4D)"));
+    EXPECT_EQ(bench.info.text(26), QStringLiteral("32 (0x00000020)"));
+    EXPECT_EQ(bench.info.text(33), QStringLiteral("16 x 16: 1"));
+    EXPECT_EQ(bench.info.text(36), QStringLiteral("96 x 96: 1"));
+    EXPECT_EQ(bench.info.text(43), QStringLiteral("SR: 1"));
+    EXPECT_EQ(bench.info.text(44), QStringLiteral("WIDE: 0"));
+    EXPECT_TRUE(bench.info.text(39).isEmpty());
+    EXPECT_EQ(bench.progress.ends(), 1);
+    EXPECT_TRUE(bench.log.entries().empty());
+}
+
+TEST_F(IndexReader, EntriesBeginAtTwiceTheEntryLengthFromWindows8On)
+{
+    // The block behind the header reads like an entry with offsets: it must not be listed.
+    const struct {
+        Generation generation;
+        qint64 first;
+        int kind;
+        int offsets;
+    } cases[] = {
+        {Generation::Win8, 112, 30, 9},
+        {Generation::Win81, 128, 31, 11},
+        {Generation::Win10, 144, 32, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        QTemporaryDir dir;
+        EngineBench local;
+        IndexFile index(c.generation);
+        std::vector<quint32> offsets(static_cast<size_t>(c.offsets), kAbsent);
+        offsets.back() = 0x1234;
+        index.add(indexEntry(0x1111111111111111, offsets));
+        index.add(indexEntry(0x2222222222222222, {24}));
+        const QString file = dir.path() + QStringLiteral("/thumbcache_idx.db");
+        ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
+        const int listed = c.generation == Generation::Win10 ? processWin10Idx(local.context, local.info, file)
+                                                              : processWin8Idx(local.context, local.info, file);
+        EXPECT_EQ(listed, 2);
+        EXPECT_EQ(local.record(0).entryPosition, c.first);
+        EXPECT_EQ(local.record(1).entryPosition, c.first + IndexFile::entryLength(c.generation));
+        EXPECT_EQ(local.record(0).entryKind, c.kind);
+        EXPECT_EQ(local.record(1).sizeOffset(CacheSize::s16), 24u);
+        EXPECT_EQ(local.record(1).sizesText, QStringLiteral(" 16x16"));
+    }
+}
+
+TEST_F(IndexReader, Windows81EntriesHoldElevenSizes)
+{
+    IndexFile index(Generation::Win81);
+    index.add(indexEntry(0xAAAAAAAAAAAAAAAA, {kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, 1600, kAbsent, kAbsent,
+                                              kAbsent, 99}));
+    index.add(indexEntry(0xBBBBBBBBBBBBBBBB, {kAbsent, 32}));
+    EXPECT_EQ(list(Generation::Win81, index.bytes()), 2);
+    const TaList& a = bench.record(0);
+    EXPECT_EQ(a.sizesText, QStringLiteral(" 1600x1600 WIDE ALT"));
+    EXPECT_EQ(a.sizeOffset(CacheSize::s1600), 1600u);
+    EXPECT_EQ(a.sizeOffset(CacheSize::WIDE_ALT), 99u);
+    EXPECT_EQ(a.sizeRankText, QStringLiteral("11"));
+    EXPECT_EQ(bench.record(1).entryPosition, 128 + 64);
+    EXPECT_EQ(bench.record(1).sizeOffset(CacheSize::s32), 32u);
+    EXPECT_EQ(bench.record(1).sizeRankText, QStringLiteral("02"));
+    EXPECT_EQ(bench.info.text(48), QStringLiteral("1600 x 1600: 1"));
+    EXPECT_EQ(bench.info.text(46), QStringLiteral("WIDE ALT: 1"));
+    EXPECT_EQ(bench.info.text(26), QStringLiteral("31 (0x0000001F)"));
+}
+
+TEST_F(IndexReader, KeepRulePerVersion)
+{
+    const quint64 twoZeroBytes = 0x0011223300556677;
+    const struct {
+        const char* name;
+        Generation generation;
+        quint64 hash;
+        quint64 fileTime;
+        bool withOffset;
+        bool listed;
+    } cases[] = {
+        {"ten: no offset, zero hash", Generation::Win10, 0, 0, false, false},
+        {"ten: no offset, a hash", Generation::Win10, 0x0100000000000000, 0, false, true},
+        {"ten: offsets, two zero hash bytes", Generation::Win10, twoZeroBytes, 0, true, true},
+        {"ten: offsets, zero hash", Generation::Win10, 0, 0, true, true},
+        {"eight: offsets, two zero hash bytes", Generation::Win8, twoZeroBytes, 0, true, true},
+        {"seven: no offset, hash zero in byte 0 only", Generation::Win7, 0xFFFFFFFFFFFFFF00, 0, false, true},
+        {"seven: no offset, zero hash", Generation::Win7, 0, 0, false, false},
+        {"vista: no offset, bytes 0 and 8 zero", Generation::Vista, 0xFFFFFFFFFFFFFF00, 0xFFFFFFFFFF00, false, false},
+        {"vista: no offset, time byte 8 set", Generation::Vista, 0, 0x01, false, true},
+        {"vista: no offset, hash byte 0 set", Generation::Vista, 0x01, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        EngineBench local;
+        IndexFile index(c.generation);
+        index.add(indexEntry(c.hash, c.withOffset ? std::vector<quint32>{500} : std::vector<quint32>{}, c.fileTime));
+        const QString file = dir.path() + QStringLiteral("/thumbcache_idx.db");
+        ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
+        int listed = 0;
+        switch (c.generation) {
+        case Generation::Vista: listed = processVistaIdx(local.context, local.info, file); break;
+        case Generation::Win7: listed = processWin7Idx(local.context, local.info, file); break;
+        case Generation::Win8: listed = processWin8Idx(local.context, local.info, file); break;
+        default: listed = processWin10Idx(local.context, local.info, file); break;
+        }
+        EXPECT_EQ(listed, c.listed ? 1 : 0);
+        if (c.listed && !c.withOffset) {
+            const TaList& r = local.record(0);
+            EXPECT_EQ(r.sizesText, QStringLiteral("No Image"));
+            EXPECT_EQ(r.nameText, QStringLiteral("No Image"));
+            EXPECT_EQ(r.sizeRankText, QStringLiteral("00"));
+            EXPECT_EQ(local.info.text(43), QStringLiteral("SR: 0"));
+        }
+    }
+}
+
+TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
+{
+    // 2021-03-04 05:06:07 UTC and the first FILETIME past the year 9999.
+    const quint64 stamp = 132592731670000000ULL;
+    const quint64 tooLate = 2650467744000000000ULL;
+    IndexFile vista(Generation::Vista);
+    vista.add(indexEntry(0x10, {kAbsent, 96, kAbsent, 1024, kAbsent}, stamp));
+    vista.add(indexEntry(0x20, {32, kAbsent, kAbsent, kAbsent, 77}, 0));
+    vista.add(indexEntry(0x30, {32}, tooLate));
+    vista.add(indexEntry(0x40, {32}, stamp));
+    EXPECT_EQ(list(Generation::Vista, vista.bytes()), 4);
+    EXPECT_EQ(bench.record(0).sizesText, QStringLiteral(" 96x96 1024x1024"));
+    EXPECT_EQ(bench.record(0).sizeRankText, QStringLiteral("05"));
+    EXPECT_EQ(bench.record(0).entryKind, 10);
+    EXPECT_EQ(bench.record(0).entryPosition, 24);
+    EXPECT_EQ(bench.record(0).timeText, QString::number(stamp));
+    EXPECT_FALSE(bench.record(0).dateText.isEmpty());
+    EXPECT_EQ(bench.list.item(0).subItems.value(1), bench.record(0).dateText);
+    EXPECT_EQ(bench.record(1).sizesText, QStringLiteral(" 32x32 SR"));
+    EXPECT_EQ(bench.record(1).sizeRankText, QStringLiteral("03"));
+    EXPECT_TRUE(bench.record(1).dateText.isEmpty());
+    EXPECT_EQ(bench.record(1).timeText, QStringLiteral("0"));
+    // A time that cannot be a date leaves the date empty, and the walk goes on.
+    EXPECT_TRUE(bench.record(2).dateText.isEmpty());
+    EXPECT_EQ(bench.record(3).entryPosition, 24 + 3 * 40);
+    EXPECT_EQ(bench.info.text(34), QStringLiteral("32 x 32: 3"));
+    EXPECT_EQ(bench.info.text(43), QStringLiteral("SR: 1"));
+
+    EngineBench seven;
+    IndexFile index(Generation::Win7);
+    index.add(indexEntry(0x7C, {kAbsent, kAbsent, 256, kAbsent, kAbsent}));
+    const QString file = path(QStringLiteral("thm523.tmp"));
+    ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
+    EXPECT_EQ(processWin7Idx(seven.context, seven.info, file), 1);
+    EXPECT_EQ(seven.record(0).entryKind, 11);
+    EXPECT_EQ(seven.record(0).entryPosition, 24);
+    // A renamed Windows 7 index still finds "thumbcache_" files beside it.
+    EXPECT_EQ(seven.record(0).sizeRankText, QStringLiteral("04"));
+    EXPECT_TRUE(seven.record(0).timeText.isEmpty());
+}
+
+TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
+{
+    {
+        IndexFile index(Generation::Win10);
+        index.add(indexEntry(0x55, {16}));
+        index.addRaw(QByteArray(40, '\x7F'));  // part of an entry
+        EXPECT_EQ(list(Generation::Win10, index.bytes()), 1);
+    }
+    {
+        // Header only: nothing listed, every count 0.
+        EngineBench local;
+        const QString file = path(QStringLiteral("seven/thumbcache_idx.db"));
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("seven")));
+        ASSERT_TRUE(thumbcache_builder::writeFile(file, IndexFile(Generation::Win7).bytes()));
+        EXPECT_EQ(processWin7Idx(local.context, local.info, file), 0);
+        EXPECT_EQ(local.info.text(34), QStringLiteral("32 x 32: 0"));
+        EXPECT_EQ(local.progress.reports.front().total, 24);
+        EXPECT_EQ(local.progress.ends(), 1);
+    }
+    {
+        // A header cut short reads as zeros.
+        EngineBench local;
+        const QString file = path(QStringLiteral("short/thumbcache_idx.db"));
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("short")));
+        ASSERT_TRUE(thumbcache_builder::writeFile(file, IndexFile(Generation::Win10).bytes().left(13)));
+        EXPECT_EQ(processWin10Idx(local.context, local.info, file), 0);
+        EXPECT_EQ(local.info.text(26), QStringLiteral("32 (0x00000020)"));
+        EXPECT_EQ(local.info.text(27), QStringLiteral("0 (0x00000000)"));
+        EXPECT_EQ(local.info.text(47), QStringLiteral("C_STREAM: 0"));
+    }
+}
+
+TEST_F(IndexReader, TheEntryKindIsTheClassifiedVersion)
+{
+    IndexFile index(Generation::Win8);
+    index.setHeaderValue(8, 0x0100001E);  // version byte 30 with more bits behind it
+    index.add(indexEntry(0x66, {16}));
+    EXPECT_EQ(list(Generation::Win8, index.bytes()), 1);
+    EXPECT_EQ(bench.record(0).entryKind, 30);
+}
+
+TEST_F(IndexReader, RanksAgainstTheCacheFilesOfItsOwnPrefix)
+{
+    IndexFile index(Generation::Win10);
+    index.add(indexEntry(0x77, {kAbsent, 32, kAbsent, kAbsent, 256}));
+    ASSERT_TRUE(thumbcache_builder::writeFile(path(QStringLiteral("iconcache_32.db")), "CMMM"));
+    ASSERT_TRUE(thumbcache_builder::writeFile(path(QStringLiteral("thumbcache_256.db")), "CMMM"));
+    EXPECT_EQ(list(Generation::Win10, index.bytes(), QStringLiteral("iconcache_idx.db"), false), 1);
+    EXPECT_EQ(bench.record(0).sizeRankText, QStringLiteral("02"));
+    EXPECT_EQ(bench.record(0).sizesText, QStringLiteral(" 32x32 256x256"));
+}
+
+TEST_F(IndexReader, APathThatNamesNoFileTouchesNothing)
+{
+    bench.list.hint = QStringLiteral("before");
+    EXPECT_EQ(processWin10Idx(bench.context, bench.info, path(QStringLiteral("missing_idx.db"))), 0);
+    EXPECT_EQ(processVistaIdx(bench.context, bench.info, dir_.path()), 0);
+    EXPECT_EQ(bench.list.hint, QStringLiteral("before"));
+    EXPECT_TRUE(bench.progress.reports.empty());
+    EXPECT_TRUE(bench.info.text(23).isEmpty());
+}
+
+namespace {
+
+// A file whose device fails at a given position.
+class FailingSource final : public platform::ByteSource {
+public:
+    FailingSource(QByteArray bytes, qint64 failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+    qint64 size() const override { return bytes_.size(); }
+    qint64 readAt(qint64 position, std::span<std::byte> out) const override
+    {
+        if (position + static_cast<qint64>(out.size()) > failAt_)
+            return -1;
+        return inner_.readAt(position, out);
+    }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+    platform::MemoryByteSource inner_{bytes_};
+};
+
+} // namespace
+
+TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritten)
+{
+    IndexFile index(Generation::Win10);
+    for (quint64 i = 1; i <= 5000; ++i)
+        index.add(indexEntry(i, {16}));
+    const QByteArray bytes = index.bytes();
+    const FailingSource file(bytes, bytes.size() - 100);
+    const int listed = listIndexEntries(IndexFamily::Win10, bench.context, bench.info, file, QStringLiteral("idx.db"));
+    EXPECT_GT(listed, 0);
+    EXPECT_LT(listed, 5000);
+    EXPECT_EQ(bench.list.count(), listed);
+    EXPECT_EQ(bench.info.text(24), QStringLiteral("IMMM (0x494D4D4D)"));
+    EXPECT_TRUE(bench.info.text(32).isEmpty());
+    EXPECT_TRUE(bench.log.contains(QStringLiteral("#!# line:")));
+    EXPECT_TRUE(bench.log.contains(QStringLiteral("processWin10Idx")));
+    EXPECT_EQ(bench.progress.ends(), 1);
+}
+
+TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
+{
+    const struct {
+        Generation generation;
+        IndexFamily family;
+    } cases[] = {
+        {Generation::Vista, IndexFamily::Vista}, {Generation::Win7, IndexFamily::Win7},
+        {Generation::Win8, IndexFamily::Win8},   {Generation::Win81, IndexFamily::Win8},
+        {Generation::Win10, IndexFamily::Win10},
+    };
+    for (const auto& c : cases) {
+        IndexFile index(c.generation);
+        for (quint64 i = 1; i <= 3; ++i)
+            index.add(indexEntry(i * 0x0101010101010101ULL, {static_cast<quint32>(100 * i)}));
+        const QByteArray whole = index.bytes();
+        const qint64 first = IndexFile::firstEntry(c.generation);
+        const qint64 length = IndexFile::entryLength(c.generation);
+        EngineBench bench;
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(size).arg(whole.size()).toStdString());
+            bench.list.clear();
+            const auto file = memoryFile(whole.left(size));
+            const int listed = listIndexEntries(c.family, bench.context, bench.info, file, QStringLiteral("idx.db"));
+            EXPECT_EQ(listed, size < first ? 0 : static_cast<int>((size - first) / length));
+        }
+        EXPECT_TRUE(bench.log.entries().empty());
+    }
+}

@@ -1,0 +1,62 @@
+#include "ui/main/progress_card.h"
+
+
+#include "core/string_table.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgressCardTest : ::testing::Test {
+    ProgressCardTest() : card(strings, [this](const QString& name) { shown.append(name); }) {}
+
+    StringTable strings;
+    QStringList shown;
+    ProgressCard card;
+};
+
+TEST_F(ProgressCardTest, TheOverallBarCountsItems)
+{
+    card.setOverallProgress(0, 5);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("progressCard")});
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(card.ProgressBarTop->minimum(), 0);
+    EXPECT_EQ(card.ProgressBarTop->maximum(), 5);
+    EXPECT_EQ(card.ProgressBarTop->value(), 0);
+    EXPECT_EQ(card.ProgressBarBot->value(), card.ProgressBarBot->minimum());
+    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 0/5"));
+
+    card.setOverallProgress(2, 5);
+    EXPECT_EQ(card.ProgressBarTop->value(), 2);
+    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/5"));
+
+    card.setOverallProgress(5, 5);
+    EXPECT_EQ(card.ProgressBarTop->value(), 5);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(shown.size(), 1) << "the caller chooses what comes after the card";
+}
+
+TEST_F(ProgressCardTest, EachStepStartsTheStepBarAgain)
+{
+    card.setOverallProgress(0, 2);
+    for (int stepNumber = 0; stepNumber < 2; ++stepNumber) {
+        SCOPED_TRACE(stepNumber);
+        card.setStepProgress(0, 400);
+        EXPECT_EQ(card.ProgressBarBot->value(), 0);
+        EXPECT_EQ(card.ProgressBarBot->maximum(), 100);
+        card.setStepProgress(100, 400);
+        EXPECT_EQ(card.ProgressBarBot->value(), 25);
+        card.setStepProgress(50, 400);
+        EXPECT_EQ(card.ProgressBarBot->value(), 25) << "the step bar only moves forward";
+        card.setStepProgress(400, 400);
+        EXPECT_EQ(card.ProgressBarBot->value(), 100);
+        card.setOverallProgress(stepNumber + 1, 2);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

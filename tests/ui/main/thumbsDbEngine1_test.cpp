@@ -1,0 +1,275 @@
+#include "ui/window_harness.h"
+
+#include "ui/main/category_buttons.h"
+#include "ui/settings/settings_page.h"
+#include "ui/settings/toggle_switch.h"
+#include "ui/settings/track_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+struct FirstStartCase {
+    int osMajor;
+    QStringList steps;
+};
+
+TEST(MainWindowStart, TheFirstStartRunsEveryStepInOrderEachFailingAlone)
+{
+    const FirstStartCase cases[] = {
+        {10, {"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}},
+        {6, {"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}},
+        {5, {"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}},
+    };
+    for (const FirstStartCase& c : cases) {
+        SCOPED_TRACE(c.osMajor);
+        WindowHarness h;
+        h.system.osMajorOverride = c.osMajor;
+        h.shell.throwing = {QStringLiteral("desktopShortcut"), QStringLiteral("quickLaunchShortcut"),
+                            QStringLiteral("explorerViewSettings"), QStringLiteral("associateDb")};
+        TForm1& window = h.startAndActivate();
+
+        EXPECT_EQ(window.settings.firstRun, 1);
+        EXPECT_EQ(h.stored("Version"), QStringLiteral("ver. 4.1"));
+        EXPECT_EQ(h.shellVerbs(), c.steps);
+        // Every failed step left its trace in the log and did not stop the next one.
+        int failures = 0;
+        for (const auto& entry : window.log.entries())
+            failures += entry.message.startsWith(QStringLiteral("#!!!# line: ")) && entry.message.contains(QStringLiteral("f: FormActivate"));
+        EXPECT_EQ(failures, c.steps.size());
+    }
+}
+
+TEST(MainWindowStart, StepsThatSucceedLeaveNoTrace)
+{
+    WindowHarness h;
+    TForm1& window = h.startAndActivate();
+    EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}));
+    EXPECT_FALSE(window.log.contains(QStringLiteral("FormActivate")));
+}
+
+TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
+{
+    WindowHarness h;
+    h.seedSettings({{"gallery_rows", "9"}, {"gallery_cols", "4"}});
+    const QString index = h.makeFile("explorer", QStringLiteral("thumbcache_idx.db"));
+    h.thumbCacheDir = h.folder("explorer");
+    TForm1& window = h.startAndActivate();
+
+    EXPECT_EQ(window.settings.firstRun, 0);
+    EXPECT_TRUE(h.shell.calls.empty());
+    EXPECT_EQ(window.thumbCache, nullptr) << "no automatic open after the first start";
+    EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("5")) << "clamped and stored again";
+    EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("4"));
+    EXPECT_EQ(window.settings.thumbsPerPage, 20);
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+}
+
+TEST(MainWindowStart, TheFirstStartOpensTheUsersOwnCache)
+{
+    // The Explorer folder first; the "Location" value when the index is not there; else nothing.
+    struct Case {
+        bool inExplorer;
+        bool inLocation;
+        const char* expectedFolder;
+    };
+    for (const Case c : {Case{true, true, "explorer"}, Case{false, true, "files"}, Case{false, false, nullptr}}) {
+        SCOPED_TRACE(c.expectedFolder ? c.expectedFolder : "none");
+        WindowHarness h;
+        h.thumbCacheDir = h.folder("explorer");
+        if (c.inExplorer)
+            h.makeFile("explorer", QStringLiteral("thumbcache_idx.db"));
+        if (c.inLocation) {
+            h.makeFile("files", QStringLiteral("thumbcache_idx.db"));
+            QString location = h.folder("files");
+            location.chop(1); // the stored value has no trailing separator
+            h.registry.writeString(platform::RegistryRoot::CurrentUser,
+                                   QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThumbnailCache"),
+                                   QStringLiteral("Location"), location);
+        }
+        TForm1& window = h.startAndActivate();
+        if (!c.expectedFolder) {
+            EXPECT_EQ(window.thumbCache, nullptr);
+            EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+            continue;
+        }
+        const QString folder = h.folder(c.expectedFolder);
+        ASSERT_NE(window.thumbCache, nullptr);
+        EXPECT_EQ(window.thumbCache->fileName(), folder + QStringLiteral("thumbcache_idx.db"));
+        EXPECT_EQ(h.stored("LastDir"), folder);
+        EXPECT_EQ(window.settings.lastDir, folder);
+        EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard"))) << "an empty index lists nothing";
+    }
+}
+
+TEST(MainWindowStart, TheFirstStartOnXpOpensThumbsDbOfThePicturesFolder)
+{
+    WindowHarness h;
+    h.system.osMajorOverride = 5;
+    const QString database = h.makeFile("pictures", QStringLiteral("thumbs.db"));
+    TForm1& window = h.startAndActivate();
+    ASSERT_NE(window.thumbCache, nullptr);
+    EXPECT_EQ(window.thumbCache->fileName(), database);
+    EXPECT_EQ(h.stored("LastDir"), h.folder("pictures"));
+}
+
+TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
+{
+    WindowHarness h;
+    h.seedSettings();
+    const QString file = h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'));
+    h.arguments = {file, QStringLiteral("/second/argument/is/never/read")};
+    TForm1& window = h.startAndActivate();
+    ASSERT_NE(window.thumbCache, nullptr);
+    EXPECT_EQ(window.thumbCache->fileName(), file);
+
+    WindowHarness missing;
+    missing.seedSettings();
+    missing.arguments = {missing.folder("files") + QStringLiteral("gone.db")};
+    TForm1& other = missing.startAndActivate();
+    EXPECT_EQ(other.thumbCache, nullptr);
+    EXPECT_TRUE(other.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_EQ(missing.dialogs.messageCount(), 0);
+}
+
+TEST(MainWindowStart, OnlyTheFirstActivationDoesTheStartUpWork)
+{
+    WindowHarness h;
+    TForm1& window = h.start();
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("splashCard")));
+    window.FormActivate();
+    const int writes = h.registry.writeCount;
+    const auto calls = h.shell.calls.size();
+    window.setActiveCard(QStringLiteral("settingsCard"));
+    window.FormActivate();
+    EXPECT_EQ(h.registry.writeCount, writes);
+    EXPECT_EQ(h.shell.calls.size(), calls);
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("settingsCard")));
+}
+
+TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
+{
+    WindowHarness h;
+    h.seedSettings({{"drawBottomPanel", "Off"}, {"drawRightPanel", "off"}, {"slide_delay", "12"}});
+    TForm1& window = h.start();
+    EXPECT_EQ(window.settings.thumbsPerPage, 4) << "until the first activation";
+    EXPECT_EQ(window.thumbListTag, 0);
+    EXPECT_FALSE(window.catMenuItems().isCollapsed(0));
+    EXPECT_TRUE(window.catMenuItems().isCollapsed(1));
+    EXPECT_TRUE(window.catMenuItems().isCollapsed(2));
+    EXPECT_FALSE(window.catMenuItems().isCollapsed(3));
+    SettingsPage& page = *window.settingsPage();
+    EXPECT_FALSE(page.bottomPanelToggleSwitch->isChecked());
+    EXPECT_TRUE(page.rightPanelToggleSwitch->isChecked()) << "only \"Off\" turns a panel off";
+    EXPECT_EQ(page.slideShowTrackBar->value(), 12);
+    EXPECT_EQ(page.rowsTrackBar->minimum(), 1);
+    EXPECT_EQ(page.rowsTrackBar->maximum(), 5);
+    EXPECT_EQ(page.colsTrackBar->maximum(), 10);
+    EXPECT_EQ(page.setCardPanel->currentWidget(), page.setGalleryCard);
+    EXPECT_EQ(Form1, &window);
+}
+
+TEST(MainWindowCards, CardsAreFoundByName)
+{
+    WindowHarness h;
+    TForm1& window = h.start();
+    const char* cards[] = {"settingsCard", "setupCard", "waitCard",  "testCard", "galleryCard",
+                           "helpCard",     "errorsCard", "progressCard", "splashCard"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(window.cardIndexOf(QString::fromLatin1(cards[i])), i) << cards[i];
+
+    window.setActiveCard(QStringLiteral("errorsCard"));
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard")));
+    // Unknown names and components that are not cards change nothing.
+    for (const char* name : {"noSuchCard", "imgMenu", "pnlToolbar", "setLangCard"}) {
+        SCOPED_TRACE(name);
+        window.setActiveCard(QString::fromLatin1(name));
+        EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard")));
+        EXPECT_FALSE(window.isCardActive(QString::fromLatin1(name)));
+    }
+    EXPECT_EQ(window.cardIndexOf(QStringLiteral("imgMenu")), -1);
+    EXPECT_EQ(window.cardIndexOf(QStringLiteral("setLangCard")), 1) << "a card of the settings page's panel";
+}
+
+TEST(MainWindowCards, TheMenuButtonFoldsTheSideMenuAndBack)
+{
+    WindowHarness h;
+    TForm1& window = h.startAndActivate();
+    EXPECT_FALSE(window.SplitView1->isHidden());
+    window.imgMenuClick();
+    EXPECT_TRUE(window.SplitView1->isHidden());
+    EXPECT_EQ(window.imgMenu->toolTip(), QStringLiteral("Show Menu"));
+    window.imgMenuClick();
+    EXPECT_FALSE(window.SplitView1->isHidden());
+    EXPECT_EQ(window.imgMenu->toolTip(), QStringLiteral("Hide Menu"));
+}
+
+TEST(MainWindowCards, LeavingCommandsStopThePageShow)
+{
+    WindowHarness h;
+    TForm1& window = h.startAndActivate();
+    QSignalSpy stops(&window, &TForm1::pageShowStopRequested);
+    window.pageShowRunning = true;
+    window.actSettingsExecute();
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("settingsCard")));
+    EXPECT_FALSE(window.pageShowRunning);
+    window.actHelpExecute();
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_EQ(stops.count(), 2);
+}
+
+TEST(MainWindowCards, TheOnlineAddressOpensFromTheMenuAndTheBrandPicture)
+{
+    WindowHarness h;
+    h.seedSettings();
+    TForm1& window = h.startAndActivate();
+    window.actions().actHelpOnline->trigger();
+    const QPointF point(5, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, window.brandImage->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.brandImage, &release);
+    ASSERT_EQ(h.shell.calls.size(), 2u);
+    for (const auto& call : h.shell.calls) {
+        EXPECT_EQ(call.verb, QStringLiteral("openAddress"));
+        EXPECT_EQ(call.path, window.onlineAddress);
+    }
+}
+
+TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles)
+{
+    WindowHarness h;
+    h.seedSettings();
+    TForm1& window = h.startAndActivate();
+    window.openCacheFile(h.makeFile("files", QStringLiteral("a.db")), false);
+    ASSERT_NE(window.thumbCache, nullptr);
+    window.tempFilesListBox = {QStringLiteral("/tmp/x_thmb0.jpg")};
+    QStringList shredded;
+    window.shredTempFiles = [&](const QStringList& files) { shredded = files; };
+    QSignalSpy closing(&window, &TForm1::closing);
+    h.dialogs.answers = {platform::Button::Yes};
+
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(window.thumbCache, nullptr);
+    EXPECT_EQ(window.langUnit(), nullptr);
+    EXPECT_EQ(shredded, QStringList{QStringLiteral("/tmp/x_thmb0.jpg")});
+    EXPECT_TRUE(window.tempFilesListBox.isEmpty());
+    EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")});
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST(MainWindowLifeCycle, ClosingWithoutTemporaryFilesAsksNothing)
+{
+    WindowHarness h;
+    TForm1& window = h.startAndActivate();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(h.dialogs.messageCount(), 0);
+}
+
+} // namespace

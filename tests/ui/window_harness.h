@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/engine_context.h"
+#include "core/progress.h"
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/system_info.h"
+#include "ui/main/thumbsDbEngine1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline const QString kSettingsKey = QStringLiteral("Software\\Orvane\\Pellucid41\\Sys");
+
+// A main window over fakes: an in-memory registry, scripted dialogs, a recording shell, a system of
+// the test's choosing (Windows 10, a wide screen, user "tester" unless changed) and folders in a
+// temporary directory.
+struct WindowHarness {
+    WindowHarness()
+    {
+        system.osMajorOverride = 10;
+        system.userNameOverride = QStringLiteral("tester");
+        system.screenWidthOverride = 1920;
+        for (const char* name : {"program", "pictures", "documents", "explorer", "files"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(name));
+    }
+
+    QString folder(const char* name) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/'); }
+
+    // A file in the folder `where`, holding `bytes`.
+    QString makeFile(const char* where, const QString& name, const QByteArray& bytes = {}) const
+    {
+        const QString path = folder(where) + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    MainWindowSeams seams()
+    {
+        return {registry,
+                dialogs,
+                shell,
+                system,
+                [this](int kind) {
+                    switch (kind) {
+                    case 12: return folder("pictures");
+                    case 14: return folder("documents");
+                    default: return QString();
+                    }
+                },
+                [this] { return thumbCacheDir; },
+                folder("program"),
+                arguments,
+                makeCache};
+    }
+
+    // Settings as a previous run left them, so that this start is not the first.
+    void seedSettings(std::initializer_list<std::pair<const char*, const char*>> values = {})
+    {
+        registry.writeString(platform::RegistryRoot::CurrentUser, kSettingsKey, QStringLiteral("Version"),
+                             QStringLiteral("ver. 4.1"));
+        for (const auto& [name, value] : values)
+            registry.writeString(platform::RegistryRoot::CurrentUser, kSettingsKey, QString::fromLatin1(name),
+                                 QString::fromLatin1(value));
+    }
+
+    QString stored(const char* name) const
+    {
+        return registry.readString(platform::RegistryRoot::CurrentUser, kSettingsKey, QString::fromLatin1(name))
+            .value_or(QStringLiteral("<absent>"));
+    }
+
+    TForm1& start()
+    {
+        window = std::make_unique<TForm1>(seams());
+        return *window;
+    }
+
+    TForm1& startAndActivate()
+    {
+        start().FormActivate();
+        return *window;
+    }
+
+    QStringList shellVerbs() const
+    {
+        QStringList verbs;
+        for (const auto& call : shell.calls)
+            verbs.append(call.verb);
+        return verbs;
+    }
+
+    platform::MemoryRegistry registry;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingShell shell;
+    platform::SystemInfo system;
+    QTemporaryDir dir;
+    QString thumbCacheDir;
+    QStringList arguments;
+    CacheFactory makeCache;
+    std::unique_ptr<TForm1> window;
+};
+
+// Stands in for a reader until the readers list real files: the cache object is made on the file as
+// the engine makes it, then, when the file exists, `count` items are listed the way a reader lists
+// them, with its progress calls. `during` runs after the first item, while the listing is under way.
+inline CacheFactory fakeListing(int count, std::function<void()> during = {})
+{
+    return [count, during](EngineContext context, int perPage, const QString& name, bool carving) {
+        auto cache = std::make_unique<TthumbCache>(context, perPage, name, carving);
+        if (!QFileInfo::exists(name))
+            return cache; // like the engine: a missing file lists nothing
+        context.progress.showProgress({}, 0, count);
+        for (int i = 1; i <= count; ++i) {
+            auto record = std::make_unique<TaList>();
+            record->caption = QString::number(i);
+            context.list.add(std::move(record));
+            if (i == 1 && during)
+                during();
+            context.progress.showProgress({}, i, count);
+        }
+        return cache;
+    };
+}

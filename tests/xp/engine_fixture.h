@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/engine_context.h"
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/string_table.h"
+#include "core/thumb_list.h"
+#include "xp/thumbsDb14.h"
+
+#include <utility>
+#include <vector>
+
+// A wait card that remembers every call.
+class RecordingProgress final : public ProgressSink {
+public:
+    void showProgress(const QString&, qint64 current, qint64 total) override { calls.emplace_back(current, total); }
+    std::vector<std::pair<qint64, qint64>> calls;
+};
+
+// The bare objects an engine routine needs in place of the main window.
+struct TestEngine {
+    ThumbList list;
+    StringTable strings;
+    MemoryLogSink log;
+    RecordingProgress progress;
+    EngineContext ctx{list, strings, log, progress};
+
+    // Lists an XP database as the open-cache object does: open, walk the Catalog, close.
+    int listDatabase(TcatalogState& state, const QString& path)
+    {
+        const int opened = FindFirst14(ctx, state, path);
+        if (opened == 0)
+            ReadCatalog14(ctx, state, path);
+        FindClose14(state);
+        return opened;
+    }
+};

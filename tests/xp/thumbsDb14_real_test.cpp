@@ -1,0 +1,224 @@
+#include "xp/thumbsDb14.h"
+
+#include "platform/compound_file.h"
+#include "platform/jpeg_codec.h"
+#include "support/compound_file_builder.h"
+#include "xp/engine_fixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+QString realFile(const QString& folder, const QString& name)
+{
+    return QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).filePath(folder + QLatin1Char('/') + name);
+}
+
+#define SKIP_WITHOUT_REAL_FILES()                                                                                     \
+    if (!QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).exists())                                                       \
+    GTEST_SKIP() << "real fixtures not found at " << PELLUCID_REAL_FIXTURES
+
+struct RealDatabase {
+    const char* file;
+    quint32 combined;
+    int count;
+    int side;               // the Catalog's picture width and height
+    const char* names[3];   // the first three records, as SOURCES.md lists them
+};
+
+const RealDatabase kDatabases[] = {
+    {"v7_tabulareditor_8_bitmaps_Thumbs.db", 0x100007, 8, 96, {"minus.bmp", "check.bmp", "Folder.bmp"}},
+    {"v7_libforensics_unittest_thumbs.db", 0x100007, 15, 96,
+     {"zoolemur1.jpg", "Copy (2) of danger-sign-shock.jpg", "Copy (2) of Kookaburra_at_Marwell.jpg"}},
+    {"v7_quranweb_288_entries_Thumbs.db", 0x100007, 288, 96, {"2_8.GIF", "2_1.GIF", "2_2.GIF"}},
+    {"v7_oldcode_1_entry_Thumbs.db", 0x100007, 1, 96, {"{A42CD7B6-E9B9-4D02-B7A6-288B71AD28BA}", nullptr, nullptr}},
+    {"v7_xboard_466_entries_big_Thumbs.db", 0x100007, 466, 96, {"b33s.bmp", "a49c.bmp", "a49o.bmp"}},
+    {"v6_quranweb_136_entries_THUMBS.DB", 0x100006, 136, 96, {"4_41.GIF", "4_1.GIF", "4_2.GIF"}},
+    {"v5_sabhaadv_36_entries_THUMBS.DB", 0x100005, 36, 96, {"post3 copy.jpg", "123002.JPG", "123009.JPG"}},
+    {"v5_quoddb_6_bitmaps_Thumbs.db", 0x100005, 6, 96, {"2Player_mask.bmp", "1Player.bmp", "1Player_mask.bmp"}},
+    {"v80004_docs_12_fullpath_THUMBS.DB", 0x80004, 12, 120,
+     {"D:\\Backup\\Ntut\\Paper Presentation\\Scheme-2.JPG", "D:\\Backup\\Ntut\\Paper Presentation\\Scheme-1.JPG",
+      "D:\\Backup\\Ntut\\Paper Presentation\\Scheme-3.JPG"}},
+    {"v80004_foxpro_32_buttons_Thumbs.db", 0x80004, 32, 120,
+     {"E:\\Desenv\\SEETUR2000\\Botoes\\BUTTON4.BMP", "E:\\Desenv\\SEETUR2000\\Botoes\\Box2.bmp",
+      "E:\\Desenv\\SEETUR2000\\Botoes\\Box.bmp"}},
+    {"damaged_v5_truncated_last_sector_THUMBS.DB", 0x100005, 201, 96, {"3_1.gif", "3_2.gif", "3_3.gif"}},
+};
+
+// Two thumbnails of Photoshop files in this database were stored at 128 pixels, larger than its Catalog says.
+const std::set<QString> kLargerThanTheCatalog{QStringLiteral("123018.psd"), QStringLiteral("back2.psd")};
+
+// The first record's FILETIME as an independent reader (libgsf) finds it in the Catalog.
+std::optional<quint64> firstFileTimeByGsf(const QString& path)
+{
+    const auto streams = fixtures::readCompoundFileWithGsf(path.toStdString());
+    if (!streams)
+        return std::nullopt;
+    for (const auto& stream : *streams) {
+        if (stream.path != "Catalog")
+            continue;
+        const quint32 combined = (quint32{qFromLittleEndian<quint16>(stream.bytes.data())} << 16)
+            | qFromLittleEndian<quint16>(stream.bytes.data() + 2);
+        const size_t recordsStart = combined > 0xFFFFF ? 16 : 8;
+        return qFromLittleEndian<quint64>(stream.bytes.data() + recordsStart + 8);
+    }
+    return std::nullopt;
+}
+
+QDateTime fromFileTime(quint64 fileTime)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(fileTime / 10000) - 11644473600000LL, Qt::UTC);
+}
+
+} // namespace
+
+TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    for (const RealDatabase& db : kDatabases) {
+        const QString path = realFile(QStringLiteral("xp_thumbs_db"), QString::fromLatin1(db.file));
+        SCOPED_TRACE(db.file);
+        TestEngine engine;
+        TcatalogState state;
+        ASSERT_EQ(FindFirst14(engine.ctx, state, path), 0);
+        EXPECT_EQ(state.combinedCatalogValue, db.combined);
+        EXPECT_EQ(state.entryCount, db.count);
+        EXPECT_EQ(state.pictureWidth, db.side);
+        EXPECT_EQ(state.pictureHeight, db.side);
+        ReadCatalog14(engine.ctx, state, path);
+        FindClose14(state);
+        EXPECT_TRUE(engine.log.entries().empty()) << engine.log.entries().front().message.toStdString();
+
+        ASSERT_EQ(engine.list.count(), db.count);
+        for (int i = 0; i < 3 && db.names[i]; ++i)
+            EXPECT_EQ(engine.list.record(i)->name, QString::fromLatin1(db.names[i]));
+        std::set<QString> streamNames;
+        for (int i = 0; i < engine.list.count(); ++i) {
+            const TaList& record = *engine.list.record(i);
+            EXPECT_EQ(record.caption, QString::number(i + 1));
+            streamNames.insert(record.streamName);
+            // Every one of these thumbnails was made between 1995 and 2011.
+            bool parsed = false;
+            const qint64 fileTime = record.timeText.toLongLong(&parsed);
+            ASSERT_TRUE(parsed) << record.timeText.toStdString();
+            const int year = fromFileTime(static_cast<quint64>(fileTime)).date().year();
+            EXPECT_GE(year, 1995);
+            EXPECT_LE(year, 2011);
+            EXPECT_FALSE(record.dateText.isEmpty());
+        }
+        EXPECT_EQ(streamNames.size(), static_cast<size_t>(db.count)); // one stream per record
+        const auto firstTime = firstFileTimeByGsf(path);
+        ASSERT_TRUE(firstTime);
+        EXPECT_EQ(engine.list.record(0)->timeText, QString::number(static_cast<qint64>(*firstTime)));
+    }
+}
+
+TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    for (const RealDatabase& db : kDatabases) {
+        const QString path = realFile(QStringLiteral("xp_thumbs_db"), QString::fromLatin1(db.file));
+        SCOPED_TRACE(db.file);
+        TestEngine engine;
+        TcatalogState state;
+        ASSERT_EQ(engine.listDatabase(state, path), 0);
+        const auto storage = platform::CompoundFile::openFile(path);
+        ASSERT_TRUE(storage);
+
+        for (int i = 0; i < engine.list.count(); ++i) {
+            TaList& record = *engine.list.record(i);
+            SCOPED_TRACE(record.name.toStdString());
+            const QImage image = showXpThumbnail(engine.ctx, state, path, record);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(QSize(record.pictureWidth, record.pictureHeight), image.size());
+            if (!kLargerThanTheCatalog.contains(record.name)) {
+                EXPECT_LE(image.width(), db.side);
+                EXPECT_LE(image.height(), db.side);
+            }
+            // Streams without tables carry the picture's size in their second header.
+            if (db.combined < 0x100007) {
+                const auto stream = storage->readStream(record.streamName);
+                ASSERT_TRUE(stream);
+                EXPECT_EQ(image.width(), static_cast<int>(qFromLittleEndian<quint32>(stream->bytes.constData() + 20)));
+                EXPECT_EQ(image.height(), static_cast<int>(qFromLittleEndian<quint32>(stream->bytes.constData() + 24)));
+            }
+
+            // Extraction shares the lookup and the decoding; a sample of each database keeps the test quick.
+            if (i % 10 != 0 && i != engine.list.count() - 1)
+                continue;
+            const QString output = out.filePath(QStringLiteral("%1_%2_thmb.jpg").arg(QString::fromLatin1(db.file)).arg(i));
+            ASSERT_EQ(FindFirst14(engine.ctx, state, path), 0);
+            EXPECT_TRUE(ExtractThumbnail14(engine.ctx, state, path, output, record.streamName));
+            FindClose14(state);
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            const platform::JpegDecodeResult decoded = platform::decodeJpeg(asBytes(written.constData(), written.size()));
+            EXPECT_EQ(decoded.image.size(), image.size());
+        }
+        EXPECT_TRUE(engine.log.entries().empty()) << engine.log.entries().front().message.toStdString();
+    }
+}
+
+TEST(ThumbsDb14Real, ShowsColoursAsWindowsDid)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    // Older Catalogs hold R, G, B and A; taken as CMYK or with red and blue swapped, the blue banner
+    // and the grey button of this database come out otherwise.
+    const QString path = realFile(QStringLiteral("xp_thumbs_db"), QStringLiteral("v80004_foxpro_32_buttons_Thumbs.db"));
+    TestEngine engine;
+    TcatalogState state;
+    ASSERT_EQ(engine.listDatabase(state, path), 0);
+    ASSERT_GT(engine.list.count(), 4);
+    auto average = [&](int item) {
+        const QImage image = showXpThumbnail(engine.ctx, state, path, *engine.list.record(item));
+        qint64 sum[3] = {0, 0, 0};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                sum[0] += qRed(p);
+                sum[1] += qGreen(p);
+                sum[2] += qBlue(p);
+            }
+        }
+        const qint64 n = std::max<qint64>(1, qint64{image.width()} * image.height());
+        return std::array<qint64, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    const auto banner = average(0); // BUTTON4.BMP
+    EXPECT_GT(banner[2], banner[0] + 50);
+    const auto button = average(4); // BotaoFerra.bmp
+    EXPECT_LE(std::max({button[0], button[1], button[2]}) - std::min({button[0], button[1], button[2]}), 4);
+    EXPECT_GT(button[0], 100);
+}
+
+TEST(ThumbsDb14Real, RefusesCompoundFilesWithoutACatalog)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    const QDir dir(QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).filePath(QStringLiteral("vista_thumbs_db")));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        TestEngine engine;
+        TcatalogState state;
+        EXPECT_EQ(FindFirst14(engine.ctx, state, path), 1);
+        ReadCatalog14(engine.ctx, state, path);
+        EXPECT_TRUE(engine.list.isEmpty());
+        EXPECT_FALSE(state.storage);
+        ASSERT_EQ(engine.log.entries().size(), 1u);
+        EXPECT_EQ(engine.log.entries()[0].fileName, path);
+        EXPECT_TRUE(engine.log.contains(QStringLiteral("no stream named \"Catalog\"")));
+    }
+}
