@@ -7,6 +7,7 @@
 #include "core/panel_rows.h"
 #include "core/string_table.h"
 #include "platform/file_io.h"
+#include "thumbcache/index_entry.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -31,7 +32,8 @@ constexpr int kHashRow = 2;
 constexpr int kDateRow = 3;
 
 // Reads the whole entry or throws the error text of the step that failed.
-QByteArray readEntry(const IdxEntryDetails& details, const QString& indexPath, qint64 entryPosition)
+QByteArray readEntry(const IdxEntryDetails& details, qint64 entryLength, const QString& indexPath,
+                     qint64 entryPosition)
 {
     QString why;
     const auto file = platform::ReadOnlyFile::open(indexPath, &why);
@@ -41,12 +43,12 @@ QByteArray readEntry(const IdxEntryDetails& details, const QString& indexPath, q
         raiseDisplayError(ErrorTag::ioFailure, details.seekLine, details.functionName,
                           QStringLiteral("entry position %1 outside a file of %2 bytes")
                               .arg(entryPosition).arg(file->size()));
-    QByteArray entry(details.entryLength, Qt::Uninitialized);
+    QByteArray entry(entryLength, Qt::Uninitialized);
     const qint64 got = file->readAt(entryPosition, std::as_writable_bytes(std::span(entry.data(), entry.size())));
-    if (got != details.entryLength)
+    if (got != entryLength)
         raiseDisplayError(ErrorTag::ioFailure, details.readLine, details.functionName,
                           QStringLiteral("read %1 of %2 bytes at %3")
-                              .arg(std::max<qint64>(got, 0)).arg(details.entryLength).arg(entryPosition));
+                              .arg(std::max<qint64>(got, 0)).arg(entryLength).arg(entryPosition));
     return entry;
 }
 
@@ -64,20 +66,26 @@ void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByte
 
 } // namespace
 
-const IdxEntryDetails kVistaIdxEntryDetails{
-    QStringLiteral("FillIdxEntryHeader"), 40, true, kVistaFields, 4588, 4591, 4596, 4613};
-const IdxEntryDetails kWin7IdxEntryDetails{
-    QStringLiteral("FillIdxEntryHeader7"), 32, false, kWin7Fields, 4694, 4697, 4702, 4719};
-const IdxEntryDetails kWin8IdxEntryDetails{
-    QStringLiteral("FillIdxEntryHeader8"), 56, true, kWin8Fields, 4794, 4797, 4802, 4819};
-const IdxEntryDetails kWin81IdxEntryDetails{
-    QStringLiteral("FillIdxEntryHeader8"), 64, true, kWin81Fields, 4794, 4797, 4802, 4819};
-const IdxEntryDetails kWin10IdxEntryDetails{
-    QStringLiteral("FillIdxEntryHeader10"), 72, true, kWin10Fields, 4925, 4928, 4933, 4950};
-
-void fillIdxEntryHeader(const IdxEntryDetails& details, const DisplaySite& site, TaList& record,
-                        const QString& indexPath)
+const IdxEntryDetails& idxEntryDetails(IndexVersion version)
 {
+    static const IdxEntryDetails vista{QStringLiteral("FillIdxEntryHeader"), true, kVistaFields, 4588, 4591, 4596, 4613};
+    static const IdxEntryDetails win7{QStringLiteral("FillIdxEntryHeader7"), false, kWin7Fields, 4694, 4697, 4702, 4719};
+    static const IdxEntryDetails win8{QStringLiteral("FillIdxEntryHeader8"), true, kWin8Fields, 4794, 4797, 4802, 4819};
+    static const IdxEntryDetails win81{QStringLiteral("FillIdxEntryHeader8"), true, kWin81Fields, 4794, 4797, 4802, 4819};
+    static const IdxEntryDetails win10{QStringLiteral("FillIdxEntryHeader10"), true, kWin10Fields, 4925, 4928, 4933, 4950};
+    switch (version) {
+    case IndexVersion::Vista: return vista;
+    case IndexVersion::Win7: return win7;
+    case IndexVersion::Win8: return win8;
+    case IndexVersion::Win81: return win81;
+    case IndexVersion::Win10: return win10;
+    }
+    return win10;
+}
+
+void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath)
+{
+    const IdxEntryDetails& details = idxEntryDetails(version);
     const QFileInfo info(indexPath);
     if (!info.exists() || !info.isFile())
         return;
@@ -88,7 +96,7 @@ void fillIdxEntryHeader(const IdxEntryDetails& details, const DisplaySite& site,
     };
     std::optional<QByteArray> entry;
     try {
-        entry = readEntry(details, indexPath, record.entryPosition);
+        entry = readEntry(details, indexEntryLayout(version).entryLength, indexPath, record.entryPosition);
     } catch (const std::exception& error) {
         failed(31, QLatin1Char('!'), describeException(error));
     } catch (...) {
@@ -103,21 +111,21 @@ void fillIdxEntryHeader(const IdxEntryDetails& details, const DisplaySite& site,
 
 void FillIdxEntryHeader(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(kVistaIdxEntryDetails, site, record, indexPath);
+    fillIdxEntryHeader(IndexVersion::Vista, site, record, indexPath);
 }
 
 void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(kWin7IdxEntryDetails, site, record, indexPath);
+    fillIdxEntryHeader(IndexVersion::Win7, site, record, indexPath);
 }
 
 void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(record.entryKind == EntryKind::win81IndexEntry ? kWin81IdxEntryDetails : kWin8IdxEntryDetails, site,
+    fillIdxEntryHeader(record.entryKind == EntryKind::win81IndexEntry ? IndexVersion::Win81 : IndexVersion::Win8, site,
                        record, indexPath);
 }
 
 void FillIdxEntryHeader10(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(kWin10IdxEntryDetails, site, record, indexPath);
+    fillIdxEntryHeader(IndexVersion::Win10, site, record, indexPath);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "thumbcache/entry_display_site.h"
+#include "thumbcache/index_version.h"
 
 #include <QString>
 
@@ -27,20 +28,15 @@ struct IdxEntryField {
     int text;
 };
 
-// What tells the index versions apart on the panel.
+// What tells the index versions apart on the panel (the entry's length comes with its layout).
 struct IdxEntryDetails {
     QString functionName;   // named in the error texts
-    qint64 entryLength;     // bytes of one entry
     bool hasDateRow;        // text 3: the record's date text and bytes 8..15
     std::span<const IdxEntryField> valueRows;
     int openLine, seekLine, readLine, fatalLine; // the lines the error texts name
 };
 
-extern const IdxEntryDetails kVistaIdxEntryDetails;  // 40 bytes
-extern const IdxEntryDetails kWin7IdxEntryDetails;   // 32 bytes
-extern const IdxEntryDetails kWin8IdxEntryDetails;   // 56 bytes
-extern const IdxEntryDetails kWin81IdxEntryDetails;  // 64 bytes, 11 offsets
-extern const IdxEntryDetails kWin10IdxEntryDetails;  // 72 bytes
+const IdxEntryDetails& idxEntryDetails(IndexVersion version);
 
 // Re-reads the record's entry (at TaList::entryPosition) from the index file and writes its texts.
 // No file at indexPath: nothing is written or logged. A file that cannot be opened, an entry position
@@ -48,8 +44,7 @@ extern const IdxEntryDetails kWin10IdxEntryDetails;  // 72 bytes
 // string 31 and "!" (string 35 and "." for a failure of no known kind), the failure is logged with
 // code 100, the caption is written and the entry's field texts are emptied rather than made up.
 // Never throws.
-void fillIdxEntryHeader(const IdxEntryDetails& details, const DisplaySite& site, TaList& record,
-                        const QString& indexPath);
+void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath);
 
 // The routines of the four index kinds. Windows 8 and 8.1 share one, which takes the 8.1 layout for
 // records of entry kind 31.

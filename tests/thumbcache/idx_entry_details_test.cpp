@@ -52,7 +52,7 @@ QString valueRowOf(quint32 value)
 
 struct VersionCase {
     const char* name;
-    const IdxEntryDetails* details;
+    IndexVersion version;
     void (*fill)(const DisplaySite&, TaList&, const QString&);
     int entryKind;
     qint64 length;
@@ -63,16 +63,16 @@ struct VersionCase {
 const std::vector<VersionCase>& versionCases()
 {
     static const std::vector<VersionCase> cases = {
-        {"Vista", &kVistaIdxEntryDetails, FillIdxEntryHeader, 10, 40, true,
+        {"Vista", IndexVersion::Vista, FillIdxEntryHeader, 10, 40, true,
          {{4, 16}, {6, 20}, {8, 24}, {9, 28}, {11, 32}, {15, 36}}},
-        {"Windows 7", &kWin7IdxEntryDetails, FillIdxEntryHeader7, 11, 32, false,
+        {"Windows 7", IndexVersion::Win7, FillIdxEntryHeader7, 11, 32, false,
          {{4, 8}, {6, 12}, {8, 16}, {9, 20}, {11, 24}, {15, 28}}},
-        {"Windows 8", &kWin8IdxEntryDetails, FillIdxEntryHeader8, 30, 56, true,
+        {"Windows 8", IndexVersion::Win8, FillIdxEntryHeader8, 30, 56, true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {15, 40}, {16, 44}, {17, 48}, {20, 52}}},
-        {"Windows 8.1", &kWin81IdxEntryDetails, FillIdxEntryHeader8, 31, 64, true,
+        {"Windows 8.1", IndexVersion::Win81, FillIdxEntryHeader8, 31, 64, true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {12, 40}, {15, 44}, {16, 48}, {17, 52},
           {18, 56}, {20, 60}}},
-        {"Windows 10", &kWin10IdxEntryDetails, FillIdxEntryHeader10, 32, 72, true,
+        {"Windows 10", IndexVersion::Win10, FillIdxEntryHeader10, 32, 72, true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {10, 36}, {12, 40}, {13, 44}, {14, 48}, {15, 52}, {16, 56},
           {17, 60}, {18, 64}, {19, 68}}},
     };
@@ -137,10 +137,10 @@ TEST_F(IdxEntryDetailsTest, EveryFieldOfEveryVersionLandsInItsText)
             expect(text, valueRowOf(value));
         }
         for (int text = 0; text < 21; ++text) {
-            if (!written[text])
+            if (!written[text]) {
                 EXPECT_EQ(record.headerTexts[text], kKept) << "text " << text << " is not this version's";
+            }
         }
-        EXPECT_EQ(version.details->entryLength, version.length);
     }
 }
 
