@@ -3,6 +3,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 
 #include "core/thumbCache.h"
+#include "core/thumbnail_display.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/gallery_page_bar.h"
 #include "ui/settings/Demomaker.h"
@@ -34,6 +35,9 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
+    drawThumbnail = [this](int itemIndex, QImage& target, int sizeIndex) {
+        showThumbnail(*thumbCache, *displayImages_, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex);
+    };
     gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
                                 [this](int itemIndex, QImage& target, int sizeIndex) {
                                     if (drawThumbnail && thumbCache)

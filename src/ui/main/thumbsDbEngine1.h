@@ -16,6 +16,7 @@
 #include <memory>
 
 class CategoryButtons;
+struct DisplayImages;
 class GalleryCard;
 struct GalleryLayout;
 class QImage;
@@ -129,6 +130,7 @@ public:
     // Draws list item n into the picture at a size index (-1: the largest that serves); the display
     // of the open cache sets it.
     std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawThumbnail;
+    DisplayImages& displayImages() { return *displayImages_; }
     void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
     ProgramMapSources& programMapSources() { return mapSources_; }
     // Shreds the listed temporary files and the program's marked files in the temporary folder.
@@ -219,6 +221,7 @@ private:
     ProgressCard* progressCard_ = nullptr;
     QWidget* galleryCard_ = nullptr;
     GalleryCard* gallery_ = nullptr;
+    std::unique_ptr<DisplayImages> displayImages_; // the preview and work pictures of the display
     QWidget* pageFocusWidget_ = nullptr;
     QLabel* toolbarCaption_ = nullptr;
     std::unique_ptr<LangUnit> langUnit_;
