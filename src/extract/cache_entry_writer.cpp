@@ -115,26 +115,23 @@ private:
         if (identifierSize > kMaxIdentifierSize)
             fail(ErrorTag::badData, 6452, QStringLiteral("identifier size %1 at %2").arg(identifierSize).arg(entryPosition));
 
-        if (layout_ == CacheLayout::Win8) {
-            // The data follow identifier and padding; the entry size is left aside, because real
-            // Windows 10 entries often claim more than they hold.
-            entry.dataPosition = identifierAt + identifierSize + header.paddingSize;
-        } else {
-            // The data are the last bytes of the entry, behind its header and identifier.
-            const qint64 entrySize = header.entrySize;
-            if (!platform::fits(entryPosition, entrySize, file.size()))
-                fail(ErrorTag::ioFailure, 6477,
-                     QStringLiteral("entry size %1 at %2 runs past the end").arg(entrySize).arg(entryPosition));
-            if (entrySize < headerLength || identifierSize > entrySize - headerLength
-                || header.dataSize > entrySize - headerLength - identifierSize)
-                fail(ErrorTag::badData, 6471,
-                     QStringLiteral("entry size %1 cannot hold identifier %2 and data %3 at %4")
-                         .arg(entrySize)
-                         .arg(identifierSize)
-                         .arg(header.dataSize)
-                         .arg(entryPosition));
-            entry.dataPosition = entryPosition + entrySize - header.dataSize;
-        }
+        // The same rule the entry display follows: the data lie inside the entry, behind identifier and
+        // padding (Windows 8 to 10) or at the entry's end (Vista and Windows 7, whose identifier they
+        // must not overlap). Real Windows 10 entries often count more bytes than they hold, never fewer.
+        const qint64 entrySize = header.entrySize;
+        const qint64 dataSize = header.dataSize;
+        const qint64 room = entrySize - dataSize;
+        const qint64 inFront = layout_ == CacheLayout::Win8 ? headerLength + identifierSize + header.paddingSize
+                                                            : headerLength + identifierSize;
+        if (dataSize > entrySize || inFront > room)
+            fail(ErrorTag::badData, 6471,
+                 QStringLiteral("an entry of %1 bytes cannot hold identifier %2, padding %3 and data %4 at %5")
+                     .arg(entrySize)
+                     .arg(identifierSize)
+                     .arg(header.paddingSize)
+                     .arg(dataSize)
+                     .arg(entryPosition));
+        entry.dataPosition = layout_ == CacheLayout::Win8 ? entryPosition + inFront : entryPosition + room;
         if (!platform::fits(entry.dataPosition, header.dataSize, file.size()))
             fail(ErrorTag::ioFailure, 6477,
                  QStringLiteral("data of %1 bytes at %2 run past the end").arg(header.dataSize).arg(entry.dataPosition));

@@ -237,7 +237,10 @@ TEST_F(CacheEntryWriter, DamagedHeadersAreRefused)
          with([](auto& e) { e.identifierSize = 0xFFFFFF00; })},
         {"Windows 10 identifier size huge", tb::Generation::Win10, with([](auto& e) { e.identifierSize = 0xFFFFFF00; })},
         {"Windows 10 padding past the end", tb::Generation::Win10, with([](auto& e) { e.paddingSize = 0; })},
-        {"Windows 10 data past the end", tb::Generation::Win10, with([](auto& e) { e.dataSize = 101; })},
+        {"Windows 10 data past the end", tb::Generation::Win10,
+         with([](auto& e) { e.dataSize = 101; e.entrySize = 56 + 4 + 101; })},
+        {"Windows 10 entry smaller than its data", tb::Generation::Win10,
+         with([](auto& e) { e.entrySize = 56 + 4 + 99; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
