@@ -12,18 +12,6 @@ namespace {
 
 constexpr int kLangUnitHandlerLine = 1054;
 
-// Leading and trailing characters with codes 0 to 32.
-QString trimControls(const QString& line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && line.at(end - 1).unicode() <= 32)
-        --end;
-    return line.mid(begin, end - begin);
-}
-
 } // namespace
 
 StringTable::StringTable()
@@ -131,7 +119,7 @@ int StringTable::SetStringConst(const QString& code, const QString& folder, LogS
             logFailure();
             break;
         }
-        hints_[k] = trimControls(lines->at(k));
+        hints_[k] = trimBlanksAndControls(lines->at(k));
     }
     return count;
 }

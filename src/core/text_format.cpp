@@ -44,6 +44,17 @@ QString utf16LeText(const char* data, qsizetype byteCount)
     return text;
 }
 
+QString trimBlanksAndControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString fileTimeToText(quint64 fileTime)
 {
     // FILETIME counts 100 ns steps since 1601-01-01 UTC; 11644473600 s lie between that and 1970.

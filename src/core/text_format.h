@@ -17,5 +17,8 @@ using platform::includeTrailingBackslash;
 // UTF-16LE text from a file, cut at the first NUL; an odd trailing byte is dropped.
 QString utf16LeText(const char* data, qsizetype byteCount);
 
+// The text without leading and trailing blanks and control characters (codes 0 to 32).
+QString trimBlanksAndControls(const QString& text);
+
 // Local date and time text of a Windows FILETIME; empty when it cannot be shown as a date.
 QString fileTimeToText(quint64 fileTime);

@@ -122,13 +122,3 @@ QString cellHintText(const ThumbListItem& item)
     return trimBlanksAndControls(item.caption + QStringLiteral(". ") + name + QLatin1Char(' ') + modified);
 }
 
-QString trimBlanksAndControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}

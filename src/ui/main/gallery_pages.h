@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_format.h"
+
 #include <QImage>
 #include <QString>
 
@@ -63,5 +65,3 @@ QString pageLabelText(const StringTable& strings, int page, int pageCount, int i
 // The hint of a cell's header: caption ". " name " " modified, without outer blanks.
 QString cellHintText(const ThumbListItem& item);
 
-// The text without leading and trailing blanks and control characters (codes 0 to 32).
-QString trimBlanksAndControls(const QString& text);
