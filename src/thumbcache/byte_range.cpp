@@ -1,0 +1,101 @@
+#include "thumbcache/byte_range.h"
+
+#include "core/file_kind.h"
+#include "core/log_sink.h"
+#include "platform/file_io.h"
+#include "thumbcache/entry_display.h"
+#include "thumbcache/entry_header_rows.h"
+
+#include <optional>
+
+namespace {
+
+const QString kExtractName = QStringLiteral("ExtractFiletoStream");
+
+// The entry-header layout of an opened file's type name; none for carved and XP files.
+std::optional<CacheLayout> layoutOfTypeName(const QString& typeName)
+{
+    static const QString vista[] = {TypeName::winV, TypeName::winVidx};
+    static const QString win7[] = {TypeName::win7, TypeName::win7idx};
+    static const QString win8[] = {TypeName::win8,    TypeName::win80,    TypeName::win8v2, TypeName::win81,
+                                   TypeName::win8idx, TypeName::win10idx, TypeName::win10};
+    for (const QString& name : vista)
+        if (typeName == name)
+            return CacheLayout::Vista;
+    for (const QString& name : win7)
+        if (typeName == name)
+            return CacheLayout::Win7;
+    for (const QString& name : win8)
+        if (typeName == name)
+            return CacheLayout::Win8;
+    return std::nullopt;
+}
+
+void fillRowsFromFile(const DisplaySite& site, const platform::ReadOnlyFile& file, CacheLayout layout,
+                      qint64 entryPosition)
+{
+    const std::optional<QByteArray> block = readHeaderBlock(file, entryPosition, layout);
+    if (!block) {
+        logError(site.log,
+                 describeException(Exception(ErrorTag::ioFailure, kDisplaySourceName, __LINE__, kExtractName,
+                                             QStringLiteral("no whole entry header at %1").arg(entryPosition))),
+                 LogCode::caught, site.openedFile);
+        return;
+    }
+    // The Vista and Windows 7 rows of an opened cache file name no file; those of Windows 8 to 10 do.
+    const QString dataFile = layout == CacheLayout::Win8 ? site.openedFile : QString();
+    fillEntryHeader(layout, *site.view, asBytes(block->constData(), block->size()), {}, dataFile, site.strings);
+}
+
+void copyRange(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,
+               qint64 entryPosition, QByteArray& stream)
+{
+    QString why;
+    const auto file = platform::ReadOnlyFile::open(site.openedFile, &why);
+    if (!file)
+        raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName, why);
+    if (site.view)
+        if (const auto layout = layoutOfTypeName(typeName))
+            fillRowsFromFile(site, *file, *layout, entryPosition);
+
+    if (dataPosition < 0)
+        raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName,
+                          QStringLiteral("data position %1").arg(dataPosition));
+    const qint64 limit = dataLength == 0 ? kOpenRangeLimit : dataLength;
+    if (limit <= 0 || dataPosition >= file->size())
+        return;
+    const qint64 count = std::min(limit, file->size() - dataPosition);
+    const std::optional<QByteArray> bytes = file->readBytes(dataPosition, count);
+    if (!bytes)
+        raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName,
+                          QStringLiteral("cannot read %1 bytes at %2").arg(count).arg(dataPosition));
+    stream += *bytes;
+}
+
+} // namespace
+
+bool ExtractFiletoStream(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,
+                         qint64 entryPosition, QByteArray& stream)
+{
+    try {
+        copyRange(site, typeName, dataPosition, dataLength, entryPosition, stream);
+        return true;
+    } catch (const std::exception& error) {
+        logError(site.log, describeException(error), LogCode::caught, site.openedFile);
+    } catch (...) {
+        logError(site.log, formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, __LINE__, kExtractName),
+                 LogCode::caught, site.openedFile);
+    }
+    return false;
+}
+
+int ShowShadowStream(const DisplaySite& site, const QString& typeName, QImage& target, QImage& work, int frame,
+                     qint64 entryPosition, bool& animated, qint64 dataLength, qint64 dataPosition)
+{
+    target = QImage();
+    QByteArray data;
+    if (!ExtractFiletoStream(site, typeName, dataPosition, dataLength, entryPosition, data) || data.isEmpty())
+        return 0;
+    const EntryDrawRules rules{false, 0, ErrorTag::badData, QStringLiteral("ShowShadowStream")};
+    return showEntryData(site, data, site.openedFile, frame, rules, target, work, animated);
+}
