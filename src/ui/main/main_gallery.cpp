@@ -3,6 +3,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 
 #include "core/thumbCache.h"
+#include "core/thumbnail_display.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/gallery_page_bar.h"
 #include "ui/settings/Demomaker.h"
@@ -34,6 +35,11 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
+    // The cells draw through the open cache's display; their pictures are no single-thumbnail target.
+    drawThumbnail = [this, images = std::make_shared<DisplayImages>()](int itemIndex, QImage& target, int sizeIndex) {
+        if (thumbCache)
+            showThumbnail(*thumbCache, *images, target, TGalleryPage::imgPrefix, itemIndex, sizeIndex);
+    };
     gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
                                 [this](int itemIndex, QImage& target, int sizeIndex) {
                                     if (drawThumbnail && thumbCache)

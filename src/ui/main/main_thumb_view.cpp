@@ -3,6 +3,9 @@
 #include "ui/main/thumbsDbEngine1.h"
 
 #include "core/thumbCache.h"
+#include "core/thumbnail_display.h"
+#include "thumbcache/index_version.h"
+#include "thumbcache/size_rank.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
@@ -16,10 +19,17 @@ ThumbViewHost TForm1::thumbViewHost()
             log,
             [this] { return thumbCache.get(); },
             [this](int itemIndex, QImage& target, int sizeIndex) {
-                if (drawThumbnail && thumbCache)
-                    drawThumbnail(itemIndex, target, sizeIndex);
+                // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
+                DisplayImages images;
+                if (thumbCache)
+                    showThumbnail(*thumbCache, images, target, TthumbCache::thumbImageName, itemIndex, sizeIndex);
             },
-            {},
+            [this](int itemIndex) {
+                if (thumbCache)
+                    listEntrySizes(thumbCache->sizeList, thumbCacheListView, itemIndex,
+                                   indexVersionFor(thumbCache->fileTypeCode(), thumbCache->versionByte()),
+                                   thumbCache->fileName());
+            },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },
             [this] { return settingsPage_->slideDelay(); },
             [this] { actHelpOnlineExecute(); },

@@ -2,30 +2,13 @@
 
 #include "core/records.h"
 #include "core/string_table.h"
+#include "ui/main/tree_outline.h"
 
 #include <QTreeWidget>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The tree as text: one line per node, indented by two blanks per level, "+" for an expanded node.
-QStringList outline(const QTreeWidget& tree)
-{
-    QStringList lines;
-    const std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
-        lines.append(QString(depth * 2, QLatin1Char(' ')) + (item->isExpanded() ? QStringLiteral("+") : QString())
-                     + item->text(0));
-        EXPECT_TRUE(item->icon(0).isNull()) << "no node carries a picture";
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
-    };
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        walk(tree.topLevelItem(i), 0);
-    return lines;
-}
 
 // A cache-entry header group: the title and rows "<prefix> row n".
 template <size_t N>
@@ -40,7 +23,8 @@ struct DetailsTree : ::testing::Test {
     QStringList fill(const QString& typeName, QSize shown = QSize(96, 128))
     {
         fillDetailsTree(tree, strings, {typeName, &record, &info, shown});
-        return outline(tree);
+        EXPECT_FALSE(treeHasIcons(tree)) << "no node carries a picture";
+        return treeOutline(tree);
     }
     StringTable strings;
     QTreeWidget tree;
