@@ -81,8 +81,8 @@ void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& st
 }
 
 // One walk over the entries of an opened index. A large index lists hundreds of thousands of
-// entries, so what many entries share is made once: the cache files' existence, the sizes text of
-// each combination of sizes, the rank texts.
+// entries, so what many entries share is made once: the cache files' existence, the sizes text and
+// the list columns of each combination of sizes, the rank texts.
 class IndexListing {
 public:
     IndexListing(IndexVersion version, EngineContext& context, const QString& indexFileName)
@@ -107,7 +107,12 @@ public:
 
 private:
     bool keeps(const IndexEntry& entry) const;
-    const QString& sizesText(quint32 sizeMask);
+    // The sizes text of a combination of sizes, and the list columns of an entry without a date.
+    struct SizesColumns {
+        QString sizesText;
+        QStringList subItems;
+    };
+    const SizesColumns& sizesColumns(quint32 sizeMask);
     const QString& sizeRankText(const TaList& record);
 
     IndexVersion version_;
@@ -121,7 +126,7 @@ private:
     QString noImage_;
     QString testedPath_;
     std::vector<QString> rankTexts_;
-    std::unordered_map<quint32, QString> sizesTexts_;
+    std::unordered_map<quint32, SizesColumns> sizesColumns_;
     std::array<int, kMaxIndexOffsets> counts_{};
     int listed_ = 0;
 };
@@ -136,17 +141,18 @@ bool IndexListing::keeps(const IndexEntry& entry) const
 }
 
 // The sizes of the set bits, each piece starting with a blank; "No Image" for none.
-const QString& IndexListing::sizesText(quint32 sizeMask)
+const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
 {
-    QString& text = sizesTexts_[sizeMask];
-    if (text.isEmpty()) {
+    SizesColumns& columns = sizesColumns_[sizeMask];
+    if (columns.sizesText.isEmpty()) {
         for (size_t i = 0; i < table_.size(); ++i)
             if (sizeMask & (1u << i))
-                text += QLatin1String(table_[i].fragment);
-        if (text.isEmpty())
-            text = noImage_;
+                columns.sizesText += QLatin1String(table_[i].fragment);
+        if (columns.sizesText.isEmpty())
+            columns.sizesText = noImage_;
+        columns.subItems = QStringList{columns.sizesText, QString()};
     }
-    return text;
+    return columns;
 }
 
 const QString& IndexListing::sizeRankText(const TaList& record)
@@ -173,7 +179,8 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
         ++counts_[i];
         record->sizeOffset(table_[i].slot) = offset;
     }
-    record->sizesText = sizesText(sizeMask);
+    const SizesColumns& columns = sizesColumns(sizeMask);
+    record->sizesText = columns.sizesText;
     if (record->sizesText == noImage_)
         record->nameText = record->sizesText;
     record->caption = QString::number(context_.list.count() + 1);
@@ -187,7 +194,8 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
     record->entryPosition = at;
     record->entryKind = layout_.entryKind;
     record->hash = entry.hash();
-    QStringList subItems{record->sizesText, record->dateText};
+    const QStringList subItems =
+        record->dateText.isEmpty() ? columns.subItems : QStringList{record->sizesText, record->dateText};
     context_.list.add(std::move(record), subItems);
     ++listed_;
 }

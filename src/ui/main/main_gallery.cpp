@@ -35,10 +35,8 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
-    // The cells draw through the open cache's display; their pictures are no single-thumbnail target.
-    drawThumbnail = [this, images = std::make_shared<DisplayImages>()](int itemIndex, QImage& target, int sizeIndex) {
-        if (thumbCache)
-            showThumbnail(*thumbCache, *images, target, TGalleryPage::imgPrefix, itemIndex, sizeIndex);
+    drawThumbnail = [this](int itemIndex, QImage& target, int sizeIndex) {
+        showThumbnail(*thumbCache, *displayImages_, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex);
     };
     gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
                                 [this](int itemIndex, QImage& target, int sizeIndex) {

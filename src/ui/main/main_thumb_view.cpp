@@ -20,9 +20,9 @@ ThumbViewHost TForm1::thumbViewHost()
             [this] { return thumbCache.get(); },
             [this](int itemIndex, QImage& target, int sizeIndex) {
                 // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
-                DisplayImages images;
                 if (thumbCache)
-                    showThumbnail(*thumbCache, images, target, TthumbCache::thumbImageName, itemIndex, sizeIndex);
+                    showThumbnail(*thumbCache, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
+                                  sizeIndex);
             },
             [this](int itemIndex) {
                 if (thumbCache)

@@ -1,5 +1,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "core/thumbnail_display.h"
+
 #include "platform/special_folders.h"
 #include "ui/settings/shell_first_start.h"
 #include "ui/settings/shred_on_close.h"
@@ -95,7 +97,8 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
       settings(loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log})),
       seams_(std::move(seams)),
       store_(seams_.registry, settings.settingsKey),
-      actions_(this)
+      actions_(this),
+      displayImages_(std::make_unique<DisplayImages>())
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CategoryButtons;
+struct DisplayImages;
 class GalleryCard;
 class HtmlCreator;
 struct GalleryLayout;
@@ -148,6 +149,7 @@ public:
     // Draws list item n into the picture at a size index (-1: the largest that serves); the display
     // of the open cache sets it.
     std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawThumbnail;
+    DisplayImages& displayImages() { return *displayImages_; }
     void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
     ProgramMapSources& programMapSources() { return mapSources_; }
     // Writes list item n into a folder at a size index (-1: the largest that serves) and returns the
@@ -250,6 +252,7 @@ private:
     ProgressCard* progressCard_ = nullptr;
     QWidget* galleryCard_ = nullptr;
     GalleryCard* gallery_ = nullptr;
+    std::unique_ptr<DisplayImages> displayImages_; // the preview and work pictures of the display
     QWidget* pageFocusWidget_ = nullptr;
     QLabel* toolbarCaption_ = nullptr;
     std::unique_ptr<LangUnit> langUnit_;
