@@ -32,8 +32,9 @@ TEST_F(SpecialFoldersTest, EveryKnownFolderEndsInTheSeparator)
 {
     for (int kind = 1; kind <= 14; ++kind) {
         const QString folder = folders.getSpecialFolder(kind);
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(folder.endsWith(folderSeparator())) << kind << " " << folder.toStdString();
+        }
     }
 }
 

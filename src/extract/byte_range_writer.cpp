@@ -1,0 +1,49 @@
+#include "extract/byte_range_writer.h"
+
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "extract/range_copy.h"
+#include "platform/file_io.h"
+
+#include <algorithm>
+
+namespace extract {
+
+namespace {
+
+const QString kSourceName = QStringLiteral("thumbCache");
+const QString kFunctionName = QStringLiteral("ExtractFilefromSwap");
+
+[[noreturn]] void fail(const QString& tag, int line, const QString& detail)
+{
+    throw Exception(tag, kSourceName, line, kFunctionName, detail);
+}
+
+void copyRange(const QString& sourceFile, const QString& outputPath, qint64 dataPosition, qint64 dataLength)
+{
+    if (dataPosition < 0 || dataLength < 0)
+        fail(ErrorTag::badData, 6358, QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
+    QString error;
+    const auto source = platform::ReadOnlyFile::open(sourceFile, &error);
+    if (!source)
+        fail(ErrorTag::ioFailure, 6355, error);
+    const qint64 sourceSize = source->size();
+    // An empty output is no thumbnail: a range that starts at or past the end has nothing to copy.
+    if (dataPosition >= sourceSize)
+        fail(ErrorTag::ioFailure, 6358,
+             QStringLiteral("position %1 at or past the end %2").arg(dataPosition).arg(sourceSize));
+    const qint64 limit = std::min(dataLength == 0 ? kDefaultRangeLength : dataLength, sourceSize - dataPosition);
+
+    writeRangeToNewFile(*source, dataPosition, limit, outputPath, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
+}
+
+} // namespace
+
+bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition,
+                         qint64 dataLength, LogSink& log)
+{
+    const HandlerSite site{log, sourceFile, kSourceName, 6402, kFunctionName};
+    return guardedVoid(site, [&] { copyRange(sourceFile, outputPath, dataPosition, dataLength); });
+}
+
+} // namespace extract

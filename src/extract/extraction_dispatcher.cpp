@@ -1,0 +1,134 @@
+#include "extract/extraction_dispatcher.h"
+
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/string_table.h"
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+#include "extract/byte_range_writer.h"
+#include "extract/cache_entry_writer.h"
+#include "extract/extraction_status.h"
+#include "extract/output_names.h"
+#include "thumbcache/index_entry.h"
+#include "thumbcache/size_resolver.h"
+#include "thumbcache/size_tables.h"
+#include "xp/thumbsDb14.h"
+
+#include <array>
+#include <optional>
+
+namespace extract {
+
+namespace {
+
+const QString kSourceName = QStringLiteral("thumbCache");
+const QString kFunctionName = QStringLiteral("extractListItem");
+constexpr int kNoImageText = 103;
+
+std::optional<IndexVersion> indexVersionOfKind(int entryKind)
+{
+    for (IndexVersion version :
+         {IndexVersion::Vista, IndexVersion::Win7, IndexVersion::Win8, IndexVersion::Win81, IndexVersion::Win10}) {
+        if (indexEntryLayout(version).entryKind == entryKind)
+            return version;
+    }
+    return std::nullopt;
+}
+
+// Windows 8, 8.1 and 10 cache files share one entry layout.
+CacheLayout entryLayoutOf(IndexVersion version)
+{
+    if (version == IndexVersion::Vista)
+        return CacheLayout::Vista;
+    return version == IndexVersion::Win7 ? CacheLayout::Win7 : CacheLayout::Win8;
+}
+
+QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, const QString& outputFolder,
+                          int sizeIndex)
+{
+    const QString& indexFile = cache.fileName();
+    const QString folder = folderOfFile(indexFile);
+    const auto count = static_cast<size_t>(sizeCount(version));
+    std::array<quint32, kMaxIndexOffsets> offsets{};
+    QString testedPath;
+    idxSizes(version, record, folder, indexFile, nullptr, std::span(offsets).first(count), testedPath);
+    std::array<qint64, kMaxIndexOffsets> positions{};
+    std::copy(offsets.begin(), offsets.end(), positions.begin());
+
+    EntryCopy last;
+    QString lastCacheFile;
+    bool noImage = false;
+    const SizeWalkResult walk =
+        walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
+            lastCacheFile = cacheFileName(version, folder, index, indexFile);
+            last = copyCacheEntry(entryLayoutOf(version), at, lastCacheFile, outputFolder, cache.context().log,
+                                  indexFile);
+            noImage = noImage || last.noImage;
+            return last.path;
+        });
+
+    TcontentRec& status = cache.extractionStatus();
+    if (walk.path.isEmpty()) {
+        if (noImage)
+            ExtractionStatus::field(status, ExtractionStatus::statusText) = cache.context().strings.S(kNoImageText);
+        return {};
+    }
+    cache.entryIdentifierText = last.identifierText;
+    cache.entryHashText = last.hashText;
+    ExtractionStatus::field(status, ExtractionStatus::fileExt) = last.extension;
+    ExtractionStatus::field(status, ExtractionStatus::externalFileRef) = last.identifierText;
+    ExtractionStatus::field(status, ExtractionStatus::internalFileKey) = last.hashText;
+    ExtractionStatus::field(status, ExtractionStatus::sourceFile) = lastCacheFile;
+    return walk.path;
+}
+
+// The database is opened afresh for each stream and closed again on every path.
+bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& outputPath)
+{
+    TcatalogState local;
+    TcatalogState& state = cache.catalogState() ? *cache.catalogState() : local;
+    if (FindFirst14(cache.context(), state, cache.fileName()) != 0)
+        return false;
+    struct Closer {
+        TcatalogState& state;
+        ~Closer() { FindClose14(state); }
+    } closer{state};
+    return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName);
+}
+
+QString extractItemBytes(TthumbCache& cache, const TaList& record, const QString& outputFolder)
+{
+    const auto path = outputFileName(record, outputFolder, cache.context().list.count());
+    if (!path)
+        throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
+                        QStringLiteral("every numbered name of %1 is taken in %2")
+                            .arg(itemFileName(record, cache.context().list.count()), outputFolder));
+    const bool written = record.inStorage == 1
+        ? extractXpStream(cache, record, *path)
+        : ExtractFilefromSwap(cache.fileName(), *path, record.dataPosition, record.dataLength, cache.context().log);
+    if (!written)
+        return {};
+    ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile) = cache.fileName();
+    return *path;
+}
+
+} // namespace
+
+QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder, int sizeIndex)
+{
+    const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, __LINE__, kFunctionName};
+    return guarded(site, QString(), [&]() -> QString {
+        const TaList* record = cache.context().list.record(itemIndex);
+        if (!record)
+            return {};
+        cache.extractionStatus().clear();
+        // Names are joined to the folder; an empty one would write into whatever the current folder is.
+        if (outputFolder.isEmpty())
+            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, QStringLiteral("no output folder"));
+        if (const auto version = indexVersionOfKind(record->entryKind))
+            return extractIndexEntry(cache, *record, *version, outputFolder, sizeIndex);
+        return extractItemBytes(cache, *record, outputFolder);
+    });
+}
+
+} // namespace extract
