@@ -5,6 +5,7 @@
 #include "core/thumbCache.h"
 #include "core/thumb_list.h"
 #include "export/htmlCreator.h"
+#include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
@@ -48,6 +49,9 @@ void letEventsThrough()
 
 void TForm1::setupExtraction()
 {
+    extractItem = [this](int itemIndex, const QString& folder, int sizeIndex) {
+        return thumbCache ? extract::extractListItem(*thumbCache, itemIndex, folder, sizeIndex) : QString();
+    };
     MainActions& a = actions_;
     connect(a.actExtractChecked, &QAction::triggered, this, &TForm1::actExtractCheckedExecute);
     connect(gallery_, &GalleryCard::thumbnailClicked, this, &TForm1::thumbImgClick);
@@ -121,13 +125,14 @@ std::optional<QString> TForm1::chooseOutputFolder()
 
 void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
 {
-    if (busy_)
+    // Without an open cache no cell or window shows a thumbnail to extract.
+    if (busy_ || !thumbCache)
         return;
     const std::optional<QString> folder = chooseOutputFolder();
     if (!folder)
         return;
     QString path;
-    if (thumbCache && extractItem) {
+    if (extractItem) {
         const BusyScope busy(busy_, *this);
         path = extractItem(itemIndex, *folder, sizeIndex);
     }

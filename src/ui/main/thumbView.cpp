@@ -60,6 +60,10 @@ TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner
     }
     // "report": the stored thumbnails come with the report store; until then the window has no
     // content to walk and draws nothing, as for a report without content.
+    if (mode_ == QLatin1String("report")) {
+        addToReportAct->setVisible(false);
+        searchInReportsAct->setVisible(false);
+    }
 
     slideShowOn_ = false;
     slideShowTimer.stop();
