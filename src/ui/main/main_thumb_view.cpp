@@ -41,14 +41,14 @@ void TForm1::setupThumbView()
 {
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.
-    auto shown = std::make_shared<std::unique_ptr<TthumbView1>>();
-    mapSources_.thumbView = [this, shown]() -> std::optional<ThumbViewMapTexts> {
+    auto mapWindow = std::make_shared<std::unique_ptr<TthumbView1>>();
+    mapSources_.thumbView = [this, mapWindow]() -> std::optional<ThumbViewMapTexts> {
         ThumbViewHost host = thumbViewHost();
         host.openCache = [] { return static_cast<TthumbCache*>(nullptr); }; // nothing to draw for a map
-        shown->reset();
-        *shown = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
-        (*shown)->applyLanguage();
-        return (*shown)->mapTexts();
+        mapWindow->reset();
+        *mapWindow = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
+        (*mapWindow)->applyLanguage();
+        return (*mapWindow)->mapTexts();
     };
 }
 
