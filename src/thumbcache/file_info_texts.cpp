@@ -1,5 +1,7 @@
 #include "thumbcache/file_info_texts.h"
 
+#include "core/panel_rows.h"
+
 #include "core/records.h"
 #include "core/string_table.h"
 #include "core/text_format.h"
@@ -32,9 +34,9 @@ void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan signa
                      const std::array<int, 5>& valueTexts)
 {
     info.text(kHeaderTitleText) = strings.S(kHeaderTitleString);
-    info.text(kSignatureText) = signatureRowText(signature);
+    info.text(kSignatureText) = signatureRow(signature.first(std::min<size_t>(signature.size(), 4)));
     for (size_t i = 0; i < valueTexts.size(); ++i)
-        info.text(valueTexts[i]) = valueRowText(values[i]);
+        info.text(valueTexts[i]) = valueRow(values[i]);
 }
 
 void fillCacheHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes, const std::array<int, 5>& valueTexts)
@@ -77,32 +79,6 @@ QString countLabel(int text)
 }
 
 } // namespace
-
-QString valueRowText(quint32 value)
-{
-    const QString decimal = value == 0xFFFFFFFFu ? QStringLiteral("-1") : ulongToText(value);
-    return decimal + QStringLiteral(" (") + hex32Text(value) + QLatin1Char(')');
-}
-
-QString byteRunText(ByteSpan bytes)
-{
-    QString text = QStringLiteral("0x");
-    for (std::byte b : bytes)
-        text += QStringLiteral("%1").arg(static_cast<unsigned>(b), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
-QString signatureRowText(ByteSpan fourBytes)
-{
-    const ByteSpan bytes = fourBytes.first(std::min<size_t>(fourBytes.size(), 4));
-    QString characters;
-    for (std::byte b : bytes) {
-        if (b == std::byte{0})
-            break;
-        characters += QChar(static_cast<char16_t>(b));
-    }
-    return characters + QStringLiteral(" (") + byteRunText(bytes) + QLatin1Char(')');
-}
 
 void fillVistaFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {

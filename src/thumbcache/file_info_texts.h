@@ -10,14 +10,6 @@
 class StringTable;
 struct TfileInfo;
 
-// The rows of the file-information panel. Hexadecimal digits are upper case.
-// "24 (0x00000018)"; the decimal text of 0xFFFFFFFF is shown as "-1".
-QString valueRowText(quint32 value);
-// "0x" and two digits per byte in stored order: "0x434D4D4D".
-QString byteRunText(ByteSpan bytes);
-// The four bytes as characters (ending early at a zero byte), then their byte run: "CMMM (0x434D4D4D)".
-QString signatureRowText(ByteSpan fourBytes);
-
 // The "File Header" group (title: string 88) of a cache file, from its first 24 bytes: the signature
 // row in text 24 and the five u32 at offsets 4..20 in texts 26..30 (Vista, Windows 7) or 25..29
 // (Windows 8 to 10). Bytes the span lacks read as zeros.

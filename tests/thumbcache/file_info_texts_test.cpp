@@ -1,3 +1,4 @@
+#include "core/panel_rows.h"
 #include "thumbcache/file_info_texts.h"
 
 #include "core/records.h"
@@ -25,14 +26,14 @@ ByteSpan span(const QByteArray& bytes)
 
 TEST(FileInfoRows, ValueRowsShowDecimalAndHexadecimal)
 {
-    EXPECT_EQ(valueRowText(24), QStringLiteral("24 (0x00000018)"));
-    EXPECT_EQ(valueRowText(0), QStringLiteral("0 (0x00000000)"));
-    EXPECT_EQ(valueRowText(0xFFFFFFFF), QStringLiteral("-1 (0xFFFFFFFF)"));
-    EXPECT_EQ(valueRowText(0xFFFFFFFE), QStringLiteral("4294967294 (0xFFFFFFFE)"));
-    EXPECT_EQ(valueRowText(0x80000000), QStringLiteral("2147483648 (0x80000000)"));
-    EXPECT_EQ(byteRunText(span(QByteArray::fromHex("0100ABff"))), QStringLiteral("0x0100ABFF"));
-    EXPECT_EQ(signatureRowText(span(QByteArrayLiteral("CMMM"))), QStringLiteral("CMMM (0x434D4D4D)"));
-    EXPECT_EQ(signatureRowText(span(QByteArray("IM\0M", 4))), QStringLiteral("IM (0x494D004D)"));
+    EXPECT_EQ(valueRow(24), QStringLiteral("24 (0x00000018)"));
+    EXPECT_EQ(valueRow(0), QStringLiteral("0 (0x00000000)"));
+    EXPECT_EQ(valueRow(0xFFFFFFFF), QStringLiteral("-1 (0xFFFFFFFF)"));
+    EXPECT_EQ(valueRow(0xFFFFFFFE), QStringLiteral("4294967294 (0xFFFFFFFE)"));
+    EXPECT_EQ(valueRow(0x80000000), QStringLiteral("2147483648 (0x80000000)"));
+    EXPECT_EQ(byteRun(span(QByteArray::fromHex("0100ABff"))), QStringLiteral("0x0100ABFF"));
+    EXPECT_EQ(signatureRow(span(QByteArrayLiteral("CMMM"))), QStringLiteral("CMMM (0x434D4D4D)"));
+    EXPECT_EQ(signatureRow(span(QByteArray("IM\0M", 4))), QStringLiteral("IM (0x494D004D)"));
 }
 
 TEST(FileInfoRows, CacheFileHeadersPlaceTheirValuesByLayout)
