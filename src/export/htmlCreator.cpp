@@ -83,9 +83,11 @@ QByteArray HtmlCreator::buildPage()
         page += QStringLiteral("<TR>");
         for (int column = 0; column < kCellsPerRow; ++column) {
             const int k = row * kCellsPerRow + column;
-            env_.progress.showProgress({}, k, count_);
             page += QStringLiteral("<TD>");
             if (k < n) {
+                // Only cells that show a file move the card: a blank cell at or past the total would
+                // end it early, and for an empty page restart it after its end.
+                env_.progress.showProgress({}, k, count_);
                 const QString& entry = env_.entries.at(k);
                 const QString file = fileLink(getEntryFile(entry));
                 QString title = getEntryTitle(entry);

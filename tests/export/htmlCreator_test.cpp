@@ -151,3 +151,54 @@ TEST_F(HtmlPageTest, FailedWriteIsReportedAndLeavesNoPage)
     EXPECT_EQ(log.entries()[0].message, QStringLiteral("Exception: #!# line: 41 file: htmlCreator f: DoIt"));
     EXPECT_EQ(progress.calls.back().card, QStringLiteral("galleryCard"));
 }
+
+namespace {
+
+QByteArray expectedPage(int entries)
+{
+    QFile file(QStringLiteral(PELLUCID_TEST_FIXTURES "/export/index_%1.html").arg(entries));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(HtmlPageTest, WholePagesMatchTheirStoredCopies)
+{
+    for (const int n : {0, 1, 10, 23}) {
+        SCOPED_TRACE(n);
+        fill(n);
+        const QByteArray built =
+            HtmlCreator({entries, strings, progress, log, QStringLiteral("/opt/pellucid/")},
+                        QStringLiteral("/cases/thumbcache_idx.db"), QStringLiteral("/out/"))
+                .buildPage();
+        const QByteArray expected = expectedPage(n);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(built, expected);
+    }
+}
+
+TEST_F(HtmlPageTest, TheWaitCardMovesForEveryPictureAndEndsOnTheGallery)
+{
+    struct Case {
+        int entries;
+        std::vector<std::pair<qint64, qint64>> steps; // (current, total) of every call but the last
+    };
+    const Case cases[] = {
+        {0, {{0, 0}}},
+        {3, {{0, 3}, {0, 3}, {1, 3}, {2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        fill(c.entries);
+        progress.calls.clear();
+        creator(dir.path() + QLatin1Char('/')).DoIt();
+        ASSERT_EQ(progress.calls.size(), c.steps.size() + 1);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_TRUE(progress.calls[i].card.isEmpty());
+            EXPECT_EQ(std::make_pair(progress.calls[i].current, progress.calls[i].total), c.steps[i]) << i;
+        }
+        EXPECT_EQ(progress.calls.back().card, QStringLiteral("galleryCard"));
+        EXPECT_EQ(progress.calls.back().current, c.entries);
+        EXPECT_EQ(progress.calls.back().total, c.entries);
+    }
+}

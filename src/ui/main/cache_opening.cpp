@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
+#include "ui/main/busy_scope.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
@@ -22,27 +23,6 @@ const QString kIndexFileName = QStringLiteral("thumbcache_idx.db");
 const QString kXpDatabaseName = QStringLiteral("thumbs.db");
 const QString kThumbnailCacheKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThumbnailCache");
 constexpr int kActionsCategory = 1;
-
-// The busy state for the length of a listing, released on every path.
-class BusyScope {
-public:
-    BusyScope(bool& busy, TForm1& window) : busy_(busy), window_(window)
-    {
-        busy_ = true;
-        emit window_.busyChanged(true);
-    }
-    ~BusyScope()
-    {
-        busy_ = false;
-        emit window_.busyChanged(false);
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& busy_;
-    TForm1& window_;
-};
 
 QString folderOf(const QString& fileName)
 {

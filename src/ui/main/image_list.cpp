@@ -39,6 +39,8 @@ QStyle::StandardPixmap standardPixmap(int index)
     case openWith: return QStyle::SP_DirLinkIcon;
     case shortcut: return QStyle::SP_FileLinkIcon;
     case search: return QStyle::SP_FileDialogListView;
+    case zoomIn: return QStyle::SP_ArrowUp;
+    case zoomOut: return QStyle::SP_ArrowDown;
     case check: return QStyle::SP_DialogYesButton;
     case group: return QStyle::SP_DirIcon;
     case subGroup: return QStyle::SP_DirOpenIcon;

@@ -9,6 +9,7 @@
 #include "core/engine_context.h"
 #include "core/errors.h"
 #include "core/thumbCache.h"
+#include "export/htmlCreator.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
@@ -108,6 +109,8 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     thumbListColumns = {HintsList.S(2), HintsList.S(3), HintsList.S(4)};
     setupWidgets();
     setupGallery();
+    setupExtraction();
+    setupThumbView();
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();

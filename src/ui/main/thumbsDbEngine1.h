@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "core/thumb_list.h"
 #include "platform/shell.h"
+#include "ui/main/gallery_commands.h"
 #include "ui/main/main_actions.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"
@@ -13,11 +14,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class CategoryButtons;
 struct DisplayImages;
 class GalleryCard;
+class HtmlCreator;
 struct GalleryLayout;
 class QImage;
 class ErrorsCard;
@@ -27,6 +30,8 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class TthumbCache;
+class TthumbView1;
+struct ThumbViewHost;
 class WaitCard;
 struct EngineContext;
 
@@ -111,6 +116,20 @@ public:
     platform::ProgramLink programLink() const;
     void shredTempFilesOnClose();
 
+    // Extraction and the single-thumbnail window; the commands of a gallery cell take its item.
+    void extractThumbnailToFile(int itemIndex, int sizeIndex);
+    void actExtractCheckedExecute();
+    void ActionExtractSelectedExecute(int itemIndex);
+    void ActionOpenWithExecute(int itemIndex);
+    void ActionOpenViaShellExecute(int itemIndex);
+    void ActionViewExecute(int itemIndex);
+    void ActionOrigViewExecute(int itemIndex);
+    void thumbImgClick(int itemIndex);
+    void galleryCommand(GalleryCommand command, int itemIndex);
+    QString itemDescription(int itemIndex) const;
+    void openAsDialog(const QString& path);
+    ThumbViewHost thumbViewHost();
+
     // The language.
     void applyLanguage();
     void langRadioGroupClick(int index);
@@ -133,6 +152,9 @@ public:
     DisplayImages& displayImages() { return *displayImages_; }
     void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
     ProgramMapSources& programMapSources() { return mapSources_; }
+    // Writes list item n into a folder at a size index (-1: the largest that serves) and returns the
+    // written path, empty when nothing was written; the extraction of the open cache sets it.
+    std::function<QString(int itemIndex, const QString& folder, int sizeIndex)> extractItem;
     // Shreds the listed temporary files and the program's marked files in the temporary folder.
     std::function<void(const QStringList& files)> shredTempFiles;
 
@@ -177,6 +199,8 @@ public:
     QString markerText;
     QString thumbSuffix = QStringLiteral("_thmb");
     QString tempDir;
+    std::unique_ptr<HtmlCreator> htmlCreator; // the writer of the last index page
+    TthumbView1* thumbView1 = nullptr;        // the single-thumbnail window while it runs
 
 signals:
     void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
@@ -199,6 +223,13 @@ private:
     void setupSideMenu(QWidget* parent);
     void setupCards(QWidget* parent);
     void setupGallery();
+    void setupExtraction();
+    void setupThumbView();
+    // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
+    std::optional<QString> chooseOutputFolder();
+    // Whether the gallery cell that shows item n has a picture.
+    bool cellShowsPicture(int itemIndex) const;
+    void openThumbnail(int itemIndex, bool chooseProgram);
     void FormCreate();
     void FormClose();
     void runFirstActivation();

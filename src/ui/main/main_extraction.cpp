@@ -1,0 +1,297 @@
+// The main window's extraction commands: one thumbnail into a folder, the ticked ones with an index
+// page, and one thumbnail handed to another program through a temporary file.
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+#include "export/htmlCreator.h"
+#include "extract/extraction_dispatcher.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/shell_open.h"
+#include "platform/special_folders.h"
+#include "ui/main/busy_scope.h"
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_pages.h"
+#include "ui/main/gallery_picture.h"
+#include "ui/main/wait_card.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Above this many ticked thumbnails the batch shows the wait card.
+constexpr int kQuietBatch = 10;
+// The counting walk only reads flags; it lets events through this often.
+constexpr int kCountingStride = 1024;
+
+// Trims what Windows' own trimming drops: spaces and control characters at both ends.
+QString trimControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void letEventsThrough()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void TForm1::setupExtraction()
+{
+    extractItem = [this](int itemIndex, const QString& folder, int sizeIndex) {
+        return thumbCache ? extract::extractListItem(*thumbCache, itemIndex, folder, sizeIndex) : QString();
+    };
+    MainActions& a = actions_;
+    connect(a.actExtractChecked, &QAction::triggered, this, &TForm1::actExtractCheckedExecute);
+    connect(gallery_, &GalleryCard::thumbnailClicked, this, &TForm1::thumbImgClick);
+    connect(gallery_, &GalleryCard::commandRequested, this, &TForm1::galleryCommand);
+
+    // The side menu's cell commands act on the cell the pictures' pop-up menu last opened on.
+    const std::pair<QAction*, GalleryCommand> cellCommands[] = {
+        {a.ActionExtractSelected, GalleryCommand::ExtractSelected}, {a.ActionOpenWith, GalleryCommand::OpenWith},
+        {a.ActionOpenViaShell, GalleryCommand::OpenViaShell},       {a.ActionView, GalleryCommand::View},
+        {a.ActionOrigView, GalleryCommand::OrigView},
+    };
+    for (const auto& [mine, command] : cellCommands)
+        if (QAction* theirs = gallery_->popupAction(command))
+            connect(mine, &QAction::triggered, theirs, &QAction::trigger);
+    const auto enable = [this, cellCommands](bool on) {
+        actions_.actExtractChecked->setEnabled(on);
+        for (const auto& [mine, command] : cellCommands)
+            mine->setEnabled(on);
+    };
+    connect(this, &TForm1::listFilled, this, [enable] { enable(true); });
+    connect(this, &TForm1::listEmptied, this, [enable] { enable(false); });
+    connect(this, &TForm1::cacheClosed, this, [enable] { enable(false); });
+}
+
+void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
+{
+    switch (command) {
+    case GalleryCommand::ExtractSelected:
+        ActionExtractSelectedExecute(itemIndex);
+        return;
+    case GalleryCommand::OpenWith:
+        ActionOpenWithExecute(itemIndex);
+        return;
+    case GalleryCommand::OpenViaShell:
+        ActionOpenViaShellExecute(itemIndex);
+        return;
+    case GalleryCommand::View:
+        ActionViewExecute(itemIndex);
+        return;
+    case GalleryCommand::OrigView:
+        ActionOrigViewExecute(itemIndex);
+        return;
+    default:
+        // PDF, report and search commands come with the reports and the PDF writer.
+        return;
+    }
+}
+
+bool TForm1::cellShowsPicture(int itemIndex) const
+{
+    const TGalleryPage* page = gallery_ ? gallery_->galleryPage() : nullptr;
+    if (!page || itemIndex < 0)
+        return false;
+    for (int cell = 0; cell < page->cellCount(); ++cell)
+        if (gallery_->itemIndexOfCell(cell) == itemIndex) {
+            const CellPicture* picture = page->findCellImage(cell);
+            return picture && picture->hasPicture();
+        }
+    return false;
+}
+
+std::optional<QString> TForm1::chooseOutputFolder()
+{
+    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(HintsList.S(228), settings.lastDirOut);
+    if (!chosen)
+        return std::nullopt;
+    settings.lastDirOut = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
+    store_.write(SettingName::lastDirOut, settings.lastDirOut);
+    return settings.lastDirOut;
+}
+
+void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
+{
+    // Without an open cache no cell or window shows a thumbnail to extract.
+    if (busy_ || !thumbCache)
+        return;
+    const std::optional<QString> folder = chooseOutputFolder();
+    if (!folder)
+        return;
+    QString path;
+    if (extractItem) {
+        const BusyScope busy(busy_, *this);
+        path = extractItem(itemIndex, *folder, sizeIndex);
+    }
+    platform::Dialogs& dialogs = seams_.dialogs;
+    if (path.isEmpty()) {
+        dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+                        {platform::Button::Ok});
+        return;
+    }
+    dialogs.message(platform::MessageKind::Information, HintsList.S(0),
+                    HintsList.S(33) + QStringLiteral("!\n") + HintsList.S(5) + QStringLiteral(":\n") + path,
+                    {platform::Button::Ok});
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64),
+                        {platform::Button::Yes, platform::Button::No})
+        == platform::Button::Yes)
+        seams_.shell.explore(settings.lastDirOut);
+}
+
+void TForm1::ActionExtractSelectedExecute(int itemIndex)
+{
+    stopPageShow();
+    if (!cellShowsPicture(itemIndex)) {
+        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(47), HintsList.S(103) + QLatin1Char('!'),
+                               {platform::Button::Ok});
+        return;
+    }
+    extractThumbnailToFile(itemIndex, -1);
+}
+
+void TForm1::actExtractCheckedExecute()
+{
+    if (busy_ || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+        return;
+    stopPageShow();
+    fileNamesListBox.clear();
+    if (thumbCacheListView.isEmpty())
+        return;
+
+    const BusyScope busy(busy_, *this);
+    qint64 checked = 0;
+    for (int i = 0; i < thumbCacheListView.count(); ++i) {
+        if (isItemChecked(thumbCacheListView, i))
+            ++checked;
+        if (i % kCountingStride == kCountingStride - 1)
+            letEventsThrough();
+    }
+    if (checked == 0)
+        return;
+    const std::optional<QString> folder = chooseOutputFolder();
+    if (!folder)
+        return;
+
+    const bool showWork = checked > kQuietBatch;
+    if (showWork)
+        showProgress({}, 0, checked);
+    qint64 done = 0;
+    for (int i = 0; i < thumbCacheListView.count(); ++i) {
+        if (isItemChecked(thumbCacheListView, i)) {
+            const QString path = extractItem ? extractItem(i, *folder, -1) : QString();
+            if (!path.isEmpty())
+                fileNamesListBox.append(path + QLatin1Char('|') + itemDescription(i));
+            ++done;
+            if (showWork)
+                showProgress({}, done, checked);
+        }
+        letEventsThrough();
+    }
+    if (showWork)
+        showProgress(QStringLiteral("galleryCard"), checked, checked);
+    if (fileNamesListBox.isEmpty())
+        return;
+
+    platform::Dialogs& dialogs = seams_.dialogs;
+    const std::vector<platform::Button> yesNo{platform::Button::Yes, platform::Button::No};
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(65), yesNo)
+        == platform::Button::Yes) {
+        htmlCreator.reset();
+        htmlCreator = std::make_unique<HtmlCreator>(
+            HtmlCreator::Environment{fileNamesListBox, HintsList, *waitCard_, log, settings.exeDir},
+            thumbCache->fileName(), *folder);
+        const QString page = htmlCreator->DoIt();
+        if (htmlCreator->written() && QFileInfo(page).isFile())
+            platform::shellOpenFile(seams_.shell, dialogs, page);
+        else
+            dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+                            {platform::Button::Ok});
+    }
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64), yesNo)
+        == platform::Button::Yes)
+        seams_.shell.explore(*folder);
+}
+
+QString TForm1::itemDescription(int itemIndex) const
+{
+    const TaList* record = thumbCacheListView.record(itemIndex);
+    if (!record)
+        return {};
+    QString text = record->nameText;
+    if (!trimControls(record->dateText).isEmpty())
+        text += QStringLiteral(". ") + HintsList.S(4) + QStringLiteral(": ") + record->dateText;
+    return trimControls(text);
+}
+
+void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
+{
+    stopPageShow();
+    platform::Dialogs& dialogs = seams_.dialogs;
+    if (!cellShowsPicture(itemIndex)) {
+        dialogs.message(platform::MessageKind::Information, HintsList.S(0), HintsList.S(103) + QLatin1Char('!'),
+                        {platform::Button::Ok});
+        return;
+    }
+    if (busy_)
+        return;
+    // Only this process's own folder: a shared one would let others read or swap the file.
+    tempDir = platform::privateTempDir();
+    QString path;
+    if (thumbCache && extractItem && !tempDir.isEmpty()) {
+        const BusyScope busy(busy_, *this);
+        path = extractItem(itemIndex, tempDir, -1);
+    }
+    if (path.isEmpty()) {
+        dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+                        {platform::Button::Ok});
+        return;
+    }
+    if (!QFileInfo(path).isFile())
+        return;
+    tempFilesListBox.append(path);
+    if (chooseProgram)
+        openAsDialog(path);
+    else
+        platform::shellOpenFile(seams_.shell, dialogs, path);
+}
+
+void TForm1::ActionOpenWithExecute(int itemIndex)
+{
+    openThumbnail(itemIndex, true);
+}
+
+void TForm1::ActionOpenViaShellExecute(int itemIndex)
+{
+    openThumbnail(itemIndex, false);
+}
+
+void TForm1::openAsDialog(const QString& path)
+{
+    seams_.shell.openWith(path);
+}
+
+void TForm1::ActionOrigViewExecute(int itemIndex)
+{
+    stopPageShow();
+    if (!cellShowsPicture(itemIndex)) {
+        seams_.dialogs.message(platform::MessageKind::Information, HintsList.S(0), HintsList.S(103) + QLatin1Char('!'),
+                               {platform::Button::Ok});
+        return;
+    }
+    const TaList* record = thumbCacheListView.record(itemIndex);
+    if (record && !record->path.isEmpty() && QFileInfo(record->path).isFile())
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path);
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "ui/main/thumbView_zoom.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class CellPicture;
+class LogSink;
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class StringTable;
+class ThumbList;
+class TthumbCache;
+struct ThumbViewMapTexts;
+
+// What the single-thumbnail window needs of the main window.
+struct ThumbViewHost {
+    ThumbList& list;
+    const StringTable& strings;
+    LogSink& log;
+    // The open cache; null when none is open.
+    std::function<TthumbCache*()> openCache;
+    // Draws list item n for this window at a size index (-1: the largest that serves). The open cache
+    // keeps what the drawing found: its TthumbInfo, the entry's size list and the size it ended on.
+    std::function<void(int itemIndex, QImage& target, int sizeIndex)> showThumbnail;
+    // Asks the open cache for the sizes item n has (index kinds only).
+    std::function<void(int itemIndex)> listEntrySizes;
+    // The main window's single extraction: folder dialog, write, messages.
+    std::function<void(int itemIndex, int sizeIndex)> extractThumbnailToFile;
+    std::function<int()> slideDelay;      // seconds
+    std::function<void()> helpOnline;
+    std::function<QRect()> ownerFrame;    // the main window's bounds; the window lies 20 pixels inside
+    // The item to start at ("main" mode).
+    int startIndex = 0;
+};
+
+// The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps
+// through the list with wrap-around, zooms, drags a zoomed picture, turns it, extracts it at the size
+// chosen and runs a timed slide show. Run modally by its creator, which deletes it afterwards.
+//
+// Modes: "main" walks the main window's thumbnail list. "report" walks a report's stored thumbnails;
+// until the report store exists it has nothing to walk and draws nothing. The PDF, add-to-report and
+// search commands are shown but rest until the reports and the PDF writer are there.
+class TthumbView1 : public QDialog {
+    Q_OBJECT
+public:
+    TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner = nullptr);
+    ~TthumbView1() override;
+
+    // Hints of the actions, captions of the chooser and the tree, hint of the picture. Every activation.
+    void applyLanguage();
+    // Captions, and at the first activation the zoom limits and the best-fit placement.
+    void FormActivate();
+    // What the help page's program map shows of this window.
+    ThumbViewMapTexts mapTexts() const;
+
+    // Placement: fitted to the panel, or at the picture's own size, centred.
+    void placeImage();
+    bool bestFitMode() const;
+    void ActualSizeActExecute();
+    void BestFitActExecute();
+
+    void nextActExecute();
+    void prevActExecute();
+
+    // n zoom steps: negative larger, positive smaller. Beeps at a limit and leaves the picture.
+    void zoomBy(int n);
+    void zoomInActExecute() { zoomBy(-zoomFactor); }
+    void zoomOutActExecute() { zoomBy(zoomFactor); }
+    // A key before the focused control; true when the window used it.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormMouseWheel(int delta, Qt::KeyboardModifiers modifiers);
+
+    void thumbImageMouseDown();
+    void thumbImageMouseMove(QPoint at);
+    void thumbImageMouseUp();
+    bool dragging() const { return dragging_; }
+
+    void slideShowOnActExecute();
+    void slideShowOffActExecute();
+    void slideShowTimerTimer();
+    void progressTimerTimer();
+
+    void exitActExecute();
+    void LeftRotateActExecute();
+    void RightRotateActExecute();
+    void extractThumbActExecute();
+    void brandImageClick();
+    void ToolBar1Resize();
+    void sizesRadioGroupClick();
+    // The size index chosen in the chooser; -1 when there is none or it cannot be read.
+    int getMustIndex();
+
+    // Draws the item at currentIndex ("main") at a size index, -1 automatic.
+    void showCurrentItem(int sizeIndex);
+    void showCurrentRecord();
+    void fillSizesRadioGroup(int itemIndex);
+
+    const QString& mode() const { return mode_; }
+    int currentIndex() const { return currentIndex_; }
+    int firstIndex() const { return firstIndex_; }
+    int indexBound() const { return indexBound_; }
+    const ZoomLimits& zoomLimits() const { return limits_; }
+    bool slideShowOn() const { return slideShowOn_; }
+    int activated() const { return activated_; }
+    int sizesSelected() const;
+    QStringList sizesItems() const;
+    bool sizesClickAttached() const { return sizesClickAttached_; }
+
+    // The system beep at a zoom limit; tests count it.
+    std::function<void()> beep;
+
+    static constexpr int zoomFactor = 10; // zoom steps of one command
+    static constexpr int treePanelWidth = 330;
+    static constexpr int brandPanelWidth = 187;
+
+    QWidget* Panel1;
+    QToolBar* viewToolBar;
+    QLabel* brandImage;
+    QWidget* Panel4;
+    QToolBar* ToolBar1;
+    QWidget* thumbImagePanel;
+    QWidget* ScrollBox1;
+    CellPicture* thumbImage;
+    QSplitter* Splitter1;
+    QWidget* Panel3;
+    QLabel* thumbTreeCaptionPanel;
+    QTreeWidget* ThumbDetailsTreeView;
+    QGroupBox* sizesRadioGroup;
+    QProgressBar* slideShowProgressBar;
+    QToolButton* slideShowToolBtn;
+    QToolButton* actualBestToolBtn;
+    QTimer slideShowTimer;
+    QTimer progressTimer;
+
+    QAction* exitAct;
+    QAction* LeftRotateAct;
+    QAction* RightRotateAct;
+    QAction* extractThumbAct;
+    QAction* CreatePDFfromSelected;
+    QAction* addToReportAct;
+    QAction* searchInReportsAct;
+    QAction* ActualSizeAct;
+    QAction* BestFitAct;
+    QAction* zoomInAct;
+    QAction* zoomOutAct;
+    QAction* prevAct;
+    QAction* nextAct;
+    QAction* slideShowOnAct;
+    QAction* slideShowOffAct;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildActions();
+    void buildLayout();
+    void FormResize();
+    void draw();
+    void step(int next);
+    void setCaption(const QString& tail);
+    QSize panelClientSize() const;
+    QSize boxSize() const;
+    bool pictureEmpty() const;
+
+    ThumbViewHost host_;
+    QString mode_;
+    int activated_ = 0;
+    ZoomLimits limits_;
+    int firstIndex_ = 0;
+    int indexBound_ = 0;
+    int overhangY_ = 0;
+    int overhangX_ = 0;
+    int lastMouseX_ = 0;
+    int lastMouseY_ = 0;
+    bool slideShowOn_ = false;
+    int currentIndex_ = 0;
+    bool dragging_ = false;
+    bool sizesClickAttached_ = false;
+    QButtonGroup* sizesButtons_ = nullptr;
+};

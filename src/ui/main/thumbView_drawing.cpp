@@ -1,0 +1,129 @@
+// What the single-thumbnail window shows of its current item: the picture at the size chosen, the
+// size chooser, the caption and the details tree.
+#include "ui/main/thumbView.h"
+
+#include "core/errors.h"
+#include "core/log_sink.h"
+#include "core/string_table.h"
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+#include "ui/main/gallery_picture.h"
+#include "ui/main/thumbView_details.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLayout>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kChooserColumnWidth = 100;
+constexpr int kChooserMargin = 25;
+constexpr int kMustIndexLine = 512;
+
+} // namespace
+
+void TthumbView1::showCurrentItem(int sizeIndex)
+{
+    TthumbCache* cache = host_.openCache ? host_.openCache() : nullptr;
+    if (!cache)
+        return;
+    // An index left over from a longer list names nothing: the window shows nothing for it.
+    const bool listed = currentIndex_ >= 0 && currentIndex_ < host_.list.count();
+    QImage picture;
+    if (listed && host_.showThumbnail)
+        host_.showThumbnail(currentIndex_, picture, sizeIndex);
+    thumbImage->setPicture(picture);
+    if (listed)
+        fillSizesRadioGroup(currentIndex_);
+    else
+        sizesRadioGroup->hide();
+
+    const TaList* record = listed ? host_.list.record(currentIndex_) : nullptr;
+    if (record)
+        thumbImage->turn(record->angle);
+    placeImage();
+    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
+        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
+        slideShowProgressBar->setValue(0);
+    }
+
+    ThumbDetailsTreeView->clear();
+    if (!record)
+        return;
+    setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + record->nameText);
+    fillDetailsTree(*ThumbDetailsTreeView, host_.strings,
+                    {cache->typeName(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
+}
+
+void TthumbView1::showCurrentRecord()
+{
+    // The stored thumbnails of a report come with the report store; without them nothing is shown.
+    sizesRadioGroup->hide();
+}
+
+void TthumbView1::setCaption(const QString& tail)
+{
+    setWindowTitle(host_.strings.S(174) + QStringLiteral(" # ") + tail);
+}
+
+void TthumbView1::fillSizesRadioGroup(int itemIndex)
+{
+    sizesClickAttached_ = false;
+    if (host_.listEntrySizes)
+        host_.listEntrySizes(itemIndex);
+    TthumbCache* cache = host_.openCache ? host_.openCache() : nullptr;
+    if (!cache || cache->sizeList.isEmpty()) {
+        sizesRadioGroup->hide();
+        return;
+    }
+    sizesRadioGroup->show();
+    for (QAbstractButton* button : sizesButtons_->buttons()) {
+        sizesButtons_->removeButton(button);
+        delete button;
+    }
+    sizesRadioGroup->setTitle(host_.strings.S(102));
+    const SizeChoices choices = sizeChoices(cache->sizeList, cache->chosenSizeIndex);
+    const int columns = static_cast<int>(choices.captions.size());
+    sizesRadioGroup->setFixedWidth(columns * kChooserColumnWidth + kChooserMargin);
+    for (int i = 0; i < columns; ++i) {
+        auto* button = new QRadioButton(choices.captions.at(i), sizesRadioGroup);
+        sizesButtons_->addButton(button, i);
+        sizesRadioGroup->layout()->addWidget(button);
+        button->installEventFilter(this);
+    }
+    if (choices.selected >= 0) {
+        sizesButtons_->button(choices.selected)->setChecked(true);
+    }
+    sizesClickAttached_ = true;
+}
+
+int TthumbView1::sizesSelected() const
+{
+    return sizesButtons_->checkedId();
+}
+
+QStringList TthumbView1::sizesItems() const
+{
+    QStringList items;
+    for (QAbstractButton* button : sizesButtons_->buttons())
+        items.append(button->text());
+    return items;
+}
+
+int TthumbView1::getMustIndex()
+{
+    TthumbCache* cache = host_.openCache ? host_.openCache() : nullptr;
+    if (!cache || cache->sizeList.isEmpty())
+        return -1;
+    if (const std::optional<int> index = sizeIndexOfLine(cache->sizeList, sizesSelected()))
+        return *index;
+    logError(host_.log,
+             formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbView"), kMustIndexLine,
+                                QStringLiteral("getMustIndex")),
+             LogCode::caught, cache->fileName());
+    return -1;
+}

@@ -1,0 +1,146 @@
+// The main window's extraction commands over files the engine opens and the extraction writes.
+#include "ui/window_harness.h"
+
+#include "platform/special_folders.h"
+#include "support/extract_fixtures.h"
+#include "support/image_fixtures.h"
+#include "support/temp_files.h"
+#include "support/thumbcache_builder.h"
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_pages.h"
+#include "ui/main/thumbView.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace thumbcache_builder;
+using platform::Button;
+
+namespace {
+
+// Windows 10 size indexes: 3 = 96, 4 = 256.
+constexpr int k96 = 3;
+constexpr int k256 = 4;
+
+struct RealExtraction : ::testing::Test {
+    void SetUp() override
+    {
+        harness.seedSettings({{"LastDirOut", "/before/"}});
+        QDir(harness.dir.path()).mkpath(QStringLiteral("out"));
+        out = QDir::toNativeSeparators(harness.dir.path() + QStringLiteral("/out")) + QDir::separator();
+    }
+
+    TForm1& open(const QString& file)
+    {
+        TForm1& w = harness.startAndActivate();
+        w.openCacheFile(file, false);
+        return w;
+    }
+
+    WindowHarness harness;
+    QString out;
+};
+
+TEST_F(RealExtraction, OneIndexEntryIsWrittenAtItsLargestSizeAndReported)
+{
+    const QByteArray large = fixtures::solidJpeg(200, 150, Qt::red);
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10,
+                                   {{0xABCDEF, {}, {{k256, large}, {k96, fixtures::solidJpeg(96, 72, Qt::red)}}}});
+    ASSERT_TRUE(set.has_value());
+    TForm1& w = open(set->indexPath);
+    ASSERT_EQ(w.thumbCacheListView.count(), 1);
+    harness.dialogs.paths = {out};
+    harness.dialogs.answers = {Button::Ok, Button::No};
+    w.gallery()->runCommand(0, GalleryCommand::ExtractSelected);
+
+    EXPECT_EQ(harness.stored("LastDirOut"), out);
+    const QStringList written = QDir(out).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].endsWith(QStringLiteral("_thmb.jpg"))) << written[0].toStdString();
+    EXPECT_EQ(fixtures::readWholeFile(out + written[0]), large) << "the entry's bytes unchanged";
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Operation Complete!\nFile:\n") + out + written[0],
+                           QStringLiteral("Do you want to open destination folder?")}));
+
+    // The same thumbnail again gets a name of its own; nothing is overwritten.
+    harness.dialogs.paths = {out};
+    harness.dialogs.answers = {Button::Ok, Button::No};
+    w.ActionExtractSelectedExecute(0);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
+{
+    const QByteArray small = fixtures::solidJpeg(96, 72, Qt::blue);
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10,
+                                   {{0x1234, {}, {{k256, fixtures::solidJpeg(200, 150, Qt::blue)}, {k96, small}}}});
+    ASSERT_TRUE(set.has_value());
+    TForm1& w = open(set->indexPath);
+    w.thumbViewIndex = 0;
+    TthumbView1 view(w.thumbViewHost(), QStringLiteral("main"), &w);
+    ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
+    QList<QAbstractButton*> buttons;
+    for (QObject* child : view.sizesRadioGroup->children())
+        if (auto* button = qobject_cast<QAbstractButton*>(child))
+            buttons.append(button);
+    ASSERT_EQ(buttons.size(), 2);
+    buttons[0]->click();
+    ASSERT_EQ(view.getMustIndex(), k96);
+
+    harness.dialogs.paths = {out};
+    harness.dialogs.answers = {Button::Ok, Button::No};
+    view.extractThumbActExecute();
+    const QStringList written = QDir(out).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(fixtures::readWholeFile(out + written[0]), small);
+}
+
+TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
+{
+    const QByteArray picture = fixtures::solidJpeg(64, 48, Qt::green);
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10, {{0x77, {}, {{k256, picture}}}});
+    ASSERT_TRUE(set.has_value());
+    TForm1& w = open(set->indexPath);
+    w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+    ASSERT_EQ(harness.shell.calls.size(), 1u);
+    const QString path = harness.shell.calls[0].path;
+    EXPECT_TRUE(path.startsWith(platform::privateTempDir())) << path.toStdString();
+    EXPECT_EQ(fixtures::readWholeFile(path), picture);
+    EXPECT_EQ(w.tempFilesListBox, QStringList{path});
+    QFile::remove(path);
+}
+
+TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
+    const int ticked = std::min(23, w.thumbCacheListView.count());
+    ASSERT_GT(ticked, 10);
+    for (int i = 0; i < ticked; ++i)
+        setItemChecked(w.thumbCacheListView, i, true);
+    harness.dialogs.paths = {out};
+    harness.dialogs.answers = {Button::Yes, Button::No};
+    w.actExtractCheckedExecute();
+
+    ASSERT_FALSE(w.fileNamesListBox.isEmpty());
+    const QString page = out + QStringLiteral("index.html");
+    ASSERT_EQ(harness.shellVerbs(), QStringList{QStringLiteral("open")});
+    EXPECT_EQ(harness.shell.calls[0].path, page);
+    const QString html = QString::fromUtf8(fixtures::readWholeFile(page));
+    const QRegularExpression source(QStringLiteral("<IMG SRC='([^']*)'"));
+    QStringList linked;
+    for (auto match = source.globalMatch(html); match.hasNext();)
+        linked.append(QUrl::fromEncoded(match.next().captured(1).toLatin1()).toLocalFile());
+    ASSERT_EQ(linked.size(), w.fileNamesListBox.size());
+    for (const QString& file : linked) {
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+        EXPECT_TRUE(QDir::toNativeSeparators(file).startsWith(out));
+    }
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+#include "ui/window_harness.h"
+
+#include "export/htmlCreator.h"
+#include "platform/special_folders.h"
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_pages.h"
+#include "ui/main/wait_card.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+
+#include <set>
+
+namespace {
+
+using platform::Button;
+
+// Lists `count` thumbnails named pic0.jpg, pic1.jpg, ...; the even ones carry a date.
+CacheFactory describedListing(int count)
+{
+    return [count](EngineContext context, int perPage, const QString& name, bool carving) {
+        auto cache = std::make_unique<TthumbCache>(context, perPage, name, carving);
+        for (int i = 0; i < count; ++i) {
+            auto record = std::make_unique<TaList>();
+            record->caption = QString::number(i + 1);
+            record->nameText = QStringLiteral("pic%1.jpg").arg(i);
+            record->name = record->nameText;
+            if (i % 2 == 0)
+                record->dateText = QStringLiteral("01.02.2020 10:%1").arg(i, 2, 10, QLatin1Char('0'));
+            context.list.add(std::move(record));
+        }
+        return cache;
+    };
+}
+
+// Stands in for the extraction dispatcher: writes a small picture named after the item into the
+// folder, or nothing for the items in `failing`. Notes whether the wait card ran at each call.
+struct FakeExtraction {
+    QString operator()(int item, const QString& folder, int sizeIndex)
+    {
+        calls.push_back({item, folder, sizeIndex});
+        waitCardRunning.push_back(window && window->waitCard().running());
+        if (failing.count(item))
+            return {};
+        const QString path = folder + QStringLiteral("item %1_thmb.png").arg(item);
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture.save(path) ? path : QString();
+    }
+    struct Call {
+        int item;
+        QString folder;
+        int sizeIndex;
+    };
+    TForm1* window = nullptr;
+    std::set<int> failing;
+    std::vector<Call> calls;
+    std::vector<bool> waitCardRunning;
+};
+
+struct ExtractionFlow : ::testing::Test {
+    void SetUp() override
+    {
+        harness.seedSettings({{"LastDirOut", "/before/"}});
+        QDir(harness.dir.path()).mkpath(QStringLiteral("out"));
+        outFolder = harness.dir.path() + QStringLiteral("/out");
+    }
+
+    // A window on the gallery of `count` thumbnails; the items in `blank` draw no picture.
+    TForm1& open(int count, std::set<int> blank = {})
+    {
+        harness.makeCache = describedListing(count);
+        TForm1& w = harness.startAndActivate();
+        w.drawThumbnail = [blank](int item, QImage& target, int) {
+            if (blank.count(item))
+                return;
+            target = QImage(16, 12, QImage::Format_RGB32);
+            target.fill(Qt::magenta);
+        };
+        extraction.window = &w;
+        w.extractItem = [this](int item, const QString& folder, int size) { return extraction(item, folder, size); };
+        w.openCacheFile(harness.makeFile("files", QStringLiteral("thumbcache_idx.db"), "cache"), false);
+        return w;
+    }
+
+    void tick(TForm1& w, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            setItemChecked(w.thumbCacheListView, i, true);
+    }
+
+    QString chosenFolder() const { return QDir::toNativeSeparators(outFolder) + QDir::separator(); }
+
+    WindowHarness harness;
+    FakeExtraction extraction;
+    QString outFolder;
+};
+
+TEST_F(ExtractionFlow, OneThumbnailIsReportedWithItsPathAndTheFolderIsStored)
+{
+    TForm1& w = open(3);
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::Ok, Button::No};
+    w.gallery()->runCommand(1, GalleryCommand::ExtractSelected);
+
+    ASSERT_GE(harness.dialogs.calls.size(), 1u);
+    EXPECT_EQ(harness.dialogs.calls[0].kind, QStringLiteral("chooseFolder"));
+    EXPECT_EQ(harness.dialogs.calls[0].title, QStringLiteral("Select or Create Destination Folder"));
+    EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("/before/")) << "the dialog starts at LastDirOut";
+    EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
+    EXPECT_EQ(w.settings.lastDirOut, chosenFolder());
+    ASSERT_EQ(extraction.calls.size(), 1u);
+    EXPECT_EQ(extraction.calls[0].item, 1);
+    EXPECT_EQ(extraction.calls[0].folder, chosenFolder());
+    EXPECT_EQ(extraction.calls[0].sizeIndex, -1);
+    const QString path = chosenFolder() + QStringLiteral("item 1_thmb.png");
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Operation Complete!\nFile:\n") + path,
+                           QStringLiteral("Do you want to open destination folder?")}));
+    EXPECT_EQ(harness.dialogs.calls[1].messageKind, platform::MessageKind::Information);
+    EXPECT_EQ(harness.dialogs.calls[2].messageKind, platform::MessageKind::Question);
+    EXPECT_TRUE(harness.shellVerbs().isEmpty()) << "No: the folder stays closed";
+
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::Ok, Button::Yes};
+    w.ActionExtractSelectedExecute(0);
+    ASSERT_EQ(harness.shell.calls.size(), 1u);
+    EXPECT_EQ(harness.shell.calls[0].verb, QStringLiteral("explore"));
+    EXPECT_EQ(harness.shell.calls[0].path, chosenFolder());
+    EXPECT_FALSE(w.isBusy());
+}
+
+TEST_F(ExtractionFlow, AFailedExtractionIsAnErrorAndTheFolderStaysStored)
+{
+    TForm1& w = open(2);
+    extraction.failing = {0};
+    harness.dialogs.paths = {outFolder};
+    w.ActionExtractSelectedExecute(0);
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
+    EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error);
+    EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
+}
+
+TEST_F(ExtractionFlow, ACancelledFolderDialogWritesAndStoresNothing)
+{
+    TForm1& w = open(2);
+    w.ActionExtractSelectedExecute(0);
+    EXPECT_TRUE(extraction.calls.empty());
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    EXPECT_EQ(harness.stored("LastDirOut"), QStringLiteral("/before/"));
+}
+
+TEST_F(ExtractionFlow, ACellWithoutPictureWarnsAndAsksForNoFolder)
+{
+    TForm1& w = open(3, {2});
+    w.gallery()->runCommand(2, GalleryCommand::ExtractSelected);
+    ASSERT_EQ(harness.dialogs.calls.size(), 1u);
+    EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("No Image!"));
+    EXPECT_EQ(harness.dialogs.calls[0].messageKind, platform::MessageKind::Warning);
+    EXPECT_TRUE(extraction.calls.empty());
+}
+
+struct TickedBatch : ExtractionFlow, ::testing::WithParamInterface<int> {};
+
+TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
+{
+    const int ticked = GetParam();
+    TForm1& w = open(14);
+    tick(w, ticked);
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::No, Button::No};
+    w.actExtractCheckedExecute();
+
+    ASSERT_EQ(static_cast<int>(extraction.calls.size()), ticked);
+    for (size_t i = 0; i < extraction.calls.size(); ++i) {
+        EXPECT_EQ(extraction.calls[i].item, static_cast<int>(i));
+        EXPECT_EQ(extraction.calls[i].sizeIndex, -1);
+        EXPECT_EQ(extraction.waitCardRunning[i], ticked > 10) << i;
+    }
+    EXPECT_FALSE(w.waitCard().running());
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    ASSERT_EQ(w.fileNamesListBox.size(), ticked);
+    EXPECT_EQ(w.fileNamesListBox[0],
+              chosenFolder() + QStringLiteral("item 0_thmb.png|pic0.jpg. Modified: 01.02.2020 10:00"));
+    EXPECT_EQ(w.fileNamesListBox[1], chosenFolder() + QStringLiteral("item 1_thmb.png|pic1.jpg"));
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?")}));
+    EXPECT_EQ(w.htmlCreator, nullptr) << "No: no page";
+    EXPECT_TRUE(harness.shell.calls.empty());
+    EXPECT_FALSE(w.isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(TenAndEleven, TickedBatch, ::testing::Values(10, 11));
+
+TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
+{
+    TForm1& w = open(4);
+    tick(w, 3);
+    extraction.failing = {0, 1, 2};
+    harness.dialogs.paths = {outFolder};
+    w.actExtractCheckedExecute();
+    EXPECT_EQ(extraction.calls.size(), 3u);
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    EXPECT_TRUE(w.fileNamesListBox.isEmpty());
+    EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
+}
+
+TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
+{
+    TForm1& w = open(4);
+    w.fileNamesListBox = {QStringLiteral("from before|x")};
+    w.actExtractCheckedExecute();
+    EXPECT_TRUE(harness.dialogs.calls.empty()) << "nothing ticked: no dialog, no message";
+    EXPECT_TRUE(w.fileNamesListBox.isEmpty());
+
+    tick(w, 2);
+    w.actSettingsExecute();
+    w.actExtractCheckedExecute();
+    EXPECT_TRUE(harness.dialogs.calls.empty()) << "the settings card is shown";
+
+    w.setActiveCard(QStringLiteral("galleryCard"));
+    w.closeCurrentCache();
+    w.actExtractCheckedExecute();
+    EXPECT_TRUE(harness.dialogs.calls.empty()) << "no file is open";
+
+    WindowHarness idle;
+    idle.startAndActivate().actExtractCheckedExecute();
+    EXPECT_TRUE(idle.dialogs.calls.empty());
+}
+
+TEST_F(ExtractionFlow, TheIndexPageGathersTheWrittenFilesAndIsOpened)
+{
+    TForm1& w = open(5);
+    tick(w, 4);
+    extraction.failing = {2};
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::Yes, Button::Yes};
+    w.actExtractCheckedExecute();
+
+    const QString page = chosenFolder() + QStringLiteral("index.html");
+    ASSERT_TRUE(QFileInfo::exists(page));
+    ASSERT_NE(w.htmlCreator, nullptr);
+    EXPECT_EQ(w.htmlCreator->count(), 3);
+    EXPECT_EQ(w.htmlCreator->sourceName(), w.thumbCache->fileName());
+    EXPECT_EQ(harness.shellVerbs(), (QStringList{QStringLiteral("open"), QStringLiteral("explore")}));
+    EXPECT_EQ(harness.shell.calls[0].path, page);
+    EXPECT_EQ(harness.shell.calls[1].path, chosenFolder());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(html.count(QStringLiteral("<IMG SRC=")), 3);
+    EXPECT_TRUE(html.contains(QStringLiteral("TITLE='pic0.jpg. Modified: 01.02.2020 10:00'")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Thumbnails: 3. Extracted to ")));
+    EXPECT_FALSE(html.contains(QStringLiteral("item 2_thmb")));
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+}
+
+TEST_F(ExtractionFlow, AnIndexPageThatCannotBeWrittenIsReportedAndNotOpened)
+{
+    TForm1& w = open(2);
+    tick(w, 1);
+    // A folder where the page's name is taken by a folder: the page cannot be written.
+    QDir(outFolder).mkpath(QStringLiteral("index.html"));
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::Yes, Button::Ok, Button::No};
+    w.actExtractCheckedExecute();
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Fatal Error!"),
+                           QStringLiteral("Do you want to open destination folder?")}));
+    EXPECT_TRUE(harness.shellVerbs().isEmpty());
+    EXPECT_TRUE(w.log.contains(QStringLiteral("htmlCreator")));
+}
+
+TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
+{
+    TForm1& w = open(3);
+    w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+    w.gallery()->runCommand(1, GalleryCommand::OpenWith);
+
+    const QString temp = platform::privateTempDir();
+    ASSERT_FALSE(temp.isEmpty());
+    EXPECT_EQ(w.tempDir, temp);
+    ASSERT_EQ(extraction.calls.size(), 2u);
+    EXPECT_EQ(extraction.calls[0].folder, temp);
+    ASSERT_EQ(harness.shell.calls.size(), 2u);
+    EXPECT_EQ(harness.shell.calls[0].verb, QStringLiteral("open"));
+    EXPECT_EQ(harness.shell.calls[0].path, temp + QStringLiteral("item 0_thmb.png"));
+    EXPECT_EQ(harness.shell.calls[1].verb, QStringLiteral("openWith"));
+    EXPECT_EQ(harness.shell.calls[1].path, temp + QStringLiteral("item 1_thmb.png")) << "one argument, blank and all";
+    EXPECT_EQ(w.tempFilesListBox, (QStringList{temp + QStringLiteral("item 0_thmb.png"),
+                                              temp + QStringLiteral("item 1_thmb.png")}));
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    for (const QString& file : w.tempFilesListBox)
+        QFile::remove(file);
+}
+
+TEST_F(ExtractionFlow, OpenCommandsReportAnEmptyCellAndAFailedWrite)
+{
+    TForm1& w = open(3, {1});
+    w.ActionOpenViaShellExecute(1);
+    EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("No Image!"));
+    EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Information);
+    EXPECT_TRUE(extraction.calls.empty());
+
+    extraction.failing = {2};
+    w.ActionOpenWithExecute(2);
+    EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("Fatal Error!"));
+    EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error);
+    EXPECT_TRUE(harness.shell.calls.empty());
+    EXPECT_TRUE(w.tempFilesListBox.isEmpty());
+}
+
+TEST_F(ExtractionFlow, TheOriginalPictureOpensOnlyWhenItExists)
+{
+    TForm1& w = open(2);
+    const QString original = harness.makeFile("pictures", QStringLiteral("holiday.jpg"), "\xff\xd8\xff");
+    w.thumbCacheListView.record(0)->path = original;
+    w.thumbCacheListView.record(1)->path = harness.folder("pictures") + QStringLiteral("gone.jpg");
+    w.ActionOrigViewExecute(0);
+    w.ActionOrigViewExecute(1);
+    ASSERT_EQ(harness.shell.calls.size(), 1u);
+    EXPECT_EQ(harness.shell.calls[0].verb, QStringLiteral("open"));
+    EXPECT_EQ(harness.shell.calls[0].path, original);
+}
+
+TEST_F(ExtractionFlow, DescriptionsJoinNameAndDate)
+{
+    TForm1& w = open(1);
+    TaList& record = *w.thumbCacheListView.record(0);
+    struct Case {
+        const char* name;
+        const char* date;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"a.jpg", "05.06.2007 08:09", "a.jpg. Modified: 05.06.2007 08:09"},
+        {"a.jpg", "  \t", "a.jpg"},
+        {"", "05.06.2007", ". Modified: 05.06.2007"},
+        {"  b.png \x01", "", "b.png"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        record.nameText = QString::fromLatin1(c.name);
+        record.dateText = QString::fromLatin1(c.date);
+        EXPECT_EQ(w.itemDescription(0), QString::fromLatin1(c.description));
+    }
+    EXPECT_TRUE(w.itemDescription(5).isEmpty()) << "no record";
+}
+
+TEST_F(ExtractionFlow, TheCellCommandsAreEnabledWhileThumbnailsAreListed)
+{
+    TForm1& w = open(2);
+    for (QAction* action : {w.actions().actExtractChecked, w.actions().ActionExtractSelected,
+                            w.actions().ActionOpenWith, w.actions().ActionOpenViaShell, w.actions().ActionView,
+                            w.actions().ActionOrigView})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    w.closeCurrentCache();
+    EXPECT_FALSE(w.actions().actExtractChecked->isEnabled());
+    EXPECT_FALSE(w.actions().ActionExtractSelected->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "ui/window_harness.h"
+
+#include "ui/main/gallery_card.h"
+#include "ui/main/gallery_picture.h"
+#include "ui/main/thumbView.h"
+#include "ui/settings/help_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+// A gallery of 20 thumbnails a page over 60 listed items, each drawn as a small picture.
+struct ThumbViewFromGallery : ::testing::Test {
+    void SetUp() override
+    {
+        harness.seedSettings({{"gallery_rows", "4"}, {"gallery_cols", "5"}, {"slide_delay", "7"}});
+        harness.makeCache = fakeListing(60);
+        TForm1& w = harness.startAndActivate();
+        w.drawThumbnail = [](int, QImage& target, int) {
+            target = QImage(12, 10, QImage::Format_RGB32);
+            target.fill(Qt::green);
+        };
+        w.openCacheFile(harness.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
+        ASSERT_EQ(w.gallery()->paging().cellsPerPage(), 20);
+    }
+
+    // Runs `steps` in the modal window once it runs, then closes it.
+    void whileShown(std::function<void(TthumbView1&)> steps)
+    {
+        TForm1& w = *harness.window;
+        QTimer::singleShot(0, &w, [&w, steps] {
+            if (w.thumbView1) {
+                steps(*w.thumbView1);
+                w.thumbView1->exitActExecute();
+            }
+        });
+        // Should the window not close, the test fails instead of waiting for ever.
+        QTimer::singleShot(10000, &w, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+    }
+
+    WindowHarness harness;
+};
+
+TEST_F(ThumbViewFromGallery, AClickOpensTheWindowAndTheGalleryFollowsToThePageShownLast)
+{
+    TForm1& w = *harness.window;
+    int started = -1;
+    int ended = -1;
+    int delay = 0;
+    whileShown([&](TthumbView1& view) {
+        started = view.currentIndex();
+        for (int i = 0; i < 44; ++i)
+            view.nextActExecute();
+        ended = view.currentIndex();
+        view.slideShowOnActExecute();
+        delay = view.slideShowProgressBar->maximum();
+    });
+    emit w.gallery()->galleryPage()->findCellImage(3)->clicked();
+
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(ended, 47);
+    EXPECT_EQ(delay, 7) << "the slide delay of the settings";
+    EXPECT_EQ(w.thumbView1, nullptr);
+    EXPECT_EQ(w.thumbViewIndex, 3) << "keeps the index the window started at";
+    EXPECT_EQ(w.gallery()->shownPage(), 3);
+}
+
+TEST_F(ThumbViewFromGallery, AWindowEndingWhereItStartedLeavesThePage)
+{
+    TForm1& w = *harness.window;
+    w.gallery()->showPage(2);
+    int ended = -1;
+    whileShown([&](TthumbView1& view) {
+        for (int i = 0; i < 60; ++i)
+            view.nextActExecute();
+        ended = view.currentIndex();
+    });
+    w.gallery()->runCommand(4, GalleryCommand::View);
+    EXPECT_EQ(ended, 24);
+    EXPECT_EQ(w.thumbViewIndex, 24);
+    EXPECT_EQ(w.gallery()->shownPage(), 2);
+}
+
+TEST_F(ThumbViewFromGallery, TheProgramMapListsTheWindowsCommands)
+{
+    TForm1& w = *harness.window;
+    const auto texts = w.programMapSources().thumbView();
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(texts->actions.size(), 15);
+    EXPECT_EQ(texts->actions.at(3)->toolTip(), QStringLiteral("Extracted to"));
+    EXPECT_EQ(texts->treeCaption, QStringLiteral("Thumbnail Details"));
+    // Building the map again replaces the window behind it.
+    EXPECT_TRUE(w.programMapSources().thumbView().has_value());
+    w.actHelpExecute();
+}
+
+} // namespace
