@@ -327,3 +327,21 @@ TEST_F(GalleryCardTest, LanguageRecaptionsActionsAndCells)
     card->applyLanguage();
     EXPECT_EQ(page().findCellImage(0)->toolTip(), strings.S(181));
 }
+
+// Index entries caption their cells with every size they hold; such a caption must not make its
+// column wider than the others, or ten columns no longer fit the window.
+TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
+{
+    gallery_fixtures::fillList(list, 10);
+    for (int i = 0; i < list.count(); i += 3)
+        list.item(i).subItems = {QStringLiteral("96x96 256x256 1280x1280 1920x1920 2560x2560 WIDE ALT")};
+    card->setLayoutSettings({1, 10, true, true});
+    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), QStringLiteral("win10idx"));
+    card->show();
+    QCoreApplication::processEvents();
+
+    const int width = page().cellPanel(1)->width();
+    for (int cell = 0; cell < 10; ++cell)
+        EXPECT_NEAR(page().cellPanel(cell)->width(), width, 2) << cell;
+    EXPECT_LE(card->galleryPage()->cellPanel(9)->geometry().right(), card->width());
+}

@@ -150,6 +150,9 @@ void TGalleryPage::buildCell(int index)
     bold.setBold(true);
     label->setFont(bold);
     label->setAutoFillBackground(true);
+    // A long caption (every size of an index entry) must not widen its column past the window.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true);
     headerRow->addWidget(label, 1);
     cell.label = label;
     column->addWidget(header);
@@ -196,6 +199,8 @@ QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
     footer->setFrameShape(QFrame::Panel);
     footer->setFrameShadow(QFrame::Raised);
     footer->setLineWidth(1);
+    // Narrow cells clip the last buttons rather than push the grid wider than the window.
+    footer->setMinimumWidth(1);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     gradient.setColorAt(0, kCaptionGradient);
