@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 "$root/scripts/deps.sh"
-build="$root/build-bench"
+build="$root/build-bench-walks"
 cmake -S "$here/standalone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target list_bench
 "$build/list_bench" "${1:-100000}" "${2:-5}"
