@@ -6,10 +6,13 @@ namespace {
 
 std::optional<QString> next(std::deque<std::optional<QString>>& queue)
 {
-    if (queue.empty())
-        return std::nullopt;
-    auto answer = queue.front();
-    queue.pop_front();
+    // Swapped into an empty answer rather than copied: copying an optional that may be empty
+    // trips GCC's uninitialised-use analysis.
+    std::optional<QString> answer;
+    if (!queue.empty()) {
+        answer.swap(queue.front());
+        queue.pop_front();
+    }
     return answer;
 }
 
