@@ -5,7 +5,7 @@
 void MemoryLogSink::writeLog(int code, const QString& fileName, const QString& message)
 {
     if (entries_.size() >= kMaxEntries)
-        entries_.erase(entries_.begin());
+        entries_.pop_front();
     entries_.push_back({code, fileName, message});
     if (qEnvironmentVariableIsSet("PELLUCID_LOG"))
         qDebug().noquote() << code << fileName << message;

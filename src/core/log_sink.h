@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 // Where every handler sends what it caught. The program's windows never show this log;
 // tests read it to see that a failure was noticed.
@@ -28,15 +28,17 @@ public:
         QString message;
     };
 
+    // A damaged disk must not grow the log without end: past this many entries the oldest go.
+    static constexpr size_t kMaxEntries = 10000;
+
     void writeLog(int code, const QString& fileName, const QString& message) override;
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::deque<Entry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
     bool contains(const QString& fragment) const;
 
 private:
-    std::vector<Entry> entries_;
-    static constexpr size_t kMaxEntries = 10000; // a damaged disk must not grow the log without end
+    std::deque<Entry> entries_;
 };
 
 // Hands the three values to the sink as writeLog(code, fileName, message).

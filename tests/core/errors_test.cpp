@@ -51,3 +51,18 @@ TEST(ErrorMessages, ExceptionWithDetailKeepsTheTagFirst)
     EXPECT_TRUE(error.message().contains(QStringLiteral("size 8 < 9")));
     EXPECT_STREQ(error.what(), error.message().toUtf8().constData());
 }
+
+TEST(MemoryLog, KeepsTheNewestEntriesOnceFull)
+{
+    MemoryLogSink log;
+    const int extra = 3;
+    const int written = static_cast<int>(MemoryLogSink::kMaxEntries) + extra;
+    for (int i = 0; i < written; ++i)
+        log.writeLog(i, {}, QString::number(i));
+    ASSERT_EQ(log.entries().size(), MemoryLogSink::kMaxEntries);
+    EXPECT_EQ(log.entries().front().code, extra);
+    EXPECT_EQ(log.entries().back().code, written - 1);
+    EXPECT_TRUE(log.contains(QString::number(written - 1)));
+    log.clear();
+    EXPECT_TRUE(log.entries().empty());
+}
