@@ -30,20 +30,6 @@ QString hex16Text(quint32 value)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(value & 0xFFFFu, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString utf16LeText(const char* data, qsizetype byteCount)
-{
-    QString text;
-    text.reserve(byteCount / 2);
-    for (qsizetype i = 0; i + 1 < byteCount; i += 2) {
-        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(data[i])
-                                                    | (static_cast<unsigned char>(data[i + 1]) << 8));
-        if (unit == 0)
-            break;
-        text.append(QChar(unit));
-    }
-    return text;
-}
-
 QString trimBlanksAndControls(const QString& text)
 {
     qsizetype begin = 0;

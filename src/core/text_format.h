@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/little_endian.h"
 #include "platform/paths.h"
 
 #include <QString>
@@ -13,9 +14,7 @@ QString hex16Text(quint32 value);     // "0x" + 4 upper-case hex digits of the l
 
 using platform::folderSeparator;
 using platform::includeTrailingBackslash;
-
-// UTF-16LE text from a file, cut at the first NUL; an odd trailing byte is dropped.
-QString utf16LeText(const char* data, qsizetype byteCount);
+using platform::utf16LeText;
 
 // The text without leading and trailing blanks and control characters (codes 0 to 32).
 QString trimBlanksAndControls(const QString& text);

@@ -1,8 +1,7 @@
 #include "platform/compound_file.h"
 
-#include "core/bytes.h"
-#include "core/text_format.h"
 #include "platform/file_io.h"
+#include "platform/little_endian.h"
 
 #include <algorithm>
 #include <array>

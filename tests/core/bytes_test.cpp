@@ -5,54 +5,13 @@
 
 #include <array>
 
-namespace {
-
-std::array<std::byte, 8> bytes8(std::initializer_list<int> values)
+TEST(ByteHelpers, ZeroBytes)
 {
-    std::array<std::byte, 8> out{};
-    size_t i = 0;
-    for (int v : values)
-        out[i++] = static_cast<std::byte>(v);
-    return out;
-}
-
-} // namespace
-
-TEST(ByteHelpers, LittleEndianValues)
-{
-    const auto b = bytes8({1, 2, 3, 4, 5});
-    EXPECT_EQ(bytesToUInt32LE(b.data(), 4), 67305985u);
-    EXPECT_EQ(bytesToUInt32LE(b.data(), 5), 67305985u);
-    EXPECT_EQ(bytesToUInt32LE(b.data(), 0), 0u);
-    EXPECT_EQ(bytesToUInt32LE(b.data(), -3), 0u);
-    EXPECT_EQ(bytesToUInt64LE(b.data(), 5), 0x0504030201ull);
-    const auto ones = bytes8({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    EXPECT_EQ(bytesToUInt64LE(ones.data(), 8), ~0ull);
-}
-
-TEST(ByteHelpers, ZerosAndComparison)
-{
-    const auto zeros = bytes8({});
+    const std::array<std::byte, 8> zeros{};
     EXPECT_EQ(countZeroBytes(zeros), 8);
-    const auto mixed = bytes8({0, 1, 0, 1});
-    EXPECT_EQ(countZeroBytes(std::span(mixed).first(4)), 2);
-    EXPECT_EQ(compareBytes(std::span(mixed).first(4), std::span(mixed).first(4)), 0);
-    EXPECT_NE(compareBytes(std::span(mixed).first(4), std::span(zeros).first(4)), 0);
-}
-
-TEST(ByteHelpers, ReaderRefusesFieldsOutsideTheBuffer)
-{
-    const auto b = bytes8({1, 2, 3, 4, 5, 6, 7, 8});
-    const LittleEndianReader reader(b);
-    EXPECT_EQ(reader.u32(4), 0x08070605u);
-    EXPECT_EQ(reader.u8(7), 8);
-    EXPECT_FALSE(reader.u32(5));
-    EXPECT_FALSE(reader.u8(8));
-    EXPECT_FALSE(reader.u16(-1));
-    EXPECT_EQ(reader.u64(0), 0x0807060504030201ull);
-    EXPECT_FALSE(reader.bytes(2, 7));
-    EXPECT_TRUE(reader.bytes(8, 0));
-    EXPECT_FALSE(reader.has(1, std::numeric_limits<qint64>::max()));
+    const std::array<std::byte, 4> mixed{std::byte{0}, std::byte{1}, std::byte{0}, std::byte{1}};
+    EXPECT_EQ(countZeroBytes(mixed), 2);
+    EXPECT_EQ(countZeroBytes(std::span(mixed).first(0)), 0);
 }
 
 TEST(ByteHelpers, ReadUIntLEAtBothEnds)

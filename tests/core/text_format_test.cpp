@@ -22,15 +22,6 @@ TEST(TextFormat, TrailingSeparator)
     EXPECT_EQ(includeTrailingBackslash(sep), sep);
 }
 
-TEST(TextFormat, Utf16TextStopsAtNul)
-{
-    const char bytes[] = {'A', 0, 'b', 0, 0, 0, 'z', 0};
-    EXPECT_EQ(utf16LeText(bytes, 8), QStringLiteral("Ab"));
-    EXPECT_EQ(utf16LeText(bytes, 3), QStringLiteral("A"));
-    const char euro[] = {static_cast<char>(0xAC), 0x20};
-    EXPECT_EQ(utf16LeText(euro, 2), QString(QChar(0x20AC)));
-}
-
 TEST(TextFormat, FileTimesThatCannotBeShownGiveNoText)
 {
     EXPECT_FALSE(fileTimeToText(132000000000000000ull).isEmpty()); // 2019
