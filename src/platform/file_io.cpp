@@ -3,8 +3,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/place_new_file_posix.h"
 #endif
 
 namespace platform {
@@ -134,16 +133,15 @@ bool NewFile::commit(QString* error)
         return false;
     }
 #ifdef Q_OS_UNIX
-    // link() fails when the target exists, so a file that appeared meanwhile is never replaced.
+    // A file that appeared at the name meanwhile is never replaced.
     const QByteArray from = QFile::encodeName(temporaryPath_);
     const QByteArray to = QFile::encodeName(path_);
-    if (::link(from.constData(), to.constData()) != 0) {
+    if (const int failure = placeWithoutReplacing(from.constData(), to.constData()); failure != 0) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(path_);
+            *error = QStringLiteral("cannot create %1: %2").arg(path_, qt_error_string(failure));
         discard();
         return false;
     }
-    ::unlink(from.constData());
 #else
     // QFile::rename refuses to replace an existing file.
     if (!QFile::rename(temporaryPath_, path_)) {

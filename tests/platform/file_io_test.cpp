@@ -1,6 +1,12 @@
 #include "platform/file_io.h"
 #include "support/temp_files.h"
 
+#ifdef Q_OS_UNIX
+#include "platform/place_new_file_posix.h"
+
+#include <cerrno>
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -73,3 +79,80 @@ TEST(NewFile, FolderThatCannotBeWritten)
 {
     EXPECT_FALSE(writeNewFile(QStringLiteral("/nonexistent-folder-for-pellucid/x.jpg"), "x"));
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+std::optional<QByteArray> contents(const QString& path)
+{
+    const auto file = ReadOnlyFile::open(path);
+    return file ? file->readBytes(0, file->size()) : std::nullopt;
+}
+
+} // namespace
+
+// File systems without hard links (FAT and exFAT sticks, some network shares) refuse link(); the
+// finished file must still reach its name, and never over a file that is already there.
+TEST(NewFile, PlacedWithoutHardLinksAndNeverOverAFile)
+{
+    struct Case {
+        const char* name;
+        int linkError;   // 0: the system's link()
+        int renameError; // 0: the system's refusing rename
+        bool targetExists;
+        int expected;
+        bool renameTried;
+    };
+    const Case cases[] = {
+        {"hard link", 0, 0, false, 0, false},
+        {"hard link onto a file", 0, 0, true, EEXIST, false},
+        {"no hard links: refusing rename", EPERM, 0, false, 0, true},
+        {"no hard links: refusing rename onto a file", EOPNOTSUPP, 0, true, EEXIST, true},
+        {"neither: name claimed first", ENOSYS, EINVAL, false, 0, true},
+        {"neither: name already taken", EPERM, EINVAL, true, EEXIST, true},
+        {"link fails otherwise", EACCES, 0, false, EACCES, false},
+        {"refusing rename fails otherwise", EPERM, EXDEV, false, EXDEV, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("out.jpg.part0"));
+        const QString to = dir.filePath(QStringLiteral("out.jpg"));
+        ASSERT_TRUE(fixtures::writeFile(from, "new"));
+        if (c.targetExists) {
+            ASSERT_TRUE(fixtures::writeFile(to, "old"));
+        }
+
+        PlaceSteps steps = systemPlaceSteps();
+        const auto failWith = [](int error) {
+            return [error](const char*, const char*) {
+                errno = error;
+                return -1;
+            };
+        };
+        if (c.linkError != 0)
+            steps.link = failWith(c.linkError);
+        bool renameTried = false;
+        const PlaceStep rename = c.renameError != 0 ? PlaceStep(failWith(c.renameError)) : steps.renameNoReplace;
+        steps.renameNoReplace = [&](const char* a, const char* b) {
+            renameTried = true;
+            return rename(a, b);
+        };
+
+        EXPECT_EQ(placeWithoutReplacing(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), steps),
+                  c.expected);
+        EXPECT_EQ(renameTried, c.renameTried);
+        if (c.expected == 0) {
+            EXPECT_FALSE(QFileInfo::exists(from));
+            EXPECT_EQ(contents(to), QByteArray("new"));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(from)) << "the caller removes its own temporary file";
+            if (c.targetExists) {
+                EXPECT_EQ(contents(to), QByteArray("old"));
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(to)) << "a claimed name was left behind";
+            }
+        }
+    }
+}
+#endif
