@@ -48,6 +48,24 @@ QString StringTable::languageFilePath(const QString& folder, const QString& code
     return includeTrailingBackslash(folder) + code.toLower() + QStringLiteral(".lang");
 }
 
+namespace {
+
+// Bytes before the first NUL character: a NUL ends the text, and what follows it is never read, so it
+// cannot make the file invalid either. In UTF-16 a NUL is a whole zero unit, not any zero byte.
+qsizetype textLength(QByteArrayView body, bool utf16)
+{
+    if (!utf16) {
+        const qsizetype nul = body.indexOf('\0');
+        return nul >= 0 ? nul : body.size();
+    }
+    for (qsizetype at = 0; at + 1 < body.size(); at += 2)
+        if (body[at] == '\0' && body[at + 1] == '\0')
+            return at;
+    return body.size();
+}
+
+} // namespace
+
 std::optional<QStringList> decodeLanguageFile(const QByteArray& bytes)
 {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
@@ -61,12 +79,17 @@ std::optional<QStringList> decodeLanguageFile(const QByteArray& bytes)
         encoding = QStringConverter::Utf16BE;
         skip = 2;
     }
+    const bool utf16 = encoding != QStringConverter::Utf8;
+    QByteArrayView body = QByteArrayView(bytes).sliced(skip);
+    body = body.first(textLength(body, utf16));
+    // Half a UTF-16 character is as invalid as a malformed UTF-8 sequence: the decoder would pass it
+    // as a replacement character, so it is refused here.
+    if (utf16 && body.size() % 2 != 0)
+        return std::nullopt;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
+    const QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;
-    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
-        text.truncate(nul);
 
     QStringList lines;
     if (text.isEmpty())

@@ -43,5 +43,6 @@ private:
 const std::vector<std::pair<int, const char*>>& englishTexts();
 
 // Splits a language file's bytes into lines: byte-order marks of UTF-8, UTF-16LE and UTF-16BE select the
-// encoding (UTF-8 without one); CR LF, LF and CR end lines; a NUL ends the text. Empty on invalid bytes.
+// encoding (UTF-8 without one); CR LF, LF and CR end lines; a NUL ends the text, and nothing after it is
+// looked at. Empty when the bytes before the NUL are not valid in the encoding (half a UTF-16 character included).
 std::optional<QStringList> decodeLanguageFile(const QByteArray& bytes);

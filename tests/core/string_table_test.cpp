@@ -9,6 +9,13 @@
 
 namespace {
 
+// The text in UTF-16 with its byte-order mark.
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encode(encoding);
+    return QByteArray(encoding == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encode(text));
+}
+
 class StringTableTest : public ::testing::Test {
 protected:
     // Writes deu.lang with the given bytes and loads it.
@@ -40,8 +47,11 @@ TEST_F(StringTableTest, EnglishTextsByNumber)
     EXPECT_EQ(table.S(103), QStringLiteral("No Image"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
     EXPECT_EQ(table.S(276), QStringLiteral("Title Bar Tooltip, Shows Additional Information about the Thumbnail"));
-    for (int n = 277; n < 280; ++n)
-        EXPECT_EQ(table.S(n), QStringLiteral("******"));
+    // Entries without an English text hold the placeholder.
+    for (int n : {214, 277, 278, 279})
+        EXPECT_EQ(table.S(n), QStringLiteral("******")) << n;
+    EXPECT_EQ(table.S(213), QStringLiteral("Next Help Page Delay"));
+    EXPECT_EQ(table.S(215), QStringLiteral("Navigation Toolbar"));
     EXPECT_TRUE(table.S(280).isEmpty());
     EXPECT_TRUE(table.S(-1).isEmpty());
 }
@@ -106,25 +116,34 @@ TEST_F(StringTableTest, ByteOrderMarksSelectTheEncoding)
 {
     const QString text = QStringLiteral("0\r\nÜbersicht\r\nNummer ß\r\n");
     const QByteArray utf8 = text.toUtf8();
-    QStringEncoder toUtf16(QStringConverter::Utf16LE);
-    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(toUtf16(text));
-    QStringEncoder toUtf16Be(QStringConverter::Utf16BE);
-    const QByteArray utf16be = QByteArray("\xFE\xFF") + QByteArray(toUtf16Be(text));
-    for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8, utf16, utf16be}) {
+    for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8, utf16(text, QStringConverter::Utf16LE),
+                                    utf16(text, QStringConverter::Utf16BE)}) {
         EXPECT_EQ(load(bytes), 3);
         EXPECT_EQ(table.S(1), QStringLiteral("Übersicht"));
         EXPECT_EQ(table.S(2), QStringLiteral("Nummer ß"));
     }
 }
 
-TEST_F(StringTableTest, InvalidUtf8ChangesNothingAndIsLogged)
+TEST_F(StringTableTest, InvalidBytesChangeNothingAndAreLogged)
 {
-    EXPECT_EQ(load("0\nok\nbad \xC3\x28 byte\n"), 1);
-    EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].message, QStringLiteral("#!!!# line: 1054 file: langUnit f: SetStringConst"));
-    EXPECT_EQ(log.entries()[0].code, 100);
-    EXPECT_TRUE(log.entries()[0].fileName.endsWith(QStringLiteral("deu.lang")));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"malformed UTF-8", QByteArray("0\nok\nbad \xC3\x28 byte\n")},
+        {"UTF-16LE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + '\n'},
+        {"UTF-16BE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16BE) + '\0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_EQ(load(c.bytes), 1);
+        EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].message, QStringLiteral("#!!!# line: 1054 file: langUnit f: SetStringConst"));
+        EXPECT_EQ(log.entries()[0].code, 100);
+        EXPECT_TRUE(log.entries()[0].fileName.endsWith(QStringLiteral("deu.lang")));
+    }
 }
 
 TEST_F(StringTableTest, FullAndOverlongFiles)
@@ -141,17 +160,35 @@ TEST_F(StringTableTest, FullAndOverlongFiles)
 
 TEST_F(StringTableTest, NulEndsTheText)
 {
-    EXPECT_EQ(load(QByteArray("0\nvor\0\nnach\n", 12)), 2);
-    EXPECT_EQ(table.S(1), QStringLiteral("vor"));
-    EXPECT_EQ(table.S(2), QStringLiteral("Number"));
+    // Whatever follows the NUL is not read: neither its lines nor bytes invalid in the encoding count.
+    const QString beforeNul = QStringLiteral("0\nvor") + QChar(0);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8, lines after the NUL", QByteArray("0\nvor\0\nnach\n", 12)},
+        {"UTF-8, malformed bytes after the NUL", QByteArray("0\nvor\0\xC3\x28\xFF", 9)},
+        {"UTF-16LE, lines after the NUL", utf16(beforeNul + QStringLiteral("\nnach\n"), QStringConverter::Utf16LE)},
+        {"UTF-16LE, half a character after the NUL", utf16(beforeNul, QStringConverter::Utf16LE) + 'x'},
+        {"UTF-16BE, its zero high bytes are no NUL", utf16(beforeNul + QStringLiteral("\nnach"), QStringConverter::Utf16BE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.bytes), 2);
+        EXPECT_EQ(table.S(1), QStringLiteral("vor"));
+        EXPECT_EQ(table.S(2), QStringLiteral("Number"));
+        EXPECT_TRUE(log.entries().empty());
+    }
 }
 
 TEST_F(StringTableTest, BackToEnglishRestoresEverything)
 {
     load(lines(280));
+    EXPECT_EQ(table.S(214), QStringLiteral("line 214"));
     EXPECT_EQ(table.S(278), QStringLiteral("line 278"));
     EXPECT_EQ(table.SetStringConst(QStringLiteral("ENU"), dir.path(), log), 1);
     EXPECT_EQ(table.S(1), QStringLiteral("Errors List"));
+    EXPECT_EQ(table.S(214), QStringLiteral("******"));
     EXPECT_EQ(table.S(278), QStringLiteral("******"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
 }
