@@ -23,6 +23,13 @@ QString groupPath(const QString& key)
     return path;
 }
 
+// Windows matches key paths and value names without regard to case. The stores that stand in for it
+// keep both folded, so that a name spelt differently finds the same value here as it would there.
+QString caseless(const QString& name)
+{
+    return name.toLower();
+}
+
 class SettingsRegistry final : public Registry {
 public:
     explicit SettingsRegistry(QString folder) : folder_(std::move(folder)) {}
@@ -36,9 +43,9 @@ public:
     std::optional<QString> readString(RegistryRoot root, const QString& key, const QString& name) const override
     {
         auto settings = open(root, key);
-        if (!settings->contains(name))
+        if (!settings->contains(valueName(name)))
             return std::nullopt;
-        const QVariant value = settings->value(name);
+        const QVariant value = settings->value(valueName(name));
         if (!value.canConvert<QString>())
             return std::nullopt;
         QString text = value.toString();
@@ -50,7 +57,7 @@ public:
     bool writeString(RegistryRoot root, const QString& key, const QString& name, const QString& value) override
     {
         auto settings = open(root, key);
-        settings->setValue(name, value);
+        settings->setValue(valueName(name), value);
         settings->sync();
         return settings->status() == QSettings::NoError;
     }
@@ -58,12 +65,21 @@ public:
     bool deleteValue(RegistryRoot root, const QString& key, const QString& name) override
     {
         auto settings = open(root, key);
-        settings->remove(name);
+        settings->remove(valueName(name));
         settings->sync();
         return settings->status() == QSettings::NoError;
     }
 
 private:
+    static QString valueName(const QString& name)
+    {
+#ifdef Q_OS_WIN
+        return name; // the registry itself ignores case
+#else
+        return caseless(name);
+#endif
+    }
+
     std::unique_ptr<QSettings> open(RegistryRoot root, const QString& key) const
     {
         std::unique_ptr<QSettings> settings;
@@ -76,7 +92,7 @@ private:
         QDir().mkpath(folder);
         settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + rootName(root) + QStringLiteral(".ini"),
                                                QSettings::IniFormat);
-        settings->beginGroup(groupPath(key));
+        settings->beginGroup(caseless(groupPath(key)));
 #endif
         return settings;
     }
@@ -93,7 +109,7 @@ std::unique_ptr<Registry> makeSystemRegistry(const QString& folder)
 
 QString MemoryRegistry::normalize(RegistryRoot root, const QString& key)
 {
-    return rootName(root) + QLatin1Char('/') + groupPath(key).toLower();
+    return rootName(root) + QLatin1Char('/') + caseless(groupPath(key));
 }
 
 bool MemoryRegistry::keyExists(RegistryRoot root, const QString& key) const
@@ -110,7 +126,7 @@ std::optional<QString> MemoryRegistry::readString(RegistryRoot root, const QStri
     const auto found = keys_.find(normalize(root, key));
     if (found == keys_.end())
         return std::nullopt;
-    const auto value = found->second.find(name.toLower());
+    const auto value = found->second.find(caseless(name));
     if (value == found->second.end())
         return std::nullopt;
     return value->second;
@@ -121,7 +137,7 @@ bool MemoryRegistry::writeString(RegistryRoot root, const QString& key, const QS
     if (failWrites)
         return false;
     ++writeCount;
-    keys_[normalize(root, key)][name.toLower()] = value;
+    keys_[normalize(root, key)][caseless(name)] = value;
     return true;
 }
 
@@ -131,7 +147,7 @@ bool MemoryRegistry::deleteValue(RegistryRoot root, const QString& key, const QS
         return false;
     const auto found = keys_.find(normalize(root, key));
     if (found != keys_.end())
-        found->second.erase(name.toLower());
+        found->second.erase(caseless(name));
     return true;
 }
 
