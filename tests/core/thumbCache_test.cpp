@@ -5,7 +5,9 @@
 #include "support/engine_harness.h"
 #include "support/fixture_files.h"
 #include "support/header_bytes.h"
+#include "support/temp_files.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,35 @@ TEST(ThumbCache, PanelTextsPerKind)
         EXPECT_NE(cache.catalogState(), nullptr);
         EXPECT_EQ(cache.carvingContext() != nullptr, c.carving);
         EXPECT_FALSE(harness.list.updating());
+    }
+}
+
+// An XP database that opens fills the panel with its Catalog's entry count, version and picture size;
+// the older Catalogs carry no size of their own and get the fixed one of their generation.
+TEST(ThumbCache, RealXpDatabasesFillTheirPanelTexts)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the shared real fixtures are not beside this checkout (" PELLUCID_REAL_FIXTURES ")";
+    const struct {
+        const char* file;
+        const char* count;
+        const char* version;
+        const char* size;
+    } cases[] = {
+        {"xp_thumbs_db/v80004_docs_12_fullpath_THUMBS.DB", "12", "4", "120 x 120"},
+        {"xp_thumbs_db/v5_quoddb_6_bitmaps_Thumbs.db", "6", "5", "96 x 96"},
+        {"xp_thumbs_db/v7_xboard_466_entries_big_Thumbs.db", "466", "7", "96 x 96"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngineHarness harness;
+        TthumbCache cache(harness.context(), 12, QDir(real).filePath(QString::fromLatin1(c.file)), false);
+        ASSERT_EQ(cache.fileTypeCode(), FileTypeCode::xpDatabase);
+        EXPECT_EQ(cache.fileInfo().text(3), QLatin1String(c.count));
+        EXPECT_EQ(cache.fileInfo().text(4), QLatin1String(c.version));
+        EXPECT_EQ(cache.fileInfo().text(5), QLatin1String(c.size));
+        EXPECT_EQ(harness.list.count(), QByteArray(c.count).toInt());
     }
 }
 
