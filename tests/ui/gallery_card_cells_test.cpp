@@ -206,7 +206,7 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
                                  if (item != 1)
                                      target = FakeDrawer::picture(item);
                              },
-                             {}, [] { return true; }};
+                             {}, [] { return true; }, {}};
     card = std::make_unique<GalleryCard>(std::move(services));
     open(10);
     std::vector<std::pair<GalleryCommand, int>> asked;

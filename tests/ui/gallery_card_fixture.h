@@ -26,7 +26,7 @@ protected:
     GalleryCardTest()
     {
         GalleryServices services{list, strings, log, dialogs, drawer.drawer(), [this] { return busy; },
-                                 [this] { return active; }};
+                                 [this] { return active; }, [this] { return pageDelay; }};
         card = std::make_unique<GalleryCard>(std::move(services));
         card->resize(1000, 700);
     }
@@ -65,5 +65,6 @@ protected:
     gallery_fixtures::FakeDrawer drawer;
     bool busy = false;
     bool active = true;
+    int pageDelay = 5;
     std::unique_ptr<GalleryCard> card;
 };

@@ -151,7 +151,6 @@ TEST_F(GalleryCardTest, AClickInTheChannelJumpsToThatPage)
 TEST_F(GalleryCardTest, PageShowTurnsPagesAndCountsDown)
 {
     open(574);
-    card->setPageDelay(5);
     card->showPage(11);
     card->pageShowOnActExecute();
     EXPECT_TRUE(card->pageShowRunning());
@@ -179,6 +178,23 @@ TEST_F(GalleryCardTest, PageShowTurnsPagesAndCountsDown)
     EXPECT_FALSE(card->pageShowTimer().isActive());
     EXPECT_FALSE(card->pageProgressTimer().isActive());
     EXPECT_EQ(card->pageShowToolBtn()->defaultAction(), card->actions().pageShowOnAct);
+}
+
+TEST_F(GalleryCardTest, TheShowTakesTheDelayTheSettingsHoldWhenItStarts)
+{
+    pageDelay = 7;
+    open(574);
+    pageDelay = 12; // changed in the settings after the file was opened
+    card->pageShowOnActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 12000);
+    EXPECT_EQ(card->pageShowProgressBar()->maximum(), 12);
+    pageDelay = 30;
+    card->nextPageActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 12000) << "a running show keeps the delay it started with";
+    card->pageShowOffActExecute();
+    card->pageShowOnActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 30000);
+    EXPECT_EQ(card->pageShowProgressBar()->maximum(), 30);
 }
 
 TEST_F(GalleryCardTest, TheRealTimersDriveThePageShow)
@@ -248,7 +264,7 @@ TEST_F(GalleryCardTest, ADrawerThatThrowsIsLoggedAndThePageStillFills)
                                      throw std::runtime_error("damaged entry");
                                  target = FakeDrawer::picture(item);
                              },
-                             {}, [] { return true; }};
+                             {}, [] { return true; }, {}};
     card = std::make_unique<GalleryCard>(std::move(services));
     open(10);
     EXPECT_FALSE(picture(3).hasPicture());
