@@ -77,20 +77,22 @@ TEST_F(GalleryCardTest, PagesWrapAtBothEnds)
 TEST_F(GalleryCardTest, KeysOnThePageBar)
 {
     open(574);
-    card->showPage(5);
+    // From page 1 on: the bar's own Page Up or Up would stay on page 1 (or step up), the gallery's wraps.
     const struct {
         int key;
         int page;
     } cases[] = {
-        {Qt::Key_PageDown, 6}, {Qt::Key_Right, 7}, {Qt::Key_Down, 8}, {Qt::Key_PageUp, 7},
-        {Qt::Key_Left, 6},     {Qt::Key_Up, 5},    {Qt::Key_End, 12}, {Qt::Key_Right, 1},
-        {Qt::Key_Up, 12},      {Qt::Key_Home, 1},  {Qt::Key_A, 1},
+        {Qt::Key_PageUp, 12}, {Qt::Key_PageDown, 1}, {Qt::Key_Up, 12},  {Qt::Key_Home, 1},
+        {Qt::Key_Left, 12},   {Qt::Key_Right, 1},    {Qt::Key_Down, 2}, {Qt::Key_PageDown, 3},
+        {Qt::Key_End, 12},    {Qt::Key_Down, 1},     {Qt::Key_A, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(pressKey(c.key)) << "every key is consumed";
+        EXPECT_TRUE(pressKey(c.key)) << "every key is the gallery's";
         EXPECT_EQ(card->shownPage(), c.page);
         EXPECT_EQ(card->smallTrackBar()->value(), c.page);
+        EXPECT_EQ(card->pageLabel()->text(), QStringLiteral("Page: %1/12. Thumbnails: 574").arg(c.page));
+        EXPECT_EQ(drawnItem(0), (c.page - 1) * 50) << "the cells show the page";
     }
     drawer.calls.clear();
     pressKey(Qt::Key_Home);
