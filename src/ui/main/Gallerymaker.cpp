@@ -259,6 +259,7 @@ QToolButton* TGalleryPage::commandButton(QWidget* parent, int index, GalleryComm
         connect(button, &QToolButton::clicked, this, [this, index, command] { emit commandTriggered(index, command); });
     }
     button->setProperty("galleryCommand", static_cast<int>(command));
+    button->setEnabled(commandAvailable(command));
     return button;
 }
 

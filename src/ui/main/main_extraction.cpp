@@ -95,7 +95,8 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
         ActionOrigViewExecute(itemIndex);
         return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer.
+        // PDF, report and search commands come with the reports and the PDF writer; until then the
+        // gallery offers them disabled.
         return;
     }
 }
