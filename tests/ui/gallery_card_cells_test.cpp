@@ -258,6 +258,16 @@ TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDis
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
+{
+    open(10);
+    list.record(2)->path = QStringLiteral("/evidence/pictures/holiday.jpg");
+    card->imgPopupMenuPopup(2);
+    EXPECT_TRUE(card->popupAction(GalleryCommand::OrigView)->isEnabled());
+    card->imgPopupMenuPopup(3);
+    EXPECT_FALSE(card->popupAction(GalleryCommand::OrigView)->isEnabled()) << "no original file to show";
+}
+
 TEST_F(GalleryCardTest, CommandsAndPictureClicksStopThePageShow)
 {
     open(574);

@@ -184,8 +184,9 @@ QAction* GalleryCard::popupAction(GalleryCommand command) const
 void GalleryCard::imgPopupMenuPopup(int cell)
 {
     popupCell_ = cell;
-    // The original-file view is not offered from a cell.
-    popupAction(GalleryCommand::OrigView)->setEnabled(false);
+    // Only a Thumbs.db entry knows the picture file it was made from.
+    const TaList* record = recordOfCell(cell);
+    popupAction(GalleryCommand::OrigView)->setEnabled(record && !record->path.isEmpty());
     const CellPicture* picture = page_ ? page_->findCellImage(cell) : nullptr;
     if (!picture)
         return;

@@ -295,6 +295,37 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
         QFile::remove(file);
 }
 
+// Run from anywhere but a cell, the cell commands have no thumbnail: they say so, as for an empty cell.
+TEST_F(ExtractionFlow, CellCommandsOutsideACellHaveNoThumbnail)
+{
+    TForm1& w = open(3);
+    w.gallery()->imgPopupMenuPopup(1); // a pop-up on a cell earlier does not choose the cell
+    const struct {
+        QAction* action;
+        platform::MessageKind kind;
+    } cases[] = {
+        {w.actions().ActionExtractSelected, platform::MessageKind::Warning},
+        {w.actions().ActionOpenWith, platform::MessageKind::Information},
+        {w.actions().ActionOpenViaShell, platform::MessageKind::Information},
+        {w.actions().ActionOrigView, platform::MessageKind::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        harness.dialogs.calls.clear();
+        ASSERT_TRUE(c.action->isEnabled());
+        c.action->trigger();
+        ASSERT_EQ(harness.dialogs.messageCount(), 1);
+        EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("No Image!"));
+        EXPECT_EQ(harness.dialogs.calls.back().messageKind, c.kind);
+    }
+    harness.dialogs.calls.clear();
+    w.actions().ActionView->trigger();
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    EXPECT_EQ(w.thumbView1, nullptr);
+    EXPECT_TRUE(extraction.calls.empty());
+    EXPECT_TRUE(harness.shell.calls.empty());
+}
+
 TEST_F(ExtractionFlow, OpenCommandsReportAnEmptyCellAndAFailedWrite)
 {
     TForm1& w = open(3, {1});
