@@ -281,6 +281,11 @@ void TForm1::ActionOpenViaShellExecute(int itemIndex)
 
 void TForm1::openAsDialog(const QString& path)
 {
+    // The path may come from a cache: a file that could run is not offered to a program either.
+    if (platform::isRunnableFile(path)) {
+        seams_.shell.explore(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return;
+    }
     seams_.shell.openWith(path);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <set>
@@ -43,6 +44,12 @@ struct FakeExtraction {
         waitCardRunning.push_back(window && window->waitCard().running());
         if (failing.count(item))
             return {};
+        if (scripts.count(item)) {
+            // What a cache entry may hold: a script under a picture's name.
+            const QString path = folder + QStringLiteral("item %1_thmb.jpg").arg(item);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\nrm -rf ~\n") > 0 ? path : QString();
+        }
         const QString path = folder + QStringLiteral("item %1_thmb.png").arg(item);
         QImage picture(8, 6, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -55,6 +62,7 @@ struct FakeExtraction {
     };
     TForm1* window = nullptr;
     std::set<int> failing;
+    std::set<int> scripts;
     std::vector<Call> calls;
     std::vector<bool> waitCardRunning;
 };
@@ -291,6 +299,24 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
     EXPECT_EQ(w.tempFilesListBox, (QStringList{temp + QStringLiteral("item 0_thmb.png"),
                                               temp + QStringLiteral("item 1_thmb.png")}));
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    for (const QString& file : w.tempFilesListBox)
+        QFile::remove(file);
+}
+
+TEST_F(ExtractionFlow, AFileThatCouldRunIsNeverOpenedOnlyItsFolder)
+{
+    TForm1& w = open(3);
+    extraction.scripts = {0, 1};
+    w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+    w.gallery()->runCommand(1, GalleryCommand::OpenWith);
+    const QString folder = QDir(platform::privateTempDir()).canonicalPath();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_EQ(harness.shell.calls.size(), 2u);
+    for (const auto& call : harness.shell.calls) {
+        EXPECT_EQ(call.verb, QStringLiteral("explore"));
+        EXPECT_EQ(QDir(QDir::fromNativeSeparators(call.path)).canonicalPath(), folder);
+    }
+    EXPECT_EQ(w.tempFilesListBox.size(), 2) << "still offered for shredding";
     for (const QString& file : w.tempFilesListBox)
         QFile::remove(file);
 }
