@@ -20,6 +20,7 @@ public:
     {
     }
     void applyPanels(bool bottom, bool right) override { preview_.applyPanels(bottom, right); }
+    bool matches(const PreviewLayout& layout) const override { return preview_.matches(layout); }
 
 private:
     TLayoutPreview preview_;
