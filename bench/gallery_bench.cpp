@@ -1,7 +1,8 @@
 // Times the gallery: building the grid and filling a page of 5 x 10 cells, the first page and the
-// last, offscreen. The list is a synthetic one of --items entries, or what the open-cache object
-// lists from FILE. Pictures come from a drawer that paints a 256 x 192 picture per item, so the
-// figures are the gallery's own cost plus one picture's allocation per cell.
+// last, offscreen. Without FILE the list is a synthetic one of --items entries whose pictures a
+// drawer paints (256 x 192 each), so the figures are the gallery's own cost plus one picture's
+// allocation per cell. With FILE the open-cache object lists it and every cell is drawn through the
+// display the main window uses, reading and decoding included.
 //
 //   gallery_bench [--items N] [--rows R] [--cols C] [--rounds K] [--shot PICTURE.png] [FILE]
 
@@ -10,6 +11,7 @@
 #include "core/progress.h"
 #include "core/string_table.h"
 #include "core/thumbCache.h"
+#include "core/thumbnail_display.h"
 #include "core/thumb_list.h"
 #include "platform/dialogs.h"
 #include "ui/main/gallery_card.h"
@@ -145,7 +147,14 @@ int main(int argc, char** argv)
         }
     }
 
-    GalleryCard card(GalleryServices{list, strings, log, dialogs, drawFake, {}, [] { return true; }});
+    DisplayImages images;
+    ThumbnailDrawer drawer = drawFake;
+    if (cache)
+        drawer = [&cache, &images](int itemIndex, QImage& target, int sizeIndex) {
+            if (showThumbnail(*cache, images, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex))
+                ++drawn;
+        };
+    GalleryCard card(GalleryServices{list, strings, log, dialogs, drawer, {}, [] { return true; }, {}});
     card.resize(1600, 1000);
     card.show();
     card.setLayoutSettings({options.rows, options.cols, true, true});

@@ -28,13 +28,19 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-// A link to a written file; percent-encoded so that no character of its name can end the attribute.
+// A link to a written file; percent-encoded so that no character of its name can end the attribute
+// or be read as markup.
 QString fileLink(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    // QUrl leaves the apostrophe alone, but the picture's attribute is quoted with it.
-    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()).replace(QLatin1Char('\''), QStringLiteral("%27"));
+    // QUrl leaves two characters alone that an attribute does not: the apostrophe, which quotes the
+    // picture's attribute, and the ampersand, which the browser would read as the start of an entity
+    // ("a&amp;b.jpg" would lead to a file "a&b.jpg"). A literal "%" is already encoded, so neither
+    // replacement can be mistaken for part of the name.
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded())
+        .replace(QLatin1Char('\''), QStringLiteral("%27"))
+        .replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 } // namespace

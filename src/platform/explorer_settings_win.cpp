@@ -6,8 +6,6 @@
 #include <windows.h>
 
 #include <array>
-#include <iterator>
-#include <string>
 
 namespace platform {
 
@@ -21,18 +19,6 @@ struct KeyCloser {
             RegCloseKey(key);
     }
 };
-
-// Explorer's own windows: folder windows of every version and the desktop.
-BOOL CALLBACK postRefresh(HWND window, LPARAM command)
-{
-    wchar_t className[64] = {};
-    if (GetClassNameW(window, className, static_cast<int>(std::size(className))) > 0) {
-        const std::wstring name(className);
-        if (name == L"CabinetWClass" || name == L"ExploreWClass" || name == L"Progman")
-            PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
-    }
-    return TRUE;
-}
 
 } // namespace
 
@@ -58,9 +44,8 @@ StepResult writeExplorerViewSettings(int osMajor)
     if (osMajor <= 0)
         return StepResult::failed; // written, but without the version the refresh command is unknown
 
-    // A broadcast would hand the command number to every program's window, where it may mean
-    // anything; only Explorer's windows are asked.
-    EnumWindows(postRefresh, static_cast<LPARAM>(explorerRefreshCommand(osMajor)));
+    // Every top-level window is asked; Explorer's refresh their views, and the answer is not awaited.
+    PostMessageW(HWND_BROADCAST, WM_COMMAND, static_cast<WPARAM>(explorerRefreshCommand(osMajor)), 0);
     return StepResult::done;
 }
 

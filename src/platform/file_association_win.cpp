@@ -58,7 +58,7 @@ bool createAndWrite(const std::wstring& path, const QString& value)
 
 void notifyShell()
 {
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_PATHW, nullptr, nullptr);
 }
 
 } // namespace

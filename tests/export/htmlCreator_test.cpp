@@ -106,6 +106,31 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
     EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
 }
 
+// A browser reads entities in an attribute before it follows the link, so an attribute that holds
+// no "&" is taken as written; the link must then lead back to the very file.
+TEST_F(HtmlPageTest, LinksLeadToTheFileWhateverItsName)
+{
+    const char* const names[] = {"/out/a&amp;b.jpg", "/out/a&x;b.jpg", "/out/50%&26 more.jpg", "/out/it's #1?.jpg",
+                                 "/out/&lt;script&gt;.jpg"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString path = QString::fromUtf8(name);
+        entries = {path + QStringLiteral("|title")};
+        const QString html = page();
+        const auto attribute = [&](const QString& opening, QChar closing) {
+            const qsizetype start = html.indexOf(opening);
+            EXPECT_GE(start, 0);
+            const qsizetype from = start + opening.size();
+            return html.mid(from, html.indexOf(closing, from) - from);
+        };
+        for (const QString& link : {attribute(QStringLiteral("<a href=\""), QLatin1Char('"')),
+                                    attribute(QStringLiteral("<IMG SRC='"), QLatin1Char('\''))}) {
+            EXPECT_FALSE(link.contains(QLatin1Char('&'))) << link.toStdString();
+            EXPECT_EQ(QUrl::fromEncoded(link.toLatin1()).toLocalFile(), path) << link.toStdString();
+        }
+    }
+}
+
 TEST_F(HtmlPageTest, EntryParts)
 {
     EXPECT_EQ(HtmlCreator::getEntryFile(QStringLiteral("a|b|c")), QStringLiteral("a"));

@@ -206,7 +206,7 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
                                  if (item != 1)
                                      target = FakeDrawer::picture(item);
                              },
-                             {}, [] { return true; }};
+                             {}, [] { return true; }, {}};
     card = std::make_unique<GalleryCard>(std::move(services));
     open(10);
     std::vector<std::pair<GalleryCommand, int>> asked;
@@ -220,16 +220,52 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
 
     card->runCommand(2, GalleryCommand::CreatePdf);
     card->runCommand(2, GalleryCommand::SearchThumbnail);
-    page().cellRightGroup(3)->findChildren<QToolButton*>().at(2)->click();
     page().cellFooter(4)->findChild<QToolButton*>(QStringLiteral("toolBtnName_4_8"))->click();
     card->imgPopupMenuPopup(5);
     card->popupAction(GalleryCommand::OpenWith)->trigger();
     card->runCommand(20, GalleryCommand::ExtractSelected); // no such cell
     const std::vector<std::pair<GalleryCommand, int>> expected{
-        {GalleryCommand::CreatePdf, 2}, {GalleryCommand::SearchThumbnail, 2}, {GalleryCommand::AddToReport, 3},
-        {GalleryCommand::ExtractSelected, 4}, {GalleryCommand::OpenWith, 5}};
+        {GalleryCommand::CreatePdf, 2}, {GalleryCommand::SearchThumbnail, 2}, {GalleryCommand::ExtractSelected, 4},
+        {GalleryCommand::OpenWith, 5}};
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(dialogs.messageCount(), 1);
+}
+
+TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
+{
+    open(10);
+    const GalleryCommand waiting[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                      GalleryCommand::AddToReport};
+    const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
+    ASSERT_EQ(group.size(), 3);
+    for (QToolButton* button : group) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        EXPECT_FALSE(button->isEnabled());
+    }
+    card->imgPopupMenuPopup(3);
+    for (GalleryCommand command : waiting)
+        EXPECT_FALSE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
+    for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
+                                   GalleryCommand::OpenWith})
+        EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
+    for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    std::vector<GalleryCommand> asked;
+    QObject::connect(card.get(), &GalleryCard::commandRequested,
+                     [&](GalleryCommand command, int) { asked.push_back(command); });
+    group.at(0)->click();
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
+{
+    open(10);
+    list.record(2)->path = QStringLiteral("/evidence/pictures/holiday.jpg");
+    card->imgPopupMenuPopup(2);
+    EXPECT_TRUE(card->popupAction(GalleryCommand::OrigView)->isEnabled());
+    card->imgPopupMenuPopup(3);
+    EXPECT_FALSE(card->popupAction(GalleryCommand::OrigView)->isEnabled()) << "no original file to show";
 }
 
 TEST_F(GalleryCardTest, CommandsAndPictureClicksStopThePageShow)

@@ -26,7 +26,7 @@ protected:
     GalleryCardTest()
     {
         GalleryServices services{list, strings, log, dialogs, drawer.drawer(), [this] { return busy; },
-                                 [this] { return active; }};
+                                 [this] { return active; }, [this] { return pageDelay; }};
         card = std::make_unique<GalleryCard>(std::move(services));
         card->resize(1000, 700);
     }
@@ -49,13 +49,17 @@ protected:
         return page().findCellCheckImage(cell)->picture() == checkMarkPicture(true);
     }
 
-    // A key pressed on the page bar; true when the bar's own handling never saw it.
+    // A key pressed on the page bar; true when the gallery took it: the bar's own key handling, which
+    // moves the bar through a slider action or ignores keys it has no use for, never ran.
     bool pressKey(int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        const int before = card->smallTrackBar()->value();
+        bool barActed = false;
+        const QMetaObject::Connection watch = QObject::connect(card->smallTrackBar(), &QAbstractSlider::actionTriggered,
+                                                               [&barActed] { barActed = true; });
         QCoreApplication::sendEvent(card->smallTrackBar(), &press);
-        return press.isAccepted() || card->smallTrackBar()->value() == before;
+        QObject::disconnect(watch);
+        return press.isAccepted() && !barActed;
     }
 
     ThumbList list;
@@ -65,5 +69,6 @@ protected:
     gallery_fixtures::FakeDrawer drawer;
     bool busy = false;
     bool active = true;
+    int pageDelay = 5;
     std::unique_ptr<GalleryCard> card;
 };

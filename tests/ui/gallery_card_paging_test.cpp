@@ -77,20 +77,22 @@ TEST_F(GalleryCardTest, PagesWrapAtBothEnds)
 TEST_F(GalleryCardTest, KeysOnThePageBar)
 {
     open(574);
-    card->showPage(5);
+    // From page 1 on: the bar's own Page Up or Up would stay on page 1 (or step up), the gallery's wraps.
     const struct {
         int key;
         int page;
     } cases[] = {
-        {Qt::Key_PageDown, 6}, {Qt::Key_Right, 7}, {Qt::Key_Down, 8}, {Qt::Key_PageUp, 7},
-        {Qt::Key_Left, 6},     {Qt::Key_Up, 5},    {Qt::Key_End, 12}, {Qt::Key_Right, 1},
-        {Qt::Key_Up, 12},      {Qt::Key_Home, 1},  {Qt::Key_A, 1},
+        {Qt::Key_PageUp, 12}, {Qt::Key_PageDown, 1}, {Qt::Key_Up, 12},  {Qt::Key_Home, 1},
+        {Qt::Key_Left, 12},   {Qt::Key_Right, 1},    {Qt::Key_Down, 2}, {Qt::Key_PageDown, 3},
+        {Qt::Key_End, 12},    {Qt::Key_Down, 1},     {Qt::Key_A, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(pressKey(c.key)) << "every key is consumed";
+        EXPECT_TRUE(pressKey(c.key)) << "every key is the gallery's";
         EXPECT_EQ(card->shownPage(), c.page);
         EXPECT_EQ(card->smallTrackBar()->value(), c.page);
+        EXPECT_EQ(card->pageLabel()->text(), QStringLiteral("Page: %1/12. Thumbnails: 574").arg(c.page));
+        EXPECT_EQ(drawnItem(0), (c.page - 1) * 50) << "the cells show the page";
     }
     drawer.calls.clear();
     pressKey(Qt::Key_Home);
@@ -151,7 +153,6 @@ TEST_F(GalleryCardTest, AClickInTheChannelJumpsToThatPage)
 TEST_F(GalleryCardTest, PageShowTurnsPagesAndCountsDown)
 {
     open(574);
-    card->setPageDelay(5);
     card->showPage(11);
     card->pageShowOnActExecute();
     EXPECT_TRUE(card->pageShowRunning());
@@ -179,6 +180,23 @@ TEST_F(GalleryCardTest, PageShowTurnsPagesAndCountsDown)
     EXPECT_FALSE(card->pageShowTimer().isActive());
     EXPECT_FALSE(card->pageProgressTimer().isActive());
     EXPECT_EQ(card->pageShowToolBtn()->defaultAction(), card->actions().pageShowOnAct);
+}
+
+TEST_F(GalleryCardTest, TheShowTakesTheDelayTheSettingsHoldWhenItStarts)
+{
+    pageDelay = 7;
+    open(574);
+    pageDelay = 12; // changed in the settings after the file was opened
+    card->pageShowOnActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 12000);
+    EXPECT_EQ(card->pageShowProgressBar()->maximum(), 12);
+    pageDelay = 30;
+    card->nextPageActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 12000) << "a running show keeps the delay it started with";
+    card->pageShowOffActExecute();
+    card->pageShowOnActExecute();
+    EXPECT_EQ(card->pageShowTimer().interval(), 30000);
+    EXPECT_EQ(card->pageShowProgressBar()->maximum(), 30);
 }
 
 TEST_F(GalleryCardTest, TheRealTimersDriveThePageShow)
@@ -248,7 +266,7 @@ TEST_F(GalleryCardTest, ADrawerThatThrowsIsLoggedAndThePageStillFills)
                                      throw std::runtime_error("damaged entry");
                                  target = FakeDrawer::picture(item);
                              },
-                             {}, [] { return true; }};
+                             {}, [] { return true; }, {}};
     card = std::make_unique<GalleryCard>(std::move(services));
     open(10);
     EXPECT_FALSE(picture(3).hasPicture());

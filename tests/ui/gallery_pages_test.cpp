@@ -68,35 +68,6 @@ TEST(GalleryRotation, QuarterTurnsCycleWithinAHalfTurnEachWay)
     EXPECT_EQ(nextRotation(-2, -1), 1);
 }
 
-TEST(GalleryRotation, PicturesTurnTheWayTheirQuarterTurnsSay)
-{
-    // Red on the left, blue on the right.
-    QImage picture(2, 1, QImage::Format_RGB32);
-    picture.setPixel(0, 0, qRgb(255, 0, 0));
-    picture.setPixel(1, 0, qRgb(0, 0, 255));
-    struct Case {
-        int quarterTurns;
-        QSize size;
-        QPoint red;
-    };
-    const Case cases[] = {
-        {1, {1, 2}, {0, 1}},  // counter-clockwise: the right side goes up
-        {-1, {1, 2}, {0, 0}}, // clockwise: the left side goes up
-        {2, {2, 1}, {1, 0}},
-        {-2, {2, 1}, {1, 0}},
-        {-3, {1, 2}, {0, 1}},
-        {4, {2, 1}, {0, 0}},
-        {0, {2, 1}, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.quarterTurns);
-        const QImage turned = turnPicture(picture, c.quarterTurns);
-        ASSERT_EQ(turned.size(), c.size);
-        EXPECT_EQ(turned.pixel(c.red) & 0xFFFFFF, 0xFF0000u);
-    }
-    EXPECT_TRUE(turnPicture(QImage(), 1).isNull());
-}
-
 TEST(GallerySelection, MarksChangeRecordsAndLeaveRecordlessItemsAlone)
 {
     ThumbList list;

@@ -211,19 +211,19 @@ QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
     row->setSpacing(0);
 
     // Appended left to right, so they read "_1" to "_9".
-    for (const FooterButton& spec : kFooterButtons) {
-        const QString name = toolBtnPrefix + number + QLatin1Char('_') + QString::number(spec.number);
-        if (!spec.isButton) {
+    for (const FooterButton& button : kFooterButtons) {
+        const QString name = toolBtnPrefix + number + QLatin1Char('_') + QString::number(button.number);
+        if (!button.isButton) {
             auto* divider = new QWidget(footer);
             divider->setObjectName(name);
             divider->setFixedWidth(kDividerWidth);
             row->addWidget(divider);
             continue;
         }
-        const GalleryCommand command = context_ == GalleryContext::Main ? spec.main : spec.report;
-        QToolButton* button = commandButton(footer, index, command, spec.number == fitButtonNumber);
-        button->setObjectName(name);
-        row->addWidget(button);
+        const GalleryCommand command = context_ == GalleryContext::Main ? button.main : button.report;
+        QToolButton* tool = commandButton(footer, index, command, button.number == fitButtonNumber);
+        tool->setObjectName(name);
+        row->addWidget(tool);
     }
     row->addStretch(1);
     return footer;
@@ -259,6 +259,7 @@ QToolButton* TGalleryPage::commandButton(QWidget* parent, int index, GalleryComm
         connect(button, &QToolButton::clicked, this, [this, index, command] { emit commandTriggered(index, command); });
     }
     button->setProperty("galleryCommand", static_cast<int>(command));
+    button->setEnabled(commandAvailable(command));
     return button;
 }
 

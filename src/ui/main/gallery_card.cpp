@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kFillHandlerLine = 3187;
+constexpr int kDefaultPageDelay = 5;
 
 GalleryLayout heldToLimits(GalleryLayout layout)
 {
@@ -153,7 +154,7 @@ void GalleryCard::buildToolBar()
     countdown_ = new QProgressBar(toolBar);
     countdown_->setObjectName(QStringLiteral("pageShowProgressBar"));
     countdown_->setTextVisible(false);
-    countdown_->setRange(0, pageDelay_);
+    countdown_->setRange(0, kDefaultPageDelay);
     countdown_->setValue(0);
     countdown_->setFixedWidth(80);
     toolBar->addWidget(countdown_);
@@ -168,9 +169,9 @@ void GalleryCard::buildToolBar()
     static_cast<QVBoxLayout*>(layout())->addWidget(toolBar);
 }
 
-void GalleryCard::setPageDelay(int seconds)
+int GalleryCard::pageDelay() const
 {
-    pageDelay_ = std::max(1, seconds);
+    return std::max(1, services_.pageDelay ? services_.pageDelay() : kDefaultPageDelay);
 }
 
 void GalleryCard::setLook(const QImage& checkedMark, const GalleryLook& look)
@@ -410,7 +411,7 @@ void GalleryCard::pageShowOnActExecute()
 {
     if (resting() || pageBar_->maximum() <= 1)
         return;
-    pageShow_->start(pageDelay_);
+    pageShow_->start(pageDelay());
 }
 
 void GalleryCard::pageShowOffActExecute()

@@ -46,6 +46,9 @@ struct GalleryServices {
     std::function<bool()> busy;
     // Optional. Whether the gallery card is the active card; by default, whether it is visible.
     std::function<bool()> cardActive;
+    // Optional. The page show's delay in seconds as the settings hold it now; read each time the show
+    // starts, so a change in the settings counts from the next start. By default 5 seconds.
+    std::function<int()> pageDelay;
 };
 
 // The gallery card: the thumbnails of the open cache as pages of rows x columns cells, the tool bar
@@ -75,11 +78,11 @@ public:
     explicit GalleryCard(GalleryServices services, QWidget* parent = nullptr);
     ~GalleryCard() override;
 
-    // Settings: the layout of the next grid built, and the page show's delay in seconds.
+    // Settings: the layout of the next grid built.
     void setLayoutSettings(const GalleryLayout& layout) { wantedLayout_ = layout; }
     const GalleryLayout& layoutSettings() const { return wantedLayout_; }
-    void setPageDelay(int seconds);
-    int pageDelay() const { return pageDelay_; }
+    // The page show's delay in seconds, as the settings hold it now.
+    int pageDelay() const;
     // The check marks and the command pictures; takes effect with the next grid built.
     void setLook(const QImage& checkedMark, const GalleryLook& look);
 
@@ -170,7 +173,6 @@ private:
     GalleryLayout wantedLayout_;
     GalleryLook look_;
     QImage checkedMark_;
-    int pageDelay_ = 5;
 
     std::unique_ptr<TGalleryPage> page_;
     GalleryPaging paging_;

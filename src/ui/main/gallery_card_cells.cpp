@@ -152,6 +152,7 @@ void GalleryCard::buildPopupMenu()
     const auto entry = [this](GalleryCommand command, const char* name) {
         QAction* action = popupMenu_->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(commandAvailable(command));
         popupActions_[command] = action;
         connect(action, &QAction::triggered, this, [this, command] { runCommand(popupCell_, command); });
     };
@@ -183,8 +184,9 @@ QAction* GalleryCard::popupAction(GalleryCommand command) const
 void GalleryCard::imgPopupMenuPopup(int cell)
 {
     popupCell_ = cell;
-    // The original-file view is not offered from a cell.
-    popupAction(GalleryCommand::OrigView)->setEnabled(false);
+    // Only a Thumbs.db entry knows the picture file it was made from.
+    const TaList* record = recordOfCell(cell);
+    popupAction(GalleryCommand::OrigView)->setEnabled(record && !record->path.isEmpty());
     const CellPicture* picture = page_ ? page_->findCellImage(cell) : nullptr;
     if (!picture)
         return;

@@ -3,7 +3,6 @@
 #include "core/string_table.h"
 #include "core/thumb_list.h"
 
-#include <QTransform>
 
 #include <algorithm>
 #include <limits>
@@ -60,15 +59,6 @@ int nextRotation(int angle, int quarterTurns)
     else if (turned <= -3)
         turned = 1;
     return turned;
-}
-
-QImage turnPicture(const QImage& picture, int quarterTurns)
-{
-    const int turns = ((quarterTurns % 4) + 4) % 4; // counter-clockwise quarter turns, 0 .. 3
-    if (turns == 0 || picture.isNull())
-        return picture;
-    // QTransform turns clockwise on screen for positive angles, since y grows downwards.
-    return picture.transformed(QTransform().rotate(-90.0 * turns));
 }
 
 bool markedState(SelectionMark mark, bool checked)

@@ -2,7 +2,6 @@
 
 #include "core/text_format.h"
 
-#include <QImage>
 #include <QString>
 
 #include <span>
@@ -39,10 +38,6 @@ private:
 // A thumbnail's stored rotation after `quarterTurns` more (+1 counter-clockwise, -1 clockwise):
 // kept within -2 .. 2, so successive left turns cycle 1, 2, -1, 0 and right turns -1, -2, 1, 0.
 int nextRotation(int angle, int quarterTurns);
-
-// The picture turned by quarter turns: +1 counter-clockwise, -1 clockwise, +-2 a half turn;
-// any multiple of four leaves it as it is.
-QImage turnPicture(const QImage& picture, int quarterTurns);
 
 // The three ways a selection action changes check marks (the actions' tags 1, 2 and 3).
 enum class SelectionMark { Check = 1, Uncheck = 2, Invert = 3 };

@@ -1,6 +1,6 @@
 #include "ui/main/gallery_picture.h"
 
-#include "ui/main/gallery_pages.h"
+#include "core/thumbnail_display.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -45,7 +45,9 @@ void CellPicture::turn(int quarterTurns)
 {
     if (!hasPicture())
         return;
-    setPicture(turnPicture(picture_, quarterTurns));
+    QImage turned = picture_;
+    rotateThumbImage(turned, quarterTurns);
+    setPicture(turned);
 }
 
 QRect CellPicture::placement(QSize pictureSize, const QRect& box, bool stretch, bool centered)

@@ -57,15 +57,15 @@ void TForm1::setupExtraction()
     connect(gallery_, &GalleryCard::thumbnailClicked, this, &TForm1::thumbImgClick);
     connect(gallery_, &GalleryCard::commandRequested, this, &TForm1::galleryCommand);
 
-    // The side menu's cell commands act on the cell the pictures' pop-up menu last opened on.
+    // A cell command names its thumbnail by the cell it was given from; run from anywhere else these
+    // actions have no cell, and say so as they do for an empty one.
     const std::pair<QAction*, GalleryCommand> cellCommands[] = {
         {a.ActionExtractSelected, GalleryCommand::ExtractSelected}, {a.ActionOpenWith, GalleryCommand::OpenWith},
         {a.ActionOpenViaShell, GalleryCommand::OpenViaShell},       {a.ActionView, GalleryCommand::View},
         {a.ActionOrigView, GalleryCommand::OrigView},
     };
     for (const auto& [mine, command] : cellCommands)
-        if (QAction* theirs = gallery_->popupAction(command))
-            connect(mine, &QAction::triggered, theirs, &QAction::trigger);
+        connect(mine, &QAction::triggered, this, [this, command = command] { galleryCommand(command, -1); });
     const auto enable = [this, cellCommands](bool on) {
         actions_.actExtractChecked->setEnabled(on);
         for (const auto& [mine, command] : cellCommands)
@@ -95,7 +95,8 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
         ActionOrigViewExecute(itemIndex);
         return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer.
+        // PDF, report and search commands come with the reports and the PDF writer; until then the
+        // gallery offers them disabled.
         return;
     }
 }
@@ -280,6 +281,11 @@ void TForm1::ActionOpenViaShellExecute(int itemIndex)
 
 void TForm1::openAsDialog(const QString& path)
 {
+    // The path may come from a cache: a file that could run is not offered to a program either.
+    if (platform::isRunnableFile(path)) {
+        seams_.shell.explore(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return;
+    }
     seams_.shell.openWith(path);
 }
 

@@ -20,6 +20,7 @@ public:
     {
     }
     void applyPanels(bool bottom, bool right) override { preview_.applyPanels(bottom, right); }
+    bool matches(const PreviewLayout& layout) const override { return preview_.matches(layout); }
 
 private:
     TLayoutPreview preview_;
@@ -44,7 +45,8 @@ void TForm1::setupGallery()
                                         drawThumbnail(itemIndex, target, sizeIndex);
                                 },
                                 [this] { return busy_; },
-                                [this] { return isCardActive(QStringLiteral("galleryCard")); }});
+                                [this] { return isCardActive(QStringLiteral("galleryCard")); },
+                                [this] { return settingsPage_->pageDelay(); }});
     gallery_->setObjectName(QStringLiteral("galleryCardContent"));
     setGalleryWidget(gallery_);
     setPageFocusWidget(gallery_->smallTrackBar());
@@ -52,7 +54,6 @@ void TForm1::setupGallery()
     connect(gallery_, &GalleryCard::activateRequested, this, [this] { setActiveCard(QStringLiteral("galleryCard")); });
     connect(this, &TForm1::listFilled, gallery_, [this] {
         gallery_->setLayoutSettings(galleryLayout());
-        gallery_->setPageDelay(settingsPage_->pageDelay());
         gallery_->setupGallery(thumbCache ? thumbCache->fileName() : QString(),
                                thumbCache ? thumbCache->typeName() : QString());
     });

@@ -76,5 +76,8 @@ void TForm1::thumbImgClick(int itemIndex)
 
 void TForm1::ActionViewExecute(int itemIndex)
 {
-    thumbImgClick(itemIndex);
+    stopPageShow();
+    // Without a cell there is no thumbnail to show, and no message either.
+    if (itemIndex >= 0)
+        thumbImgClick(itemIndex);
 }

@@ -254,9 +254,6 @@ QFrame* TLayoutPreview::rightStrip(int index) const
 void updateLayoutPreview(std::unique_ptr<TLayoutPreview>& preview, QWidget* gridPanel, const PreviewLayout& layout,
                          const PreviewPictureSource& pictures)
 {
-    if (preview && preview->matches(layout))
-        return;
-    // The old preview goes before the new one builds, and the slot never holds it once it is gone.
-    preview.reset();
-    preview = std::make_unique<TLayoutPreview>(gridPanel, layout, pictures);
+    replaceLayoutPreview(preview, layout,
+                         [&] { return std::make_unique<TLayoutPreview>(gridPanel, layout, pictures); });
 }

@@ -19,6 +19,8 @@ struct PreviewLayout {
     int cols = 10;
     bool bottomPanelOn = true;
     bool rightPanelOn = true;
+
+    bool operator==(const PreviewLayout&) const = default;
 };
 
 // The four sample pictures of the preview and their sizes: the unchecked mark (32 x 32), a sample
@@ -101,7 +103,17 @@ private:
 };
 
 // The settings page's refresh: keeps the preview when it was built for `layout`, otherwise destroys
-// it and builds a new one. When the new one fails, `preview` holds none (never the destroyed one) and
-// the failure passes on.
+// it and has `build` make a new one. When the new one fails, `preview` holds none (never the destroyed
+// one) and the failure passes on. `Preview` tells whether it `matches` a layout.
+template <typename Preview, typename Build>
+void replaceLayoutPreview(std::unique_ptr<Preview>& preview, const PreviewLayout& layout, Build&& build)
+{
+    if (preview && preview->matches(layout))
+        return;
+    preview.reset();
+    preview = build();
+}
+
+// The same for the program's own preview on `gridPanel`.
 void updateLayoutPreview(std::unique_ptr<TLayoutPreview>& preview, QWidget* gridPanel, const PreviewLayout& layout,
                          const PreviewPictureSource& pictures = defaultPreviewPicture);

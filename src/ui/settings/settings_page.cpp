@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/log_sink.h"
 #include "core/string_table.h"
+#include "ui/settings/Demomaker.h"
 #include "ui/settings/language_radio_group.h"
 #include "ui/settings/settings_store.h"
 #include "ui/settings/toggle_switch.h"
@@ -265,17 +266,15 @@ void SettingsPage::storePanelSwitch(const ToggleSwitch& toggle, QString& setting
 
 void SettingsPage::updateLayoutPreview()
 {
-    const PreviewShape wanted{rowsTrackBar->value(), colsTrackBar->value(), bottomPanelToggleSwitch->isChecked(),
-                              rightPanelToggleSwitch->isChecked()};
-    if (layoutPreview_ && previewShape_ == wanted)
-        return;
+    const PreviewLayout wanted{rowsTrackBar->value(), colsTrackBar->value(), bottomPanelToggleSwitch->isChecked(),
+                               rightPanelToggleSwitch->isChecked()};
     if (!previewFactory_)
         return;
-    // The old preview goes first, so a failed build leaves no preview rather than a freed one.
-    layoutPreview_.reset();
     try {
-        layoutPreview_ = previewFactory_(demoButtleSizeGridPanel, wanted.rows, wanted.cols, wanted.bottom, wanted.right);
-        previewShape_ = wanted;
+        replaceLayoutPreview(layoutPreview_, wanted, [&] {
+            return previewFactory_(demoButtleSizeGridPanel, wanted.rows, wanted.cols, wanted.bottomPanelOn,
+                                   wanted.rightPanelOn);
+        });
     } catch (const std::exception& error) {
         logError(context_.log, describeException(error), LogCode::caught, {});
     }

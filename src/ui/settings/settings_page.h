@@ -17,6 +17,7 @@ class StringTable;
 class ToggleSwitch;
 class TrackBar;
 struct MainSettings;
+struct PreviewLayout;
 
 // The settings page's picture of the chosen gallery layout. The gallery's preview builder draws it;
 // the page only decides when to build a new one and when to re-show the panels.
@@ -25,6 +26,8 @@ public:
     virtual ~LayoutPreview() = default;
     // Shows or hides every preview cell's footer tool bar and right-hand button group.
     virtual void applyPanels(bool bottom, bool right) = 0;
+    // Whether it was built for exactly that layout (the panels' later showing and hiding aside).
+    virtual bool matches(const PreviewLayout& layout) const = 0;
 };
 
 using LayoutPreviewFactory = std::function<std::unique_ptr<LayoutPreview>(QWidget* gridPanel, int rows, int cols,
@@ -112,13 +115,6 @@ private:
     Context context_;
     LayoutPreviewFactory previewFactory_;
     std::unique_ptr<LayoutPreview> layoutPreview_;
-    struct PreviewShape {
-        int rows = 0;
-        int cols = 0;
-        bool bottom = false;
-        bool right = false;
-        bool operator==(const PreviewShape&) const = default;
-    } previewShape_;
     bool layoutHandlersAttached_ = false;
     bool delayHandlersAttached_ = false;
 };

@@ -201,7 +201,7 @@ TEST_F(OpenFlow, TheListsSecondColumnIsTitledByTheOpenedFile)
     }
 }
 
-// The engine's own listing of a real Windows 10 index, once the readers classify it.
+// The engine's own listing of a real Windows 10 index.
 TEST_F(OpenFlow, ARealWindows10IndexListsItsEntries)
 {
     const QString path = QStringLiteral(PELLUCID_REAL_FIXTURES) + QStringLiteral("/thumbcache_win10");
@@ -214,9 +214,7 @@ TEST_F(OpenFlow, ARealWindows10IndexListsItsEntries)
     TForm1& w = window();
     w.openCacheFile(index, false);
     ASSERT_NE(w.thumbCache, nullptr);
-    if (w.thumbCache->typeName().isEmpty())
-        GTEST_SKIP() << "the engine does not classify index files yet";
-    EXPECT_EQ(w.thumbCache->typeName(), QStringLiteral("win10idx"));
+    ASSERT_EQ(w.thumbCache->typeName(), QStringLiteral("win10idx")) << "the index must be recognised as one";
     EXPECT_GT(w.itemCount, 0);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

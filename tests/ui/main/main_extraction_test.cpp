@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <set>
@@ -43,6 +44,12 @@ struct FakeExtraction {
         waitCardRunning.push_back(window && window->waitCard().running());
         if (failing.count(item))
             return {};
+        if (scripts.count(item)) {
+            // What a cache entry may hold: a script under a picture's name.
+            const QString path = folder + QStringLiteral("item %1_thmb.jpg").arg(item);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\nrm -rf ~\n") > 0 ? path : QString();
+        }
         const QString path = folder + QStringLiteral("item %1_thmb.png").arg(item);
         QImage picture(8, 6, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -55,6 +62,7 @@ struct FakeExtraction {
     };
     TForm1* window = nullptr;
     std::set<int> failing;
+    std::set<int> scripts;
     std::vector<Call> calls;
     std::vector<bool> waitCardRunning;
 };
@@ -293,6 +301,55 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
     for (const QString& file : w.tempFilesListBox)
         QFile::remove(file);
+}
+
+TEST_F(ExtractionFlow, AFileThatCouldRunIsNeverOpenedOnlyItsFolder)
+{
+    TForm1& w = open(3);
+    extraction.scripts = {0, 1};
+    w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+    w.gallery()->runCommand(1, GalleryCommand::OpenWith);
+    const QString folder = QDir(platform::privateTempDir()).canonicalPath();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_EQ(harness.shell.calls.size(), 2u);
+    for (const auto& call : harness.shell.calls) {
+        EXPECT_EQ(call.verb, QStringLiteral("explore"));
+        EXPECT_EQ(QDir(QDir::fromNativeSeparators(call.path)).canonicalPath(), folder);
+    }
+    EXPECT_EQ(w.tempFilesListBox.size(), 2) << "still offered for shredding";
+    for (const QString& file : w.tempFilesListBox)
+        QFile::remove(file);
+}
+
+// Run from anywhere but a cell, the cell commands have no thumbnail: they say so, as for an empty cell.
+TEST_F(ExtractionFlow, CellCommandsOutsideACellHaveNoThumbnail)
+{
+    TForm1& w = open(3);
+    w.gallery()->imgPopupMenuPopup(1); // a pop-up on a cell earlier does not choose the cell
+    const struct {
+        QAction* action;
+        platform::MessageKind kind;
+    } cases[] = {
+        {w.actions().ActionExtractSelected, platform::MessageKind::Warning},
+        {w.actions().ActionOpenWith, platform::MessageKind::Information},
+        {w.actions().ActionOpenViaShell, platform::MessageKind::Information},
+        {w.actions().ActionOrigView, platform::MessageKind::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        harness.dialogs.calls.clear();
+        ASSERT_TRUE(c.action->isEnabled());
+        c.action->trigger();
+        ASSERT_EQ(harness.dialogs.messageCount(), 1);
+        EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("No Image!"));
+        EXPECT_EQ(harness.dialogs.calls.back().messageKind, c.kind);
+    }
+    harness.dialogs.calls.clear();
+    w.actions().ActionView->trigger();
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    EXPECT_EQ(w.thumbView1, nullptr);
+    EXPECT_TRUE(extraction.calls.empty());
+    EXPECT_TRUE(harness.shell.calls.empty());
 }
 
 TEST_F(ExtractionFlow, OpenCommandsReportAnEmptyCellAndAFailedWrite)

@@ -139,6 +139,33 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
     EXPECT_EQ(missing.dialogs.messageCount(), 0);
 }
 
+// A failure in the start-up work before the first-start steps is shown once; the rest of that work
+// is skipped for the whole run, while each first-start step would have failed on its own.
+TEST(MainWindowStart, AFailureInTheStartUpWorkIsShownAndEndsIt)
+{
+    WindowHarness h;
+    h.arguments = {h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'))};
+    h.thumbCacheDir = h.folder("explorer");
+    h.makeFile("explorer", QStringLiteral("thumbcache_idx.db"));
+    int opens = 0;
+    h.makeCache = [&opens](EngineContext, int, const QString&, bool) -> std::unique_ptr<TthumbCache> {
+        ++opens;
+        throw 42; // not a std::exception: nothing on the way catches it
+    };
+    TForm1& window = h.startAndActivate();
+
+    ASSERT_EQ(h.dialogs.messageCount(), 1);
+    EXPECT_EQ(h.dialogs.calls.back().messageKind, platform::MessageKind::Error);
+    EXPECT_EQ(h.dialogs.calls.back().title, QStringLiteral("Fatal Error!"));
+    EXPECT_EQ(opens, 1) << "the command-line file only: the first start's own open is skipped";
+    EXPECT_TRUE(h.shell.calls.empty()) << "no first-start step runs";
+    EXPECT_FALSE(window.isBusy());
+
+    window.FormActivate();
+    EXPECT_EQ(h.dialogs.messageCount(), 1) << "a later activation does not try again";
+    EXPECT_EQ(opens, 1);
+}
+
 TEST(MainWindowStart, OnlyTheFirstActivationDoesTheStartUpWork)
 {
     WindowHarness h;

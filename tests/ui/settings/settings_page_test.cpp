@@ -1,5 +1,6 @@
 #include "ui/window_harness.h"
 
+#include "ui/settings/Demomaker.h"
 #include "ui/settings/settings_page.h"
 #include "ui/track_bar_click.h"
 #include "ui/settings/toggle_switch.h"
@@ -27,12 +28,14 @@ struct PreviewLog {
 
 class RecordingPreview final : public LayoutPreview {
 public:
-    explicit RecordingPreview(PreviewLog& log) : log_(log) { ++log_.alive; }
+    RecordingPreview(PreviewLog& log, const PreviewLayout& built) : log_(log), built_(built) { ++log_.alive; }
     ~RecordingPreview() override { --log_.alive; }
     void applyPanels(bool bottom, bool right) override { log_.panels.emplace_back(bottom, right); }
+    bool matches(const PreviewLayout& layout) const override { return layout == built_; }
 
 private:
     PreviewLog& log_;
+    PreviewLayout built_;
 };
 
 struct SettingsPageTest : ::testing::Test {
@@ -43,7 +46,7 @@ struct SettingsPageTest : ::testing::Test {
         page = window->settingsPage();
         page->setLayoutPreviewFactory([this](QWidget*, int rows, int cols, bool bottom, bool right) {
             previews.builds.push_back({rows, cols, bottom, right});
-            return std::make_unique<RecordingPreview>(previews);
+            return std::make_unique<RecordingPreview>(previews, PreviewLayout{rows, cols, bottom, right});
         });
         window->FormActivate();
     }

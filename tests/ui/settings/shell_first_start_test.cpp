@@ -1,6 +1,7 @@
 #include "core/log_sink.h"
 #include "core/string_table.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 #include "ui/settings/shell_first_start.h"
 #include "platform/system_info.h"
@@ -159,10 +160,11 @@ TEST_F(FirstStart, AssociationCarriesItsTexts)
         DbAssociation association;
     } capturing;
     system.osMajorOverride = 5;
+    program.programFolder = QStringLiteral("C:\\Tools") + folderSeparator();
     const FirstStartReport report = runFirstStartSteps(capturing, system, program, dialogs, texts, log);
 
     EXPECT_EQ(capturing.link.target, QStringLiteral("C:\\Tools\\pellucid.exe"));
-    EXPECT_EQ(capturing.link.workingFolder, program.workingFolder());
+    EXPECT_EQ(capturing.link.workingFolder, QStringLiteral("C:\\Tools")) << "the program folder without its separator";
     EXPECT_EQ(capturing.association.className, QStringLiteral("Pellucid41"));
     EXPECT_EQ(capturing.association.executable, QStringLiteral("C:\\Tools\\pellucid.exe"));
     EXPECT_EQ(capturing.association.description, QStringLiteral("Thumbnail Cache Files"));
