@@ -68,6 +68,15 @@ bool startsLikeProgram(const QString& path)
     return false;
 }
 
+// Opens the folder instead when the file could run; says whether it did.
+bool exploredInstead(Shell& shell, const QString& file)
+{
+    if (!isRunnableFile(file))
+        return false;
+    shell.explore(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    return true;
+}
+
 } // namespace
 
 bool isRunnableFile(const QString& path)
@@ -96,10 +105,8 @@ QString shellOpenErrorText(OpenResult result, const QString& file)
 
 ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file)
 {
-    if (isRunnableFile(file)) {
-        shell.explore(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    if (exploredInstead(shell, file))
         return ShellOpenOutcome::folderShown;
-    }
     const OpenResult result = shell.open(file);
     if (result == OpenResult::opened)
         return ShellOpenOutcome::opened;
@@ -107,6 +114,14 @@ ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& fi
         dialogs.message(MessageKind::Error, QString(), text, {Button::Ok});
         return ShellOpenOutcome::errorShown;
     }
+    shell.openWith(file);
+    return ShellOpenOutcome::openWithShown;
+}
+
+ShellOpenOutcome shellOpenWith(Shell& shell, const QString& file)
+{
+    if (exploredInstead(shell, file))
+        return ShellOpenOutcome::folderShown;
     shell.openWith(file);
     return ShellOpenOutcome::openWithShown;
 }

@@ -28,4 +28,8 @@ QString shellOpenErrorText(OpenResult result, const QString& file);
 // the shell names are shown with the path; any other sends the file to the "open with" choice.
 ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file);
 
+// Offers the file to the "open with" choice, under the same rule: a file that could run only has
+// its folder opened.
+ShellOpenOutcome shellOpenWith(Shell& shell, const QString& file);
+
 } // namespace platform

@@ -86,12 +86,23 @@ TEST_F(ShellOpen, FilesThatCouldRunOnlyShowTheirFolder)
                                 QStringLiteral("site.url"), QStringLiteral("app.desktop"), QStringLiteral("go.sh"),
                                 QStringLiteral("x.scr")}) {
         SCOPED_TRACE(name.toStdString());
+        const QString path = file(name, "text");
         RecordingShell shell;
-        EXPECT_EQ(shellOpenFile(shell, dialogs, file(name, "text")), ShellOpenOutcome::folderShown);
-        ASSERT_EQ(shell.verbs(), QStringList{QStringLiteral("explore")});
+        EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::folderShown);
+        EXPECT_EQ(shellOpenWith(shell, path), ShellOpenOutcome::folderShown) << "nor offered to another program";
+        ASSERT_EQ(shell.verbs(), (QStringList{QStringLiteral("explore"), QStringLiteral("explore")}));
         EXPECT_EQ(shell.calls[0].path, folder);
+        EXPECT_EQ(shell.calls[1].path, folder);
     }
     EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+TEST_F(ShellOpen, OpenWithHandsOverThePathWhole)
+{
+    const QString path = file(QStringLiteral("a picture with spaces_thmb.jpg"));
+    EXPECT_EQ(shellOpenWith(shell, path), ShellOpenOutcome::openWithShown);
+    ASSERT_EQ(shell.verbs(), QStringList{QStringLiteral("openWith")});
+    EXPECT_EQ(shell.calls[0].path, path);
 }
 
 TEST_F(ShellOpen, ProgramsDisguisedAsPicturesAreKnownByTheirFirstBytes)

@@ -282,11 +282,7 @@ void TForm1::ActionOpenViaShellExecute(int itemIndex)
 void TForm1::openAsDialog(const QString& path)
 {
     // The path may come from a cache: a file that could run is not offered to a program either.
-    if (platform::isRunnableFile(path)) {
-        seams_.shell.explore(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-        return;
-    }
-    seams_.shell.openWith(path);
+    platform::shellOpenWith(seams_.shell, path);
 }
 
 void TForm1::ActionOrigViewExecute(int itemIndex)
