@@ -65,7 +65,7 @@ std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combined
     item->nameText = record.name;
     // A time that has no date text (0, or past the year 9999) leaves the date empty; its number stays.
     item->dateText = record.fileTime == 0 ? QString() : fileTimeToText(record.fileTime);
-    item->timeText = int64ToText(static_cast<qint64>(record.fileTime));
+    item->fileTimeText = int64ToText(static_cast<qint64>(record.fileTime));
     item->inStorage = 1;
     return item;
 }

@@ -108,8 +108,8 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
             streamNames.insert(record.streamName);
             // Every one of these thumbnails was made between 1995 and 2011.
             bool parsed = false;
-            const qint64 fileTime = record.timeText.toLongLong(&parsed);
-            ASSERT_TRUE(parsed) << record.timeText.toStdString();
+            const qint64 fileTime = record.fileTimeText.toLongLong(&parsed);
+            ASSERT_TRUE(parsed) << record.fileTimeText.toStdString();
             const int year = fromFileTime(static_cast<quint64>(fileTime)).date().year();
             EXPECT_GE(year, 1995);
             EXPECT_LE(year, 2011);
@@ -118,7 +118,7 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
         EXPECT_EQ(streamNames.size(), static_cast<size_t>(db.count)); // one stream per record
         const auto firstTime = firstFileTimeByGsf(path);
         ASSERT_TRUE(firstTime);
-        EXPECT_EQ(engine.list.record(0)->timeText, QString::number(static_cast<qint64>(*firstTime)));
+        EXPECT_EQ(engine.list.record(0)->fileTimeText, QString::number(static_cast<qint64>(*firstTime)));
     }
 }
 

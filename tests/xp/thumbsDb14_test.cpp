@@ -151,7 +151,7 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         QString name;
         QString path;
         QString dateText;
-        QString timeText;
+        QString fileTimeText;
     };
     const Expected expected[] = {
         {"1", "321", QStringLiteral("holiday.jpg"), folder + QStringLiteral("holiday.jpg"), fileTimeToText(lunch),
@@ -174,7 +174,7 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         EXPECT_EQ(record.nameText, e.name);
         EXPECT_EQ(record.path, e.path);
         EXPECT_EQ(record.dateText, e.dateText);
-        EXPECT_EQ(record.timeText, e.timeText);
+        EXPECT_EQ(record.fileTimeText, e.fileTimeText);
         EXPECT_EQ(record.inStorage, 1);
         EXPECT_EQ(record.entryKind, 0);
         EXPECT_EQ(item.subItems, (QStringList{e.name, e.dateText, QString(), QString()}));
