@@ -4,11 +4,13 @@
 #include "support/temp_files.h"
 #include "thumbcache/idx_entry_details.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,29 +101,35 @@ const std::vector<VersionCase>& versionCases()
     return cases;
 }
 
-// While it lives, the process may open no further file: an open fails as it does on a system out of
-// handles. (A file without read permission would not do: the tests may run as root.)
-class NoFileHandlesLeft {
+// A file nobody may read. The tests may run as root, whom permissions do not stop: while an object
+// of this class lives, the calling thread gives up the capabilities that let root read any file.
+class UnreadableFile {
 public:
-    NoFileHandlesLeft()
+    explicit UnreadableFile(const QString& path) : path_(path)
     {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowestFree = dup(0);
-        if (lowestFree >= 0)
-            close(lowestFree);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(std::max(lowestFree, 0));
-        active_ = lowestFree >= 0 && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+        QFile::setPermissions(path_, QFileDevice::Permissions());
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header_, lowered) == 0;
     }
-    ~NoFileHandlesLeft() { setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFileHandlesLeft(const NoFileHandlesLeft&) = delete;
-    NoFileHandlesLeft& operator=(const NoFileHandlesLeft&) = delete;
-
-    bool active() const { return active_; }
+    ~UnreadableFile()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, saved_);
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
 
 private:
-    rlimit saved_{};
-    bool active_ = false;
+    QString path_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
 };
 
 // A failure of no known kind where the entry is read.
@@ -252,8 +260,9 @@ TEST_F(IdxEntryDetailsTest, FailuresOfEveryVersionWriteTheErrorRowAndNoMadeUpFie
             TaList record = keptRecord(version.entryKind);
             record.entryPosition = c.position;
             if (c.failing == Step::open) {
-                NoFileHandlesLeft exhausted;
-                ASSERT_TRUE(exhausted.active());
+                UnreadableFile unreadable(path);
+                QFile probe(path);
+                ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file can still be read";
                 version.fill(site, record, path);
             } else if (c.failing == Step::notAnException) {
                 fillIdxEntryHeader(version.version, site, record, path, throwOddity);
