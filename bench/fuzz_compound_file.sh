@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the compound-file reader and the XP Catalog walk with libFuzzer (clang, ASan, UBSan).
 # Usage: bench/fuzz_compound_file.sh [seconds]   (default 600)
-# Seeds are the small real databases of ../shared/fixtures/real (copied into a temporary corpus,
-# never into the repository) and synthetic ones the test build leaves behind, if any.
+# Seeds are the real XP and Vista databases under 80 KB from ../shared/fixtures/real, copied into a
+# temporary corpus (never into the repository); without that folder the fuzzer starts from nothing.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-600}"

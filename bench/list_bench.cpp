@@ -1,7 +1,12 @@
 // Times the listing of a large Windows 10 index: list_bench [ENTRIES] [RUNS].
 // Builds a synthetic index of ENTRIES entries (100,000 by default) with its 14 cache files in a
 // temporary folder, lists it RUNS times with the engine's reader and prints entries per second of the
-// first listing (the figure to quote) and of the later ones.
+// first listing, of the later ones and of the slowest, with the page faults each took.
+//
+// A listing's time is mostly the first touch of the memory its records take (some 500 bytes an entry);
+// on a virtual machine a page fault can cost more than the work of the entries on that page. The first
+// listing reuses pages that building the set left in the heap; later ones start after the previous list
+// was freed and its pages went back to the system, so they fault more and are the slower, truer figure.
 
 #include "core/engine_context.h"
 #include "core/log_sink.h"
@@ -15,6 +20,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +38,13 @@ public:
     int reports = 0;
     int pumps = 0;
 };
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 } // namespace
 
@@ -62,6 +76,7 @@ int main(int argc, char** argv)
 
     const StringTable strings;
     std::vector<double> seconds;
+    std::vector<long> faults;
     int listed = 0;
     CountingProgress progress;
     for (int run = 0; run < runs; ++run) {
@@ -70,17 +85,19 @@ int main(int argc, char** argv)
         progress = CountingProgress();
         EngineContext context{list, strings, log, progress};
         TfileInfo info;
+        const long faultsBefore = minorFaults();
         QElapsedTimer clock;
         clock.start();
         listed = processWin10Idx(context, info, set->indexPath);
         seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        faults.push_back(minorFaults() - faultsBefore);
         if (listed != entries || !log.entries().empty()) {
             std::fprintf(stderr, "list_bench: listed %d of %d entries\n", listed, entries);
             return 1;
         }
     }
-    // The first listing meets memory the process has never touched, as opening a cache does; later
-    // ones reuse what the previous list freed.
+    for (size_t run = 0; run < seconds.size(); ++run)
+        std::printf("listing %zu: %.1f ms, %ld page faults\n", run + 1, seconds[run] * 1e3, faults[run]);
     const double first = seconds.front();
     std::vector<double> later(seconds.begin() + 1, seconds.end());
     std::sort(later.begin(), later.end());
@@ -92,6 +109,7 @@ int main(int argc, char** argv)
         std::printf("later listings (median of %zu): %.1f ms, %.0f entries per second\n", later.size(), median * 1e3,
                     listed / median);
     }
-    std::printf("entries per second: %.0f\n", listed / first);
+    // Every listing counts: the figure to quote is the slowest one's.
+    std::printf("entries per second: %.0f\n", listed / *std::max_element(seconds.begin(), seconds.end()));
     return 0;
 }

@@ -70,7 +70,7 @@ struct TaList {
     QString sizeRankText; // index entries: two-digit sort key of the best cached size
     int pictureHeight = 0;
     int pictureWidth = 0;
-    QString timeText;     // "%lli" of the 64-bit FILETIME
+    QString fileTimeText; // "%lli" of the 64-bit FILETIME
     quint64 hash = 0;
     qint64 dataPosition = 0;
     qint64 endPosition = 0;

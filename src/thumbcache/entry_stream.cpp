@@ -23,7 +23,8 @@ QString readerName(CacheLayout layout)
 }
 
 // Where the entry's data lies in its file, checked against the entry and the file. Vista and Windows 7
-// entries end with their data; Windows 8 to 10 data follows the identifier and the padding.
+// entries end with their data; Windows 8 to 10 data follows the identifier and the padding (real
+// Windows 10 entries may carry slack behind it).
 qint64 dataPosition(CacheLayout layout, const CacheEntryHeader& header, qint64 fileSize, const QString& function)
 {
     const qint64 headerLength = cacheEntryHeaderLength(layout);
@@ -33,19 +34,15 @@ qint64 dataPosition(CacheLayout layout, const CacheEntryHeader& header, qint64 f
         raiseDisplayError(ErrorTag::badData, __LINE__, function,
                           QStringLiteral("data size %1 does not fit an entry of %2 bytes at %3")
                               .arg(dataSize).arg(entrySize).arg(header.at));
-    qint64 position = 0;
-    if (layout == CacheLayout::Win8) {
-        const qint64 behindPadding = headerLength + qint64(header.identifierSize) + qint64(header.paddingSize);
-        if (behindPadding > entrySize - dataSize)
-            raiseDisplayError(ErrorTag::badData, __LINE__, function,
-                              QStringLiteral("identifier %1 and padding %2 leave no room for %3 data bytes in an "
-                                             "entry of %4 bytes at %5")
-                                  .arg(header.identifierSize).arg(header.paddingSize).arg(dataSize).arg(entrySize)
-                                  .arg(header.at));
-        position = header.at + behindPadding;
-    } else {
-        position = header.at + (entrySize - dataSize);
-    }
+    // The data never begins inside the identifier or the padding, whichever end it is counted from.
+    const qint64 behindPadding = headerLength + qint64(header.identifierSize) + qint64(header.paddingSize);
+    if (behindPadding > entrySize - dataSize)
+        raiseDisplayError(ErrorTag::badData, __LINE__, function,
+                          QStringLiteral("identifier %1 and padding %2 leave no room for %3 data bytes in an "
+                                         "entry of %4 bytes at %5")
+                              .arg(header.identifierSize).arg(header.paddingSize).arg(dataSize).arg(entrySize)
+                              .arg(header.at));
+    const qint64 position = header.at + (layout == CacheLayout::Win8 ? behindPadding : entrySize - dataSize);
     if (!platform::fits(position, dataSize, fileSize))
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, function,
                           QStringLiteral("%1 data bytes at %2 lie beyond the end of a file of %3 bytes")

@@ -31,9 +31,22 @@ constexpr int kCaptionRow = 1;
 constexpr int kHashRow = 2;
 constexpr int kDateRow = 3;
 
-// Reads the whole entry or throws the error text of the step that failed.
-QByteArray readEntry(const IdxEntryDetails& details, qint64 entryLength, const QString& indexPath,
-                     qint64 entryPosition)
+void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByteArray* entry)
+{
+    const LittleEndianReader reader(asBytes(entry ? entry->constData() : nullptr, entry ? entry->size() : 0));
+    auto& texts = record.headerTexts;
+    const auto run = [&](qint64 offset) { return entry ? byteRun(*reader.bytes(offset, 8)) : QString(); };
+    texts[kHashRow] = run(0);
+    if (details.hasDateRow)
+        texts[kDateRow] = entry ? record.dateText + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
+    for (const IdxEntryField& field : details.valueRows)
+        texts.at(static_cast<size_t>(field.text)) = entry ? valueRow(reader.u32At(field.offset)) : QString();
+}
+
+} // namespace
+
+QByteArray readIdxEntry(const IdxEntryDetails& details, qint64 entryLength, const QString& indexPath,
+                        qint64 entryPosition)
 {
     QString why;
     const auto file = platform::ReadOnlyFile::open(indexPath, &why);
@@ -52,20 +65,6 @@ QByteArray readEntry(const IdxEntryDetails& details, qint64 entryLength, const Q
     return entry;
 }
 
-void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByteArray* entry)
-{
-    const LittleEndianReader reader(asBytes(entry ? entry->constData() : nullptr, entry ? entry->size() : 0));
-    auto& texts = record.headerTexts;
-    const auto run = [&](qint64 offset) { return entry ? byteRun(*reader.bytes(offset, 8)) : QString(); };
-    texts[kHashRow] = run(0);
-    if (details.hasDateRow)
-        texts[kDateRow] = entry ? record.dateText + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
-    for (const IdxEntryField& field : details.valueRows)
-        texts.at(static_cast<size_t>(field.text)) = entry ? valueRow(reader.u32At(field.offset)) : QString();
-}
-
-} // namespace
-
 const IdxEntryDetails& idxEntryDetails(IndexVersion version)
 {
     static const IdxEntryDetails vista{QStringLiteral("FillIdxEntryHeader"), true, kVistaFields, 4588, 4591, 4596, 4613};
@@ -83,7 +82,8 @@ const IdxEntryDetails& idxEntryDetails(IndexVersion version)
     return win10;
 }
 
-void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath)
+void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath,
+                        IdxEntryReader read)
 {
     const IdxEntryDetails& details = idxEntryDetails(version);
     const QFileInfo info(indexPath);
@@ -96,7 +96,7 @@ void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& r
     };
     std::optional<QByteArray> entry;
     try {
-        entry = readEntry(details, indexEntryLayout(version).entryLength, indexPath, record.entryPosition);
+        entry = read(details, indexEntryLayout(version).entryLength, indexPath, record.entryPosition);
     } catch (const std::exception& error) {
         failed(31, QLatin1Char('!'), describeException(error));
     } catch (...) {

@@ -38,13 +38,20 @@ struct IdxEntryDetails {
 
 const IdxEntryDetails& idxEntryDetails(IndexVersion version);
 
+// Reads `entryLength` bytes at `entryPosition` of the index file, or throws the error text (with the
+// line of `details`) of the step that failed: open, position, read.
+QByteArray readIdxEntry(const IdxEntryDetails& details, qint64 entryLength, const QString& indexPath,
+                        qint64 entryPosition);
+using IdxEntryReader = QByteArray (*)(const IdxEntryDetails&, qint64, const QString&, qint64);
+
 // Re-reads the record's entry (at TaList::entryPosition) from the index file and writes its texts.
 // No file at indexPath: nothing is written or logged. A file that cannot be opened, an entry position
 // outside the file or a read shorter than the entry is a failure: the error row gets the path, ". ",
 // string 31 and "!" (string 35 and "." for a failure of no known kind), the failure is logged with
 // code 100, the caption is written and the entry's field texts are emptied rather than made up.
-// Never throws.
-void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath);
+// Never throws. `read` is readIdxEntry but where a test puts a failure of its own in its place.
+void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& record, const QString& indexPath,
+                        IdxEntryReader read = readIdxEntry);
 
 // The routines of the four index kinds. Windows 8 and 8.1 share one, which takes the 8.1 layout for
 // records of entry kind 31.

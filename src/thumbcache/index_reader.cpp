@@ -188,7 +188,7 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
         // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
         if (entry.fileTime != 0)
             record->dateText = fileTimeToText(entry.fileTime);
-        record->timeText = int64ToText(static_cast<qint64>(entry.fileTime));
+        record->fileTimeText = int64ToText(static_cast<qint64>(entry.fileTime));
     }
     record->sizeRankText = sizeRankText(*record);
     record->entryPosition = at;

@@ -65,7 +65,7 @@ std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combined
     item->nameText = record.name;
     // A time that has no date text (0, or past the year 9999) leaves the date empty; its number stays.
     item->dateText = record.fileTime == 0 ? QString() : fileTimeToText(record.fileTime);
-    item->timeText = int64ToText(static_cast<qint64>(record.fileTime));
+    item->fileTimeText = int64ToText(static_cast<qint64>(record.fileTime));
     item->inStorage = 1;
     return item;
 }
@@ -101,19 +101,21 @@ platform::CompoundFile::Stream readThumbnailStream(EngineContext& ctx, TcatalogS
 } // namespace
 
 int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
-                  std::unique_ptr<platform::CompoundFile> storage)
+                  std::unique_ptr<platform::CompoundFile> storage, DamageNotes notes)
 {
     FindClose14(state);
     const int result = guarded(site(ctx, fileName, 3330, QStringLiteral("FindFirst14")), 1, [&] {
         if (!storage)
             throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), QStringLiteral("no compound file"));
-        for (const QString& note : storage->notes())
-            logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), note);
+        if (notes == DamageNotes::logged) {
+            for (const QString& note : storage->notes())
+                logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), note);
+        }
         QString error;
         auto catalog = storage->readStream(kCatalogName, &error);
         if (!catalog)
             throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), error);
-        if (!catalog->complete)
+        if (!catalog->complete && notes == DamageNotes::logged)
             logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), catalog->note);
         const CatalogHeader header = decodeCatalogHeader(asBytes(catalog->bytes.constData(), catalog->bytes.size()));
         state.catalogVersion = header.catalogVersion;
@@ -131,7 +133,7 @@ int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileN
     return result;
 }
 
-int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName)
+int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName, DamageNotes notes)
 {
     QString error;
     auto storage = platform::CompoundFile::openFile(fileName, &error);
@@ -142,7 +144,7 @@ int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileNam
                  LogCode::caught, fileName);
         return 1;
     }
-    return openCatalog14(ctx, state, fileName, std::move(storage));
+    return openCatalog14(ctx, state, fileName, std::move(storage), notes);
 }
 
 void FindClose14(TcatalogState& state)
@@ -189,7 +191,7 @@ QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& 
 QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
                        const StreamHeaderHandler& onStreamHeader)
 {
-    if (FindFirst14(ctx, state, fileName) != 0)
+    if (FindFirst14(ctx, state, fileName, DamageNotes::quiet) != 0)
         return {};
     QImage image = ShowThumbnail14(ctx, state, fileName, record.streamName, onStreamHeader);
     record.pictureHeight = image.height();

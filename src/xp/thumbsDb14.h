@@ -16,13 +16,20 @@ namespace platform { class CompoundFile; }
 // thumbnail and the extraction of one thumbnail each run their own cycle. Every routine here catches its
 // own failures, logs them to ctx.log with the database's file name, and returns its neutral result.
 
+// Damage the compound-file reader worked around while opening (a FAT sector outside the file, a Catalog
+// cut short) is the same on every open of one file. The open that lists the database logs it; the reopen
+// for each thumbnail drawn leaves it out, so a damaged database names its damage once, not once a thumbnail.
+enum class DamageNotes { logged, quiet };
+
 // Opens the compound file read-only, reads its "Catalog" stream and the Catalog header into `state`
 // (closing whatever `state` held first). 0: open; 1: the file is no compound file, has no Catalog, or its
-// Catalog is shorter than its header; the failure is logged and `state` is closed.
-int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName);
+// Catalog is shorter than its header; the failure is logged and `state` is closed. Failures are logged
+// whatever `notes` says.
+int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                DamageNotes notes = DamageNotes::logged);
 // FindFirst14 on a compound file already opened (fuzzing and tests hand one over from memory).
 int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
-                  std::unique_ptr<platform::CompoundFile> storage);
+                  std::unique_ptr<platform::CompoundFile> storage, DamageNotes notes = DamageNotes::logged);
 
 // Releases the compound file and the Catalog. Harmless when nothing is open.
 void FindClose14(TcatalogState& state);
@@ -40,8 +47,8 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
 QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,
                        const StreamHeaderHandler& onStreamHeader = {});
 
-// One whole cycle for one listed thumbnail: FindFirst14, ShowThumbnail14 with the record's stream name,
-// FindClose14. The record's picture width and height take the drawn picture's size (0 and 0 when nothing
+// One whole cycle for one listed thumbnail: FindFirst14 (damage notes left out: the listing logged them),
+// ShowThumbnail14 with the record's stream name, FindClose14. The record's picture width and height take the drawn picture's size (0 and 0 when nothing
 // was drawn); they are left alone when the database cannot be opened.
 QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
                        const StreamHeaderHandler& onStreamHeader = {});

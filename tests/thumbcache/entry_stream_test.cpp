@@ -21,6 +21,16 @@ QByteArray patterned(int length, int seed)
     return bytes;
 }
 
+// The reader of the generation's layout.
+bool extractEntry(Generation generation, const DisplaySite& site, qint64 at, const QString& path, QByteArray& stream)
+{
+    switch (generation) {
+    case Generation::Vista: return ExtractVistatoStream(site, at, path, stream);
+    case Generation::Win7: return ExtractWin7toStream(site, at, path, stream);
+    default: return ExtractWin8toStream(site, at, path, stream);
+    }
+}
+
 class EntryStreamTest : public ::testing::Test {
 protected:
     QString write(const CacheFile& cache, const QString& name = QStringLiteral("thumbcache_256.db"))
@@ -77,9 +87,7 @@ TEST_F(EntryStreamTest, VistaAndWin7DataEndsAtTheEntryEnd)
         const qint64 at = cache.add(entry);
         const QString path = write(cache);
         stream.clear();
-        const bool ok = generation == Generation::Vista ? ExtractVistatoStream(site(), at, path, stream)
-                                                        : ExtractWin7toStream(site(), at, path, stream);
-        EXPECT_TRUE(ok);
+        EXPECT_TRUE(extractEntry(generation, site(), at, path, stream));
         const QByteArray expected = (entry.data + QByteArray(20, '\0')).right(300);
         EXPECT_EQ(stream, expected) << "the data size bytes that end where the entry ends";
     }
@@ -170,6 +178,15 @@ TEST_F(EntryStreamTest, RefusedEntriesLeaveTheStreamAndTellWhy)
     CacheEntry vistaOverlapsHeader = good;
     vistaOverlapsHeader.data = patterned(10, 1);
     vistaOverlapsHeader.dataSize = 60; // would begin inside the 56-byte header
+    // Counted back from the entry's end, a data size a little too large starts the data inside the
+    // identifier or the padding.
+    CacheEntry vistaOverlapsIdentifier = good;
+    vistaOverlapsIdentifier.data = patterned(10, 1);
+    vistaOverlapsIdentifier.dataSize = 12;
+    CacheEntry win7OverlapsPadding = good;
+    win7OverlapsPadding.data = patterned(10, 1);
+    win7OverlapsPadding.paddingSize = 8;
+    win7OverlapsPadding.dataSize = 14;
     CacheEntry win8OutsideEntry = good;
     win8OutsideEntry.entrySize = 100;  // identifier and data reach beyond the entry
     const Case cases[] = {
@@ -180,6 +197,8 @@ TEST_F(EntryStreamTest, RefusedEntriesLeaveTheStreamAndTellWhy)
         {"file ends inside the data", good, Generation::Win10, 0, 50, "#!#", true},
         {"data size beyond everything", hugeData, Generation::Win10, 0, 0, "#?#", true},
         {"Vista data inside the header", vistaOverlapsHeader, Generation::Vista, 0, 0, "#?#", true},
+        {"Vista data inside the identifier", vistaOverlapsIdentifier, Generation::Vista, 0, 0, "#?#", true},
+        {"Windows 7 data inside the padding", win7OverlapsPadding, Generation::Win7, 0, 0, "#?#", true},
         {"Windows 8 data beyond the entry", win8OutsideEntry, Generation::Win10, 0, 0, "#?#", true},
     };
     for (const Case& c : cases) {
@@ -194,9 +213,7 @@ TEST_F(EntryStreamTest, RefusedEntriesLeaveTheStreamAndTellWhy)
         QFile::remove(path);
         ASSERT_TRUE(thumbcache_builder::writeFile(path, bytes));
         stream = "kept";
-        const bool ok = c.generation == Generation::Vista ? ExtractVistatoStream(site(), at + c.offsetShift, path, stream)
-                                                          : ExtractWin8toStream(site(), at + c.offsetShift, path, stream);
-        EXPECT_FALSE(ok);
+        EXPECT_FALSE(extractEntry(c.generation, site(), at + c.offsetShift, path, stream));
         EXPECT_EQ(stream, QByteArray("kept"));
         EXPECT_EQ(identifier, c.identifierRead ? QStringLiteral("id") : QStringLiteral("before"));
         ASSERT_EQ(log.entries().size(), 1u);

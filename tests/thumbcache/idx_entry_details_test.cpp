@@ -4,9 +4,16 @@
 #include "support/temp_files.h"
 #include "thumbcache/idx_entry_details.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +57,15 @@ QString valueRowOf(quint32 value)
         + QLatin1Char(')');
 }
 
+// The lines the error texts of a version name, one per step that can fail.
+struct FailureLines {
+    const char* function;
+    int open;
+    int seek;
+    int read;
+    int notAnException;
+};
+
 struct VersionCase {
     const char* name;
     IndexVersion version;
@@ -58,25 +74,68 @@ struct VersionCase {
     qint64 length;
     bool dateRow;
     std::vector<std::pair<int, qint64>> textFromOffset; // header text <- 32-bit field at entry offset
+    FailureLines lines;
 };
 
 const std::vector<VersionCase>& versionCases()
 {
     static const std::vector<VersionCase> cases = {
         {"Vista", IndexVersion::Vista, FillIdxEntryHeader, 10, 40, true,
-         {{4, 16}, {6, 20}, {8, 24}, {9, 28}, {11, 32}, {15, 36}}},
+         {{4, 16}, {6, 20}, {8, 24}, {9, 28}, {11, 32}, {15, 36}},
+         {"FillIdxEntryHeader", 4588, 4591, 4596, 4613}},
         {"Windows 7", IndexVersion::Win7, FillIdxEntryHeader7, 11, 32, false,
-         {{4, 8}, {6, 12}, {8, 16}, {9, 20}, {11, 24}, {15, 28}}},
+         {{4, 8}, {6, 12}, {8, 16}, {9, 20}, {11, 24}, {15, 28}},
+         {"FillIdxEntryHeader7", 4694, 4697, 4702, 4719}},
         {"Windows 8", IndexVersion::Win8, FillIdxEntryHeader8, 30, 56, true,
-         {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {15, 40}, {16, 44}, {17, 48}, {20, 52}}},
+         {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {15, 40}, {16, 44}, {17, 48}, {20, 52}},
+         {"FillIdxEntryHeader8", 4794, 4797, 4802, 4819}},
         {"Windows 8.1", IndexVersion::Win81, FillIdxEntryHeader8, 31, 64, true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {12, 40}, {15, 44}, {16, 48}, {17, 52},
-          {18, 56}, {20, 60}}},
+          {18, 56}, {20, 60}},
+         {"FillIdxEntryHeader8", 4794, 4797, 4802, 4819}},
         {"Windows 10", IndexVersion::Win10, FillIdxEntryHeader10, 32, 72, true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {10, 36}, {12, 40}, {13, 44}, {14, 48}, {15, 52}, {16, 56},
-          {17, 60}, {18, 64}, {19, 68}}},
+          {17, 60}, {18, 64}, {19, 68}},
+         {"FillIdxEntryHeader10", 4925, 4928, 4933, 4950}},
     };
     return cases;
+}
+
+// A file nobody may read. The tests may run as root, whom permissions do not stop: while an object
+// of this class lives, the calling thread gives up the capabilities that let root read any file.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const QString& path) : path_(path)
+    {
+        QFile::setPermissions(path_, QFileDevice::Permissions());
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~UnreadableFile()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, saved_);
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+private:
+    QString path_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+// A failure of no known kind where the entry is read.
+QByteArray throwOddity(const IdxEntryDetails&, qint64, const QString&, qint64)
+{
+    throw 7;
 }
 
 class IdxEntryDetailsTest : public ::testing::Test {
@@ -174,40 +233,70 @@ TEST_F(IdxEntryDetailsTest, NoFileWritesAndLogsNothing)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone_idx.db"))));
 }
 
-TEST_F(IdxEntryDetailsTest, FailedReadsWriteTheErrorRowAndNoMadeUpFields)
+TEST_F(IdxEntryDetailsTest, FailuresOfEveryVersionWriteTheErrorRowAndNoMadeUpFields)
 {
+    enum class Step { open, seek, read, notAnException };
     struct Case {
         const char* name;
-        qint64 fileEntryBytes; // bytes of the entry the file holds
+        qint64 fileEntryBytes; // bytes of the entry the file holds; -1: all but the last 8
         qint64 position;
-        int line;
+        Step failing;
     };
     const Case cases[] = {
-        {"file ends inside the entry", 40, kEntryAt, 4933},
-        {"entry position at the end", 0, kEntryAt, 4933},
-        {"entry position past the end", 0, kEntryAt + 1000, 4928},
-        {"negative entry position", 72, -8, 4928},
+        {"the file cannot be opened", 0x7FFF, kEntryAt, Step::open},
+        {"file ends inside the entry", -1, kEntryAt, Step::read},
+        {"entry position at the end", 0, kEntryAt, Step::read},
+        {"entry position past the end", 0, kEntryAt + 1000, Step::seek},
+        {"negative entry position", 0x7FFF, -8, Step::seek},
+        {"a failure that is no exception of ours", 0x7FFF, kEntryAt, Step::notAnException},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        log.clear();
-        const QString path = writeIndex(distinctEntry(72).left(c.fileEntryBytes));
-        TaList record = keptRecord(32);
-        record.entryPosition = c.position;
-        FillIdxEntryHeader10(site, record, path);
+    for (const VersionCase& version : versionCases()) {
+        SCOPED_TRACE(version.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            log.clear();
+            const qint64 held = c.fileEntryBytes < 0 ? version.length - 8 : std::min(c.fileEntryBytes, version.length);
+            const QString path = writeIndex(distinctEntry(version.length).left(held));
+            TaList record = keptRecord(version.entryKind);
+            record.entryPosition = c.position;
+            if (c.failing == Step::open) {
+                UnreadableFile unreadable(path);
+                QFile probe(path);
+                ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file can still be read";
+                version.fill(site, record, path);
+            } else if (c.failing == Step::notAnException) {
+                fillIdxEntryHeader(version.version, site, record, path, throwOddity);
+            } else {
+                version.fill(site, record, path);
+            }
 
-        EXPECT_EQ(record.headerTexts[0], path + QStringLiteral(". Error!"));
-        EXPECT_EQ(record.headerTexts[1], QStringLiteral("Entry Header (thumbcache_idx.db)"));
-        for (int text : {2, 3, 5, 6, 10, 12, 19})
-            EXPECT_TRUE(record.headerTexts[text].isEmpty()) << "text " << text;
-        for (int text : {4, 11, 20})
-            EXPECT_EQ(record.headerTexts[text], kKept) << "text " << text;
-        ASSERT_EQ(log.entries().size(), 1u);
-        EXPECT_EQ(log.entries()[0].code, LogCode::caught);
-        EXPECT_EQ(log.entries()[0].fileName, site.openedFile);
-        EXPECT_TRUE(log.entries()[0].message.startsWith(
-            QStringLiteral("Exception: #!# line: %1 file: thumbCache f: FillIdxEntryHeader10").arg(c.line)))
-            << log.entries()[0].message.toStdString();
+            const FailureLines& lines = version.lines;
+            const bool odd = c.failing == Step::notAnException;
+            const int line = c.failing == Step::open ? lines.open
+                : c.failing == Step::seek            ? lines.seek
+                : c.failing == Step::read            ? lines.read
+                                                     : lines.notAnException;
+            EXPECT_EQ(record.headerTexts[0], path + (odd ? QStringLiteral(". Fatal Error.") : QStringLiteral(". Error!")));
+            EXPECT_EQ(record.headerTexts[1], QStringLiteral("Entry Header (thumbcache_idx.db)"));
+            std::vector<bool> emptied(21, false);
+            emptied[2] = true;
+            emptied[3] = version.dateRow;
+            for (const auto& [text, offset] : version.textFromOffset)
+                emptied[static_cast<size_t>(text)] = true;
+            for (int text = 2; text < 21; ++text) {
+                if (emptied[static_cast<size_t>(text)])
+                    EXPECT_TRUE(record.headerTexts[text].isEmpty()) << "text " << text;
+                else
+                    EXPECT_EQ(record.headerTexts[text], kKept) << "text " << text << " is not this version's";
+            }
+            ASSERT_EQ(log.entries().size(), 1u);
+            EXPECT_EQ(log.entries()[0].code, LogCode::caught);
+            EXPECT_EQ(log.entries()[0].fileName, site.openedFile);
+            const QString expected = odd ? QStringLiteral("#!!!# line: %1 file: thumbCache f: %2")
+                                         : QStringLiteral("Exception: #!# line: %1 file: thumbCache f: %2");
+            EXPECT_TRUE(log.entries()[0].message.startsWith(expected.arg(line).arg(QLatin1String(lines.function))))
+                << log.entries()[0].message.toStdString();
+        }
     }
 }
 

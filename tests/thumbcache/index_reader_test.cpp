@@ -222,13 +222,13 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     EXPECT_EQ(bench.record(0).sizeRankText, QStringLiteral("05"));
     EXPECT_EQ(bench.record(0).entryKind, 10);
     EXPECT_EQ(bench.record(0).entryPosition, 24);
-    EXPECT_EQ(bench.record(0).timeText, QString::number(stamp));
+    EXPECT_EQ(bench.record(0).fileTimeText, QString::number(stamp));
     EXPECT_FALSE(bench.record(0).dateText.isEmpty());
     EXPECT_EQ(bench.list.item(0).subItems.value(1), bench.record(0).dateText);
     EXPECT_EQ(bench.record(1).sizesText, QStringLiteral(" 32x32 SR"));
     EXPECT_EQ(bench.record(1).sizeRankText, QStringLiteral("03"));
     EXPECT_TRUE(bench.record(1).dateText.isEmpty());
-    EXPECT_EQ(bench.record(1).timeText, QStringLiteral("0"));
+    EXPECT_EQ(bench.record(1).fileTimeText, QStringLiteral("0"));
     // A time that cannot be a date leaves the date empty, and the walk goes on.
     EXPECT_TRUE(bench.record(2).dateText.isEmpty());
     EXPECT_EQ(bench.record(3).entryPosition, 24 + 3 * 40);
@@ -245,7 +245,7 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     EXPECT_EQ(seven.record(0).entryPosition, 24);
     // A renamed Windows 7 index still finds "thumbcache_" files beside it.
     EXPECT_EQ(seven.record(0).sizeRankText, QStringLiteral("04"));
-    EXPECT_TRUE(seven.record(0).timeText.isEmpty());
+    EXPECT_TRUE(seven.record(0).fileTimeText.isEmpty());
 }
 
 TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)

@@ -46,12 +46,22 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-quint64 u64At(const QByteArray& bytes, qint64 at)
+quint64 littleEndianAt(const QByteArray& bytes, qint64 at, int length)
 {
     quint64 value = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < length; ++i)
         value |= static_cast<quint64>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
+}
+
+quint64 u64At(const QByteArray& bytes, qint64 at)
+{
+    return littleEndianAt(bytes, at, 8);
+}
+
+quint32 u32At(const QByteArray& bytes, qint64 at)
+{
+    return static_cast<quint32>(littleEndianAt(bytes, at, 4));
 }
 
 struct CacheFileCase {
@@ -143,12 +153,17 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
             EXPECT_EQ(r.caption, QString::number(i + 1));
             ASSERT_EQ(raw.mid(r.entryPosition, 4), QByteArrayLiteral("CMMM"));
             EXPECT_EQ(r.hash, u64At(raw, r.entryPosition + 8));
-            // The name is the identifier as the cache holds it (Windows 10 shows its first 16 units).
+            // The name is the whole identifier as the cache holds it; Windows 8 to 10 show at most its
+            // first 16 units.
+            const qint64 identifierUnits = u32At(raw, r.entryPosition + 16) / 2;
+            const qint64 shownUnits = layout == CacheLayout::Win8 ? std::min<qint64>(identifierUnits, 16) : identifierUnits;
+            ASSERT_LE(r.entryPosition + headerLength + 2 * shownUnits, raw.size());
             const QString stored = QString::fromUtf16(
                 reinterpret_cast<const char16_t*>(raw.constData() + r.entryPosition + headerLength),
-                static_cast<qsizetype>(r.name.size()));
+                static_cast<qsizetype>(shownUnits));
+            EXPECT_GT(shownUnits, 0);
+            EXPECT_EQ(r.name.size(), shownUnits);
             EXPECT_EQ(r.name, stored);
-            EXPECT_FALSE(r.name.isEmpty());
             EXPECT_GT(r.dataLength, 16);
             EXPECT_LE(r.endPosition, raw.size());
             EXPECT_EQ(r.endPosition - r.dataPosition, r.dataLength);
@@ -220,14 +235,25 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
     }
 }
 
-TEST(RealSets, Windows10IndexesListTheEntryBehindTheCacheFileBlockFirst)
+TEST(RealSets, Windows10IndexesListTheFirstUsedEntryBehindTheCacheFileBlockFirst)
 {
     SKIP_WITHOUT_REAL_FILES();
-    for (const char* relative : {"thumbcache_win10/rathbun_vm/thumbcache_idx.db", "iconcache_win10/me5uts/iconcache_idx.db"}) {
+    // Slots of all zeros (three in the Windows 11 index, four in the partial set) are passed over.
+    const std::pair<const char*, qint64> cases[] = {
+        {"thumbcache_win10/rathbun_vm/thumbcache_idx.db", 144},
+        {"iconcache_win10/me5uts/iconcache_idx.db", 144},
+        {"thumbcache_win11/rathbun_vm/thumbcache_idx.db", 360},
+        {"thumbcache_win10/me5uts_partial_set/thumbcache_idx.db", 432},
+    };
+    for (const auto& [relative, firstListed] : cases) {
         SCOPED_TRACE(relative);
+        const QString path = realFile(QString::fromLatin1(relative));
         EngineBench bench;
-        ASSERT_GT(processWin10Idx(bench.context, bench.info, realFile(QString::fromLatin1(relative))), 0);
-        EXPECT_EQ(bench.record(0).entryPosition, 144);
+        ASSERT_GT(processWin10Idx(bench.context, bench.info, path), 0);
+        EXPECT_EQ(bench.record(0).entryPosition, firstListed);
+        const QByteArray raw = readAll(path);
+        for (qint64 at = 144; at < firstListed; at += 72)
+            EXPECT_EQ(raw.mid(at, 72), QByteArray(72, '\0')) << "slot at " << at;
     }
 }
 
@@ -237,6 +263,7 @@ TEST(RealSets, APartialSetRanksOnlyBySizesWhoseFilesArePresent)
     EngineBench bench;
     const QString path = realFile(QStringLiteral("thumbcache_win10/me5uts_partial_set/thumbcache_idx.db"));
     ASSERT_EQ(processWin10Idx(bench.context, bench.info, path), 3010);
+    // Most entries name only sizes whose cache files were not kept: 8 of 3010 rank.
     int unranked = 0;
     for (int i = 0; i < bench.list.count(); ++i) {
         const TaList& r = bench.record(i);
@@ -244,6 +271,6 @@ TEST(RealSets, APartialSetRanksOnlyBySizesWhoseFilesArePresent)
         // The sizes text shows what the index records, present or not.
         EXPECT_NE(r.sizesText, QStringLiteral("No Image"));
     }
-    EXPECT_GT(unranked, 2900);
-    EXPECT_LT(unranked, 3010);
+    EXPECT_EQ(unranked, 3002);
+    EXPECT_EQ(bench.list.count() - unranked, 8);
 }

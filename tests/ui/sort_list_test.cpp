@@ -18,7 +18,7 @@ ThumbListItem item(const QString& caption, const QStringList& subItems = {}, con
     result.record = std::make_unique<TaList>();
     result.record->caption = caption;
     result.record->sizeRankText = sizeRank;
-    result.record->timeText = fileTime;
+    result.record->fileTimeText = fileTime;
     return result;
 }
 
@@ -39,7 +39,7 @@ void addItem(ThumbList& list, const QString& caption, const QStringList& subItem
     added.caption = caption;
     added.record->caption = caption;
     added.record->sizeRankText = sizeRank;
-    added.record->timeText = fileTime;
+    added.record->fileTimeText = fileTime;
 }
 
 } // namespace

@@ -21,7 +21,7 @@ protected:
         // Reading order 3, 1, 2.
         for (int number : {3, 1, 2}) {
             auto record = gallery_fixtures::thumbRecord(number);
-            record->timeText = QString::number(100 - number);
+            record->fileTimeText = QString::number(100 - number);
             const QString name = QStringLiteral("name%1").arg(4 - number);
             list.add(std::move(record), {name});
         }

@@ -74,6 +74,55 @@ std::optional<quint64> firstFileTimeByGsf(const QString& path)
     return std::nullopt;
 }
 
+// The mean of `value` over the rows [top, top + rows) and the columns [left, right) of a picture.
+double bandMean(const QImage& image, int top, int rows, int left, int right, int (*value)(QRgb))
+{
+    qint64 sum = 0;
+    for (int y = top; y < top + rows; ++y) {
+        for (int x = left; x < right; ++x)
+            sum += value(image.pixel(x, y));
+    }
+    return static_cast<double>(sum) / std::max(1, rows * (right - left));
+}
+
+int redness(QRgb p)
+{
+    return qRed(p) - (qGreen(p) + qBlue(p)) / 2;
+}
+
+int whiteness(QRgb p)
+{
+    return std::min({qRed(p), qGreen(p), qBlue(p)});
+}
+
+// The danger sign: over its middle columns, the red "DANGER" band fills the upper half and the white
+// panel with the pictograms the lower half.
+bool redBandAboveWhitePanel(const QImage& image)
+{
+    const int half = image.height() / 2;
+    const int left = image.width() / 4;
+    const int right = 3 * image.width() / 4;
+    return bandMean(image, 0, half, left, right, redness) > bandMean(image, half, half, left, right, redness) + 50
+        && bandMean(image, half, half, left, right, whiteness) > bandMean(image, 0, half, left, right, whiteness) + 40;
+}
+
+// The photo montage: its darkest band of five rows is the black copyright line along the bottom edge,
+// well below the brightness of the top rows.
+bool darkCaptionAlongTheBottom(const QImage& image)
+{
+    constexpr int kBand = 5;
+    int darkest = 0;
+    double lowest = 256;
+    for (int top = 0; top + kBand <= image.height(); ++top) {
+        const double mean = bandMean(image, top, kBand, 0, image.width(), qGray);
+        if (mean < lowest) {
+            lowest = mean;
+            darkest = top;
+        }
+    }
+    return darkest == image.height() - kBand && lowest + 40 < bandMean(image, 0, kBand, 0, image.width(), qGray);
+}
+
 QDateTime fromFileTime(quint64 fileTime)
 {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(fileTime / 10000) - 11644473600000LL, Qt::UTC);
@@ -108,8 +157,8 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
             streamNames.insert(record.streamName);
             // Every one of these thumbnails was made between 1995 and 2011.
             bool parsed = false;
-            const qint64 fileTime = record.timeText.toLongLong(&parsed);
-            ASSERT_TRUE(parsed) << record.timeText.toStdString();
+            const qint64 fileTime = record.fileTimeText.toLongLong(&parsed);
+            ASSERT_TRUE(parsed) << record.fileTimeText.toStdString();
             const int year = fromFileTime(static_cast<quint64>(fileTime)).date().year();
             EXPECT_GE(year, 1995);
             EXPECT_LE(year, 2011);
@@ -118,7 +167,7 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
         EXPECT_EQ(streamNames.size(), static_cast<size_t>(db.count)); // one stream per record
         const auto firstTime = firstFileTimeByGsf(path);
         ASSERT_TRUE(firstTime);
-        EXPECT_EQ(engine.list.record(0)->timeText, QString::number(static_cast<qint64>(*firstTime)));
+        EXPECT_EQ(engine.list.record(0)->fileTimeText, QString::number(static_cast<qint64>(*firstTime)));
     }
 }
 
@@ -200,6 +249,44 @@ TEST(ThumbsDb14Real, ShowsColoursAsWindowsDid)
     const auto button = average(4); // BotaoFerra.bmp
     EXPECT_LE(std::max({button[0], button[1], button[2]}) - std::min({button[0], button[1], button[2]}), 4);
     EXPECT_GT(button[0], 100);
+}
+
+TEST(ThumbsDb14Real, DrawsPicturesUprightOnBothDecodePaths)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    // Pictures whose top and bottom differ at a glance (looked at when these cases were chosen); each
+    // property fails for the picture turned upside down.
+    struct Case {
+        const char* file;
+        const char* name;
+        quint32 combined; // which decoding the stream takes
+        QSize size;
+        bool (*upright)(const QImage&);
+    };
+    const Case cases[] = {
+        {"v7_libforensics_unittest_thumbs.db", "Copy (2) of danger-sign-shock.jpg", 0x100007, QSize(96, 64),
+         redBandAboveWhitePanel},
+        // Without tables: rebuilt into a JPEG whose rows Windows stored bottom row first.
+        {"v5_sabhaadv_36_entries_THUMBS.DB", "123002.JPG", 0x100005, QSize(96, 69), darkCaptionAlongTheBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = realFile(QStringLiteral("xp_thumbs_db"), QString::fromLatin1(c.file));
+        TestEngine engine;
+        TcatalogState state;
+        ASSERT_EQ(engine.listDatabase(state, path), 0);
+        EXPECT_EQ(state.combinedCatalogValue, c.combined);
+        TaList* record = nullptr;
+        for (int i = 0; i < engine.list.count() && !record; ++i) {
+            if (engine.list.record(i)->name == QLatin1String(c.name))
+                record = engine.list.record(i);
+        }
+        ASSERT_TRUE(record);
+        const QImage image = showXpThumbnail(engine.ctx, state, path, *record);
+        ASSERT_EQ(image.size(), c.size);
+        EXPECT_TRUE(c.upright(image));
+        EXPECT_FALSE(c.upright(image.mirrored(false, true)));
+    }
 }
 
 TEST(ThumbsDb14Real, RefusesCompoundFilesWithoutACatalog)

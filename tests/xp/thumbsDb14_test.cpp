@@ -25,6 +25,23 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void overwriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Ends the Catalog's sector chain after its first sector.
+void cutTheCatalogChain(QByteArray& bytes)
+{
+    const qint64 entry = fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
+    ASSERT_GE(entry, 0);
+    const quint32 first = fixtures::u32At(bytes.constData(), entry + 116);
+    xpfixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
+                       0xFFFFFFFE);
+}
+
 // A database in a temporary folder, its file name, and the engine to read it with.
 struct Database {
     Database(const QString& fileName, const std::vector<std::pair<QString, QByteArray>>& streams)
@@ -151,7 +168,7 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         QString name;
         QString path;
         QString dateText;
-        QString timeText;
+        QString fileTimeText;
     };
     const Expected expected[] = {
         {"1", "321", QStringLiteral("holiday.jpg"), folder + QStringLiteral("holiday.jpg"), fileTimeToText(lunch),
@@ -174,7 +191,7 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         EXPECT_EQ(record.nameText, e.name);
         EXPECT_EQ(record.path, e.path);
         EXPECT_EQ(record.dateText, e.dateText);
-        EXPECT_EQ(record.timeText, e.timeText);
+        EXPECT_EQ(record.fileTimeText, e.fileTimeText);
         EXPECT_EQ(record.inStorage, 1);
         EXPECT_EQ(record.entryKind, 0);
         EXPECT_EQ(item.subItems, (QStringList{e.name, e.dateText, QString(), QString()}));
@@ -245,16 +262,8 @@ TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
         records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id % 10));
     Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
     QByteArray bytes = readFile(db.path);
-    const qint64 entry = fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
-    ASSERT_GE(entry, 0);
-    const quint32 first = fixtures::u32At(bytes.constData(), entry + 116);
-    xpfixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
-                       0xFFFFFFFE);
-    {
-        QFile file(db.path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    cutTheCatalogChain(bytes);
+    overwriteFile(db.path, bytes);
 
     ASSERT_EQ(db.list(), 0);
     // 16 header bytes and 15 records fit the first 512; the 16th record's name runs past them.
@@ -266,6 +275,55 @@ TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
         << db.engine.log.entries()[0].message.toStdString();
     EXPECT_TRUE(db.engine.log.entries()[1].message.contains(QStringLiteral("record at Catalog offset 496")))
         << db.engine.log.entries()[1].message.toStdString();
+}
+
+TEST(ThumbsDb14, LogsADatabasesDamageOnceNotOnceAThumbnail)
+{
+    // The header names a second FAT sector that lies far outside the file.
+    const auto fatSectorOutside = [](QByteArray& bytes) {
+        xpfixtures::putU32(bytes, 44, 2);
+        xpfixtures::putU32(bytes, 80, 0x10000);
+    };
+    struct Case {
+        const char* what;
+        void (*damage)(QByteArray&);
+        std::vector<const char*> listingLogs;
+    };
+    const Case cases[] = {
+        {"a FAT sector outside the file", fatSectorOutside, {"FAT sector 1 (0x00010000) lies outside the file"}},
+        // 16 header bytes and 15 records fit the Catalog's first sector; the 16th is cut.
+        {"the Catalog's chain cut", cutTheCatalogChain,
+         {"stream \"Catalog\": the sector chain ends after 1 of 10 sectors", "record at Catalog offset 496"}},
+    };
+    const QImage picture = xpfixtures::quadrantPicture(24, 16);
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 150; ++id)
+        records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id % 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)},
+                                                  {QStringLiteral("1"), jpegStream(picture)},
+                                                  {QStringLiteral("2"), jpegStream(picture)},
+                                                  {QStringLiteral("3"), jpegStream(picture)}});
+        QByteArray bytes = readFile(db.path);
+        c.damage(bytes);
+        overwriteFile(db.path, bytes);
+
+        ASSERT_EQ(db.list(), 0);
+        ASSERT_GE(db.engine.list.count(), 3);
+        ASSERT_EQ(db.engine.log.entries().size(), c.listingLogs.size());
+        for (size_t i = 0; i < c.listingLogs.size(); ++i) {
+            EXPECT_TRUE(db.engine.log.entries()[i].message.contains(QString::fromLatin1(c.listingLogs[i])))
+                << db.engine.log.entries()[i].message.toStdString();
+            EXPECT_EQ(db.engine.log.entries()[i].fileName, db.path);
+        }
+        for (int item = 0; item < 3; ++item) {
+            SCOPED_TRACE(item);
+            EXPECT_EQ(db.draw(item).size(), picture.size());
+        }
+        EXPECT_EQ(db.engine.log.entries().size(), c.listingLogs.size())
+            << db.engine.log.entries().back().message.toStdString();
+    }
 }
 
 TEST(ThumbsDb14, DrawsEveryGeneration)

@@ -59,7 +59,7 @@ QString sizeRankOf(const ThumbListItem& item)
 
 QString fileTimeOf(const ThumbListItem& item)
 {
-    return item.record ? item.record->timeText : QString();
+    return item.record ? item.record->fileTimeText : QString();
 }
 
 } // namespace
