@@ -14,6 +14,7 @@
 #include "core/records.h"
 #include "core/string_table.h"
 #include "core/thumb_list.h"
+#include "platform/heap_policy.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/index_reader.h"
 
@@ -51,6 +52,7 @@ long minorFaults()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    platform::keepFreedHeapForReuse(); // as the program does at start
     const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 

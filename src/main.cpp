@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/heap_policy.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellucid"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));

@@ -82,12 +82,13 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     return walk.path;
 }
 
-// The database is opened afresh for each stream and closed again on every path.
+// The database is opened afresh for each stream and closed again on every path. The listing has
+// already logged what is damaged in it; a batch of extractions must not repeat that per stream.
 bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& outputPath)
 {
     TcatalogState local;
     TcatalogState& state = cache.catalogState() ? *cache.catalogState() : local;
-    if (FindFirst14(cache.context(), state, cache.fileName()) != 0)
+    if (FindFirst14(cache.context(), state, cache.fileName(), DamageNotes::quiet) != 0)
         return false;
     struct Closer {
         TcatalogState& state;
