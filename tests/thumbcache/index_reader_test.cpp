@@ -1,7 +1,10 @@
 #include "thumbcache/index_reader.h"
 
 #include "engine_bench.h"
+#include "platform/file_io.h"
 #include "support/thumbcache_builder.h"
+#include "thumbcache/cache_file_scanner.h"
+#include "thumbcache/size_tables.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,6 +18,23 @@ using thumbcache_builder::IndexFile;
 namespace {
 
 constexpr quint32 kAbsent = 0xFFFFFFFF;
+
+// The reader the dispatch would pick for an index of this generation.
+int processIndex(Generation generation, EngineBench& bench, const QString& path)
+{
+    switch (generation) {
+    case Generation::Vista:
+        return processVistaIdx(bench.context, bench.info, path);
+    case Generation::Win7:
+        return processWin7Idx(bench.context, bench.info, path);
+    case Generation::Win8:
+    case Generation::Win81:
+        return processWin8Idx(bench.context, bench.info, path);
+    case Generation::Win10:
+        return processWin10Idx(bench.context, bench.info, path);
+    }
+    return -1;
+}
 
 class IndexReader : public ::testing::Test {
 protected:
@@ -33,18 +53,7 @@ protected:
             }
         }
         EXPECT_TRUE(thumbcache_builder::writeFile(path(name), index));
-        switch (generation) {
-        case Generation::Vista:
-            return processVistaIdx(bench.context, bench.info, path(name));
-        case Generation::Win7:
-            return processWin7Idx(bench.context, bench.info, path(name));
-        case Generation::Win8:
-        case Generation::Win81:
-            return processWin8Idx(bench.context, bench.info, path(name));
-        case Generation::Win10:
-            return processWin10Idx(bench.context, bench.info, path(name));
-        }
-        return -1;
+        return processIndex(generation, bench, path(name));
     }
 
     EngineBench bench;
@@ -128,9 +137,7 @@ TEST_F(IndexReader, EntriesBeginAtTwiceTheEntryLengthFromWindows8On)
         index.add(indexEntry(0x2222222222222222, {24}));
         const QString file = dir.path() + QStringLiteral("/thumbcache_idx.db");
         ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
-        const int listed = c.generation == Generation::Win10 ? processWin10Idx(local.context, local.info, file)
-                                                              : processWin8Idx(local.context, local.info, file);
-        EXPECT_EQ(listed, 2);
+        EXPECT_EQ(processIndex(c.generation, local, file), 2);
         EXPECT_EQ(local.record(0).entryPosition, c.first);
         EXPECT_EQ(local.record(1).entryPosition, c.first + IndexFile::entryLength(c.generation));
         EXPECT_EQ(local.record(0).entryKind, c.kind);
@@ -189,14 +196,7 @@ TEST_F(IndexReader, KeepRulePerVersion)
         index.add(indexEntry(c.hash, c.withOffset ? std::vector<quint32>{500} : std::vector<quint32>{}, c.fileTime));
         const QString file = dir.path() + QStringLiteral("/thumbcache_idx.db");
         ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
-        int listed = 0;
-        switch (c.generation) {
-        case Generation::Vista: listed = processVistaIdx(local.context, local.info, file); break;
-        case Generation::Win7: listed = processWin7Idx(local.context, local.info, file); break;
-        case Generation::Win8: listed = processWin8Idx(local.context, local.info, file); break;
-        default: listed = processWin10Idx(local.context, local.info, file); break;
-        }
-        EXPECT_EQ(listed, c.listed ? 1 : 0);
+        EXPECT_EQ(processIndex(c.generation, local, file), c.listed ? 1 : 0);
         if (c.listed && !c.withOffset) {
             const TaList& r = local.record(0);
             EXPECT_EQ(r.sizesText, QStringLiteral("No Image"));
@@ -376,5 +376,79 @@ TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
             EXPECT_EQ(listed, size < first ? 0 : static_cast<int>((size - first) / length));
         }
         EXPECT_TRUE(bench.log.entries().empty());
+    }
+}
+
+// Every generation's builder and readers agree end to end: the index lists each item with the offsets
+// the builder wrote, and each per-size cache file lists exactly the items stored at that size, under
+// their hash and name, at the positions the index gives.
+TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
+{
+    const struct {
+        Generation generation;
+        IndexVersion version;
+        CacheLayout layout;
+        const char* bothEndsText;
+        const char* secondSizeText;
+        const char* bothEndsRank;
+        int kind;
+    } cases[] = {
+        {Generation::Vista, IndexVersion::Vista, CacheLayout::Vista, " 32x32 SR", " 96x96", "03", 10},
+        {Generation::Win7, IndexVersion::Win7, CacheLayout::Win7, " 32x32 SR", " 96x96", "03", 11},
+        {Generation::Win8, IndexVersion::Win8, CacheLayout::Win8, " 16x16 EXIF", " 32x32", "05", 30},
+        {Generation::Win81, IndexVersion::Win81, CacheLayout::Win8, " 16x16 WIDE ALT", " 32x32", "05", 31},
+        {Generation::Win10, IndexVersion::Win10, CacheLayout::Win8, " 16x16 C_STREAM", " 32x32", "05", 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir dir;
+        const int last = thumbcache_builder::sizeCount(c.generation) - 1;
+        const std::vector<thumbcache_builder::SetItem> items{
+            {0x0A0B0C0D0E0F1011, {}, {{0, thumbcache_builder::fakeBmp(40)}, {last, thumbcache_builder::fakeJpeg(90)}}},
+            {0x00000000C0FFEE00, {}, {{1, thumbcache_builder::fakePng(50)}}},
+            {0x7777777777777777, {}, {}},
+        };
+        const auto set = thumbcache_builder::writeCacheSet(dir.path(), c.generation, items);
+        ASSERT_TRUE(set);
+
+        EngineBench index;
+        ASSERT_EQ(processIndex(c.generation, index, set->indexPath), 3);
+        EXPECT_TRUE(index.log.entries().empty());
+        EXPECT_EQ(index.record(0).sizesText, QString::fromLatin1(c.bothEndsText));
+        EXPECT_EQ(index.record(0).sizeRankText, QString::fromLatin1(c.bothEndsRank));
+        EXPECT_EQ(index.record(1).sizesText, QString::fromLatin1(c.secondSizeText));
+        EXPECT_EQ(index.record(1).sizeRankText, QStringLiteral("02"));
+        EXPECT_EQ(index.record(2).sizesText, QStringLiteral("No Image"));
+        EXPECT_EQ(index.record(2).sizeRankText, QStringLiteral("00"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(index.record(i).hash, items[static_cast<size_t>(i)].hash);
+            EXPECT_EQ(index.record(i).entryKind, c.kind);
+            EXPECT_EQ(index.record(i).entryPosition,
+                      IndexFile::firstEntry(c.generation) + i * IndexFile::entryLength(c.generation));
+        }
+
+        const auto table = sizeTable(c.version);
+        ASSERT_EQ(set->cacheFilePaths.size(), table.size());
+        for (size_t s = 0; s < table.size(); ++s) {
+            SCOPED_TRACE(set->cacheFilePaths[s].toStdString());
+            EngineBench cache;
+            const auto file = platform::ReadOnlyFile::open(set->cacheFilePaths[s]);
+            ASSERT_TRUE(file);
+            scanCacheFile(c.layout, cache.context, cache.info, *file, set->cacheFilePaths[s]);
+            int expected = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const quint32 offset = index.record(static_cast<int>(i)).sizeOffset(table[s].slot);
+                EXPECT_EQ(offset, set->offsets[i][s]);
+                if (!items[i].dataBySize.count(static_cast<int>(s)))
+                    continue;
+                ASSERT_LT(expected, cache.list.count());
+                const TaList& entry = cache.record(expected++);
+                EXPECT_EQ(entry.entryPosition, offset);
+                EXPECT_EQ(entry.hash, items[i].hash);
+                EXPECT_EQ(entry.name, thumbcache_builder::hashIdentifier(items[i].hash));
+                EXPECT_EQ(entry.dataLength, items[i].dataBySize.at(static_cast<int>(s)).size());
+            }
+            EXPECT_EQ(cache.list.count(), expected);
+        }
     }
 }

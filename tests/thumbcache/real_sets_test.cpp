@@ -10,11 +10,13 @@
 #include "thumbcache/size_tables.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -173,6 +175,42 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
             seen << QStringLiteral("%1:%2").arg(kind).arg(count);
         EXPECT_EQ(seen.join(QLatin1Char(' ')), QString::fromLatin1(c.kinds));
     }
+}
+
+TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
+{
+    SKIP_WITHOUT_REAL_FILES();
+    // The table above names every cache file that holds entries; a file missing from it must be one of
+    // the 24-byte caches Windows writes for sizes it has not used yet.
+    std::set<QString> inTable;
+    for (const CacheFileCase& c : kCacheFiles)
+        inTable.insert(QString::fromLatin1(c.path));
+    int headerOnly = 0;
+    for (const char* set : {"thumbcache_win7", "thumbcache_win10", "thumbcache_win11", "iconcache_win10"}) {
+        QDirIterator files(realFile(QString::fromLatin1(set)), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString relative = QDir(realFolder()).relativeFilePath(path);
+            const QByteArray raw = readAll(path);
+            if (!raw.startsWith("CMMM") || inTable.count(relative))
+                continue;
+            SCOPED_TRACE(relative.toStdString());
+            EXPECT_EQ(raw.size(), 24);
+            const auto file = platform::ReadOnlyFile::open(path);
+            ASSERT_TRUE(file);
+            EngineBench bench;
+            CacheScanStats stats;
+            EXPECT_EQ(scanCacheFile(cacheLayoutFromVersionByte(static_cast<quint8>(raw[4])), bench.context, bench.info,
+                                    *file, path, &stats),
+                      0);
+            EXPECT_EQ(stats.walked, 0);
+            EXPECT_TRUE(bench.log.entries().empty());
+            EXPECT_EQ(bench.progress.ends(), bench.progress.reports.empty() ? 0 : 1);
+            ++headerOnly;
+        }
+    }
+    // SOURCES.md counts 39 header-only caches in these sets; 7 of them stand in the table.
+    EXPECT_EQ(headerOnly, 32);
 }
 
 TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
