@@ -2,6 +2,7 @@
 
 #include "platform/byte_source.h"
 
+#include <algorithm>
 #include <array>
 
 int countZeroBytes(ByteSpan bytes)
@@ -14,7 +15,7 @@ int countZeroBytes(ByteSpan bytes)
 
 std::optional<qint32> readUIntLE(const platform::ByteSource& source, int count, qint64 position)
 {
-    if (position < 0 || count > 4)
+    if (position < 0 || count > 4 || !source.contains(position, std::max(count, 0)))
         return std::nullopt;
     if (count <= 0)
         return 0;

@@ -14,21 +14,32 @@ struct HandlerSite {
     int line;             // the handler's line, fixed per call site
     QString functionName; // e.g. "processVistaIdx"
     int code = LogCode::caught;
+    // A handler with only a catch-all clause: whatever it catches is logged as its "#!!!#" text.
+    bool catchAllOnly = false;
 };
 
 // The program's handler convention: runs `work`; an Exception or std::exception is logged as
-// "<class>: <message>", anything else as the "#!!!#" text of the handler; then the neutral result
-// is returned. No exception leaves.
+// "<class>: <message>" (unless the site has a catch-all clause only), anything else as the "#!!!#"
+// text of the handler; then the neutral result is returned. No exception leaves.
+// The "#!!!#" text of a handler's catch-all clause, logged.
+inline void logCatchAll(const HandlerSite& site)
+{
+    logError(site.sink, formatErrorMessage(ErrorTag::caughtUnknown, site.sourceName, site.line, site.functionName),
+             site.code, site.fileName);
+}
+
 template <typename Result, typename Work>
 Result guarded(const HandlerSite& site, Result neutral, Work&& work) noexcept
 {
     try {
         return std::forward<Work>(work)();
     } catch (const std::exception& error) {
-        logError(site.sink, describeException(error), site.code, site.fileName);
+        if (site.catchAllOnly)
+            logCatchAll(site);
+        else
+            logError(site.sink, describeException(error), site.code, site.fileName);
     } catch (...) {
-        logError(site.sink, formatErrorMessage(ErrorTag::caughtUnknown, site.sourceName, site.line, site.functionName),
-                 site.code, site.fileName);
+        logCatchAll(site);
     }
     return neutral;
 }

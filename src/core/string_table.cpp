@@ -88,7 +88,8 @@ std::optional<QStringList> decodeLanguageFile(const QByteArray& bytes)
         return std::nullopt;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // The UTF-16 decoders pass a surrogate without its partner; it is as invalid as a malformed byte.
+    if (decoder.hasError() || !text.isValidUtf16())
         return std::nullopt;
 
     QStringList lines;

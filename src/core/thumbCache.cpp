@@ -66,8 +66,10 @@ TthumbCache::TthumbCache(EngineContext context, int thumbsPerPage, const QString
     fileInfo_->fileSize = getFileSize64(fileName);
 
     const ListingInProgress listing;
-    guardedVoid({context_.log, fileName_, kSourceName, 128, QStringLiteral("TthumbCache")},
-                [&] { processFile(fileName); });
+    // This handler has a catch-all clause only: whatever escapes the listing is logged by its line.
+    HandlerSite site{context_.log, fileName_, kSourceName, 128, QStringLiteral("TthumbCache")};
+    site.catchAllOnly = true;
+    guardedVoid(site, [&] { processFile(fileName); });
 }
 
 TthumbCache::~TthumbCache() = default;

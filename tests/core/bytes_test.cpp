@@ -24,4 +24,6 @@ TEST(ByteHelpers, ReadUIntLEAtBothEnds)
     EXPECT_EQ(readUIntLE(source, 4, 2), -1);
     EXPECT_EQ(readUIntLE(source, 2, 0), 0x0201);
     EXPECT_EQ(readUIntLE(source, 0, 0), 0);
+    EXPECT_EQ(readUIntLE(source, 0, 6), 0);
+    EXPECT_FALSE(readUIntLE(source, 0, 7)) << "no bytes asked, but from a position past the end";
 }

@@ -133,6 +133,7 @@ TEST_F(StringTableTest, InvalidBytesChangeNothingAndAreLogged)
         {"malformed UTF-8", QByteArray("0\nok\nbad \xC3\x28 byte\n")},
         {"UTF-16LE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + '\n'},
         {"UTF-16BE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16BE) + '\0'},
+        {"UTF-16LE with a surrogate that has no partner", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8x\0", 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 void addItem(ThumbList& list, const QString& caption)
@@ -57,6 +59,29 @@ TEST(ThumbCache, ShortFileIsLoggedTwiceAndListsNothing)
     for (int text = 2; text <= 5; ++text)
         EXPECT_TRUE(cache.fileInfo().text(text).isEmpty()) << text;
     EXPECT_FALSE(harness.list.updating());
+}
+
+TEST(ThumbCache, WhatEscapesTheListingIsLoggedByTheConstructorsLine)
+{
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("thumbcache_idx.db")), win8IndexHead(32));
+    EngineHarness harness;
+    // The first thing the listing does is clear the list; a failure there escapes every reader's handler.
+    bool thrown = false;
+    harness.list.onChanged = [&] {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("list refused");
+        }
+    };
+    TthumbCache cache(harness.context(), 12, path, false);
+    ASSERT_TRUE(thrown);
+    ASSERT_EQ(harness.log.entries().size(), 1u);
+    EXPECT_EQ(harness.log.entries()[0].message, QStringLiteral("#!!!# line: 128 file: thumbCache f: TthumbCache"));
+    EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
+    EXPECT_EQ(harness.log.entries()[0].fileName, path);
+    EXPECT_EQ(cache.fileTypeCode(), 0);
+    EXPECT_FALSE(listingInProgress());
 }
 
 TEST(ThumbCache, FileSizeIsTheTrueSizeAboveFourGibibytes)
