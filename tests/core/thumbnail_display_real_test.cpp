@@ -160,6 +160,8 @@ TEST_P(RealIndexSweep, EveryEntryDrawsAtEverySizeThatHoldsData)
 INSTANTIATE_TEST_SUITE_P(Sets, RealIndexSweep,
                          ::testing::Values(IndexSet{"thumbcache_win7/waffle/thumbcache_idx.db", true},
                                            IndexSet{"thumbcache_win7/dany_all_entries_empty/thumbcache_idx.db", false},
+                                           // renamed by Windows, no cache files beside it
+                                           IndexSet{"thumbcache_win7/waffle_ThumbCacheToDelete/thm523.tmp", false},
                                            IndexSet{"thumbcache_win10/rathbun_vm/thumbcache_idx.db", true},
                                            IndexSet{"thumbcache_win10/me5uts_partial_set/thumbcache_idx.db", true},
                                            IndexSet{"thumbcache_win11/rathbun_vm/thumbcache_idx.db", true},

@@ -62,6 +62,19 @@ TEST_F(ThumbnailDisplayTest, AutomaticSizeTakesTheLargestThatDraws)
     EXPECT_EQ(harness.list.record(0)->headerTexts[1], QStringLiteral("Entry Header (thumbcache_idx.db)"));
 }
 
+TEST_F(ThumbnailDisplayTest, DataTooShortForAPictureIsPassedOverQuietly)
+{
+    // Windows 10 size indexes: 8 = 2560 holds six bytes of a PNG signature, 4 = 256 a picture.
+    open(Generation::Win10, {SetItem{0x1212, {}, {{8, QByteArray("\x89PNG\r\n", 6)}, {4, jpeg(44)}}}});
+    EXPECT_TRUE(show(0, -1, TthumbCache::thumbImageName));
+    EXPECT_EQ(target.size(), QSize(44, 44));
+    EXPECT_EQ(cache->chosenSizeIndex, 4);
+    EXPECT_FALSE(show(0, 8, TthumbCache::thumbImageName));
+    EXPECT_TRUE(target.isNull());
+    ASSERT_TRUE(cache->thumbInfo);
+    EXPECT_EQ(cache->thumbInfo->dataSize, 6) << "the short data is still described";
+}
+
 TEST_F(ThumbnailDisplayTest, PicturesNotAboveTheMinimumSideArePassedOver)
 {
     // Windows 8 size indexes: 5 = 1024 (an 8 x 8 JPEG), 4 = 256.

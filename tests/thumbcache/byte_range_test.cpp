@@ -232,3 +232,29 @@ TEST_F(ByteRangeTest, UndrawableRangesAreRecordedNotDrawn)
     }
     view = nullptr;
 }
+
+TEST_F(ByteRangeTest, RangesAndHeadersBeyondTwoAndFourGiBAreReached)
+{
+    using namespace thumbcache_builder;
+    const QByteArray picture = fixtures::solidJpeg(16, 12, Qt::green);
+    CacheFile cache(Generation::Win10);
+    CacheEntry entry;
+    entry.identifier = QStringLiteral("77aa");
+    entry.data = picture;
+    const qint64 entryAt = cache.add(entry);
+    const QByteArray entryBytes = cache.bytes().mid(entryAt);
+    const qint64 dataInEntry = entryBytes.indexOf(picture);
+    TthumbInfo info;
+    view = &info;
+    for (const qint64 at : {(qint64(1) << 31) + 40, (qint64(1) << 32) + 40}) {
+        SCOPED_TRACE(at);
+        info = TthumbInfo();
+        ASSERT_TRUE(fixtures::writeSparseFile(opened, at + entryBytes.size(), at, entryBytes));
+        EXPECT_EQ(show(QStringLiteral("win10"), at + dataInEntry, picture.size(), at), 1);
+        EXPECT_EQ(target.size(), QSize(16, 12));
+        EXPECT_EQ(info.win8HeaderTexts[1], QStringLiteral("CMMM (0x434D4D4D)"));
+        EXPECT_EQ(info.md5Text, platform::md5Hex(picture));
+    }
+    EXPECT_TRUE(log.entries().empty());
+    view = nullptr;
+}

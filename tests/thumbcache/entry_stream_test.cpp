@@ -1,6 +1,7 @@
 #include "core/log_sink.h"
 #include "core/records.h"
 #include "core/string_table.h"
+#include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/entry_stream.h"
 
@@ -240,4 +241,26 @@ TEST_F(EntryStreamTest, BytesAlreadyInTheStreamStayInFront)
     stream = "front";
     EXPECT_TRUE(ExtractWin7toStream(site(), at, write(cache), stream));
     EXPECT_EQ(stream, QByteArray("front") + entry.data);
+}
+
+TEST_F(EntryStreamTest, EntriesBeyondTwoAndFourGiBAreRead)
+{
+    const QString path = dir.filePath(QStringLiteral("thumbcache_1024.db"));
+    for (const Generation generation : {Generation::Vista, Generation::Win7, Generation::Win10}) {
+        CacheFile cache(generation);
+        CacheEntry entry;
+        entry.identifier = QStringLiteral("far");
+        entry.data = patterned(300, 4);
+        const qint64 entryAt = cache.add(entry);
+    const QByteArray entryBytes = cache.bytes().mid(entryAt);
+        for (const qint64 at : {(qint64(1) << 31) + 24, (qint64(1) << 32) + 24}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(generation)) + " at " + std::to_string(at));
+            ASSERT_TRUE(fixtures::writeSparseFile(path, at + entryBytes.size(), at, entryBytes));
+            stream.clear();
+            EXPECT_TRUE(extractEntry(generation, site(), at, path, stream));
+            EXPECT_EQ(stream, entry.data);
+            EXPECT_EQ(identifier, QStringLiteral("far"));
+        }
+    }
+    EXPECT_TRUE(log.entries().empty());
 }
