@@ -1,5 +1,6 @@
 #include "xp/thumbsDb14.h"
 
+#include "core/text_format.h"
 #include "platform/compound_file.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -57,21 +60,52 @@ const RealDatabase kDatabases[] = {
 // Two thumbnails of Photoshop files in this database were stored at 128 pixels, larger than its Catalog says.
 const std::set<QString> kLargerThanTheCatalog{QStringLiteral("123018.psd"), QStringLiteral("back2.psd")};
 
-// The first record's FILETIME as an independent reader (libgsf) finds it in the Catalog.
-std::optional<quint64> firstFileTimeByGsf(const QString& path)
+// One Catalog record as a plain reading of the bytes libgsf gives for the Catalog finds it.
+struct PlainRecord {
+    quint32 id = 0;
+    quint64 fileTime = 0;
+    QString name;
+};
+
+// What an independent reader (libgsf) finds in a database: its stream names, and the records of its
+// Catalog walked by their length fields, as many as the header counts.
+struct PlainDatabase {
+    std::set<QString> streamNames;
+    std::vector<PlainRecord> records;
+};
+
+std::optional<PlainDatabase> readWithGsf(const QString& path)
 {
     const auto streams = fixtures::readCompoundFileWithGsf(path.toStdString());
     if (!streams)
         return std::nullopt;
+    PlainDatabase db;
+    for (const auto& stream : *streams)
+        db.streamNames.insert(QString::fromStdString(stream.path));
     for (const auto& stream : *streams) {
         if (stream.path != "Catalog")
             continue;
-        const quint32 combined = (quint32{qFromLittleEndian<quint16>(stream.bytes.data())} << 16)
-            | qFromLittleEndian<quint16>(stream.bytes.data() + 2);
-        const size_t recordsStart = combined > 0xFFFFF ? 16 : 8;
-        return qFromLittleEndian<quint64>(stream.bytes.data() + recordsStart + 8);
+        const auto* bytes = stream.bytes.data();
+        const size_t size = stream.bytes.size();
+        const quint32 combined = (quint32{qFromLittleEndian<quint16>(bytes)} << 16) | qFromLittleEndian<quint16>(bytes + 2);
+        const qint32 count = qFromLittleEndian<qint32>(bytes + 4);
+        size_t at = combined > 0xFFFFF ? 16 : 8;
+        for (qint32 i = 0; i < count && at + 16 <= size; ++i) {
+            const quint32 length = qFromLittleEndian<quint32>(bytes + at);
+            PlainRecord record;
+            record.id = qFromLittleEndian<quint32>(bytes + at + 4);
+            record.fileTime = qFromLittleEndian<quint64>(bytes + at + 8);
+            for (size_t c = at + 16; c + 1 < std::min(size, at + length); c += 2) {
+                const char16_t unit = qFromLittleEndian<char16_t>(bytes + c);
+                if (unit == 0)
+                    break;
+                record.name += QChar(unit);
+            }
+            db.records.push_back(record);
+            at += length;
+        }
     }
-    return std::nullopt;
+    return db;
 }
 
 // The mean of `value` over the rows [top, top + rows) and the columns [left, right) of a picture.
@@ -150,24 +184,32 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
         ASSERT_EQ(engine.list.count(), db.count);
         for (int i = 0; i < 3 && db.names[i]; ++i)
             EXPECT_EQ(engine.list.record(i)->name, QString::fromLatin1(db.names[i]));
-        std::set<QString> streamNames;
+
+        // Every record as the independent reading finds it: its name, its time and date, and a stream
+        // of that database under its stream name.
+        const auto plain = readWithGsf(path);
+        ASSERT_TRUE(plain);
+        ASSERT_EQ(plain->records.size(), static_cast<size_t>(db.count));
         for (int i = 0; i < engine.list.count(); ++i) {
+            SCOPED_TRACE(i);
             const TaList& record = *engine.list.record(i);
+            const PlainRecord& expected = plain->records[static_cast<size_t>(i)];
             EXPECT_EQ(record.caption, QString::number(i + 1));
-            streamNames.insert(record.streamName);
+            EXPECT_EQ(record.name, expected.name);
+            EXPECT_EQ(engine.list.item(i).subItems.value(0), expected.name);
+            EXPECT_EQ(record.fileTimeText, QString::number(static_cast<qint64>(expected.fileTime)));
+            EXPECT_FALSE(record.dateText.isEmpty());
+            EXPECT_EQ(record.dateText, fileTimeToText(expected.fileTime));
+            EXPECT_EQ(engine.list.item(i).subItems.value(1), record.dateText);
             // Every one of these thumbnails was made between 1995 and 2011.
-            bool parsed = false;
-            const qint64 fileTime = record.fileTimeText.toLongLong(&parsed);
-            ASSERT_TRUE(parsed) << record.fileTimeText.toStdString();
-            const int year = fromFileTime(static_cast<quint64>(fileTime)).date().year();
+            const int year = fromFileTime(expected.fileTime).date().year();
             EXPECT_GE(year, 1995);
             EXPECT_LE(year, 2011);
-            EXPECT_FALSE(record.dateText.isEmpty());
+            QString digits = QString::number(expected.id);
+            std::reverse(digits.begin(), digits.end());
+            EXPECT_EQ(record.streamName, digits);
+            EXPECT_TRUE(plain->streamNames.contains(record.streamName)) << record.streamName.toStdString();
         }
-        EXPECT_EQ(streamNames.size(), static_cast<size_t>(db.count)); // one stream per record
-        const auto firstTime = firstFileTimeByGsf(path);
-        ASSERT_TRUE(firstTime);
-        EXPECT_EQ(engine.list.record(0)->fileTimeText, QString::number(static_cast<qint64>(*firstTime)));
     }
 }
 
