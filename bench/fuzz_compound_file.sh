@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-600}"
 
+scripts/deps.sh
+
 need=()
 command -v clang++ >/dev/null || need+=(clang)
 dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libclang-rt-14-dev)
@@ -18,21 +20,11 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The engine is built by the same standalone tree as the walks' fuzz target, so the two never
+# disagree about which sources make up the reader.
 build=build-fuzz
-mkdir -p "$build"
-
-sources=(
-  src/platform/compound_file.cpp src/platform/byte_source.cpp src/platform/memory_byte_source.cpp
-  src/platform/file_io.cpp src/platform/jpeg_codec.cpp src/platform/paths.cpp
-  src/core/bytes.cpp src/core/errors.cpp src/core/log_sink.cpp src/core/text_format.cpp
-  src/core/string_table.cpp src/core/english_texts.cpp src/core/thumb_list.cpp src/core/records.cpp
-  src/xp/*.cpp
-  bench/fuzz_compound_file.cpp
-)
-echo "building $build/fuzz_compound_file"
-clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc $(pkg-config --cflags Qt6Core Qt6Gui libjpeg) "${sources[@]}" \
-  $(pkg-config --libs Qt6Core Qt6Gui libjpeg) -o "$build/fuzz_compound_file"
+CC=clang CXX=clang++ cmake -S bench/standalone -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUCID_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_compound_file
 
 corpus="$work/corpus"
 mkdir -p "$corpus"

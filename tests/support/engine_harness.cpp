@@ -12,6 +12,14 @@ void RecordingProgress::processEvents()
         onEvents();
 }
 
+int RecordingProgress::ends() const
+{
+    int count = 0;
+    for (const auto& [current, total] : calls)
+        count += current == total;
+    return count;
+}
+
 int EngineHarness::logCount(int code) const
 {
     int count = 0;

@@ -15,6 +15,8 @@ class RecordingProgress final : public ProgressSink {
 public:
     void showProgress(const QString& returnCard, qint64 current, qint64 total) override;
     void processEvents() override;
+    // How many calls ended the card (current == total).
+    int ends() const;
 
     std::vector<std::pair<qint64, qint64>> calls; // (current, total) in order
     int eventTurns = 0;

@@ -73,7 +73,7 @@ TEST(CacheFileScanner, ListsUsableWindows7EntriesWithTheirPositions)
 
     EXPECT_EQ(bench.info.text(24), QStringLiteral("CMMM (0x434D4D4D)"));
     EXPECT_EQ(bench.info.text(26), QStringLiteral("21 (0x00000015)"));
-    EXPECT_EQ(bench.progress.reports.front().current, 0);
+    EXPECT_EQ(bench.progress.calls.front().first, 0);
     EXPECT_EQ(bench.progress.ends(), 1);
     EXPECT_TRUE(bench.log.entries().empty());
 }
@@ -99,7 +99,7 @@ TEST(CacheFileScanner, AFileBelowTheMinimumLengthListsNothingAndFillsNothing)
     EngineBench bench;
     EXPECT_EQ(scan(CacheLayout::Vista, bench, bytes), 0);
     EXPECT_TRUE(bench.info.text(23).isEmpty());
-    EXPECT_TRUE(bench.progress.reports.empty());
+    EXPECT_TRUE(bench.progress.calls.empty());
 }
 
 TEST(CacheFileScanner, AFileTooShortForItsHeaderGoesBackToTheCaller)
@@ -219,7 +219,7 @@ TEST(CacheFileScanner, LastEntryOffsetBoundsTheWindows8Walk)
         EngineBench bench;
         EXPECT_EQ(scan(CacheLayout::Win8, bench, none.bytes()), 0);
         EXPECT_EQ(bench.info.text(23), QStringLiteral("File Header"));
-        EXPECT_EQ(bench.progress.reports.front().current, 0);
+        EXPECT_EQ(bench.progress.calls.front().first, 0);
         EXPECT_EQ(bench.progress.ends(), 1);
     }
 }
@@ -308,6 +308,6 @@ TEST(CacheFileScanner, ReportsProgressByTimeNotPerEntry)
         cache.add(entry(i, thumbcache_builder::fakePng(20)));
     EngineBench bench;
     EXPECT_EQ(scan(CacheLayout::Win8, bench, cache.bytes()), 2000);
-    EXPECT_LT(bench.progress.reports.size(), 200u);
+    EXPECT_LT(bench.progress.calls.size(), 200u);
     EXPECT_EQ(bench.progress.ends(), 1);
 }

@@ -264,7 +264,7 @@ TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
         ASSERT_TRUE(thumbcache_builder::writeFile(file, IndexFile(Generation::Win7).bytes()));
         EXPECT_EQ(processWin7Idx(local.context, local.info, file), 0);
         EXPECT_EQ(local.info.text(34), QStringLiteral("32 x 32: 0"));
-        EXPECT_EQ(local.progress.reports.front().total, 24);
+        EXPECT_EQ(local.progress.calls.front().second, 24);
         EXPECT_EQ(local.progress.ends(), 1);
     }
     {
@@ -306,7 +306,7 @@ TEST_F(IndexReader, APathThatNamesNoFileTouchesNothing)
     EXPECT_EQ(processWin10Idx(bench.context, bench.info, path(QStringLiteral("missing_idx.db"))), 0);
     EXPECT_EQ(processVistaIdx(bench.context, bench.info, dir_.path()), 0);
     EXPECT_EQ(bench.list.hint, QStringLiteral("before"));
-    EXPECT_TRUE(bench.progress.reports.empty());
+    EXPECT_TRUE(bench.progress.calls.empty());
     EXPECT_TRUE(bench.info.text(23).isEmpty());
 }
 

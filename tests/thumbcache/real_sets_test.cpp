@@ -205,7 +205,7 @@ TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
                       0);
             EXPECT_EQ(stats.walked, 0);
             EXPECT_TRUE(bench.log.entries().empty());
-            EXPECT_EQ(bench.progress.ends(), bench.progress.reports.empty() ? 0 : 1);
+            EXPECT_EQ(bench.progress.ends(), bench.progress.calls.empty() ? 0 : 1);
             ++headerOnly;
         }
     }

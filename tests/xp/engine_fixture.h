@@ -2,20 +2,13 @@
 
 #include "core/engine_context.h"
 #include "core/log_sink.h"
-#include "core/progress.h"
 #include "core/string_table.h"
 #include "core/thumb_list.h"
+#include "support/engine_harness.h"
 #include "xp/thumbsDb14.h"
 
 #include <utility>
 #include <vector>
-
-// A wait card that remembers every call.
-class RecordingProgress final : public ProgressSink {
-public:
-    void showProgress(const QString&, qint64 current, qint64 total) override { calls.emplace_back(current, total); }
-    std::vector<std::pair<qint64, qint64>> calls;
-};
 
 // The bare objects an engine routine needs in place of the main window.
 struct TestEngine {
