@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,8 @@ struct FakeExtraction {
     {
         calls.push_back({item, folder, sizeIndex});
         waitCardRunning.push_back(window && window->waitCard().running());
+        if (whileWriting)
+            std::exchange(whileWriting, {})();
         if (failing.count(item))
             return {};
         if (scripts.count(item)) {
@@ -61,6 +65,8 @@ struct FakeExtraction {
         int sizeIndex;
     };
     TForm1* window = nullptr;
+    // What the user does while the first file is written (the window lets events through).
+    std::function<void()> whileWriting;
     std::set<int> failing;
     std::set<int> scripts;
     std::vector<Call> calls;
@@ -200,6 +206,22 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenAndEleven, TickedBatch, ::testing::Values(10, 11));
+
+TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
+{
+    TForm1& w = open(6);
+    for (int item : {3, 4, 5})
+        setItemChecked(w.thumbCacheListView, item, true);
+    extraction.whileWriting = [&w] { w.gallery()->sortPanel()->sortCombExChange(0); };
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::No, Button::No};
+    w.actExtractCheckedExecute();
+
+    EXPECT_EQ(w.thumbCacheListView.item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
+    ASSERT_EQ(w.fileNamesListBox.size(), 3) << "no ticked thumbnail is skipped";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.fileNamesListBox[i].contains(QStringLiteral("|pic%1.jpg").arg(i + 3))) << i;
+}
 
 TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
 {
