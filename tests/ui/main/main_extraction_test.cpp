@@ -4,6 +4,7 @@
 #include "platform/special_folders.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/gallery_pages.h"
+#include "ui/main/sort_panel.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
@@ -212,7 +213,9 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
     TForm1& w = open(6);
     for (int item : {3, 4, 5})
         setItemChecked(w.thumbCacheListView, item, true);
-    extraction.whileWriting = [&w] { w.gallery()->sortPanel()->sortCombExChange(0); };
+    SortPanel& sort = *w.gallery()->sortPanel();
+    sort.fillSortCombo(QStringLiteral("win7")); // the entries of a Windows 7 cache file
+    extraction.whileWriting = [&sort] { sort.sortCombExChange(0); };
     harness.dialogs.paths = {outFolder};
     harness.dialogs.answers = {Button::No, Button::No};
     w.actExtractCheckedExecute();
