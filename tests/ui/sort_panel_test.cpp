@@ -47,7 +47,8 @@ protected:
     ThumbList list;
     StringTable strings;
     MemoryLogSink log;
-    SortPanel panel{list, strings, log};
+    bool busy = false;
+    SortPanel panel{list, strings, log, [this] { return busy; }};
     int sorts = 0;
 };
 
@@ -102,6 +103,31 @@ TEST_F(SortPanelTest, AChoiceByTheUserSortsThroughTheBox)
     emit panel.sortCombEx()->activated(0);
     EXPECT_EQ(order(), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(sorts, 1);
+}
+
+// A batch extraction walks the list by index while the gallery stays on screen; a sort under it
+// would extract some thumbnails twice and silently skip others.
+TEST_F(SortPanelTest, AChoiceWhileWorkWalksTheListIsRefused)
+{
+    panel.fillSortCombo(QStringLiteral("winXP"));
+    panel.sortCombExChange(2);
+    busy = true;
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        panel.sortCombEx()->setCurrentIndex(row); // as the user's pick in the drop-down sets it
+        emit panel.sortCombEx()->activated(row);
+        EXPECT_EQ(order(), (QStringList{"3", "2", "1"})) << "the list keeps its order";
+        EXPECT_EQ(panel.sortState().column, 2);
+        EXPECT_TRUE(panel.sortState().ascending);
+        EXPECT_EQ(images(), (std::vector<int>{-1, -1, 0}));
+        EXPECT_EQ(panel.sortCombEx()->currentIndex(), 2) << "the box shows the order the list is in";
+    }
+    EXPECT_EQ(sorts, 1) << "no page is shown again for a refused choice";
+
+    busy = false;
+    emit panel.sortCombEx()->activated(2);
+    EXPECT_EQ(order(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(images(), (std::vector<int>{-1, -1, 1}));
 }
 
 TEST_F(SortPanelTest, AnEmptyListKeepsItsState)

@@ -162,7 +162,7 @@ void GalleryCard::buildToolBar()
     auto* spacer = new QWidget(toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    sortPanel_ = new SortPanel(services_.list, services_.strings, services_.log, toolBar);
+    sortPanel_ = new SortPanel(services_.list, services_.strings, services_.log, services_.busy, toolBar);
     toolBar->addWidget(sortPanel_);
     connect(sortPanel_, &SortPanel::sorted, this, [this] { showPage(1); });
 

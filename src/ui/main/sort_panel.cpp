@@ -51,8 +51,15 @@ QIcon arrowIcon(bool ascending)
 
 } // namespace
 
-SortPanel::SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, QWidget* parent)
-    : QWidget(parent), list_(list), strings_(strings), log_(log), label_(new QLabel(this)), combo_(new QComboBox(this))
+SortPanel::SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, std::function<bool()> busy,
+                     QWidget* parent)
+    : QWidget(parent),
+      list_(list),
+      strings_(strings),
+      log_(log),
+      label_(new QLabel(this)),
+      combo_(new QComboBox(this)),
+      busy_(std::move(busy))
 {
     setObjectName(QStringLiteral("sortPanel"));
     setFocusPolicy(Qt::StrongFocus);
@@ -83,6 +90,7 @@ void SortPanel::fillSortCombo(const QString& typeName)
         setEntryImage(static_cast<int>(row), images_.back());
     }
     combo_->setCurrentIndex(0);
+    currentRow_ = combo_->currentIndex();
     state_ = SortState{0, true};
 }
 
@@ -91,6 +99,7 @@ void SortPanel::clearSortCombo()
     combo_->clear();
     entries_.clear();
     images_.clear();
+    currentRow_ = -1;
 }
 
 void SortPanel::refreshSortCaptions()
@@ -115,10 +124,15 @@ void SortPanel::sortCombExChange(int row)
 {
     if (entries_.empty() || row < 0 || row >= entryCount())
         return;
+    if (busy_ && busy_()) {
+        combo_->setCurrentIndex(currentRow_);
+        return;
+    }
     const int turned = entryImage(row) == 0 ? 1 : 0;
     for (int other = 0; other < entryCount(); ++other)
         setEntryImage(other, other == row ? turned : -1);
     combo_->setCurrentIndex(row);
+    currentRow_ = row;
     thumbCacheListViewColumnClick(entry(row).column);
     emit sorted();
     setFocus();

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class LogSink;
@@ -18,10 +19,14 @@ class ThumbList;
 // sorted by. Choosing an entry sorts the list by that column, ascending when another column was the
 // sort column and the other way round when the current column is chosen again; an arrow marks the
 // current entry and its direction (image 0 down = ascending, 1 up = descending, -1 none).
+//
+// While work that walks the list runs (`busy` answers true), a choice is refused and the box goes
+// back to the entry that was current: a sort would move items under that walk.
 class SortPanel : public QWidget {
     Q_OBJECT
 public:
-    SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, QWidget* parent = nullptr);
+    SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, std::function<bool()> busy = {},
+              QWidget* parent = nullptr);
 
     QComboBox* sortCombEx() const { return combo_; }
     QLabel* sortLabel() const { return label_; }
@@ -56,8 +61,10 @@ private:
     LogSink& log_;
     QLabel* label_;
     QComboBox* combo_;
+    std::function<bool()> busy_;
     QString typeName_;
     std::vector<TsortList> entries_;
+    int currentRow_ = -1;
     std::vector<int> images_;
     SortState state_;
     QIcon arrows_[2];

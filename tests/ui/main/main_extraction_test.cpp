@@ -4,6 +4,7 @@
 #include "platform/special_folders.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/gallery_pages.h"
+#include "ui/main/sort_panel.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -42,6 +45,8 @@ struct FakeExtraction {
     {
         calls.push_back({item, folder, sizeIndex});
         waitCardRunning.push_back(window && window->waitCard().running());
+        if (whileWriting)
+            std::exchange(whileWriting, {})();
         if (failing.count(item))
             return {};
         if (scripts.count(item)) {
@@ -61,6 +66,8 @@ struct FakeExtraction {
         int sizeIndex;
     };
     TForm1* window = nullptr;
+    // What the user does while the first file is written (the window lets events through).
+    std::function<void()> whileWriting;
     std::set<int> failing;
     std::set<int> scripts;
     std::vector<Call> calls;
@@ -200,6 +207,24 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenAndEleven, TickedBatch, ::testing::Values(10, 11));
+
+TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
+{
+    TForm1& w = open(6);
+    for (int item : {3, 4, 5})
+        setItemChecked(w.thumbCacheListView, item, true);
+    SortPanel& sort = *w.gallery()->sortPanel();
+    sort.fillSortCombo(QStringLiteral("win7")); // the entries of a Windows 7 cache file
+    extraction.whileWriting = [&sort] { sort.sortCombExChange(0); };
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::No, Button::No};
+    w.actExtractCheckedExecute();
+
+    EXPECT_EQ(w.thumbCacheListView.item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
+    ASSERT_EQ(w.fileNamesListBox.size(), 3) << "no ticked thumbnail is skipped";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.fileNamesListBox[i].contains(QStringLiteral("|pic%1.jpg").arg(i + 3))) << i;
+}
 
 TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
 {

@@ -329,6 +329,25 @@ TEST_F(ThumbViewFixture, TheSizeChooserOffersTheEntrysSizesAndRedrawsAtTheOneCli
     EXPECT_EQ(extractions[0], std::make_pair(0, 8)) << "extraction writes the size chosen";
 }
 
+// A mouse click goes through the button that the redraw it causes replaces.
+TEST_F(ThumbViewFixture, AMouseClickOnTheChooserRedrawsAtThatSize)
+{
+    fillList(2);
+    sizes = {QStringLiteral("0=16x16"), QStringLiteral("3=256x256")};
+    cache->chosenSizeIndex = 3;
+    auto view = makeView();
+    view->show();
+    QApplication::processEvents();
+    draws.clear();
+    QRadioButton* small = view->sizesRadioGroup->findChildren<QRadioButton*>().at(0);
+    QTest::mouseClick(small, Qt::LeftButton, Qt::NoModifier, small->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0], std::make_pair(0, 0));
+    EXPECT_EQ(view->sizesSelected(), 0);
+    EXPECT_EQ(view->sizesItems(), (QStringList{"16x16", "256x256"}));
+}
+
 TEST_F(ThumbViewFixture, OneSizeMakesANarrowChooserAndNoSizesHideIt)
 {
     fillList(2);
