@@ -1,5 +1,7 @@
 #include "ui/window_harness.h"
 
+#include "ui/main/Gallerymaker.h"
+#include "ui/main/gallery_card.h"
 #include "ui/settings/Demomaker.h"
 #include "ui/settings/settings_page.h"
 #include "ui/track_bar_click.h"
@@ -210,6 +212,43 @@ TEST_F(SettingsPageTest, AClickOnADelayBarStoresOnlyAChange)
     const int writes = harness.registry.writeCount;
     clickTrackBar(*page->pageShowTrackBar, 1.0);
     EXPECT_EQ(harness.registry.writeCount, writes);
+}
+
+// Rows and columns changed while a file is shown are stored at once, but the gallery on screen keeps
+// its grid until the next open: no cell that is not there is addressed, and each cell stays on the
+// thumbnail it shows.
+TEST(SettingsPageWithAFileShown, ALayoutChangeTakesEffectAtTheNextOpen)
+{
+    WindowHarness h;
+    h.seedSettings({{"gallery_rows", "2"}, {"gallery_cols", "3"}});
+    h.makeCache = fakeListing(120);
+    TForm1& window = h.startAndActivate();
+    const QString file = h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x");
+    window.openCacheFile(file, false);
+    GalleryCard& gallery = *window.gallery();
+    ASSERT_EQ(gallery.pageCount(), 20);
+    gallery.showPage(2);
+
+    SettingsPage& page = *window.settingsPage();
+    page.rowsTrackBar->setValue(4);
+    page.colsTrackBar->setValue(10);
+    EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("4"));
+    EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("10"));
+    EXPECT_EQ(window.settings.thumbsPerPage, 40);
+
+    EXPECT_EQ(gallery.galleryPage()->cellCount(), 6) << "the grid on screen stays";
+    EXPECT_EQ(gallery.pageCount(), 20);
+    EXPECT_EQ(gallery.itemIndexOfCell(0), 6);
+    EXPECT_EQ(gallery.itemIndexOfCell(5), 11);
+    EXPECT_EQ(gallery.itemIndexOfCell(6), -1) << "no cell beyond the grid on screen";
+    gallery.nextPageActExecute();
+    EXPECT_EQ(gallery.shownPage(), 3);
+    EXPECT_EQ(gallery.itemIndexOfCell(0), 12);
+
+    window.openCacheFile(file, false);
+    EXPECT_EQ(gallery.galleryPage()->cellCount(), 40);
+    EXPECT_EQ(gallery.pageCount(), 3);
+    EXPECT_EQ(gallery.itemIndexOfCell(39), 39);
 }
 
 TEST(SettingsPageBeforeActivation, NothingIsStoredBeforeTheFirstActivation)
