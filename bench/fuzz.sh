@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Fuzzes the cache-file and index walks with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Usage: bench/fuzz.sh [SECONDS] (300 by default).
-# The corpus grows in bench/out/corpus; a crash leaves its input in bench/out/.
+# Fuzzes the cache-file and index walks (target "walks"), or the showing, detail rows and extraction
+# of what they list ("display"), with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Usage: bench/fuzz.sh [SECONDS] [walks|display] (300 seconds of "walks" by default).
+# The corpus grows in bench/out/corpus (bench/out/corpus-display); a crash leaves its input in bench/out/.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 seconds="${1:-300}"
+target="${2:-walks}"
+case "$target" in
+  walks) corpus_name=corpus; seed_args=() ;;
+  display) corpus_name=corpus-display; seed_args=(display) ;;
+  *) echo "usage: $0 [SECONDS] [walks|display]" >&2; exit 2 ;;
+esac
 
 "$root/scripts/deps.sh"
 need=()
@@ -18,18 +25,20 @@ if ((${#need[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-build="$root/build-fuzz"
+build="${PELLUCID_FUZZ_BUILD:-$root/build-fuzz}"
 out="$here/out"
 CC=clang CXX=clang++ cmake -S "$here/standalone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUCID_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_walks fuzz_seeds
-mkdir -p "$out/corpus"
-"$build/fuzz_seeds" "$out/corpus"
+cmake --build "$build" --target "fuzz_$target" fuzz_seeds
+corpus="$out/$corpus_name"
+mkdir -p "$corpus"
+"$build/fuzz_seeds" "$corpus" "${seed_args[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen  # the display decodes through Qt's image plugins, without a screen
 start=$(date +%s)
 status=0
-"$build/fuzz_walks" -max_total_time="$seconds" -max_len=65536 -timeout=10 -artifact_prefix="$out/" \
-  -print_final_stats=1 "$out/corpus" 2>&1 | tail -n 25 || status=$?
+"$build/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+  -artifact_prefix="$out/" -print_final_stats=1 "$corpus" 2>&1 | tail -n 25 || status=$?
 echo "fuzzed for $(( $(date +%s) - start )) s; exit status $status"
 exit "$status"

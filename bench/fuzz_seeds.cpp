@@ -1,10 +1,14 @@
-// fuzz_seeds OUTDIR: writes a starting corpus for fuzz_walks, one small file of every walk: the
-// first byte picks the walk as fuzz_walks reads it, the builders of the tests make the rest.
+// fuzz_seeds OUTDIR [display]: writes a starting corpus for fuzz_walks, one small file of every walk,
+// or with "display" one for fuzz_display, whose entries hold pictures Qt decodes. The first byte picks
+// the path as the target reads it, the builders of the tests make the rest.
 
+#include "support/image_fixtures.h"
 #include "support/thumbcache_builder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -50,6 +54,78 @@ QByteArray indexFile(Generation generation)
     return index.bytes();
 }
 
+QByteArray encoded(const char* format, int side)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    fixtures::solidImage(side, side, Qt::red).save(&buffer, format);
+    return bytes;
+}
+
+// One picture of every kind the display draws, each above the minimum side where it has one.
+std::vector<QByteArray> pictures()
+{
+    return {fixtures::solidJpeg(12, 12, Qt::green), encoded("PNG", 3), encoded("BMP", 11),
+            fixtures::animatedGif(3), fixtures::multiPageTiff(2)};
+}
+
+// A cache file holding every picture; the entry positions in `positions`.
+QByteArray pictureCache(quint32 version, std::vector<quint32>& positions)
+{
+    CacheFile cache(version);
+    quint64 hash = 0x1000;
+    for (const QByteArray& picture : pictures()) {
+        CacheEntry e = entry(++hash, picture);
+        e.paddingSize = version >= 26 ? 8 : 0;
+        positions.push_back(static_cast<quint32>(cache.add(e)));
+    }
+    cache.addFreeSpace(64);
+    return cache.bytes();
+}
+
+QByteArray littleEndian(qint64 value, int length)
+{
+    QByteArray bytes;
+    for (int i = 0; i < length; ++i)
+        bytes.append(static_cast<char>(value >> (8 * i)));
+    return bytes;
+}
+
+// An index whose entries point at the pictures of one cache file that stands for every size: the
+// length of the index in two bytes, the index, the cache file.
+QByteArray indexWithCache(Generation generation, quint32 cacheVersion)
+{
+    std::vector<quint32> positions;
+    const QByteArray cache = pictureCache(cacheVersion, positions);
+    IndexFile index(generation);
+    const size_t sizes = static_cast<size_t>(sizeCount(generation));
+    for (size_t i = 0; i < positions.size(); ++i) {
+        IndexEntry e;
+        e.hash = 0x1001 + i;
+        e.fileTime = 132592731670000000ULL;
+        e.offsets.assign(sizes, 0xFFFFFFFF);
+        e.offsets[i % sizes] = positions[i];
+        e.offsets[(i + 3) % sizes] = positions[(i + 1) % positions.size()];
+        index.add(e);
+    }
+    index.addEmpty(1);
+    const QByteArray indexBytes = index.bytes();
+    return littleEndian(indexBytes.size(), 2) + indexBytes + cache;
+}
+
+// A byte range of a cache file: type name, frame, data position and length, entry position (and its
+// multiplier), then the file.
+QByteArray rangeOfCache(char typeName, quint32 version, int picture)
+{
+    std::vector<quint32> positions;
+    const QByteArray cache = pictureCache(version, positions);
+    const QByteArray data = pictures()[static_cast<size_t>(picture)];
+    const qsizetype at = cache.indexOf(data);
+    return QByteArray(1, typeName) + QByteArray(1, 0) + littleEndian(at, 4) + littleEndian(data.size(), 4)
+        + littleEndian(positions[static_cast<size_t>(picture)], 2) + QByteArray(1, 0) + cache;
+}
+
 bool write(const QString& folder, const QString& name, char walk, const QByteArray& bytes)
 {
     QFile file(folder + QLatin1Char('/') + name);
@@ -60,13 +136,36 @@ bool write(const QString& folder, const QString& name, char walk, const QByteArr
 
 } // namespace
 
+bool writeDisplaySeeds(const QString& folder)
+{
+    std::vector<quint32> ignored;
+    return write(folder, QStringLiteral("show_cache_vista"), 0, pictureCache(20, ignored))
+        && write(folder, QStringLiteral("show_cache_win7"), 1, pictureCache(21, ignored))
+        && write(folder, QStringLiteral("show_cache_win10"), 2, pictureCache(32, ignored))
+        && write(folder, QStringLiteral("show_index_vista"), 3, indexWithCache(Generation::Vista, 20))
+        && write(folder, QStringLiteral("show_index_win7"), 3, indexWithCache(Generation::Win7, 21))
+        && write(folder, QStringLiteral("show_index_win8"), 3, indexWithCache(Generation::Win8, 30))
+        && write(folder, QStringLiteral("show_index_win81"), 3, indexWithCache(Generation::Win81, 31))
+        && write(folder, QStringLiteral("show_index_win10"), 3, indexWithCache(Generation::Win10, 32))
+        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, rangeOfCache(0, 20, 0))
+        && write(folder, QStringLiteral("show_range_win7_gif"), 4, rangeOfCache(2, 21, 3))
+        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, rangeOfCache(10, 32, 4))
+        && write(folder, QStringLiteral("show_range_carved_png"), 4, rangeOfCache(11, 32, 1));
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 2 || !QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: fuzz_seeds OUTDIR\n");
+    const bool display = argc == 3 && QByteArrayView(argv[2]) == "display";
+    if ((argc != 2 && !display) || !QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUTDIR [display]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (display) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return writeDisplaySeeds(folder) ? 0 : 1;
+    }
     bool ok = write(folder, QStringLiteral("cache_vista"), 0, cacheFile(20))
         && write(folder, QStringLiteral("cache_win7"), 1, cacheFile(21))
         && write(folder, QStringLiteral("cache_win10"), 2, cacheFile(32))

@@ -1,0 +1,258 @@
+// libFuzzer target for what follows a listing: showing an entry, its header and index-detail rows,
+// and extracting it to a file. The engine reads paths, so each input is written once to a private
+// folder (in /dev/shm when there is one). The first byte picks the path:
+//   0..2  a cache file, its entries also shown and copied as Vista, Windows 7 or Windows 8 to 10 entries
+//   3     an index: byte 1..2 give the index's length, the rest is the cache file of every size beside it
+//   4     a byte range of an arbitrary file: 13 bytes of type name, frame, position and lengths, then the file
+// Extracted files go to an output folder that is emptied after every input. Besides the sanitizers, it
+// checks that every file written is a whole, unchanged run of bytes of its source, and that the files
+// examined are left as they were.
+
+#include "core/engine_context.h"
+#include "core/file_kind.h"
+#include "core/log_sink.h"
+#include "core/progress.h"
+#include "core/records.h"
+#include "core/string_table.h"
+#include "core/thumbCache.h"
+#include "core/thumb_list.h"
+#include "core/thumbnail_display.h"
+#include "extract/byte_range_writer.h"
+#include "extract/cache_entry_writer.h"
+#include "extract/extraction_dispatcher.h"
+#include "thumbcache/byte_range.h"
+#include "thumbcache/entry_display.h"
+#include "thumbcache/index_version.h"
+#include "thumbcache/size_tables.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxItems = 24; // enough to reach every kind of damage, few enough to keep the rate up
+
+struct Folders {
+    fs::path root, opened, index, output;
+};
+
+const Folders& folders()
+{
+    static const Folders made = [] {
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        Folders f;
+        f.root = base / ("pellucid-fuzz-display-" + std::to_string(::getpid()));
+        f.opened = f.root / "opened";
+        f.index = f.root / "index";
+        f.output = f.root / "output";
+        for (const fs::path& p : {f.opened, f.index, f.output})
+            fs::create_directories(p);
+        // Every per-size cache file name of every index version leads to the one cache file.
+        const QString indexPath = QString::fromStdString((f.index / "thumbcache_idx.db").string());
+        const QString folder = folderOfFile(indexPath);
+        for (IndexVersion v : {IndexVersion::Vista, IndexVersion::Win7, IndexVersion::Win8, IndexVersion::Win81,
+                               IndexVersion::Win10}) {
+            for (int size = 0; size < sizeCount(v); ++size) {
+                const fs::path link = cacheFileName(v, folder, size, indexPath).toStdString();
+                std::error_code ignored;
+                fs::create_symlink("cache.bin", link, ignored);
+            }
+        }
+        std::atexit([] { std::error_code ignored; fs::remove_all(folders().root, ignored); });
+        return f;
+    }();
+    return made;
+}
+
+QString pathOf(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+void require(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+QByteArray bytesOf(std::span<const uint8_t> bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// A written file is never empty and copies its source's bytes unchanged.
+void requireCopiedFrom(const QString& written, const QByteArray& source)
+{
+    if (written.isEmpty())
+        return;
+    require(written.startsWith(pathOf(folders().output)));
+    const QByteArray copy = readFile(written);
+    require(!copy.isEmpty() && source.contains(copy));
+}
+
+void writeFile(const fs::path& p, std::span<const uint8_t> bytes)
+{
+    QFile file(pathOf(p));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+            != static_cast<qint64>(bytes.size()))
+        __builtin_trap();
+}
+
+void emptyOutput()
+{
+    for (const fs::directory_entry& e : fs::directory_iterator(folders().output))
+        fs::remove_all(e.path());
+}
+
+struct Engine {
+    ThumbList list;
+    StringTable strings;
+    MemoryLogSink log;
+    NullProgress progress;
+    EngineContext context{list, strings, log, progress};
+};
+
+// Opens the file as the main window would, then shows every listed item in the single-thumbnail
+// window and in a gallery cell, and extracts it.
+void showAndExtractListed(Engine& engine, const QString& fileName, const QByteArray& dataSource)
+{
+    TthumbCache cache(engine.context, 12, fileName, false);
+    DisplayImages images;
+    QImage target;
+    const QString output = pathOf(folders().output);
+    const int count = std::min(engine.list.count(), kMaxItems);
+    for (int i = 0; i < count; ++i) {
+        showThumbnail(cache, images, target, TthumbCache::thumbImageName, i, -1);
+        showThumbnail(cache, images, target, QStringLiteral("galleryImage0"), i, i % 16);
+        // XP streams are decoded and written as JPEG, not copied.
+        const bool copied = engine.list.record(i)->inStorage == 0;
+        for (int size : {-1, i % 16}) {
+            const QString written = extract::extractListItem(cache, i, output, size);
+            if (copied)
+                requireCopiedFrom(written, dataSource);
+        }
+    }
+}
+
+// The entries of an opened cache file shown and copied as the entries of a per-size cache file.
+void showEntriesAsCacheEntries(Engine& engine, const QString& fileName, const QByteArray& bytes, CacheLayout layout)
+{
+    TthumbInfo view;
+    TcontentRec status;
+    QString identifier;
+    const DisplaySite site{engine.strings, engine.log, fileName, &view, &status, &identifier};
+    QImage target, work;
+    const QString output = pathOf(folders().output);
+    const int count = std::min(engine.list.count(), kMaxItems);
+    for (int i = 0; i < count; ++i) {
+        const qint64 at = engine.list.record(i)->entryPosition;
+        if (layout == CacheLayout::Win8)
+            ShowWin8Stream(site, target, work, at, fileName);
+        else
+            ShowVistaStream(site, target, work, at, fileName, layout == CacheLayout::Win7);
+        requireCopiedFrom(extract::copyCacheEntry(layout, at, fileName, output, engine.log, fileName).path, bytes);
+    }
+}
+
+qint64 readLe(std::span<const uint8_t> bytes)
+{
+    qint64 value = 0;
+    for (size_t i = bytes.size(); i-- > 0;)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+void fuzzByteRange(Engine& engine, std::span<const uint8_t> input)
+{
+    if (input.size() < 13)
+        return;
+    static const QString typeNames[] = {TypeName::winV,    TypeName::winVidx,  TypeName::win7,  TypeName::win7idx,
+                                        TypeName::win8,    TypeName::win80,    TypeName::win8v2, TypeName::win81,
+                                        TypeName::win8idx, TypeName::win10idx, TypeName::win10, TypeName::bruteForce};
+    const QString& typeName = typeNames[input[0] % std::size(typeNames)];
+    const int frame = static_cast<int>(input[1] % 4) - 1;
+    const qint64 dataPosition = static_cast<qint32>(readLe(input.subspan(2, 4)));
+    const qint64 dataLength = static_cast<qint32>(readLe(input.subspan(6, 4)));
+    const qint64 entryPosition = static_cast<qint16>(readLe(input.subspan(10, 2))) * (input[12] % 3 + 1);
+    const fs::path file = folders().opened / "range.bin";
+    writeFile(file, input.subspan(13));
+
+    TthumbInfo view;
+    const DisplaySite site{engine.strings, engine.log, pathOf(file), &view};
+    QImage target, work;
+    bool animated = false;
+    ShowShadowStream(site, typeName, target, work, frame, entryPosition, animated, dataLength, dataPosition);
+    const QString output = pathOf(folders().output / "range.out");
+    if (extract::ExtractFilefromSwap(site.openedFile, output, dataPosition, dataLength, engine.log))
+        requireCopiedFrom(output, bytesOf(input.subspan(13)));
+    else
+        require(!QFile::exists(output));
+    require(readFile(site.openedFile) == bytesOf(input.subspan(13)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Decoding needs no screen, but the drawing may want fonts and a platform.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(*argc, *argv);
+    folders();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::span<const uint8_t> input(data + 1, size - 1);
+    const unsigned path = data[0] % 5;
+    Engine engine;
+
+    if (path < 3) {
+        const fs::path file = folders().opened / "thumbcache_96.db";
+        writeFile(file, input);
+        const QByteArray bytes = bytesOf(input);
+        showAndExtractListed(engine, pathOf(file), bytes);
+        emptyOutput();
+        const CacheLayout layout = path == 0 ? CacheLayout::Vista : path == 1 ? CacheLayout::Win7 : CacheLayout::Win8;
+        showEntriesAsCacheEntries(engine, pathOf(file), bytes, layout);
+        require(readFile(pathOf(file)) == bytes);
+    } else if (path == 3) {
+        if (input.size() < 2)
+            return 0;
+        const size_t indexLength = std::min<size_t>(readLe(input.first(2)), input.size() - 2);
+        const QString index = pathOf(folders().index / "thumbcache_idx.db");
+        const QString cache = pathOf(folders().index / "cache.bin");
+        writeFile(folders().index / "thumbcache_idx.db", input.subspan(2, indexLength));
+        writeFile(folders().index / "cache.bin", input.subspan(2 + indexLength));
+        const QByteArray cacheBytes = bytesOf(input.subspan(2 + indexLength));
+        // The index's entries copy from the cache file; entries of an index read as a cache file, from the index.
+        showAndExtractListed(engine, index, bytesOf(input.subspan(2, indexLength)) + cacheBytes);
+        require(readFile(index) == bytesOf(input.subspan(2, indexLength)) && readFile(cache) == cacheBytes);
+    } else {
+        fuzzByteRange(engine, input);
+    }
+    emptyOutput();
+    return 0;
+}
