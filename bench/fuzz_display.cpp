@@ -1,8 +1,10 @@
 // libFuzzer target for what follows a listing: showing an entry, its header and index-detail rows,
 // and extracting it to a file. The engine reads paths, so each input is written once to a private
-// folder (in /dev/shm when there is one). The first byte picks the path:
+// folder (in /dev/shm when there is one). The first byte picks the path, the second how much of the
+// files is left after the listing (in sixteenths, 0 for all; the low half for the index or cache file,
+// the high half for the cache file beside an index; the byte range ignores it):
 //   0..2  a cache file, its entries also shown and copied as Vista, Windows 7 or Windows 8 to 10 entries
-//   3     an index: byte 1..2 give the index's length, the rest is the cache file of every size beside it
+//   3     an index: two bytes give the index's length, the rest is the cache file of every size beside it
 //   4     a byte range of an arbitrary file: 13 bytes of type name, frame, position and lengths, then the file
 // Extracted files go to an output folder that is emptied after every input. Besides the sanitizers, it
 // checks that every file written is a whole, unchanged run of bytes of its source, and that the files
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -112,11 +115,30 @@ void requireCopiedFrom(const QString& written, const QByteArray& source)
 void writeFile(const fs::path& p, std::span<const uint8_t> bytes)
 {
     QFile file(pathOf(p));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-            != static_cast<qint64>(bytes.size()))
-        __builtin_trap();
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+                == static_cast<qint64>(bytes.size()));
 }
+
+// A file the engine examines. A file still in use may shrink between the listing and the showing, so the
+// fuzzer may cut it short after the listing; the engine itself must leave it as it is.
+struct Examined {
+    Examined(fs::path at, std::span<const uint8_t> content) : path(std::move(at)), bytes(bytesOf(content))
+    {
+        writeFile(path, content);
+    }
+    void cutTo(unsigned sixteenths)
+    {
+        if (sixteenths == 0)
+            return;
+        bytes.truncate(bytes.size() * sixteenths / 16);
+        require(QFile::resize(pathOf(path), bytes.size()));
+    }
+    void requireUnchanged() const { require(readFile(pathOf(path)) == bytes); }
+
+    fs::path path;
+    QByteArray bytes;
+};
 
 void emptyOutput()
 {
@@ -133,10 +155,12 @@ struct Engine {
 };
 
 // Opens the file as the main window would, then shows every listed item in the single-thumbnail
-// window and in a gallery cell, and extracts it.
-void showAndExtractListed(Engine& engine, const QString& fileName, const QByteArray& dataSource)
+// window and in a gallery cell, and extracts it. `dataSource` holds every byte a copy may come from.
+void showAndExtractListed(Engine& engine, const QString& fileName, const QByteArray& dataSource,
+                          const std::function<void()>& afterListing)
 {
     TthumbCache cache(engine.context, 12, fileName, false);
+    afterListing();
     DisplayImages images;
     QImage target;
     const QString output = pathOf(folders().output);
@@ -223,33 +247,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const std::span<const uint8_t> input(data + 1, size - 1);
     const unsigned path = data[0] % 5;
+    const unsigned cut = data[1];
+    const std::span<const uint8_t> input(data + 2, size - 2);
     Engine engine;
 
     if (path < 3) {
-        const fs::path file = folders().opened / "thumbcache_96.db";
-        writeFile(file, input);
-        const QByteArray bytes = bytesOf(input);
-        showAndExtractListed(engine, pathOf(file), bytes);
+        Examined file{folders().opened / "thumbcache_96.db", input};
+        showAndExtractListed(engine, pathOf(file.path), file.bytes, [&] { file.cutTo(cut % 16); });
         emptyOutput();
         const CacheLayout layout = path == 0 ? CacheLayout::Vista : path == 1 ? CacheLayout::Win7 : CacheLayout::Win8;
-        showEntriesAsCacheEntries(engine, pathOf(file), bytes, layout);
-        require(readFile(pathOf(file)) == bytes);
+        showEntriesAsCacheEntries(engine, pathOf(file.path), file.bytes, layout);
+        file.requireUnchanged();
     } else if (path == 3) {
         if (input.size() < 2)
             return 0;
         const size_t indexLength = std::min<size_t>(readLe(input.first(2)), input.size() - 2);
-        const QString index = pathOf(folders().index / "thumbcache_idx.db");
-        const QString cache = pathOf(folders().index / "cache.bin");
-        writeFile(folders().index / "thumbcache_idx.db", input.subspan(2, indexLength));
-        writeFile(folders().index / "cache.bin", input.subspan(2 + indexLength));
-        const QByteArray cacheBytes = bytesOf(input.subspan(2 + indexLength));
+        Examined index{folders().index / "thumbcache_idx.db", input.subspan(2, indexLength)};
+        Examined cache{folders().index / "cache.bin", input.subspan(2 + indexLength)};
         // The index's entries copy from the cache file; entries of an index read as a cache file, from the index.
-        showAndExtractListed(engine, index, bytesOf(input.subspan(2, indexLength)) + cacheBytes);
-        require(readFile(index) == bytesOf(input.subspan(2, indexLength)) && readFile(cache) == cacheBytes);
+        showAndExtractListed(engine, pathOf(index.path), index.bytes + cache.bytes, [&] {
+            index.cutTo(cut % 16);
+            cache.cutTo(cut / 16);
+        });
+        index.requireUnchanged();
+        cache.requireUnchanged();
     } else {
         fuzzByteRange(engine, input);
     }

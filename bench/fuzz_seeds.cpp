@@ -136,21 +136,27 @@ bool write(const QString& folder, const QString& name, char walk, const QByteArr
 
 } // namespace
 
+// The second byte of a display seed keeps the files whole after the listing.
+QByteArray whole(const QByteArray& files)
+{
+    return QByteArray(1, '\0') + files;
+}
+
 bool writeDisplaySeeds(const QString& folder)
 {
     std::vector<quint32> ignored;
-    return write(folder, QStringLiteral("show_cache_vista"), 0, pictureCache(20, ignored))
-        && write(folder, QStringLiteral("show_cache_win7"), 1, pictureCache(21, ignored))
-        && write(folder, QStringLiteral("show_cache_win10"), 2, pictureCache(32, ignored))
-        && write(folder, QStringLiteral("show_index_vista"), 3, indexWithCache(Generation::Vista, 20))
-        && write(folder, QStringLiteral("show_index_win7"), 3, indexWithCache(Generation::Win7, 21))
-        && write(folder, QStringLiteral("show_index_win8"), 3, indexWithCache(Generation::Win8, 30))
-        && write(folder, QStringLiteral("show_index_win81"), 3, indexWithCache(Generation::Win81, 31))
-        && write(folder, QStringLiteral("show_index_win10"), 3, indexWithCache(Generation::Win10, 32))
-        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, rangeOfCache(0, 20, 0))
-        && write(folder, QStringLiteral("show_range_win7_gif"), 4, rangeOfCache(2, 21, 3))
-        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, rangeOfCache(10, 32, 4))
-        && write(folder, QStringLiteral("show_range_carved_png"), 4, rangeOfCache(11, 32, 1));
+    return write(folder, QStringLiteral("show_cache_vista"), 0, whole(pictureCache(20, ignored)))
+        && write(folder, QStringLiteral("show_cache_win7"), 1, whole(pictureCache(21, ignored)))
+        && write(folder, QStringLiteral("show_cache_win10"), 2, whole(pictureCache(32, ignored)))
+        && write(folder, QStringLiteral("show_index_vista"), 3, whole(indexWithCache(Generation::Vista, 20)))
+        && write(folder, QStringLiteral("show_index_win7"), 3, whole(indexWithCache(Generation::Win7, 21)))
+        && write(folder, QStringLiteral("show_index_win8"), 3, whole(indexWithCache(Generation::Win8, 30)))
+        && write(folder, QStringLiteral("show_index_win81"), 3, whole(indexWithCache(Generation::Win81, 31)))
+        && write(folder, QStringLiteral("show_index_win10"), 3, whole(indexWithCache(Generation::Win10, 32)))
+        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, whole(rangeOfCache(0, 20, 0)))
+        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(2, 21, 3)))
+        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, whole(rangeOfCache(10, 32, 4)))
+        && write(folder, QStringLiteral("show_range_carved_png"), 4, whole(rangeOfCache(11, 32, 1)));
 }
 
 int main(int argc, char** argv)
