@@ -114,15 +114,15 @@ QByteArray indexWithCache(Generation generation, quint32 cacheVersion)
     return littleEndian(indexBytes.size(), 2) + indexBytes + cache;
 }
 
-// A byte range of a cache file: type name, frame, data position and length, entry position (and its
+// A byte range of a cache file: type name, frame (0 all, 1 the first, 2 the second), data position and length, entry position (and its
 // multiplier), then the file.
-QByteArray rangeOfCache(char typeName, quint32 version, int picture)
+QByteArray rangeOfCache(char typeName, quint32 version, int picture, char frame = 0)
 {
     std::vector<quint32> positions;
     const QByteArray cache = pictureCache(version, positions);
     const QByteArray data = pictures()[static_cast<size_t>(picture)];
     const qsizetype at = cache.indexOf(data);
-    return QByteArray(1, typeName) + QByteArray(1, 0) + littleEndian(at, 4) + littleEndian(data.size(), 4)
+    return QByteArray(1, typeName) + QByteArray(1, frame) + littleEndian(at, 4) + littleEndian(data.size(), 4)
         + littleEndian(positions[static_cast<size_t>(picture)], 2) + QByteArray(1, 0) + cache;
 }
 
@@ -154,7 +154,7 @@ bool writeDisplaySeeds(const QString& folder)
         && write(folder, QStringLiteral("show_index_win81"), 3, whole(indexWithCache(Generation::Win81, 31)))
         && write(folder, QStringLiteral("show_index_win10"), 3, whole(indexWithCache(Generation::Win10, 32)))
         && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, whole(rangeOfCache(0, 20, 0)))
-        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(2, 21, 3)))
+        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(2, 21, 3, 2)))
         && write(folder, QStringLiteral("show_range_win10_tiff"), 4, whole(rangeOfCache(10, 32, 4)))
         && write(folder, QStringLiteral("show_range_carved_png"), 4, whole(rangeOfCache(11, 32, 1)));
 }
