@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include <span>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -55,8 +57,17 @@ const Folders& folders()
 {
     static const Folders made = [] {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const std::string prefix = "pellucid-fuzz-display-";
+        // libFuzzer ends without running exit handlers: the folders of ended runs are swept here.
+        for (const fs::directory_entry& e : fs::directory_iterator(base)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(prefix) && ::kill(std::atoi(name.c_str() + prefix.size()), 0) != 0 && errno == ESRCH) {
+                std::error_code ignored;
+                fs::remove_all(e.path(), ignored);
+            }
+        }
         Folders f;
-        f.root = base / ("pellucid-fuzz-display-" + std::to_string(::getpid()));
+        f.root = base / (prefix + std::to_string(::getpid()));
         f.opened = f.root / "opened";
         f.index = f.root / "index";
         f.output = f.root / "output";
@@ -73,7 +84,6 @@ const Folders& folders()
                 fs::create_symlink("cache.bin", link, ignored);
             }
         }
-        std::atexit([] { std::error_code ignored; fs::remove_all(folders().root, ignored); });
         return f;
     }();
     return made;
