@@ -40,10 +40,5 @@ start=$(date +%s)
 status=0
 "$build/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
   -artifact_prefix="$out/" -print_final_stats=1 "$corpus" 2>&1 | tail -n 25 || status=$?
-# libFuzzer ends without running exit handlers: the display target's scratch folders of processes that
-# have ended are removed here (a run still going elsewhere keeps its own).
-for scratch in /dev/shm/pellucid-fuzz-display-* "${TMPDIR:-/tmp}"/pellucid-fuzz-display-*; do
-  [[ -d "$scratch" ]] && ! kill -0 "${scratch##*-}" 2>/dev/null && rm -rf "$scratch"
-done
 echo "fuzzed for $(( $(date +%s) - start )) s; exit status $status"
 exit "$status"

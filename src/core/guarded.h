@@ -18,15 +18,16 @@ struct HandlerSite {
     bool catchAllOnly = false;
 };
 
-// The program's handler convention: runs `work`; an Exception or std::exception is logged as
-// "<class>: <message>" (unless the site has a catch-all clause only), anything else as the "#!!!#"
-// text of the handler; then the neutral result is returned. No exception leaves.
 // The "#!!!#" text of a handler's catch-all clause, logged.
 inline void logCatchAll(const HandlerSite& site)
 {
     logError(site.sink, formatErrorMessage(ErrorTag::caughtUnknown, site.sourceName, site.line, site.functionName),
              site.code, site.fileName);
 }
+
+// The program's handler convention: runs `work`; an Exception or std::exception is logged as
+// "<class>: <message>" (unless the site has a catch-all clause only), anything else as the "#!!!#"
+// text of the handler; then the neutral result is returned. No exception leaves.
 
 template <typename Result, typename Work>
 Result guarded(const HandlerSite& site, Result neutral, Work&& work) noexcept
