@@ -1,8 +1,8 @@
 #include "extract/cache_entry_writer.h"
 
-#include "core/errors.h"
-#include "core/guarded.h"
-#include "core/text_format.h"
+#include "base/errors.h"
+#include "base/guarded.h"
+#include "base/text_format.h"
 #include "extract/output_names.h"
 #include "extract/range_copy.h"
 #include "extract/unique_file_name.h"

@@ -1,7 +1,7 @@
 #include "thumbcache/byte_range.h"
 
-#include "core/file_kind.h"
-#include "core/log_sink.h"
+#include "base/file_kind.h"
+#include "base/log_sink.h"
 #include "platform/file_io.h"
 #include "thumbcache/entry_display.h"
 #include "thumbcache/entry_header_rows.h"

@@ -1,6 +1,6 @@
 #include "thumbcache/cache_entry_header.h"
 
-#include "core/text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 

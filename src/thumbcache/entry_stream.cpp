@@ -1,9 +1,9 @@
 #include "thumbcache/entry_stream.h"
 
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/text_format.h"
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/text_format.h"
 #include "platform/file_io.h"
 #include "thumbcache/cache_entry_header.h"
 #include "thumbcache/entry_header_rows.h"
