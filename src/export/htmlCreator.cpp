@@ -50,18 +50,6 @@ HtmlCreator::HtmlCreator(Environment environment, QString sourceName, QString ou
 {
 }
 
-QString HtmlCreator::getEntryFile(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : entry.left(bar);
-}
-
-QString HtmlCreator::getEntryTitle(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : entry.mid(bar + 1);
-}
-
 QByteArray HtmlCreator::buildPage()
 {
     const StringTable& s = env_.strings;
@@ -94,9 +82,9 @@ QByteArray HtmlCreator::buildPage()
                 // Only cells that show a file move the card: a blank cell at or past the total would
                 // end it early, and for an empty page restart it after its end.
                 env_.progress.showProgress({}, k, count_);
-                const QString& entry = env_.entries.at(k);
-                const QString file = fileLink(getEntryFile(entry));
-                QString title = getEntryTitle(entry);
+                const WrittenFile& entry = env_.entries.at(static_cast<size_t>(k));
+                const QString file = fileLink(entry.path);
+                QString title = entry.description;
                 title.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\''), QLatin1Char('_'));
                 page += QStringLiteral("<a href=\"") + file + QStringLiteral("\" target=\"_BLANK\" >")
                     + QStringLiteral("<IMG SRC='") + file + QStringLiteral("'")

@@ -115,7 +115,7 @@ bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, co
 {
     images.preview = QImage();
     target = QImage();
-    if (listingInProgress())
+    if (busyState().isBusy())
         return false;
     cache.entryHashText.clear();
     cache.entryIdentifierText.clear();

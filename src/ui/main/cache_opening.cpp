@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
-#include "ui/main/busy_scope.h"
+#include "base/busy_state.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
@@ -38,7 +38,7 @@ EngineContext TForm1::engineContext()
 
 void TForm1::actOpenExecute()
 {
-    if (busy_)
+    if (isBusy())
         return;
     stopPageShow();
     openFileDialog(false);
@@ -46,7 +46,7 @@ void TForm1::actOpenExecute()
 
 void TForm1::actBruteForceExecute()
 {
-    if (busy_)
+    if (isBusy())
         return;
     stopPageShow();
     openFileDialog(true);
@@ -82,10 +82,10 @@ void TForm1::openFileDialog(bool carving)
 
 bool TForm1::openCacheFile(const QString& fileName, bool carving)
 {
-    if (busy_)
+    if (isBusy())
         return false;
     {
-        const BusyScope busy(busy_, *this);
+        const BusyScope busy;
         thumbCache.reset();
         // Cleared here for every open, so that a file that vanished leaves no items of the previous
         // file behind a cache object that does not describe them.
@@ -99,7 +99,6 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
         }
         waitCard_->finish();
         itemCount = thumbCacheListView.count();
-        thumbListTag = thumbCache && thumbCache->fileTypeCode() > 0 ? thumbCache->fileTypeCode() : thumbListTag;
         retitleListColumns();
     }
 
@@ -149,7 +148,7 @@ void TForm1::openOwnCache(const QString& folder, const QString& path)
 
 bool TForm1::closeCurrentCache()
 {
-    if (busy_)
+    if (isBusy())
         return false;
     thumbCache.reset();
     emit cacheClosed();
@@ -160,8 +159,6 @@ void TForm1::clearThumbList()
 {
     ErrorList.clear();
     errorsCard_->clearTree();
-    sortAscending = false;
-    sortColumn = -1;
     if (!thumbCacheListView.isEmpty())
         thumbCacheListView.clear();
     emit listCleared();

@@ -36,15 +36,12 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
-    drawThumbnail = [this](int itemIndex, QImage& target, int sizeIndex) {
-        showThumbnail(*thumbCache, *displayImages_, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex);
-    };
     gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
                                 [this](int itemIndex, QImage& target, int sizeIndex) {
-                                    if (drawThumbnail && thumbCache)
-                                        drawThumbnail(itemIndex, target, sizeIndex);
+                                    if (thumbCache)
+                                        thumbnails_->draw(itemIndex, target, sizeIndex);
                                 },
-                                [this] { return busy_; },
+                                [this] { return isBusy(); },
                                 [this] { return isCardActive(QStringLiteral("galleryCard")); },
                                 [this] { return settingsPage_->pageDelay(); }});
     gallery_->setObjectName(QStringLiteral("galleryCardContent"));

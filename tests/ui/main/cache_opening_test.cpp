@@ -105,14 +105,11 @@ TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
     w.openCacheFile(harness.makeFile("files", QStringLiteral("a.db")), false);
     ASSERT_EQ(w.itemCount, 3);
     w.ErrorList = {QStringLiteral("left over")};
-    w.sortColumn = 2;
 
     w.openCacheFile(harness.folder("files") + QStringLiteral("vanished.db"), false);
     EXPECT_EQ(w.thumbCacheListView.count(), 0);
     EXPECT_EQ(w.itemCount, 0);
     EXPECT_TRUE(w.ErrorList.isEmpty());
-    EXPECT_EQ(w.sortColumn, -1);
-    EXPECT_FALSE(w.sortAscending);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
