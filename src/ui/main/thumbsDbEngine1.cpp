@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/progress_card.h"

@@ -28,6 +28,7 @@ struct GalleryLayout;
 class QImage;
 class ErrorsCard;
 class LangUnit;
+class ListThumbnailSource;
 class ProgressCard;
 class QLabel;
 class QStackedWidget;
@@ -255,6 +256,7 @@ private:
     ProgramMapSources mapSources_;
     bool closed_ = false;
     std::unique_ptr<ThumbnailWork> ownThumbnails_; // the display and extraction of the open cache
+    std::unique_ptr<ListThumbnailSource> gallerySource_; // the gallery's view of the listed thumbnails
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
 };
