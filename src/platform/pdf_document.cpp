@@ -3,6 +3,7 @@
 #include "platform/jpeg_codec.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <hpdf.h>
 #include <hpdf_pages.h>
@@ -33,6 +34,19 @@ QByteArray drawableUtf8(const QString& text)
         }
     }
     return drawable.toUtf8();
+}
+
+// JPEG has no transparency: transparent parts would keep whatever colour they hide (mostly black),
+// so the picture is laid on the white of the page first.
+QImage onWhite(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
 }
 
 HPDF_REAL component(int value) { return static_cast<HPDF_REAL>(value / 255.0); }
@@ -176,7 +190,7 @@ public:
     {
         if (failed_)
             return -1;
-        const QByteArray jpeg = encodeJpeg(picture, 100);
+        const QByteArray jpeg = encodeJpeg(onWhite(picture), 100);
         if (jpeg.isEmpty()) {
             fail(QStringLiteral("the picture could not be encoded as JPEG"));
             return -1;

@@ -136,6 +136,14 @@ TEST(PdfDocument, PictureAndLineShowWhereAsked)
     const int image = document->addJpegImage(picture);
     EXPECT_EQ(image, 0);
     document->drawImage(image, 100, 200, 128, 64);
+    // Transparent parts show the page, not the colour they hide.
+    QImage halfTransparent(40, 40, QImage::Format_ARGB32);
+    halfTransparent.fill(QColor(0, 0, 0, 0));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x)
+            halfTransparent.setPixelColor(x, y, QColor(0, 160, 0));
+    }
+    document->drawImage(document->addJpegImage(halfTransparent), 400, 100, 40, 40);
     document->setStrokeColor(QColor(255, 0, 0));
     document->setLineWidth(2);
     document->strokeLine(30, 400, 565, 400);
@@ -153,6 +161,8 @@ TEST(PdfDocument, PictureAndLineShowWhereAsked)
     EXPECT_TRUE(near(page.pixelColor(102, 202), Qt::blue));
     EXPECT_TRUE(near(page.pixelColor(98, 198), Qt::white)) << "nothing outside the rectangle";
     EXPECT_TRUE(near(page.pixelColor(230, 266), Qt::white));
+    EXPECT_TRUE(near(page.pixelColor(420, 108), QColor(0, 160, 0)));
+    EXPECT_TRUE(near(page.pixelColor(420, 132), Qt::white));
     EXPECT_TRUE(near(page.pixelColor(300, 400), Qt::red));
     EXPECT_TRUE(near(page.pixelColor(300, 404), Qt::white));
 }
