@@ -100,9 +100,15 @@ TEST(PdfDocument, CharactersBeyondTheBasicPlaneAreDrawnAsReplacement)
     document->setFont(PdfFontStyle::Regular, 12);
     document->drawText(50, 50, QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b") + QChar(0)
                                    + QStringLiteral("c"));
+    // Letters the font lacks are not an error: the document is still written.
+    document->drawText(50, 80, QStringLiteral("漢字 ok"));
+    EXPECT_GT(document->textWidth(QStringLiteral("漢字")), 0);
     const QString path = saveTo(*document, folder, QStringLiteral("plane.pdf"));
     ASSERT_FALSE(path.isEmpty()) << document->error().toStdString();
-    EXPECT_EQ(pdfText(path).trimmed(), QStringLiteral("a\uFFFDb\uFFFDc"));
+    const QStringList lines = pdfText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("a\uFFFDb\uFFFDc"));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("ok")));
 }
 
 TEST(PdfDocument, OnePointClosingPageAndFontCarriedOntoNewPages)

@@ -37,14 +37,20 @@ void RecordingPdfDocument::setInformation(const platform::PdfInformation& inform
     recording_->information = information;
 }
 
+PdfOp& RecordingPdfDocument::record(PdfOp::Kind kind)
+{
+    PdfOp op;
+    op.kind = kind;
+    op.page = recording_->pages;
+    recording_->ops.push_back(op);
+    return recording_->ops.back();
+}
+
 void RecordingPdfDocument::addPage()
 {
     ++recording_->pages;
     shrunk_ = false;
-    PdfOp op;
-    op.kind = PdfOp::Page;
-    op.page = recording_->pages;
-    recording_->ops.push_back(op);
+    record(PdfOp::Page);
 }
 
 int RecordingPdfDocument::pageCount() const { return recording_->pages; }
@@ -54,10 +60,7 @@ double RecordingPdfDocument::pageHeight() const { return shrunk_ ? 1 : kPageHeig
 void RecordingPdfDocument::shrinkPageToOnePoint()
 {
     shrunk_ = true;
-    PdfOp op;
-    op.kind = PdfOp::Shrink;
-    op.page = recording_->pages;
-    recording_->ops.push_back(op);
+    record(PdfOp::Shrink);
 }
 
 void RecordingPdfDocument::setFont(platform::PdfFontStyle style, double size)
@@ -75,16 +78,13 @@ void RecordingPdfDocument::setFillColor(QColor color) { fill_ = color; }
 
 void RecordingPdfDocument::drawText(double x, double y, const QString& text)
 {
-    PdfOp op;
-    op.kind = PdfOp::Text;
-    op.page = recording_->pages;
+    PdfOp& op = record(PdfOp::Text);
     op.x = x;
     op.y = y;
     op.text = text;
     op.style = style_;
     op.size = size_;
     op.color = fill_;
-    recording_->ops.push_back(op);
 }
 
 void RecordingPdfDocument::setStrokeColor(QColor color) { stroke_ = color; }
@@ -92,16 +92,13 @@ void RecordingPdfDocument::setLineWidth(double width) { lineWidth_ = width; }
 
 void RecordingPdfDocument::strokeLine(double x1, double y1, double x2, double y2)
 {
-    PdfOp op;
-    op.kind = PdfOp::Line;
-    op.page = recording_->pages;
+    PdfOp& op = record(PdfOp::Line);
     op.x = x1;
     op.y = y1;
     op.x2 = x2;
     op.y2 = y2;
     op.color = stroke_;
     op.lineWidth = lineWidth_;
-    recording_->ops.push_back(op);
 }
 
 int RecordingPdfDocument::addJpegImage(const QImage& picture)
@@ -112,28 +109,22 @@ int RecordingPdfDocument::addJpegImage(const QImage& picture)
 
 void RecordingPdfDocument::drawImage(int image, double x, double y, double width, double height)
 {
-    PdfOp op;
-    op.kind = PdfOp::Image;
-    op.page = recording_->pages;
+    PdfOp& op = record(PdfOp::Image);
     op.image = image;
     op.x = x;
     op.y = y;
     op.x2 = x + width;
     op.y2 = y + height;
-    recording_->ops.push_back(op);
 }
 
 void RecordingPdfDocument::addNote(const QRectF& rectangle, const QString& text)
 {
-    PdfOp op;
-    op.kind = PdfOp::Note;
-    op.page = recording_->pages;
+    PdfOp& op = record(PdfOp::Note);
     op.x = rectangle.left();
     op.y = rectangle.top();
     op.x2 = rectangle.right();
     op.y2 = rectangle.bottom();
     op.text = text;
-    recording_->ops.push_back(op);
 }
 
 bool RecordingPdfDocument::failed() const { return failed_; }

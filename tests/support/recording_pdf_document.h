@@ -69,6 +69,8 @@ public:
     bool failSave = false;
 
 private:
+    PdfOp& record(PdfOp::Kind kind);
+
     std::shared_ptr<PdfRecording> recording_;
     platform::PdfFontStyle style_ = platform::PdfFontStyle::Regular;
     double size_ = 12;

@@ -50,7 +50,17 @@ struct PdfSetup {
 //      not complete, a failure of the PDF library or of the write gives the error box "Unable to
 //      Create: " + the full name and leaves no file. Returns the written path, empty on failure.
 // makeCurrentPdfWithInfo and makeCurrentPdfWithComment do all three after setUp for one thumbnail;
-// the report documents use the same steps with their own walk.
+// the report documents use the same steps with their own walk:
+//   - kind 1 calls setDocumentTopMargin(40) before writeHeader(leftMargin, topMargin);
+//   - at each change of source, writeSourceFileBlock (an empty TsourceFileRec when the source row is
+//     missing: the block then shows its heading only);
+//   - with information: writeThumbInfoBlock, ensureRoom, page().addJpegImage, drawFittedImage,
+//     writeListLines(leftMargin + 266, ...), drawSeparator;
+//   - as a grid: drawFittedImage with its right and top, and for kind 1 buildCommentText and
+//     page().addNote(QRectF(right - 5, top - 17, 10, 10), text);
+//   - the body runs inside a try; bodyCompleted is false after a caught failure or when
+//     page().failed(); the progress display is closed before endDocument, whose dialogs come last.
+// Selected fonts and the fill colour stay in effect across page breaks.
 //
 // The maker keeps one line buffer, pdfLines(): the wrap fills it, the writers draw it.
 class PdfMaker {
