@@ -1,6 +1,7 @@
 #include "pdf_maker_harness.h"
 #include "support/pdf_tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -143,6 +144,24 @@ TEST(RealPdf, EncryptedDocumentOpensWithItsUserPassword)
     const ToolRun info = runPdfTool(QStringLiteral("pdfinfo"), {"-enc", "UTF-8", "-upw", "u", path});
     EXPECT_TRUE(info.out.contains(QStringLiteral("Отчёт по делу")));
     EXPECT_NE(runPdfTool(QStringLiteral("pdfinfo"), {"-upw", "wrong", path}).exitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A failure inside the PDF library (here: a picture that cannot become JPEG) ends the document: no file,
+// the error box, no success message, nothing opened.
+TEST(RealPdf, LibraryFailureLeavesNoFile)
+{
+    PdfMakerHarness harness(true);
+    ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), cyrillicSetup(0)));
+    const QString name = harness.maker.fileName();
+    EXPECT_TRUE(harness.maker.makeCurrentPdfWithInfo(QImage(), TsourceFileRec(), TcontentRec()).isEmpty());
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList({"Unable to Create: " + name}));
+    EXPECT_TRUE(QDir(harness.folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(harness.shell.calls.empty());
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("JPEG")));
 }
 
 } // namespace
