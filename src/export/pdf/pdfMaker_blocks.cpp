@@ -122,26 +122,28 @@ int PdfMaker::writeThumbInfoBlock(const QImage& picture, const TcontentRec& entr
     const int m = estimateCharsPerLine(heading, 12) / 2;
     const int bodyHeight = static_cast<int>(std::trunc(document_->textHeight()));
 
-    const auto& value = entry.texts;
+    // A label with its value on one line, or the label and then the value on lines of their own.
+    struct InfoLine {
+        size_t slot;
+        int label;
+        bool ownLine;
+    };
+    static constexpr InfoLine infoLines[] = {
+        {ContentField::number, 126, false},         {ContentField::originalName, 3, false},
+        {ContentField::modifiedDate, 4, true},      {ContentField::fileExt, 94, false},
+        {ContentField::externalFileRef, 95, true},  {ContentField::internalFileKey, 96, true},
+    };
     const QString separator = QStringLiteral(": ");
-    const QString colon = QStringLiteral(":");
-    if (!value[ContentField::number].isEmpty())
-        wrapTextToList(texts.S(126) + separator + value[ContentField::number], m, false);
-    if (!value[ContentField::originalName].isEmpty())
-        wrapTextToList(texts.S(3) + separator + value[ContentField::originalName], m, false);
-    if (!value[ContentField::modifiedDate].isEmpty()) {
-        wrapTextToList(texts.S(4) + colon, m, false);
-        wrapTextToList(value[ContentField::modifiedDate], m, false);
-    }
-    if (!value[ContentField::fileExt].isEmpty())
-        wrapTextToList(texts.S(94) + separator + value[ContentField::fileExt], m, false);
-    if (!value[ContentField::externalFileRef].isEmpty()) {
-        wrapTextToList(texts.S(95) + colon, m, false);
-        wrapTextToList(value[ContentField::externalFileRef], m, false);
-    }
-    if (!value[ContentField::internalFileKey].isEmpty()) {
-        wrapTextToList(texts.S(96) + colon, m, false);
-        wrapTextToList(value[ContentField::internalFileKey], m, false);
+    for (const InfoLine& line : infoLines) {
+        const QString& value = entry.texts[line.slot];
+        if (value.isEmpty())
+            continue;
+        if (line.ownLine) {
+            wrapTextToList(texts.S(line.label) + QLatin1Char(':'), m, false);
+            wrapTextToList(value, m, false);
+        } else {
+            wrapTextToList(texts.S(line.label) + separator + value, m, false);
+        }
     }
     wrapTextToList(texts.S(40) + separator + imageDimensionText(entry, picture), m, false);
 
@@ -155,32 +157,26 @@ QString PdfMaker::buildCommentText(const QImage& picture, const TcontentRec& ent
     selectFont(platform::PdfFontStyle::Regular, 12);
     // The note keeps the English labels in every language.
     const QStringList& label = services_.strings.pdfHints();
-    const auto& value = entry.texts;
+    // What follows each label, and how many lines the part makes.
+    struct NotePart {
+        size_t slot;
+        int label;
+        const char* afterLabel;
+        int lines;
+    };
+    static constexpr NotePart noteParts[] = {
+        {ContentField::number, 1, ": ", 1},          {ContentField::originalName, 2, ":\r\n", 2},
+        {ContentField::modifiedDate, 3, ": \r\n", 2}, {ContentField::fileExt, 4, ": ", 1},
+        {ContentField::externalFileRef, 5, ":\r\n", 2}, {ContentField::internalFileKey, 6, ":\r\n", 2},
+    };
     QString text = label.value(0) + kLineBreak;
     count += 1;
-    if (!value[ContentField::number].isEmpty()) {
-        text += label.value(1) + QStringLiteral(": ") + value[ContentField::number] + kLineBreak;
-        count += 1;
-    }
-    if (!value[ContentField::originalName].isEmpty()) {
-        text += label.value(2) + QStringLiteral(":") + kLineBreak + value[ContentField::originalName] + kLineBreak;
-        count += 2;
-    }
-    if (!value[ContentField::modifiedDate].isEmpty()) {
-        text += label.value(3) + QStringLiteral(": ") + kLineBreak + value[ContentField::modifiedDate] + kLineBreak;
-        count += 2;
-    }
-    if (!value[ContentField::fileExt].isEmpty()) {
-        text += label.value(4) + QStringLiteral(": ") + value[ContentField::fileExt] + kLineBreak;
-        count += 1;
-    }
-    if (!value[ContentField::externalFileRef].isEmpty()) {
-        text += label.value(5) + QStringLiteral(":") + kLineBreak + value[ContentField::externalFileRef] + kLineBreak;
-        count += 2;
-    }
-    if (!value[ContentField::internalFileKey].isEmpty()) {
-        text += label.value(6) + QStringLiteral(":") + kLineBreak + value[ContentField::internalFileKey] + kLineBreak;
-        count += 2;
+    for (const NotePart& part : noteParts) {
+        const QString& value = entry.texts[part.slot];
+        if (value.isEmpty())
+            continue;
+        text += label.value(part.label) + QLatin1String(part.afterLabel) + value + kLineBreak;
+        count += part.lines;
     }
     text += label.value(7) + QStringLiteral(": ") + imageDimensionText(entry, picture) + kLineBreak;
     count += 1;
