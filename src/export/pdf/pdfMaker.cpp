@@ -1,7 +1,7 @@
 #include "export/pdf/pdfMaker.h"
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "export/pdf/numbered_file.h"
 #include "platform/dialogs.h"
 #include "platform/shell_open.h"

@@ -1,6 +1,6 @@
 #include "export/pdf/pdfMaker.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "export/pdf/report_fields.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "export/pdf/pdfMaker.h"
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "export/pdf/report_fields.h"
 
 #include <QRectF>

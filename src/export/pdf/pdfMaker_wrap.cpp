@@ -1,6 +1,6 @@
 #include "export/pdf/pdfMaker.h"
 
-#include "core/text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <cmath>

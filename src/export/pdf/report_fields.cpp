@@ -1,6 +1,6 @@
 #include "export/pdf/report_fields.h"
 
-#include "core/text_format.h"
+#include "base/text_format.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records.h"
+#include "base/records.h"
 
 #include <QString>
 
