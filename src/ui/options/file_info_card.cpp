@@ -1,12 +1,12 @@
 #include "ui/options/file_info_card.h"
 
+#include "core/file_kind.h"
 #include "core/records.h"
 #include "core/string_table.h"
 #include "ui/main/tree_nodes.h"
 
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,19 +27,13 @@ enum class Family { xpDatabase, index, cacheFile, carved, unknown };
 
 Family familyOf(const QString& typeName)
 {
-    static const QStringList indexes = {QStringLiteral("winVidx"), QStringLiteral("win7idx"),
-                                        QStringLiteral("win8idx"), QStringLiteral("win10idx")};
-    static const QStringList cacheFiles = {QStringLiteral("winV"),   QStringLiteral("win7"),
-                                           QStringLiteral("win8"),   QStringLiteral("win80"),
-                                           QStringLiteral("win8v2"), QStringLiteral("win81"),
-                                           QStringLiteral("win10")};
-    if (typeName == QLatin1String("winXP"))
+    if (typeName == TypeName::winXP)
         return Family::xpDatabase;
-    if (indexes.contains(typeName))
+    if (TypeName::isIndex(typeName))
         return Family::index;
-    if (cacheFiles.contains(typeName))
+    if (TypeName::isCacheFile(typeName))
         return Family::cacheFile;
-    if (typeName == QLatin1String("bruteForce"))
+    if (typeName == TypeName::bruteForce)
         return Family::carved;
     return Family::unknown;
 }
@@ -52,12 +46,6 @@ std::vector<int> textRange(int first, int last)
     return numbers;
 }
 
-// Splits after the last separator of either kind, so Windows paths read on any system split alike.
-qsizetype lastSeparator(const QString& path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-}
-
 class TreeFiller {
 public:
     TreeFiller(QTreeWidget& tree, const StringTable& strings, const TfileInfo& info)
@@ -67,17 +55,14 @@ public:
 
     QTreeWidgetItem* addRoot()
     {
-        root_ = new QTreeWidgetItem(&tree_, {strings_.S(89)});
-        root_->setData(0, kImageIndexRole, -1);
+        root_ = addSourceFileNode(tree_, strings_, info_.text(Text::fullName), info_.fileSize);
         return root_;
     }
 
-    void addLabelledRow(int labelString, const QString& value)
+    void addLabelledText(int labelString, int text)
     {
-        addTreeChild(value, tree_, strings_.S(labelString) + QStringLiteral(": "), root_);
+        addTreeChild(info_.text(text), tree_, strings_.S(labelString) + QStringLiteral(": "), root_);
     }
-
-    void addLabelledText(int labelString, int text) { addLabelledRow(labelString, info_.text(text)); }
 
     // A further top-level node titled by a text, with the texts that are filled as its rows.
     void addGroup(int titleText, const std::vector<int>& rows)
@@ -103,14 +88,6 @@ void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QStri
     tree.clear();
     TreeFiller fill(tree, strings, info);
     QTreeWidgetItem* root = fill.addRoot();
-
-    const QString& fullName = info.text(Text::fullName);
-    const qsizetype cut = lastSeparator(fullName);
-    fill.addLabelledRow(71, fullName.mid(cut + 1));
-    fill.addLabelledRow(72, cut >= 0 ? fullName.left(cut + 1) : QString());
-    // The whole 64-bit size: a cut to 32 bits would misreport large evidence files.
-    if (info.fileSize != -1)
-        fill.addLabelledRow(60, QString::number(info.fileSize));
 
     const Family family = familyOf(typeName);
     switch (family) {
