@@ -82,6 +82,7 @@ PdfSetupCard::PdfSetupCard(const StringTable& strings, QWidget* parent)
     connect(subjectEdit, &QPlainTextEdit::textChanged, this, [this] { checkLength(subjectEdit->isOverLimit()); });
     connect(OKButton, &QPushButton::clicked, this, &PdfSetupCard::okClicked);
     connect(pdfBtnCancel, &QPushButton::clicked, this, &PdfSetupCard::cancelClicked);
+    enableEncCheckBoxClick();
 }
 
 void PdfSetupCard::buildLayout()
