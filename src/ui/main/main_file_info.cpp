@@ -1,4 +1,4 @@
-#include "core/thumbCache.h"
+#include "opencache/thumbCache.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
 

@@ -1,8 +1,8 @@
 #include "ui/options/file_info_card.h"
 
-#include "core/file_kind.h"
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/file_kind.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "ui/main/tree_nodes.h"
 
 #include <QTreeWidget>

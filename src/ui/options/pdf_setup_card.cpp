@@ -1,6 +1,6 @@
 #include "ui/options/pdf_setup_card.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/radio_group.h"
 

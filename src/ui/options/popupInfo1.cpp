@@ -1,6 +1,6 @@
 #include "ui/options/popupInfo1.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "platform/system_info.h"
 #include "ui/main/image_list.h"
 #include "ui/main/tree_nodes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "platform/system_info.h"
 #include "ui/options/popupInfo1.h"
 

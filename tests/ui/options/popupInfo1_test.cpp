@@ -1,6 +1,6 @@
 #include "ui/options/popupInfo1.h"
 
-#include "core/records.h"
+#include "base/records.h"
 #include "ui/options/options_window_fixture.h"
 #include "ui/main/tree_outline.h"
 #include "ui/options/info_tree_card.h"
