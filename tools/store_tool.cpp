@@ -1,6 +1,9 @@
 // store_tool: drives the report store's own code paths from outside, for checks with sqlite3, dd and cmp.
 //   store_tool make <store-folder> [<previous-store-folder>]   the start-up and the default report
-//   store_tool add <store-folder> <report-id> <cache-file>      every listed thumbnail with data
+//   store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]
+//                                                               every listed thumbnail with data; with an
+//                                                               extract folder each item is also extracted
+//                                                               there as the main window extracts it
 //   store_tool search <store-folder> <md5>                      the search across reports
 // It prints what it wrote.
 
@@ -9,6 +12,7 @@
 #include "core/string_table.h"
 #include "core/thumbCache.h"
 #include "core/thumb_list.h"
+#include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"
 #include "report_store/cache_item_adder.h"
@@ -63,7 +67,7 @@ void printRows(const QString& path)
 int usage()
 {
     std::fprintf(stderr, "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
-                         "       store_tool add <store-folder> <report-id> <cache-file>\n"
+                         "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
                          "       store_tool search <store-folder> <md5>\n");
     return 2;
 }
@@ -98,7 +102,7 @@ int main(int argc, char** argv)
             for (const QString& name : {report_store::reportsFileName(), report_store::fileInfoFileName(),
                                         report_store::servicerFileName()})
                 printRows(report_store::storePath(folder, name));
-        } else if (command == QLatin1String("add") && args.size() == 4) {
+        } else if (command == QLatin1String("add") && (args.size() == 4 || args.size() == 5)) {
             bool ok = false;
             const int reportId = args[2].toInt(&ok);
             if (!ok || reportId <= 0)
@@ -110,11 +114,13 @@ int main(int argc, char** argv)
             for (int i = 0; i < list.count(); ++i) {
                 const auto result = report_store::addCacheItem(session, reportId, cache, i);
                 const char* outcome[] = {"added", "already stored", "refused", "failed"};
-                print(QStringLiteral("item %1: %2 %3 %4")
+                const QString extracted = args.size() == 5 ? extract::extractListItem(cache, i, args[4]) : QString();
+                print(QStringLiteral("item %1: %2 %3 %4%5")
                           .arg(i)
                           .arg(QLatin1String(outcome[static_cast<int>(result.outcome)]))
                           .arg(result.contentId)
-                          .arg(result.error));
+                          .arg(result.error)
+                          .arg(extracted.isEmpty() ? QString() : QStringLiteral(" extracted ") + extracted));
                 added += result.outcome == report_store::AddOutcome::Added;
             }
             print(QStringLiteral("%1 listed, %2 added").arg(list.count()).arg(added));

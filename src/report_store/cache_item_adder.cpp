@@ -52,7 +52,12 @@ AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, 
     }
     ThumbContentFields fields;
     fields.Number = record->caption.toInt();
+    // Index entries carry no name: they are known by their identifier, or failing that their hash.
     fields.OriginalName = record->name;
+    if (fields.OriginalName.isEmpty())
+        fields.OriginalName = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
+    if (fields.OriginalName.isEmpty() && record->hash != 0)
+        fields.OriginalName = QStringLiteral("%1").arg(record->hash, 16, 16, QLatin1Char('0'));
     fields.ModifiedDate = fromFileTime(record->fileTimeText);
     fields.FileName = record->inStorage == 1 ? QFileInfo(record->name).completeBaseName() : record->name;
     const QString extension = ExtractionStatus::field(status, ExtractionStatus::fileExt);
