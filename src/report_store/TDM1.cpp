@@ -42,6 +42,26 @@ bool existsButCannotBeLoaded(const QString& path)
     }
 }
 
+// The hourglass for as long as it lives, the cursor put back on every way out.
+class TDM1::BusyCursor {
+public:
+    explicit BusyCursor(const ReporterCallbacks& callbacks) : callbacks_(callbacks)
+    {
+        if (callbacks_.setBusyCursor)
+            callbacks_.setBusyCursor(true);
+    }
+    ~BusyCursor()
+    {
+        if (callbacks_.setBusyCursor)
+            callbacks_.setBusyCursor(false);
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    const ReporterCallbacks& callbacks_;
+};
+
 TDM1::TDM1(platform::Dialogs& dialogs, const StringTable& strings, ReporterCallbacks callbacks, QObject* parent)
     : QObject(parent), dialogs_(dialogs), strings_(strings), callbacks_(std::move(callbacks))
 {
@@ -81,6 +101,7 @@ void TDM1::showFailure(const std::exception& error)
 bool TDM1::loadDataSetFromFile(Recordset& set, const QString& path)
 {
     try {
+        const BusyCursor busy(callbacks_);
         platform::loadRecordset(set, path);
         return true;
     } catch (const std::exception& error) {
@@ -204,6 +225,7 @@ bool TDM1::locateRecord(Recordset& set, const QString& keyField, const QString& 
         return false;
     bool found = false;
     {
+        const BusyCursor busy(callbacks_);
         platform::ScrollHandlersDetached detached(set);
         found = set.locate(keyField, keyValue, true);
     }

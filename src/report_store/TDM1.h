@@ -31,6 +31,8 @@ struct ReporterCallbacks {
     std::function<bool(const QString& path, const QString& mode)> openThumbsFile;
     // Enables or disables the content actions from the content dataset's state.
     std::function<void()> updateContentActions;
+    // Shows the hourglass (true) while a file loads or a locate runs, and puts the cursor back (false).
+    std::function<void(bool busy)> setBusyCursor;
 
     // The window's share of the event handlers; the data module runs the store's share around them.
     // reportsADSAfterOpen: the sizes of ReportName and ReportComment as the loaded file defines them.
@@ -129,6 +131,7 @@ public:
 
 private:
     QString dbDir() const;
+    class BusyCursor;
     void createFile(const QString& path, const std::vector<platform::FieldDef>& fields);
 
     platform::Dialogs& dialogs_;

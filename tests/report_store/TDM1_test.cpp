@@ -102,6 +102,15 @@ TEST(DataModule, LocateRecordMovesWithHandlersDetachedAndRunsAfterScrollOnce)
     EXPECT_TRUE(store.dm().locateRecord(content, QStringLiteral("Id"), QStringLiteral("12")));
     EXPECT_EQ(content.asInteger(QStringLiteral("Id")), 12) << "12 is not 120";
     EXPECT_EQ(shown, 2) << "the move itself ran no handler";
+
+    // A locate that fails puts the cursor and the handlers back on its way out.
+    QStringList cursor;
+    store.dm().callbacks().setBusyCursor = [&](bool busy) { cursor << (busy ? QStringLiteral("busy") : QStringLiteral("back")); };
+    EXPECT_THROW(store.dm().locateRecord(content, QStringLiteral("NoSuchField"), QStringLiteral("1")), platform::RecordsetError);
+    EXPECT_EQ(cursor, (QStringList{QStringLiteral("busy"), QStringLiteral("back")}));
+    ASSERT_TRUE(content.afterScroll);
+    content.first();
+    EXPECT_EQ(shown, 3);
 }
 
 TEST(DataModule, FieldSizesComeFromTheLoadedFileAndOnlyLoadableFilesAreReplaced)
