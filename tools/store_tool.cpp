@@ -7,11 +7,11 @@
 //   store_tool search <store-folder> <md5>                      the search across reports
 // It prints what it wrote.
 
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "opencache/thumbCache.h"
+#include "base/thumb_list.h"
 #include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"

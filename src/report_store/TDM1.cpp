@@ -1,7 +1,7 @@
 #include "report_store/TDM1.h"
 
-#include "core/errors.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"
 #include "report_store/record_filter.h"

@@ -1,7 +1,7 @@
 #include "report_store/cache_item_adder.h"
 
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "opencache/thumbCache.h"
+#include "base/thumb_list.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
 

@@ -1,8 +1,8 @@
 #include "report_store/import_old_reports.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/file_copy.h"
 #include "platform/file_copy_replacement.h"
 #include "platform/recordset_file.h"

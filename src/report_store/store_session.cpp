@@ -1,6 +1,6 @@
 #include "report_store/store_session.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "report_store/import_old_reports.h"
 #include "report_store/store_files.h"

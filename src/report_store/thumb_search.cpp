@@ -1,6 +1,6 @@
 #include "report_store/thumb_search.h"
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "platform/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"

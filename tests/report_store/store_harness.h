@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"
 #include "report_store/store_files.h"

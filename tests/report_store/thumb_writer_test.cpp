@@ -1,6 +1,6 @@
 #include "store_harness.h"
 
-#include "core/thumbCache.h"
+#include "opencache/thumbCache.h"
 #include "extract/extraction_dispatcher.h"
 #include "platform/md5.h"
 #include "report_store/cache_item_adder.h"
