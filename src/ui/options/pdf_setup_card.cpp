@@ -23,16 +23,7 @@ constexpr int kPermissionStripHeight = 25;
 constexpr int kDefaultKind = 1;    // thumbnails with their details in comment notes
 constexpr int kDefaultPerRow = 2;  // the item of four per row
 constexpr int kFewestPerRow = 2;   // the per-row value of item 0
-
-// The document's encryption takes its passwords as bytes of printable ASCII; any other character
-// would be stored as something else, and the document would not open with the password typed.
-bool isPrintableAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    return true;
-}
+constexpr int kThumbnailsWithInfo = 0; // the one kind that is not a grid
 
 QLabel* headingLabel(const char* name, QWidget* parent)
 {
@@ -275,7 +266,7 @@ void PdfSetupCard::pdfFileRadioGroupClick()
 {
     // Only the grid layouts lay thumbnails in rows; a single thumbnail has no rows at all.
     if (pdfDatabaseMode_)
-        inRowRadioGroup->setVisible(pdfFileRadioGroup->itemIndex() != static_cast<int>(PdfKind::thumbnailsWithInfo));
+        inRowRadioGroup->setVisible(pdfFileRadioGroup->itemIndex() != kThumbnailsWithInfo);
 }
 
 void PdfSetupCard::enableEncCheckBoxClick()
@@ -295,7 +286,7 @@ void PdfSetupCard::PwdEditChange()
     if (enableEncCheckBox->isChecked()) {
         allowed = userPwdEdit1->text() == userPwdEdit2->text() && ownerPwdEdit1->text() == ownerPwdEdit2->text();
         for (const QLineEdit* edit : {userPwdEdit1, userPwdEdit2, ownerPwdEdit1, ownerPwdEdit2})
-            allowed = allowed && isPrintableAscii(edit->text());
+            allowed = allowed && platform::isWritablePdfPassword(edit->text());
     }
     OKButton->setEnabled(allowed);
 }
@@ -315,8 +306,7 @@ std::vector<QCheckBox*> PdfSetupCard::permissionBoxes() const
 PdfSetup PdfSetupCard::values() const
 {
     PdfSetup setup;
-    setup.databaseMode = pdfDatabaseMode_;
-    setup.kind = static_cast<PdfKind>(std::clamp(pdfFileRadioGroup->itemIndex(), 0, 2));
+    setup.kind = std::clamp(pdfFileRadioGroup->itemIndex(), 0, 2);
     setup.perRow = std::max(inRowRadioGroup->itemIndex(), 0) + kFewestPerRow;
     setup.title = titleEdit->text();
     setup.author = authorEdit->text();
@@ -325,14 +315,14 @@ PdfSetup PdfSetupCard::values() const
     setup.encrypt = enableEncCheckBox->isChecked();
     setup.userPassword = userPwdEdit1->text();
     setup.ownerPassword = ownerPwdEdit1->text();
-    PdfPermissions& p = setup.permissions;
+    platform::PdfPermissions& p = setup.permissions;
     p.print = printingCheckBox->isChecked();
-    p.faithfulPrint = printing12CheckBox->isChecked();
+    p.printFaithfully = printing12CheckBox->isChecked();
     p.modify = editContentCheckBox->isChecked();
     p.copy = copyCheckBox->isChecked();
-    p.annotations = editAnnoCheckBox->isChecked();
+    p.annotate = editAnnoCheckBox->isChecked();
     p.fillForms = fillingAnnoCheckBox->isChecked();
-    p.accessibility = infoCopyCheckBox->isChecked();
+    p.extractForAccessibility = infoCopyCheckBox->isChecked();
     p.assemble = assemblyCheckBox->isChecked();
     return setup;
 }

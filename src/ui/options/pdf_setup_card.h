@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/options/length_limited_edit.h"
-#include "ui/options/pdf_setup.h"
+#include "export/pdf/pdfMaker.h"
 
 #include <QWidget>
 

@@ -168,6 +168,11 @@ PdfSetup TpopupInfo1::pdfSetup() const
     return pdfSetUpCard_->values();
 }
 
+bool TpopupInfo1::pdfDatabaseMode() const
+{
+    return pdfSetUpCard_->databaseMode();
+}
+
 void TpopupInfo1::showEvent(QShowEvent* event)
 {
     // The hint follows the language at every showing.

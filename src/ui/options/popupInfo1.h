@@ -2,7 +2,7 @@
 
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
-#include "ui/options/pdf_setup.h"
+#include "export/pdf/pdfMaker.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -68,8 +68,10 @@ public:
     // The report store's field lengths: title, author and keywords share the report name's, the subject
     // takes the report comment's. Typing stops at them; a longer text set by the program is kept.
     void setPdfTextLimits(int nameLength, int commentLength);
-    // The PDF card's values; meaningful after exec() returned Accepted.
+    // The PDF card's values; meaningful after exec() returned Accepted. perRow counts in database mode only.
     PdfSetup pdfSetup() const;
+    // Whether the last showPdfSetup was for a whole report.
+    bool pdfDatabaseMode() const;
 
     InfoTreeCard& fileInfoCard() const { return *fileInfoCard_; }
     InfoTreeCard& errorsCard() const { return *errorsCard_; }

@@ -16,6 +16,22 @@
 
 namespace {
 
+// The card's values as one line, so that a difference shows where it lies.
+QString describe(const PdfSetup& s)
+{
+    const platform::PdfPermissions& p = s.permissions;
+    return QStringLiteral("kind %1, %2 per row, author [%3], title [%4], keywords [%5], subject [%6], encrypt %7, "
+                          "user [%8], owner [%9], allow %10%11%12%13%14%15%16%17")
+        .arg(s.kind)
+        .arg(s.perRow)
+        .arg(s.author, s.title, s.keywords, s.subject)
+        .arg(s.encrypt)
+        .arg(s.userPassword, s.ownerPassword)
+        .arg(p.print ? "P" : "-", p.printFaithfully ? "F" : "-", p.modify ? "M" : "-", p.copy ? "C" : "-",
+             p.annotate ? "A" : "-", p.fillForms ? "L" : "-", p.extractForAccessibility ? "X" : "-",
+             p.assemble ? "S" : "-");
+}
+
 // The card shown in its window, its beeps recorded.
 struct PdfCardHarness : OptionsWindowHarness {
     explicit PdfCardHarness(bool databaseMode = true)
@@ -63,7 +79,8 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
 
     PdfSetup expected;
     expected.author = h.authorPreset;
-    EXPECT_EQ(h.window->pdfSetup(), expected) << "kind 1, four per row, no encryption, all permissions";
+    EXPECT_EQ(describe(h.window->pdfSetup()), describe(expected)) << "kind 1, four per row, no encryption, all permissions";
+    EXPECT_TRUE(h.window->pdfDatabaseMode());
     h.grabForReview(QStringLiteral("19-pdf-setup"));
 
     h.window->setPdfDocumentTexts(QStringLiteral("Case 17"), QStringLiteral("Seized laptop\nsecond line"));
@@ -79,7 +96,7 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     PdfCardHarness::type(c.keywordsEdit, QStringLiteral("thumbs"));
     h.grabForReview(QStringLiteral("19-pdf-setup-encrypted"));
 
-    expected.kind = PdfKind::thumbnailsOnly;
+    expected.kind = 2;
     expected.perRow = 5;
     expected.title = QStringLiteral("Case 17");
     expected.subject = QStringLiteral("Seized laptop\nsecond line");
@@ -88,16 +105,16 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     expected.userPassword = QStringLiteral("open");
     expected.ownerPassword = QStringLiteral("Own3r!");
     expected.permissions.copy = false;
-    EXPECT_EQ(h.window->pdfSetup(), expected);
+    EXPECT_EQ(describe(h.window->pdfSetup()), describe(expected));
     EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(c.OKButton, Qt::LeftButton); }), QDialog::Accepted);
 
     // The next showing resets all but the permission ticks, which stay as the user left them.
     h.window->showPdfSetup(false);
     PdfSetup next;
-    next.databaseMode = false;
     next.author = h.authorPreset;
     next.permissions.copy = false;
-    EXPECT_EQ(h.window->pdfSetup(), next);
+    EXPECT_EQ(describe(h.window->pdfSetup()), describe(next));
+    EXPECT_FALSE(h.window->pdfDatabaseMode());
     EXPECT_FALSE(c.copyCheckBox->isChecked());
     EXPECT_FALSE(c.copyCheckBox->isEnabled()) << "greyed while encryption is off";
     EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(c.pdfBtnCancel, Qt::LeftButton); }), QDialog::Rejected);
