@@ -133,6 +133,8 @@ public:
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
     ThumbViewHost thumbViewHost();
+    // The open cache's information in the options window; nothing without an open cache.
+    void fileInfoActExecute();
 
     // The language.
     void applyLanguage();
@@ -220,6 +222,7 @@ private:
     void setupGallery();
     void setupExtraction();
     void setupThumbView();
+    void setupFileInfo();
     // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
     std::optional<QString> chooseOutputFolder();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
