@@ -28,11 +28,6 @@ namespace {
 
 constexpr double kLimitMs = 250.0;
 
-class NullProgress final : public ProgressSink {
-public:
-    void showProgress(const QString&, qint64, qint64) override {}
-};
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

@@ -19,8 +19,9 @@ namespace platform {
 // anything is allocated.
 class ImageDecoder {
 public:
-    // Two frames side by side at the largest size Windows caches (2560 x 2560), with room to spare.
-    static constexpr qint64 kMaxPixelsPerDraw = 4096LL * 4096;
+    // Two frames side by side at the largest size Windows caches (2560 x 2560): a few hundred
+    // milliseconds at most (bench/hostile_draw.sh).
+    static constexpr qint64 kMaxPixelsPerDraw = 2LL * 2560 * 2560;
 
     explicit ImageDecoder(QByteArray bytes);
 

@@ -55,6 +55,12 @@ DrawOutcome zubDrawImage(const platform::ImageDecoder& image, int frame, QImage&
     }
     if (frames.empty() || width <= 0 || height <= 0)
         return outcome;
+    if (frames.size() == 1) {
+        // A frame alone is its own layout: no second copy of what may be millions of pixels.
+        work = std::move(frames.front());
+        outcome.drawn = true;
+        return outcome;
+    }
 
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())

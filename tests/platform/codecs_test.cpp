@@ -120,7 +120,7 @@ TEST(ImageDecoder, ReadsOnlyTheFiveKindsByTheirLeadingBytes)
     }
 }
 
-// A GIF's frames are laid on its whole canvas: two frames of 3000 x 3000 pass the bound, the third not.
+// A GIF's frames are laid on its whole canvas: one frame of 3000 x 3000 passes the bound, a second not.
 TEST(ImageDecoder, FramesStopAtThePixelBound)
 {
     QByteArray gif = fixtures::animatedGif(4);

@@ -2,6 +2,7 @@
 
 #include "support/image_fixtures.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QImage>
@@ -172,10 +173,24 @@ std::vector<HostilePicture> hostilePictures()
         {QStringLiteral("frames_10000.gif"), animatedGif(10000)},
         {QStringLiteral("pages_5000.tif"), multiPageTiff(5000)},
     };
+    // Honest pictures of the largest size Windows caches: what drawing a true entry costs.
+    QImage pattern(2560, 2560, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pattern.scanLine(y));
+        for (int x = 0; x < pattern.width(); ++x)
+            line[x] = qRgb((x ^ y) & 0xFF, (x * 7 + y) & 0xFF, (x * y) & 0xFF);
+    }
+    for (const char* kind : {"png", "jpeg"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        pattern.save(&buffer, kind);
+        set.push_back({QStringLiteral("largest_cached_2560x2560.%1").arg(QLatin1String(kind)), bytes});
+    }
     for (const char* kind : {"png", "gif", "jpeg", "bmp", "tiff"}) {
         set.push_back({QStringLiteral("claims_30000x30000.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 30000, 30000)});
         // Just past the bound, and a long thin strip that a side check alone would pass.
-        set.push_back({QStringLiteral("claims_4097x4097.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 4097, 4097)});
+        set.push_back({QStringLiteral("claims_3621x3621.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 3621, 3621)});
         set.push_back({QStringLiteral("claims_65000x300.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 65000, 300)});
     }
     return set;

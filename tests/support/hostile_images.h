@@ -22,7 +22,8 @@ struct HostilePicture {
     QByteArray bytes;
 };
 
-// The set: the looping MNG, the huge claims of each kind, a GIF of 10,000 frames, a TIFF of 5,000 pages.
+// The set: the looping MNGs, the huge claims of each kind, a GIF of 10,000 frames, a TIFF of 5,000
+// pages, and a PNG and a JPEG of the largest size Windows caches.
 std::vector<HostilePicture> hostilePictures();
 
 } // namespace fixtures

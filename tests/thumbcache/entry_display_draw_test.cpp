@@ -167,7 +167,7 @@ TEST_F(DrawEntryBytesTest, HostilePicturesDrawWithinTheBoundOrAreRefused)
         {QStringLiteral("tiff of 5,000 pages"), fixtures::multiPageTiff(5000), 5000, {2, 1}, ""},
     };
     for (const char* kind : {"png", "gif", "jpeg", "bmp", "tiff"}) {
-        for (const QSize claim : {QSize(30000, 30000), QSize(4097, 4097), QSize(65000, 300)}) {
+        for (const QSize claim : {QSize(30000, 30000), QSize(3621, 3621), QSize(65000, 300)}) {
             // The BMP reader refuses a header whose byte count overflows its own arithmetic itself.
             const bool readerRefuses = QByteArray(kind) == "bmp" && claim.width() == 30000;
             cases.push_back({QStringLiteral("%1 claiming %2 x %3").arg(QLatin1String(kind)).arg(claim.width()).arg(claim.height()),
