@@ -6,13 +6,13 @@
 //
 //   hostile_draw [FOLDER]
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
-#include "core/thumbnail_display.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
+#include "opencache/thumbnail_display.h"
 #include "support/hostile_images.h"
 #include "support/thumbcache_builder.h"
 

@@ -1,12 +1,12 @@
 // Every file the program writes, checked against a symbolic link planted at its name. One table: a
 // new writer adds its row here.
 
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/records.h"
-#include "core/thumbCache.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/records.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
 #include "platform/file_io.h"
 #include "platform/freedesktop_entry.h"
 #include "support/engine_harness.h"
