@@ -4,7 +4,7 @@
 // opens it; every entry is then drawn the way a gallery cell draws it. Prints each draw and the
 // slowest, and exits with 1 when a draw took 250 ms or more.
 //
-//   hostile_draw [FOLDER]
+//   hostile_draw [--cache FILE] [FOLDER]     (--cache keeps the cache file, to open it in the program)
 
 #include "base/engine_context.h"
 #include "base/log_sink.h"
@@ -46,7 +46,14 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     if (!work.isValid())
         return 2;
-    QString folder = arguments.size() > 1 ? arguments.at(1) : QString();
+    QString folder;
+    QString cachePath = work.filePath(QStringLiteral("thumbcache_256.db"));
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--cache") && i + 1 < arguments.size())
+            cachePath = arguments.at(++i);
+        else
+            folder = arguments.at(i);
+    }
     if (folder.isEmpty()) {
         folder = work.filePath(QStringLiteral("pictures"));
         QDir().mkpath(folder);
@@ -67,7 +74,6 @@ int main(int argc, char** argv)
         entry.data = readAll(folder + QLatin1Char('/') + names.at(i));
         cacheFile.add(entry);
     }
-    const QString cachePath = work.filePath(QStringLiteral("thumbcache_256.db"));
     if (!thumbcache_builder::writeFile(cachePath, cacheFile.bytes()))
         return 2;
 
