@@ -5,10 +5,12 @@
 #include "base/progress.h"
 #include "base/records.h"
 #include "export/htmlCreator.h"
+#include "export/pdf/numbered_file.h"
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
 #include "platform/file_io.h"
 #include "platform/freedesktop_entry.h"
+#include "platform/recordset_file.h"
 #include "support/engine_harness.h"
 #include "support/planted_link.h"
 #include "support/temp_files.h"
@@ -116,11 +118,24 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         return platform::replaceTextFile(path, QStringLiteral("[Desktop Entry]\n"), true) ? path : QString();
     };
 
+    const auto numberedExport = [](const QString& folder) {
+        return numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF-1.4")
+            .value_or(QString());
+    };
+    const auto storeSave = [](const QString& folder) {
+        const QString path = folder + QStringLiteral("thumbs.dat");
+        platform::saveRecordset({{QStringLiteral("Caption"), platform::FieldKind::WideText, 20}},
+                                {{QStringLiteral("1")}}, path);
+        return path;
+    };
+
     fixtures::expectNoWriterFollowsLinks({
         {"index page", true, page},
         {"index entry copied from its cache file", false, indexEntry},
         {"entry of an opened file copied as its byte range", false, byteRange},
         {"file written whole (XP streams)", false, wholeFile},
         {"launcher and association files", true, launcher},
+        {"numbered export (PDF, CSV)", false, numberedExport},
+        {"report store save", true, storeSave},
     });
 }
