@@ -1,3 +1,5 @@
+#include "locator/fileLocator.h"
+#include "locator/main_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
 #include "platform/registry.h"
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
                        QCoreApplication::arguments().mid(1), {}});
+        MainWindowLocatorHost locatorHost(window, system);
+        ChecklistLocatorOptions locatorOptions(locatorHost);
+        TfileLocator1 locator(locatorHost, locatorOptions, &window);
+        attachFileLocator(window, locator);
         window.showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {
