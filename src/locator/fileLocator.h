@@ -10,6 +10,8 @@
 #include <QTreeWidgetItem>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class ActivityIndicator;
 class LocatorHost;
@@ -83,6 +85,16 @@ public:
     // The created target folder for copies from `sourceFolder`, ending with the separator; empty after
     // a failure, which is listed.
     QString makeTargetFolder(const QString& destination, const QString& sourceFolder);
+    // Copies one file whole: true only when every byte reached the target, which an existing file is
+    // replaced by only then. Empty while no such copy is at hand: copy and move then do nothing.
+    using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
+                                             const std::function<void(qint64 done, qint64 total)>& progress,
+                                             QString* error)>;
+    WholeFileCopy copyWhole;
+    // True when the target now holds a complete copy of the source.
+    bool zubCopyFile(const QString& source, const QString& target);
+    // Makes the file writable for its owner; its former permission bits, none when unreadable (listed).
+    std::optional<quint16> zubSetFileArc(const QString& path);
     // Opens a file for overwriting; tests put a counting stand-in here.
     platform::ShredTargetOpener shredOpener = platform::openShredTarget;
 

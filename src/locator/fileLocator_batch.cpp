@@ -3,6 +3,7 @@
 #include "core/log_sink.h"
 #include "core/string_table.h"
 #include "locator/locator_host.h"
+#include "locator/file_arc.h"
 #include "locator/shred_passes.h"
 #include "locator/target_folder.h"
 #include "platform/dialogs.h"
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -28,8 +28,9 @@ const QString kShred = QStringLiteral("deletefileLAct");
 
 void TfileLocator1::processFileLActExecute(const QString& operation)
 {
-    // Copies need the whole-or-nothing file copy; until it is there only the shred runs.
-    if (operation != kShred)
+    if (operation != kCopy && operation != kMove && operation != kShred)
+        return;
+    if (operation != kShred && !copyWhole)
         return;
     if (isBusy() || resultCount() == 0)
         return;
@@ -136,7 +137,91 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
         buildStatusLine();
         return;
     }
-    Q_UNUSED(destination);
+
+    const bool move = operation == kMove;
+    operationCaption = move ? t.S(82) : t.S(83);
+    const QString folder = makeTargetFolder(destination, record.folder);
+    if (folder.isEmpty())
+        return;
+    const QString target = folder + record.name;
+    const QString outcome = operationCaption + QLatin1Char(' ') + target;
+    if (!zubCopyFile(path, target)) {
+        statusTexts[3] = outcome + failed;
+        if (move)
+            statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+        buildStatusLine();
+        return;
+    }
+    newFileList.append(target);
+    if (!move) {
+        statusTexts[3] = outcome + done;
+        buildStatusLine();
+        return;
+    }
+    // The source goes only now that a complete copy stands in its place.
+    zubSetFileArc(path);
+    if (!QFile::remove(path)) {
+        host_.errFilesListBox().append(t.S(101) + QStringLiteral(": ") + path);
+        buildStatusLine();
+        return;
+    }
+    removeFileList.append(path);
+    statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+    statusTexts[3] = outcome + done;
+    if (host_.openCacheFileName() == path)
+        host_.closeCurrentCache();
+    buildStatusLine();
+}
+
+std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
+{
+    bool changed = false;
+    const auto old = locator::makeOwnerWritable(path, &changed);
+    if (!changed) {
+        host_.log().writeLog(LogCode::locator, path, QStringLiteral("permissions not changed"));
+        host_.errFilesListBox().append(host_.strings().S(35));
+    }
+    return old;
+}
+
+bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
+{
+    const StringTable& t = host_.strings();
+    std::optional<quint16> keep = locator::permissionsOf(source);
+    if (locator::permissionsOf(target) || QFileInfo(target).isSymLink()) {
+        if (!askConfirmation(target, t.S(85)))
+            return false;
+        // The replaced file keeps its own former permissions; unreadable ones give way to the source's.
+        if (const auto former = zubSetFileArc(target))
+            keep = former;
+    }
+    const QString status = t.S(83) + QLatin1Char(' ') + target;
+    bool started = false;
+    qint64 size = 0;
+    QString why;
+    const bool whole = copyWhole(source, target, [&](qint64 done, qint64 total) {
+        size = total;
+        if (total <= 0)
+            return;
+        if (!started) {
+            showFileProgress(status, 0, total);
+            started = true;
+        }
+        if (done < total)
+            showFileProgress(status, done, total);
+    }, &why);
+    if (started)
+        showFileProgress(status, size, size);
+    if (whole && keep && !locator::setPermissions(target, *keep)) {
+        host_.log().writeLog(LogCode::locator, source, QStringLiteral("permissions of the copy not set"));
+        host_.errFilesListBox().append(t.S(35));
+        return false;
+    }
+    if (!whole) {
+        host_.log().writeLog(LogCode::locator, source, why);
+        host_.errFilesListBox().append(t.S(35));
+    }
+    return whole;
 }
 
 void TfileLocator1::syncResultList()
@@ -188,10 +273,9 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
         },
         [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
             // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
-            struct stat st {};
-            const QByteArray native = QFile::encodeName(target);
-            if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-                ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
+            // A link is left to the opener to refuse; its target's permissions stay as they are.
+            if (locator::permissionsOf(target))
+                zubSetFileArc(target);
             return shredOpener(target, error);
         });
     if (progressShown)
