@@ -401,9 +401,16 @@ void TfileLocator1::showFileProgress(const QString& status, qint64 current, qint
     if (current == 0) {
         ProgressBar1->setRange(0, 100);
         showProgressWidgets(true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A start may come twice (the search's first step restarts it); the cursor is pushed once.
+        if (!waitCursor_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            waitCursor_ = true;
+        }
     } else if (current == total) {
-        QApplication::restoreOverrideCursor();
+        if (waitCursor_) {
+            QApplication::restoreOverrideCursor();
+            waitCursor_ = false;
+        }
         ProgressBar1->setValue(ProgressBar1->maximum());
     } else if (total > 0) {
         const int percent = static_cast<int>(static_cast<double>(current) / static_cast<double>(total) * 100.0);

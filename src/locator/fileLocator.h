@@ -177,6 +177,7 @@ private:
     bool wasActivated_ = false;
     bool searchStarting_ = false;
     bool keysFiltered_ = false;
+    bool waitCursor_ = false;
     QString lastBatchTitle_;
     QStringList lastBatchErrors_;
 };

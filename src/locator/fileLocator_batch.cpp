@@ -188,12 +188,15 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
 {
     const StringTable& t = host_.strings();
     std::optional<quint16> keep = locator::permissionsOf(source);
-    if (locator::permissionsOf(target) || QFileInfo(target).isSymLink()) {
+    const bool targetIsFile = locator::permissionsOf(target).has_value();
+    if (targetIsFile || QFileInfo(target).isSymLink()) {
         if (!askConfirmation(target, t.S(85)))
             return false;
         // The replaced file keeps its own former permissions; unreadable ones give way to the source's.
-        if (const auto former = zubSetFileArc(target))
-            keep = former;
+        // A link in the target's place is replaced, never followed, so its target's bits play no part.
+        if (targetIsFile)
+            if (const auto former = zubSetFileArc(target))
+                keep = former;
     }
     const QString status = t.S(83) + QLatin1Char(' ') + target;
     bool started = false;

@@ -2,6 +2,7 @@
 
 #include "support/temp_files.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -136,6 +137,7 @@ TEST(LocatorSearch, ThePercentageShowsOnlyAboveFortyFiles)
         h.search();
         EXPECT_EQ(h.locator->resultCount(), files);
         EXPECT_EQ(h.locator->pcPanel->text(), files > 40 ? QStringLiteral("97 %") : QString());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass is gone once the list is back
     }
 }
 
