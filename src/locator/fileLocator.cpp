@@ -1,6 +1,6 @@
 #include "locator/fileLocator.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "locator/locator_host.h"
 #include "ui/main/activity_indicator.h"
 #include "ui/main/image_list.h"

@@ -1,7 +1,7 @@
 #include "locator/fileLocator.h"
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "locator/locator_host.h"
 #include "locator/file_arc.h"
 #include "locator/shred_passes.h"

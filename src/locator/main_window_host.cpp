@@ -1,10 +1,10 @@
 #include "locator/main_window_host.h"
 
-#include "core/thumbCache.h"
+#include "opencache/thumbCache.h"
 #include "locator/fileLocator.h"
 #include "platform/dialogs.h"
 #include "platform/system_info.h"
-#include "ui/main/gallery_card.h"
+#include "ui/gallery/gallery_card.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/settings/settings_page.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "locator/fileLocator.h"
 #include "locator/locator_host.h"
 #include "platform/dialogs.h"
