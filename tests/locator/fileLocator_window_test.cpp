@@ -261,3 +261,25 @@ TEST(LocatorWindow, PictureOfASearchsResults)
     }
     h.locator->hide();
 }
+
+TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
+{
+    LocatorHarness h;
+    EXPECT_EQ(h.locator->statusLabel0->text(), QStringLiteral(". . . "));
+    h.locator->showCard(QStringLiteral("progressCard"));
+    h.locator->showFileProgress(QStringLiteral("working"), 0, 100);
+    QStringList shown;
+    for (const qint64 current : {25, 50, 40}) {
+        h.locator->showFileProgress(QStringLiteral("step %1").arg(current), current, 100);
+        shown.append(h.locator->pcPanel->text() + QLatin1Char('|') + h.locator->waitLabel->text());
+    }
+    EXPECT_EQ(shown, (QStringList{"25 %|step 25", "50 %|step 50", "50 %|step 50"}));
+    h.locator->showFileProgress(QString(), 100, 100);
+    EXPECT_EQ(h.locator->ProgressBar1->value(), h.locator->ProgressBar1->maximum());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A progress of more than 2 GiB counts in 64 bits.
+    h.locator->showFileProgress(QString(), 0, 5LL << 30);
+    h.locator->showFileProgress(QString(), 3LL << 30, 5LL << 30);
+    EXPECT_EQ(h.locator->pcPanel->text(), QStringLiteral("60 %"));
+    h.locator->showFileProgress(QString(), 5LL << 30, 5LL << 30);
+}
