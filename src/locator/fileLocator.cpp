@@ -355,6 +355,11 @@ void TfileLocator1::FormResize()
                        main.height() - host_.galleryPanelHeight());
     if (geometry() != placed)
         setGeometry(placed);
+    fitColumns();
+}
+
+void TfileLocator1::fitColumns()
+{
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int a = ListView2->viewport()->width() - scrollBar - 1;
     if (a <= 0)
@@ -656,5 +661,7 @@ void TfileLocator1::hideEvent(QHideEvent* event)
 void TfileLocator1::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FormResize();
+    // Only the columns follow here: placing the window again from inside its own resize could loop
+    // where the window system adjusts the geometry it was given.
+    fitColumns();
 }

@@ -146,6 +146,7 @@ private:
     QWidget* setupResultCard();
     QWidget* setupProgressCard();
     void setupActions();
+    void fitColumns();
     void buildStatusLine();
     void showProgressWidgets(bool visible);
     void selectAndShow(int index);
