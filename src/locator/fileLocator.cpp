@@ -373,11 +373,9 @@ void TfileLocator1::fitColumns()
 void TfileLocator1::updateActions()
 {
     const bool any = ListView2->topLevelItemCount() > 0;
-    for (const char* name : {"deletefileLAct", "showFilefileLAct", "upfileLAct", "downfileLAct", "fileShowOnfileLAct"})
+    for (const char* name : {"copyfileLAct", "movefileLAct", "deletefileLAct", "showFilefileLAct", "upfileLAct",
+                             "downfileLAct", "fileShowOnfileLAct"})
         action(QString::fromLatin1(name))->setEnabled(any);
-    // Without a whole-file copy at hand, copy and move are shown as unavailable rather than doing nothing.
-    for (const char* name : {"copyfileLAct", "movefileLAct"})
-        action(QString::fromLatin1(name))->setEnabled(any && copyWhole);
     distToolButton_->setFixedWidth(50);
     const bool pages = host_.galleryHasSeveralPages();
     action(QStringLiteral("prevPageAct"))->setVisible(pages);

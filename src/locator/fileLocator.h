@@ -1,6 +1,7 @@
 #pragma once
 
 #include "locator/result_record.h"
+#include "platform/file_copy.h"
 #include "platform/shred.h"
 
 #include <QDialog>
@@ -86,14 +87,14 @@ public:
     // a failure, which is listed.
     QString makeTargetFolder(const QString& destination, const QString& sourceFolder);
     // Copies one file whole: true only when every byte reached the target, which an existing file is
-    // replaced by only then. Empty while no such copy is at hand: copy and move then do nothing.
+    // replaced by only then. Tests put a stand-in here that fails where they say.
     using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
-                                             const std::function<void(qint64 done, qint64 total)>& progress,
-                                             QString* error)>;
-    WholeFileCopy copyWhole;
+                                             const platform::CopyProgress& progress, QString* error)>;
+    WholeFileCopy copyWhole = platform::copyFileWithAttributes;
     // True when the target now holds a complete copy of the source.
     bool zubCopyFile(const QString& source, const QString& target);
-    // Makes the file writable for its owner; its former permission bits, none when unreadable (listed).
+    // Makes the file writable and marked for archiving; its former attribute word, none after a failure
+    // (listed).
     std::optional<quint16> zubSetFileArc(const QString& path);
     // Opens a file for overwriting; tests put a counting stand-in here.
     platform::ShredTargetOpener shredOpener = platform::openShredTarget;

@@ -3,10 +3,10 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "locator/locator_host.h"
-#include "locator/file_arc.h"
 #include "locator/shred_passes.h"
 #include "locator/target_folder.h"
 #include "platform/dialogs.h"
+#include "platform/file_attributes.h"
 #include "platform/paths.h"
 
 #include <QAction>
@@ -29,8 +29,6 @@ const QString kShred = QStringLiteral("deletefileLAct");
 void TfileLocator1::processFileLActExecute(const QString& operation)
 {
     if (operation != kCopy && operation != kMove && operation != kShred)
-        return;
-    if (operation != kShred && !copyWhole)
         return;
     if (isBusy() || resultCount() == 0)
         return;
@@ -175,29 +173,23 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
 
 std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
 {
-    bool changed = false;
-    const auto old = locator::makeOwnerWritable(path, &changed);
-    if (!changed) {
-        host_.log().writeLog(LogCode::locator, path, QStringLiteral("permissions not changed"));
+    const platform::ArchiveMark mark = platform::setFileArchivable(path);
+    if (mark.failed) {
+        host_.log().writeLog(LogCode::locator, path, QStringLiteral("attributes not changed"));
         host_.errFilesListBox().append(host_.strings().S(35));
+        return std::nullopt;
     }
-    return old;
+    return mark.previous;
 }
 
 bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
 {
     const StringTable& t = host_.strings();
-    std::optional<quint16> keep = locator::permissionsOf(source);
-    const bool targetIsFile = locator::permissionsOf(target).has_value();
-    if (targetIsFile || QFileInfo(target).isSymLink()) {
-        if (!askConfirmation(target, t.S(85)))
-            return false;
-        // The replaced file keeps its own former permissions; unreadable ones give way to the source's.
-        // A link in the target's place is replaced, never followed, so its target's bits play no part.
-        if (targetIsFile)
-            if (const auto former = zubSetFileArc(target))
-                keep = former;
-    }
+    const QFileInfo existing(target);
+    // The copy replaces an existing target by a rename once it is whole, so the target needs no
+    // write permission of its own and keeps every byte until then; its attributes pass to the copy.
+    if ((existing.exists() || existing.isSymLink()) && !askConfirmation(target, t.S(85)))
+        return false;
     const QString status = t.S(83) + QLatin1Char(' ') + target;
     bool started = false;
     qint64 size = 0;
@@ -215,11 +207,6 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
     }, &why);
     if (started)
         showFileProgress(status, size, size);
-    if (whole && keep && !locator::setPermissions(target, *keep)) {
-        host_.log().writeLog(LogCode::locator, source, QStringLiteral("permissions of the copy not set"));
-        host_.errFilesListBox().append(t.S(35));
-        return false;
-    }
     if (!whole) {
         host_.log().writeLog(LogCode::locator, source, why);
         host_.errFilesListBox().append(t.S(35));
@@ -276,8 +263,9 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
         },
         [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
             // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
-            // A link is left to the opener to refuse; its target's permissions stay as they are.
-            if (locator::permissionsOf(target))
+            // A link is left to the opener to refuse; its target's attributes stay as they are.
+            const QFileInfo info(target);
+            if (info.isFile() && !info.isSymLink())
                 zubSetFileArc(target);
             return shredOpener(target, error);
         });

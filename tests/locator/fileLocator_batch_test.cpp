@@ -50,6 +50,7 @@ struct ThreeTicked : LocatorHarness {
 TEST(LocatorBatch, YesToAllShredsTheRestUnaskedAndTheNextBatchAsksAgain)
 {
     ThreeTicked h;
+    ASSERT_TRUE(QFile::setPermissions(h.paths[1], QFileDevice::ReadOwner)); // read-only is no obstacle
     h.host.scripted.answers = {Button::YesToAll};
     h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
     for (const QString& path : h.paths)

@@ -1,10 +1,13 @@
 #include "locator_fixture.h"
 
-#include "locator/file_arc.h"
+#include "platform/file_attributes.h"
+#include "platform/file_copy_replacement.h"
+#include "support/temp_files.h"
 #include "locator/target_folder.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using platform::Button;
@@ -31,21 +34,14 @@ struct CopyBatch : LocatorHarness {
         }
         locator->checkUncheckActExecute(1);
         QDir().mkpath(path(QStringLiteral("saved")));
-        locator->copyWhole = [this](const QString& from, const QString& to,
-                                    const std::function<void(qint64, qint64)>& progress, QString* error) {
+        locator->copyWhole = [this](const QString& from, const QString& to, const platform::CopyProgress& progress,
+                                    QString* error) {
             copies.append(from);
             if (from == failing) {
                 *error = QStringLiteral("injected");
                 return false;
             }
-            const QByteArray bytes = contents(from);
-            progress(0, bytes.size());
-            QFile out(to);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return false;
-            out.write(bytes);
-            progress(bytes.size(), bytes.size());
-            return true;
+            return platform::copyFileWithAttributes(from, to, progress, error);
         };
         host.scripted.calls.clear();
         host.opened.clear();
@@ -55,6 +51,17 @@ struct CopyBatch : LocatorHarness {
     {
         return locator::targetFolderPath(path(QStringLiteral("saved")), QFileInfo(source).path() + QLatin1Char('/'))
             + QFileInfo(source).fileName();
+    }
+
+    // The target of a source as an earlier batch left it, holding "older copy".
+    QString olderTargetOf(const QString& source) const
+    {
+        const QString target = targetOf(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile old(target);
+        EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older copy");
+        return target;
     }
 
     void run(const char* operation, std::deque<Button> answers = {})
@@ -119,24 +126,19 @@ TEST(LocatorCopy, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo)
     CopyBatch h;
     h.locator->checkUncheckActExecute(2);
     h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    const QString target = h.targetOf(h.sources[0]);
-    QDir().mkpath(QFileInfo(target).path());
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("older copy");
-    }
+    const QString target = h.olderTargetOf(h.sources[0]);
     h.run("movefileLAct", {Button::No});
     EXPECT_EQ(h.messages(), (QStringList{"Confirm File Overwrite\n\n" + target, "Operation Complete"}));
     EXPECT_EQ(contents(target), QByteArray("older copy"));
     EXPECT_EQ(contents(h.sources[0]), h.original[0]);
     EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
 
-    // A read-only target, confirmed: replaced, and read-only again afterwards with its own bits.
-    ASSERT_TRUE(locator::setPermissions(target, 0400));
+    // A read-only target, confirmed: replaced, and read-only again afterwards, as it was.
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
     h.run("copyfileLAct", {Button::YesToAll});
     EXPECT_EQ(contents(target), h.original[0]);
-    EXPECT_EQ(locator::permissionsOf(target), std::optional<quint16>(0400));
+    EXPECT_EQ(platform::fileAttributes(target), std::optional<quint16>(platform::FileAttribute::readOnly));
+    EXPECT_EQ(h.messages(), (QStringList{"Confirm File Overwrite\n\n" + target, "Operation Complete"}));
 }
 
 TEST(LocatorCopy, AMoveDeletesTheSourceOnlyAfterACompleteCopy)
@@ -167,4 +169,68 @@ TEST(LocatorCopy, CancellingTheFolderDialogChangesNothing)
     EXPECT_TRUE(h.copies.isEmpty());
     EXPECT_EQ(h.host.errors, QStringList{"earlier line"});
     EXPECT_EQ(h.host.scripted.messageCount(), 0);
+}
+
+TEST(LocatorCopy, AFailingCopyLeavesTheOlderTargetAndTheSourceAlone)
+{
+    for (const auto fault : {platform::ReplacementFile::Fault::Write, platform::ReplacementFile::Fault::Rename}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        CopyBatch h;
+        h.locator->checkUncheckActExecute(2);
+        h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        const QString target = h.olderTargetOf(h.sources[0]);
+        platform::ReplacementFile::injectFault(fault);
+        h.run("movefileLAct", {Button::Yes, Button::No});
+        platform::ReplacementFile::injectFault(platform::ReplacementFile::Fault::None);
+        EXPECT_EQ(contents(target), QByteArray("older copy"));
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"thumbs.db"});
+        EXPECT_EQ(contents(h.sources[0]), h.original[0]);
+        EXPECT_EQ(h.locator->resultCount(), 3);
+        EXPECT_EQ(h.host.errors, QStringList{"Fatal Error"});
+        EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
+    }
+}
+
+TEST(LocatorCopy, AFileOfFiveGibibytesIsCopiedWhole)
+{
+    LocatorHarness h;
+    const qint64 size = 5LL << 30;
+    const QString source = h.path(QStringLiteral("big/thumbcache_2560.db"));
+    QDir().mkpath(h.path(QStringLiteral("big")));
+    ASSERT_TRUE(fixtures::writeSparseFile(source, size, {{0, "head"}, {size - 4, "tail"}}));
+    h.search(QStringLiteral("big"));
+    ASSERT_EQ(h.locator->resultCount(), 1);
+    QDir().mkpath(h.path(QStringLiteral("saved")));
+    h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
+    h.host.scripted.calls.clear();
+    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    const QString target = locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("big/")))
+        + QStringLiteral("thumbcache_2560.db");
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(4), QByteArray("head"));
+    ASSERT_TRUE(copy.seek(size - 4));
+    EXPECT_EQ(copy.read(4), QByteArray("tail"));
+    EXPECT_EQ(h.host.scripted.messageTexts(), QStringList{"Operation Complete"});
+}
+
+TEST(LocatorCopy, ALongSourceFolderIsCopiedUnderAShortenedName)
+{
+    LocatorHarness h;
+    QString deep = QStringLiteral("long");
+    for (int i = 0; i < 6; ++i)
+        deep += QLatin1Char('/') + QString(60, QChar(u'a' + i));
+    const QString source = h.file(deep + QStringLiteral("/thumbs.db"), "deep");
+    h.search(QStringLiteral("long"));
+    ASSERT_EQ(h.locator->resultCount(), 1);
+    QDir().mkpath(h.path(QStringLiteral("saved")));
+    h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
+    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    const QStringList made = QDir(h.path(QStringLiteral("saved"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_LE(made.first().toUtf8().size(), 255);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("[0-9A-F]{32}$")).match(made.first()).hasMatch());
+    EXPECT_EQ(contents(h.path(QStringLiteral("saved/")) + made.first() + QStringLiteral("/thumbs.db")), QByteArray("deep"));
+    EXPECT_TRUE(h.host.errors.isEmpty());
 }
