@@ -44,11 +44,11 @@ QLabel* boldLabel(QWidget* parent, const char* name)
 }
 
 // Each command's name, image and the string giving its caption and hint.
-struct CommandSpec {
+struct Command {
     const char* name;
     int image;
 };
-constexpr CommandSpec kCommands[] = {
+constexpr Command kCommands[] = {
     {"exitfileLAct", ImageIndex::quit},          {"searchAllfileLAct", ImageIndex::search},
     {"copyfileLAct", ImageIndex::extract},       {"movefileLAct", ImageIndex::openWith},
     {"deletefileLAct", ImageIndex::uncheckAll},  {"showFilefileLAct", ImageIndex::view},
@@ -101,10 +101,10 @@ TfileLocator1::~TfileLocator1()
 
 void TfileLocator1::setupActions()
 {
-    for (const CommandSpec& spec : kCommands) {
+    for (const Command& command : kCommands) {
         auto* act = new QAction(this);
-        act->setObjectName(QString::fromLatin1(spec.name));
-        setActionImage(*act, spec.image);
+        act->setObjectName(QString::fromLatin1(command.name));
+        setActionImage(*act, command.image);
         actions_.append(act);
     }
     connect(action(QStringLiteral("exitfileLAct")), &QAction::triggered, this, &TfileLocator1::exitfileLActExecute);
