@@ -6,13 +6,9 @@
 #include "platform/system_info.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
 #include "ui/settings/settings_page.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QListWidget>
-#include <QVBoxLayout>
 
 const StringTable& MainWindowLocatorHost::strings() const
 {
@@ -99,32 +95,17 @@ QStringList& MainWindowLocatorHost::errFilesListBox()
     return form_.errFilesListBox;
 }
 
-QStringList ChecklistLocatorOptions::chooseMasks(const QStringList& offered)
+QStringList OptionsWindowLocatorOptions::chooseMasks(const QStringList& offered)
 {
-    QDialog dialog(QApplication::activeWindow());
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    for (const QString& mask : offered) {
-        auto* item = new QListWidgetItem(mask, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.exec(); // how it was closed does not matter: the ticks are the answer
-    QStringList ticked;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            ticked.append(list->item(i)->text());
-    return ticked;
+    window_.showMasks(offered);
+    window_.exec(); // how it was closed does not matter: the ticks are the answer
+    return window_.checkedMasks();
 }
 
-void ChecklistLocatorOptions::showErrors(const QString& title, const QStringList& lines)
+void OptionsWindowLocatorOptions::showErrors(const QString& title, const QStringList& lines)
 {
-    host_.dialogs().message(platform::MessageKind::Warning, title, lines.join(QLatin1Char('\n')),
-                            {platform::Button::Ok});
+    window_.showErrors(title, lines);
+    window_.exec();
 }
 
 void attachFileLocator(TForm1& form, TfileLocator1& locator)

@@ -4,6 +4,7 @@
 
 class TForm1;
 class TfileLocator1;
+class TpopupInfo1;
 
 namespace platform {
 class SystemInfo;
@@ -36,16 +37,15 @@ private:
     const platform::SystemInfo& system_;
 };
 
-// The masks as a list of tick boxes, until the options window's masks card takes their place; the
-// failures of a batch as a message.
-class ChecklistLocatorOptions final : public LocatorOptions {
+// The options window's masks and errors cards, each shown modally.
+class OptionsWindowLocatorOptions final : public LocatorOptions {
 public:
-    explicit ChecklistLocatorOptions(LocatorHost& host) : host_(host) {}
+    explicit OptionsWindowLocatorOptions(TpopupInfo1& window) : window_(window) {}
     QStringList chooseMasks(const QStringList& offered) override;
     void showErrors(const QString& title, const QStringList& lines) override;
 
 private:
-    LocatorHost& host_;
+    TpopupInfo1& window_;
 };
 
 // Lets the main window open the locator and list its commands on the help page.
