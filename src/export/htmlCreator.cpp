@@ -4,9 +4,8 @@
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
+#include "platform/file_io.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -108,16 +107,14 @@ QString HtmlCreator::DoIt()
     written_ = false;
     env_.progress.showProgress({}, 0, count_);
     try {
-        // The user asked for this page, so an older one is replaced, but only once the new one is whole.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        // The user asked for this page, so an older one is replaced, but only once the new one is whole;
+        // a link planted at its name is replaced too, never written through.
+        const auto file = platform::NewFile::create(path, nullptr, platform::Existing::replace);
+        if (!file)
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 41, kFunction));
-        const QByteArray page = buildPage();
-        if (file.write(page) != page.size())
+        if (!file->write(buildPage()))
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 45, kFunction));
-        if (!file.flush())
-            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 47, kFunction));
-        if (!file.commit())
+        if (!file->commit())
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 49, kFunction));
         written_ = true;
     } catch (const std::exception& error) {

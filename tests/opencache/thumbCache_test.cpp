@@ -14,6 +14,10 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 void addItem(ThumbList& list, const QString& caption)
@@ -40,6 +44,24 @@ TEST(ThumbCache, NameOfNoFileClearsTheListAndListsNothing)
     EXPECT_TRUE(harness.log.entries().empty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+#ifdef Q_OS_UNIX
+// Opening or carving a FIFO must neither hang nor list: the engine opens regular files only.
+TEST(ThumbCache, FifoIsRefusedWhenListedAndWhenCarved)
+{
+    for (const bool carving : {false, true}) {
+        SCOPED_TRACE(carving ? "carving" : "listing");
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pagefile.sys"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        EngineHarness harness;
+        addItem(harness.list, QStringLiteral("1"));
+        TthumbCache cache(harness.context(), 12, fifo, carving);
+        EXPECT_TRUE(harness.list.isEmpty());
+        EXPECT_TRUE(harness.log.contains(QStringLiteral("not a regular file: ") + fifo));
+    }
+}
+#endif
 
 TEST(ThumbCache, ShortFileIsLoggedTwiceAndListsNothing)
 {

@@ -375,7 +375,10 @@ TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
             const int listed = listIndexEntries(c.family, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
             EXPECT_EQ(listed, size < first ? 0 : static_cast<int>((size - first) / length));
         }
-        EXPECT_TRUE(bench.log.entries().empty());
+        // No truncation is logged; what is, is only that no cache file lies beside "idx.db".
+        for (const auto& entry : bench.log.entries())
+            EXPECT_TRUE(entry.message.contains(QStringLiteral("no cache file of any size beside the index")))
+                << entry.message.toStdString();
     }
 }
 

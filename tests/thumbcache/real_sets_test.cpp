@@ -231,7 +231,14 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
         }
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(bench.list.count(), c.listed);
-        EXPECT_TRUE(bench.log.entries().empty());
+        // An index without its cache files lists, and says that none of its entries can be drawn.
+        if (c.withCacheFiles) {
+            EXPECT_TRUE(bench.log.entries().empty());
+        } else {
+            ASSERT_EQ(bench.log.entries().size(), 1u);
+            EXPECT_TRUE(bench.log.entries()[0].message.contains(QStringLiteral("no cache file of any size beside the index in ")
+                                                                + QFileInfo(path).absolutePath()));
+        }
         EXPECT_FALSE(bench.info.text(32).isEmpty());
 
         const IndexVersion version = versionOf(c.family);

@@ -70,9 +70,16 @@ void TForm1::openFileDialog(bool carving)
     if (!chosen)
         return;
     const QString& name = *chosen;
-    if (!QFileInfo(name).isFile()) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'),
-                               QStringLiteral("File does not exist: ") + name, {platform::Button::Ok});
+    const QFileInfo chosenInfo(name);
+    if (!chosenInfo.isFile()) {
+        // A FIFO or a device is there but is no file to examine; saying it does not exist would be untrue.
+        // Asked afresh: once it has looked at the file's type, QFileInfo says a FIFO does not exist.
+        const bool special = QFileInfo::exists(name) && !chosenInfo.isDir();
+        const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + name;
+        if (special)
+            logError(log, why, LogCode::caught, name);
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'), why,
+                               {platform::Button::Ok});
         return;
     }
     settings.lastDir = folderOf(name);
