@@ -190,6 +190,7 @@ public:
     std::unique_ptr<TthumbCache> thumbCache;
     QStringList ErrorList;
     QStringList tempFilesListBox;
+    QStringList errFilesListBox;    // the file locator's list (locator/locator_host.h)
     int activated = 0;
     int itemCount = 0;
     int shownPage = 0;
