@@ -189,6 +189,7 @@ public:
     QStringList thumbListColumns;   // the list's column titles
     std::unique_ptr<TthumbCache> thumbCache;
     QStringList ErrorList;
+    QStringList errFilesListBox;    // the files a locator batch could not handle
     QStringList tempFilesListBox;
     QStringList errFilesListBox;    // the file locator's list (locator/locator_host.h)
     int activated = 0;
