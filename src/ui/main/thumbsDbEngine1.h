@@ -191,7 +191,6 @@ public:
     QStringList ErrorList;
     QStringList errFilesListBox;    // the files a locator batch could not handle
     QStringList tempFilesListBox;
-    QStringList errFilesListBox;    // the file locator's list (locator/locator_host.h)
     int activated = 0;
     int itemCount = 0;
     int shownPage = 0;
