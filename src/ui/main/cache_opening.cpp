@@ -12,6 +12,7 @@
 #include "ui/main/busy_scope.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
+#include "ui/main/listing_failures.h"
 #include "ui/main/wait_card.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
 {
     if (busy_)
         return false;
+    const quint64 logBefore = log.writtenCount();
     {
         const BusyScope busy(busy_, *this);
         thumbCache.reset();
@@ -104,6 +106,8 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
     }
 
     if (itemCount == 0) {
+        // An empty result must not pass for an empty file: the card says what stopped the listing.
+        ErrorList += listingFailureLines(log, logBefore, fileName, HintsList);
         catMenuItems_->setCollapsed(kActionsCategory, true);
         emit listEmptied();
         showErrorsCard();
