@@ -11,6 +11,7 @@
 #include "platform/shell_open.h"
 #include "platform/special_folders.h"
 #include "ui/main/busy_scope.h"
+#include "ui/main/extraction_outcome.h"
 #include "ui/main/gallery_card.h"
 #include "ui/main/gallery_pages.h"
 #include "ui/main/gallery_picture.h"
@@ -189,12 +190,17 @@ void TForm1::actExtractCheckedExecute()
     const bool showWork = checked > kQuietBatch;
     if (showWork)
         showProgress({}, 0, checked);
+    // Each ticked item ends either as a written file for the index page or as a line of the errors list.
+    ErrorList.clear();
     qint64 done = 0;
     for (int i = 0; i < thumbCacheListView.count(); ++i) {
         if (isItemChecked(thumbCacheListView, i)) {
-            const QString path = extractItem ? extractItem(i, *folder, -1) : QString();
-            if (!path.isEmpty())
-                fileNamesListBox.append(path + QLatin1Char('|') + itemDescription(i));
+            const ExtractionOutcome outcome = extractWithOutcome(
+                [&] { return extractItem ? extractItem(i, *folder, -1) : QString(); }, thumbCache.get(), log);
+            if (!outcome.path.isEmpty())
+                fileNamesListBox.append(outcome.path + QLatin1Char('|') + itemDescription(i));
+            else
+                ErrorList.append(extractionErrorLine(itemDescription(i), outcome, HintsList));
             ++done;
             if (showWork)
                 showProgress({}, done, checked);
@@ -203,11 +209,18 @@ void TForm1::actExtractCheckedExecute()
     }
     if (showWork)
         showProgress(QStringLiteral("galleryCard"), checked, checked);
-    if (fileNamesListBox.isEmpty())
-        return;
-
     platform::Dialogs& dialogs = seams_.dialogs;
     const std::vector<platform::Button> yesNo{platform::Button::Yes, platform::Button::No};
+    // A run that left items unwritten never ends as if it were complete.
+    const auto offerErrors = [&] {
+        if (wantsErrorDetails(dialogs, HintsList, ErrorList))
+            showErrorsCard();
+    };
+    if (fileNamesListBox.isEmpty()) {
+        offerErrors();
+        return;
+    }
+
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(65), yesNo)
         == platform::Button::Yes) {
         htmlCreator.reset();
@@ -224,6 +237,7 @@ void TForm1::actExtractCheckedExecute()
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64), yesNo)
         == platform::Button::Yes)
         seams_.shell.explore(*folder);
+    offerErrors();
 }
 
 QString TForm1::itemDescription(int itemIndex) const

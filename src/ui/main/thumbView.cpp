@@ -545,7 +545,14 @@ bool TthumbView1::pictureEmpty() const
 
 void TthumbView1::extractThumbActExecute()
 {
-    if (mode_ != QLatin1String("main") || pictureEmpty() || !host_.extractThumbnailToFile)
+    if (mode_ != QLatin1String("main"))
+        return;
+    if (pictureEmpty()) {
+        if (host_.reportNoImage)
+            host_.reportNoImage(currentIndex_);
+        return;
+    }
+    if (!host_.extractThumbnailToFile)
         return;
     host_.extractThumbnailToFile(currentIndex_, getMustIndex());
 }

@@ -45,6 +45,8 @@ struct ThumbViewHost {
     std::function<QRect()> ownerFrame;    // the main window's bounds; the window lies 20 pixels inside
     // The item to start at ("main" mode).
     int startIndex = 0;
+    // Tells that item n has no picture to extract, as a batch tells of its items.
+    std::function<void(int itemIndex)> reportNoImage;
 };
 
 // The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps

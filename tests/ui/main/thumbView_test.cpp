@@ -68,7 +68,8 @@ struct ThumbViewFixture : ::testing::Test {
                 [] { return 5; },
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
-                start};
+                start,
+                [this](int item) { noImageReports.push_back(item); }};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
@@ -88,6 +89,7 @@ struct ThumbViewFixture : ::testing::Test {
     QStringList sizes;
     std::vector<std::pair<int, int>> draws;
     std::vector<std::pair<int, int>> extractions;
+    std::vector<int> noImageReports;
     int onlineCalls = 0;
     int beeps = 0;
 };
@@ -377,13 +379,14 @@ TEST_F(ThumbViewFixture, AnUnreadableChoiceIsLoggedAndMeansAutomatic)
     EXPECT_EQ(log.entries()[0].message, QStringLiteral("#!!!# line: 512 file: thumbView f: getMustIndex"));
 }
 
-TEST_F(ThumbViewFixture, AnEmptyPictureIsNotExtracted)
+TEST_F(ThumbViewFixture, AnEmptyPictureIsNotExtractedButReported)
 {
-    fillList(1);
-    blank = {0};
-    auto view = makeView();
+    fillList(2);
+    blank = {1};
+    auto view = makeView(1);
     view->extractThumbActExecute();
     EXPECT_TRUE(extractions.empty());
+    EXPECT_EQ(noImageReports, std::vector<int>{1}) << "the window tells which item has no picture";
 }
 
 TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)
