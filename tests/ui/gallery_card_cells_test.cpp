@@ -231,6 +231,56 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
     EXPECT_EQ(dialogs.messageCount(), 1);
 }
 
+// The ink of a grabbed picture box: the bounding box of its pixels darker than the background.
+static QRect inkOf(const QImage& grabbed)
+{
+    QRect ink;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            if (qGray(grabbed.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A cell whose item drew nothing says "No Image", centred in its picture area: a blank box would pass
+// for a white picture. The text goes with the item: a refill that draws the picture removes it.
+TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
+{
+    bool secondDraws = false;
+    GalleryServices services{list, strings, log, dialogs,
+                             [&secondDraws](int item, QImage& target, int) {
+                                 if (item != 1 || secondDraws)
+                                     target = FakeDrawer::picture(item);
+                             },
+                             {}, [] { return true; }, {}};
+    card = std::make_unique<GalleryCard>(std::move(services));
+    open(3, {2, 3, true, true});
+    card->show();
+    QCoreApplication::processEvents();
+
+    CellPicture& empty = picture(1);
+    EXPECT_FALSE(empty.hasPicture());
+    EXPECT_EQ(empty.emptyText(), QStringLiteral("No Image"));
+    const QImage shown = empty.grab().toImage();
+    const QRect ink = inkOf(shown);
+    ASSERT_FALSE(ink.isEmpty()) << "the empty cell shows nothing";
+    const int textWidth = empty.fontMetrics().horizontalAdvance(QStringLiteral("No Image"));
+    EXPECT_NEAR(ink.width(), textWidth, textWidth / 4) << "the ink is as wide as the text";
+    EXPECT_NEAR(ink.center().x(), shown.width() / 2, 3);
+    EXPECT_NEAR(ink.center().y(), shown.height() / 2, 3);
+
+    secondDraws = true;
+    card->showPage(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picture(1).hasPicture());
+    card->setupGallery(QStringLiteral("/evidence/other.db"), QStringLiteral("win7"));
+    for (int cell = 0; cell < page().cellCount(); ++cell) {
+        if (!cellShown(cell)) {
+            EXPECT_TRUE(picture(cell).emptyText().isEmpty()) << "a cell without an item says nothing";
+        }
+    }
+}
+
 TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
 {
     open(10);

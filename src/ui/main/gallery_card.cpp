@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kFillHandlerLine = 3187;
 constexpr int kDefaultPageDelay = 5;
+constexpr int kNoImageText = 103;
 
 GalleryLayout heldToLimits(GalleryLayout layout)
 {
@@ -315,6 +316,7 @@ void GalleryCard::fillGalleryPage()
             if (services_.drawer)
                 guardedVoid(site, [&] { services_.drawer(item, drawn, -1); });
             picture->setPicture(drawn);
+            picture->setEmptyText(services_.strings.S(kNoImageText));
             shownItems_[static_cast<size_t>(cell)] = item;
             showGalleryCell(item, cell);
         } else {

@@ -344,6 +344,11 @@ void TthumbView1::placeImage()
     }
     const QSize picture = thumbImage->picture().size();
     const QSize box = boxSize();
+    // Without a picture the box keeps its whole size, for the text that says so.
+    if (!thumbImage->hasPicture()) {
+        thumbImage->setGeometry(0, 0, box.width(), box.height());
+        return;
+    }
     const int width = std::max(0, picture.width());
     const int height = std::max(0, picture.height());
     thumbImage->setGeometry((box.width() - width) / 2, (box.height() - height) / 2, width, height);

@@ -23,6 +23,7 @@ namespace {
 constexpr int kChooserColumnWidth = 100;
 constexpr int kChooserMargin = 25;
 constexpr int kMustIndexLine = 512;
+constexpr int kNoImageText = 103;
 
 } // namespace
 
@@ -37,6 +38,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     if (listed && host_.showThumbnail)
         host_.showThumbnail(currentIndex_, picture, sizeIndex);
     thumbImage->setPicture(picture);
+    thumbImage->setEmptyText(listed ? host_.strings.S(kNoImageText) : QString());
     if (listed)
         fillSizesRadioGroup(currentIndex_);
     else

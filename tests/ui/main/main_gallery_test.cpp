@@ -1,9 +1,13 @@
 #include "ui/window_harness.h"
 
+#include "support/temp_files.h"
 #include "ui/main/gallery_card.h"
+#include "ui/main/gallery_pages.h"
+#include "ui/main/gallery_picture.h"
 #include "ui/settings/track_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -38,6 +42,41 @@ TEST_F(MainGallery, ThePageShowTakesTheDelayTheSettingsPageHoldsWhenItStarts)
     w.actions().pageShowOnAct->trigger();
     EXPECT_EQ(gallery.pageShowTimer().interval(), 17000);
     EXPECT_EQ(gallery.pageShowProgressBar()->maximum(), 17);
+}
+
+// The real Windows 10 set: the entries found only in its 256-pixel cache file, whose entries are all
+// empty, draw nothing; their cells say "No Image" while the others show their pictures.
+TEST(MainGalleryReal, TheEmptyEntriesOfTheRealWindows10SetSayNoImage)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    WindowHarness harness;
+    harness.seedSettings();
+    TForm1& w = harness.startAndActivate();
+    w.resize(1280, 900);
+    w.show();
+    w.openCacheFile(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"), false);
+    QCoreApplication::processEvents();
+    GalleryCard& gallery = *w.gallery();
+    int saying = 0;
+    int drawn = 0;
+    for (int page = 1; page <= gallery.pageCount(); ++page) {
+        gallery.showPage(page);
+        for (int cell = 0; cell < gallery.galleryPage()->cellCount(); ++cell) {
+            const CellPicture* picture = gallery.galleryPage()->findCellImage(cell);
+            if (!picture || gallery.itemIndexOfCell(cell) < 0)
+                continue;
+            if (picture->hasPicture()) {
+                ++drawn;
+                continue;
+            }
+            EXPECT_EQ(picture->emptyText(), QStringLiteral("No Image")) << "item " << gallery.itemIndexOfCell(cell);
+            ++saying;
+        }
+    }
+    EXPECT_EQ(saying, 30);
+    EXPECT_EQ(drawn, 96);
 }
 
 } // namespace
