@@ -1,9 +1,11 @@
 #include "gallery_card_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -430,4 +432,32 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
     for (int cell = 0; cell < 10; ++cell)
         EXPECT_NEAR(page().cellPanel(cell)->width(), width, 2) << cell;
     EXPECT_LE(card->galleryPage()->cellPanel(9)->geometry().right(), card->width());
+}
+
+// Both lines of a two-line caption keep their descenders: the underscores of a file name such as
+// "Kookaburra_at_Marwell.jpg" are drawn, not cut off so that they read as spaces.
+TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
+{
+    gallery_fixtures::fillList(list, 2);
+    list.item(0).subItems = {QStringLiteral("__________\n__________")};
+    card->setLayoutSettings({2, 5, true, true});
+    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), QStringLiteral("xpdb"));
+    card->show();
+    QCoreApplication::processEvents();
+
+    QLabel* label = page().cellLabel(0);
+    ASSERT_EQ(label->text(), QStringLiteral("__________\n__________"));
+    const QImage grabbed = label->grab().toImage();
+    const int background = qGray(grabbed.pixel(0, 0));
+    // Bands of rows that hold ink: one underscore line each.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < grabbed.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < grabbed.width() && !ink; ++x)
+            ink = std::abs(qGray(grabbed.pixel(x, y)) - background) > 60;
+        bands += ink && !inBand ? 1 : 0;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 2) << "label " << grabbed.width() << "x" << grabbed.height();
 }
