@@ -263,7 +263,7 @@ void TthumbView1::applyLanguage()
 {
     const StringTable& t = host_.strings;
     const std::pair<QAction*, int> hints[] = {
-        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 59},
+        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 24},
         {CreatePDFfromSelected, 199}, {addToReportAct, 123}, {searchInReportsAct, 131}, {ActualSizeAct, 11},
         {BestFitAct, 10},       {zoomInAct, 192},         {zoomOutAct, 193},        {prevAct, 195},
         {nextAct, 196},         {slideShowOnAct, 197},    {slideShowOffAct, 198},

@@ -94,7 +94,7 @@ TEST_F(ThumbViewFromGallery, TheProgramMapListsTheWindowsCommands)
     const auto texts = w.programMapSources().thumbView();
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->actions.size(), 15);
-    EXPECT_EQ(texts->actions.at(3)->toolTip(), QStringLiteral("Extracted to"));
+    EXPECT_EQ(texts->actions.at(3)->toolTip(), QStringLiteral("Extract Current Thumbnail"));
     EXPECT_EQ(texts->treeCaption, QStringLiteral("Thumbnail Details"));
     // Building the map again replaces the window behind it.
     EXPECT_TRUE(w.programMapSources().thumbView().has_value());

@@ -110,7 +110,7 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_TRUE(view->bestFitMode());
     EXPECT_EQ(view->slideShowToolBtn->defaultAction(), view->slideShowOnAct);
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
-    EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extracted to"));
+    EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
     for (QAction* resting : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
         EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
