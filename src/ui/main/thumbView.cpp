@@ -198,8 +198,8 @@ void TthumbView1::buildLayout()
         if (sizesClickAttached_)
             sizesRadioGroupClick();
     });
-    ToolBar1->addWidget(sizesRadioGroup);
-    sizesRadioGroup->hide();
+    sizesChooserAct_ = ToolBar1->addWidget(sizesRadioGroup);
+    sizesChooserAct_->setVisible(false);
     left->addWidget(ToolBar1);
 
     thumbImagePanel = new QWidget(Panel4);

@@ -197,4 +197,7 @@ private:
     bool dragging_ = false;
     bool sizesClickAttached_ = false;
     QButtonGroup* sizesButtons_ = nullptr;
+    // The size chooser sits in a tool bar, which shows its widgets by their actions: hiding the widget
+    // alone lasts only until the bar's next layout.
+    QAction* sizesChooserAct_ = nullptr;
 };

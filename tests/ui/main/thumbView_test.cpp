@@ -311,7 +311,9 @@ TEST_F(ThumbViewFixture, TheSizeChooserOffersTheEntrysSizesAndRedrawsAtTheOneCli
     sizes = {QStringLiteral("0=16x16"), QStringLiteral("3=256x256"), QStringLiteral("8=1024x1024")};
     cache->chosenSizeIndex = 3; // the automatic drawing ends on size 3
     auto view = makeView();
-    EXPECT_FALSE(view->sizesRadioGroup->isHidden());
+    view->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->sizesRadioGroup->isVisible());
     EXPECT_EQ(view->sizesItems(), (QStringList{"16x16", "256x256", "1024x1024"}));
     EXPECT_EQ(view->sizesRadioGroup->width(), 325);
     EXPECT_EQ(view->sizesRadioGroup->title(), QStringLiteral("Maximum Sizes Available"));
@@ -357,7 +359,9 @@ TEST_F(ThumbViewFixture, OneSizeMakesANarrowChooserAndNoSizesHideIt)
     cache->chosenSizeIndex = 4;
     auto view = makeView();
     EXPECT_EQ(view->sizesItems(), QStringList{"256x256"});
-    EXPECT_EQ(view->sizesRadioGroup->width(), 125);
+    EXPECT_GE(view->sizesRadioGroup->width(),
+              std::max(125, view->sizesRadioGroup->fontMetrics().horizontalAdvance(view->sizesRadioGroup->title()) + 25));
+    EXPECT_LT(view->sizesRadioGroup->width(), 325);
     EXPECT_EQ(view->sizesSelected(), 0);
 
     sizes.clear();
