@@ -423,7 +423,8 @@ void TthumbView1::zoomBy(int n)
 
 bool TthumbView1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    // "+" and "-" zoom from the keypad and from the main keys alike, as the help page promises.
+    Q_UNUSED(modifiers);
     switch (key) {
     case Qt::Key_Right:
         nextActExecute();
@@ -435,13 +436,9 @@ bool TthumbView1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         exitActExecute();
         return true;
     case Qt::Key_Plus:
-        if (!keypad)
-            return false;
         zoomBy(-zoomFactor);
         return true;
     case Qt::Key_Minus:
-        if (!keypad)
-            return false;
         zoomBy(zoomFactor);
         return true;
     case Qt::Key_Space:

@@ -255,6 +255,20 @@ TEST_F(ShownThumbView, ZoomStepsAndLimitsFollowThePanel)
     EXPECT_EQ(bounds().size(), QSize(67, 82));
 }
 
+TEST_F(ShownThumbView, PlusAndMinusZoomFromTheKeypadAndTheMainKeys)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::KeyboardModifiers()}) {
+        SCOPED_TRACE(modifiers == Qt::KeypadModifier ? "keypad" : "main keys");
+        view->BestFitActExecute();
+        const QRect fitted = bounds();
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Plus, modifiers));
+        EXPECT_GT(bounds().width(), fitted.width());
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Minus, modifiers));
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Minus, modifiers));
+        EXPECT_LT(bounds().width(), fitted.width());
+    }
+}
+
 TEST_F(ShownThumbView, CtrlWheelZoomsOneStep)
 {
     view->FormMouseWheel(120, Qt::NoModifier);
