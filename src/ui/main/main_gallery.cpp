@@ -91,7 +91,6 @@ void TForm1::setupGallery()
         bar->insertAction(g.prevPageAct, a.fileInfoAct);
         bar->addAction(a.exitAct);
     }
-    connect(a.exitAct, &QAction::triggered, this, &TForm1::actExitExecute);
     // The help page maps the cells' pop-up menu as the gallery builds it.
     mapSources_.galleryPopupActions = [this] {
         QList<QAction*> actions;
