@@ -1,9 +1,9 @@
 #include "ui/main/extraction_outcome.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "opencache/thumbCache.h"
 #include "extract/extraction_status.h"
 #include "platform/dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "ui/main/image_list.h"
 
-#include "ui/main/gallery_marks.h"
+#include "ui/gallery/gallery_marks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/main/listing_failures.h"
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 
 namespace {
 constexpr int kUnrecognizedHeaderText = 52;

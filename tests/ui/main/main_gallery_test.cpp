@@ -1,9 +1,9 @@
 #include "ui/window_harness.h"
 
 #include "support/temp_files.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_pages.h"
-#include "ui/main/gallery_picture.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/track_bar.h"
 

@@ -1,8 +1,8 @@
 #include "ui/window_harness.h"
 
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/errors_card.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_picture.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 

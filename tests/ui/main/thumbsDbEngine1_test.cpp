@@ -1,7 +1,7 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
-#include "ui/main/gallery_pages.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
