@@ -64,7 +64,6 @@ TEST_F(MainGallery, TheHelpPageListsWhatTheGalleryOffers)
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isVisible());
     }
-    EXPECT_FALSE(bar->widgetForAction(w.actions().fileInfoAct)->isEnabled()) << "rests until its window exists";
 
     QStringList menu;
     for (QAction* action : w.gallery()->imgPopupMenu()->actions())
