@@ -203,13 +203,12 @@ TEST_F(GalleryCardTest, PageSelectionsChangeOnlyThePageShown)
 
 TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
 {
-    GalleryServices services{list, strings, log, dialogs,
-                             [](int item, QImage& target, int) {
-                                 if (item != 1)
-                                     target = FakeDrawer::picture(item);
-                             },
-                             {}, [] { return true; }, {}};
-    card = std::make_unique<GalleryCard>(std::move(services));
+    makeCard(
+        [](int item, QImage& target, int) {
+            if (item != 1)
+                target = FakeDrawer::picture(item);
+        },
+        {}, [] { return true; }, {});
     open(10);
     std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,
@@ -249,13 +248,12 @@ static QRect inkOf(const QImage& grabbed)
 TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
 {
     bool secondDraws = false;
-    GalleryServices services{list, strings, log, dialogs,
-                             [&secondDraws](int item, QImage& target, int) {
-                                 if (item != 1 || secondDraws)
-                                     target = FakeDrawer::picture(item);
-                             },
-                             {}, [] { return true; }, {}};
-    card = std::make_unique<GalleryCard>(std::move(services));
+    makeCard(
+        [&secondDraws](int item, QImage& target, int) {
+            if (item != 1 || secondDraws)
+                target = FakeDrawer::picture(item);
+        },
+        {}, [] { return true; }, {});
     open(3, {2, 3, true, true});
     card->show();
     QCoreApplication::processEvents();
