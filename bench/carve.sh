@@ -13,7 +13,7 @@ count="${2:-1000}"
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUCID_TESTS=OFF >/dev/null
-cmake --build "$build" --target make_carve_input carve_bench >/dev/null
+cmake --build "$build" --target make_carve_input carve_bench memchr_scan >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/carve-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +24,7 @@ cat "$work/input.bin" >/dev/null # into the page cache, for both carvers alike
 now() { date +%s.%N; }
 
 start=$(now)
-"$build/bench/carve_bench" "$work/input.bin" "$work/engine.txt" 1
+"$build/bench/carve_bench" "$work/input.bin" "$work/engine.txt" 1 | tee "$work/engine.out"
 engine_seconds=$(echo "$(now) - $start" | bc -l)
 echo "engine, three more runs from the page cache:"
 "$build/bench/carve_bench" "$work/input.bin" /dev/null 3
@@ -46,4 +46,21 @@ printf '%-10s %10.3f %8d %10.2f\n' "engine" "$engine_seconds" "$engine_count" "$
 printf '%-10s %10.3f %8d %10.2f\n' "foremost" "$foremost_seconds" "$foremost_count" "$(echo "$gib / $foremost_seconds" | bc -l)"
 printf 'images placed: %d; engine found exactly those offsets: %s\n' "$(wc -l <"$work/placed.txt")" "$same"
 printf 'foremost / engine time: %.1f\n' "$(echo "$foremost_seconds / $engine_seconds" | bc -l)"
-[[ "$same" == "yes" ]]
+
+# --- The floor and the ends ------------------------------------------------------------------------
+# A plain memchr scan of the same file for the same identifier, timed as the carvers are: the engine
+# must stay within 1.5 times of it and at least 4 times faster than foremost. Every placed image must
+# be carved up to its end-of-image marker and no further.
+start=$(now)
+read -r scan_count _ < <("$build/bench/memchr_scan" "$work/input.bin")
+scan_seconds=$(echo "$(now) - $start" | bc -l)
+ending=$(sed -n 's/^items ending at their end-of-image marker: \([0-9]*\) of .*/\1/p' "$work/engine.out")
+placed=$(wc -l <"$work/placed.txt")
+printf '%-10s %10.3f %8d %10.2f\n' "memchr" "$scan_seconds" "$scan_count" "$(echo "$gib / $scan_seconds" | bc -l)"
+printf 'engine / memchr time: %.2f (at most 1.5)\n' "$(echo "$engine_seconds / $scan_seconds" | bc -l)"
+printf 'carved items ending at their end-of-image marker: %s of %d placed images\n' "$ending" "$placed"
+fast=$(echo "$engine_seconds * 4 <= $foremost_seconds && $engine_seconds <= 1.5 * $scan_seconds" | bc -l)
+[[ "$fast" == "1" ]] || echo "too slow against foremost or the memchr scan"
+[[ "$ending" == "$placed" ]] || echo "not every placed image ends at its end-of-image marker"
+[[ "$same" == "yes" && "$ending" == "$placed" && "$fast" == "1" ]]
+# --- end of the floor and the ends -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "opencache/thumbCache.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -66,6 +67,19 @@ int main(int argc, char** argv)
         for (int i = 0; i < list.count(); ++i)
             std::fprintf(out, "%lld\n", static_cast<long long>(list.record(i)->dataPosition));
         std::fclose(out);
+    }
+
+    // Items that end just after an end-of-image marker: the carver followed their JPEG to its end.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        int ending = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            const TaList& record = *list.record(i);
+            if (record.dataLength >= 2 && file.seek(record.dataPosition + record.dataLength - 2)
+                && file.read(2) == QByteArray("\xFF\xD9", 2))
+                ++ending;
+        }
+        std::printf("items ending at their end-of-image marker: %d of %d\n", ending, list.count());
     }
     return log.entries().empty() ? 0 : 1;
 }

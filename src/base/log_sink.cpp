@@ -7,6 +7,7 @@ void MemoryLogSink::writeLog(int code, const QString& fileName, const QString& m
     if (entries_.size() >= kMaxEntries)
         entries_.pop_front();
     entries_.push_back({code, fileName, message});
+    ++written_;
     if (qEnvironmentVariableIsSet("PELLUCID_LOG"))
         qDebug().noquote() << code << fileName << message;
 }

@@ -34,11 +34,15 @@ public:
     void writeLog(int code, const QString& fileName, const QString& message) override;
 
     const std::deque<Entry>& entries() const { return entries_; }
+    // How many entries were ever written, the dropped ones included: a caller that notes it before some
+    // work finds that work's entries at the end of entries(), however many the cap dropped meanwhile.
+    quint64 writtenCount() const { return written_; }
     void clear() { entries_.clear(); }
     bool contains(const QString& fragment) const;
 
 private:
     std::deque<Entry> entries_;
+    quint64 written_ = 0;
 };
 
 // Hands the three values to the sink as writeLog(code, fileName, message).

@@ -7,6 +7,7 @@
 #include "base/progress.h"
 #include "base/records.h"
 #include "base/thumb_list.h"
+#include "opencache/carved_jpeg_end.h"
 #include "platform/file_io.h"
 
 #include <QElapsedTimer>
@@ -127,6 +128,22 @@ private:
     qint64 base_ = 0;    // file offset of buffer_[0]
 };
 
+// An item runs to the next start only as long as its JPEG cannot be followed to its own end: bytes past
+// the end-of-image marker are unrelated memory, and would be hashed and extracted with the image.
+void endCarvedItemsAtTheirImageEnd(ThumbList& list, const QString& extension, const platform::ByteSource& source,
+                                   ProgressSink& progress)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        TaList& record = *list.record(i);
+        if (record.extensionText != extension || record.dataLength <= 0)
+            continue;
+        if (const auto end = carvedJpegEnd(source, record.dataPosition, record.dataPosition + record.dataLength))
+            record.dataLength = *end - record.dataPosition;
+        if (i % 256 == 255)
+            progress.processEvents();
+    }
+}
+
 } // namespace
 
 bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& extension, const QString& label,
@@ -193,6 +210,7 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
         }
         // A file that grew while it was read ends where the reading ended.
         items->closeCarvedItem(position);
+        endCarvedItemsAtTheirImageEnd(*ctx.list, ctx.extension, source, progress);
     });
 
     // After a failure the open item keeps the bytes read so far rather than staying open: an open

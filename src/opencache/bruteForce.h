@@ -13,7 +13,8 @@ namespace platform { class ByteSource; }
 // File carving: every JFIF identifier ('J' 'F' 'I' 'F' 0) found anywhere in a file becomes one list
 // item, a byte range of the file that starts at the image's start-of-image marker, six bytes before the
 // identifier, and runs to the next image's start or to the end of the file, at most kMaxCarvedLength.
-// Nothing is decoded while carving.
+// Where the JPEG's structure can be followed to its end-of-image marker inside that range, the item
+// ends just after the marker (its end position still names the range's end). Nothing is decoded.
 
 // One carving run.
 struct TBruteForceCtx {

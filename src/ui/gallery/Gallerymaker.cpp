@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QToolButton>
@@ -153,6 +154,10 @@ void TGalleryPage::buildCell(int index)
     // A long caption (every size of an index entry) must not widen its column past the window.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setWordWrap(true);
+    // Room for two caption lines with their descenders: a cut underscore reads as a space in a name.
+    const QMargins margins = label->contentsMargins();
+    header->setFixedHeight(
+        std::max(headerSize, 2 * QFontMetrics(bold).lineSpacing() + margins.top() + margins.bottom()));
     headerRow->addWidget(label, 1);
     cell.label = label;
     column->addWidget(header);

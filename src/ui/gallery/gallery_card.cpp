@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kFillHandlerLine = 3187;
 constexpr int kDefaultPageDelay = 5;
+constexpr int kNoImageText = 103;
 
 GalleryLayout heldToLimits(GalleryLayout layout)
 {
@@ -318,6 +319,7 @@ void GalleryCard::fillGalleryPage()
             QImage drawn;
             guardedVoid(site, [&] { services_.source.draw(item, drawn, -1); });
             picture->setPicture(drawn);
+            picture->setEmptyText(services_.strings.S(kNoImageText));
             shownItems_[static_cast<size_t>(cell)] = item;
             showGalleryCell(item, cell);
         } else {

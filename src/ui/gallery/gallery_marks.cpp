@@ -6,36 +6,47 @@
 #include <QPixmap>
 #include <QStyle>
 
-namespace {
-
-// A three-quarter circle with an arrowhead at its end, turning the way asked.
 QIcon turnArrowIcon(bool counterClockwise)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(20, 100, 190), 2));
-    const QRectF circle(3, 3, 10, 10);
-    const int start = counterClockwise ? 60 * 16 : 120 * 16;
-    const int span = counterClockwise ? 270 * 16 : -270 * 16;
-    painter.drawArc(circle, start, span);
-    QPainterPath head;
-    if (counterClockwise) {
-        head.moveTo(10, 0);
-        head.lineTo(14, 4);
-        head.lineTo(9, 6);
-    } else {
-        head.moveTo(6, 0);
-        head.lineTo(2, 4);
-        head.lineTo(7, 6);
+    // Drawn turning counter-clockwise, mirrored for the other way: an arc from the lower left round
+    // the right side to the upper left, where the arrowhead points on along the turn.
+    if (!counterClockwise) {
+        painter.translate(16, 0);
+        painter.scale(-1, 1);
     }
+    const QColor blue(20, 100, 190);
+    painter.setPen(QPen(blue, 2));
+    painter.drawArc(QRectF(3, 3, 10, 10), 210 * 16, 270 * 16);
+    QPainterPath head;
+    head.moveTo(1.5, 6.5);
+    head.lineTo(3.5, 0.5);
+    head.lineTo(8.0, 5.0);
     head.closeSubpath();
-    painter.fillPath(head, QColor(20, 100, 190));
+    painter.fillPath(head, blue);
     return QIcon(pixmap);
 }
 
-} // namespace
+QIcon zoomIcon(bool in)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor dark(40, 40, 40);
+    painter.setPen(QPen(dark, 1.5));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    painter.setPen(QPen(dark, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+    painter.setPen(QPen(dark, 1.5));
+    painter.drawLine(QPointF(4, 6), QPointF(8, 6));
+    if (in)
+        painter.drawLine(QPointF(6, 4), QPointF(6, 8));
+    return QIcon(pixmap);
+}
 
 QImage checkMarkPicture(bool checked)
 {

@@ -10,3 +10,8 @@ QImage checkMarkPicture(bool checked);
 
 // A 16-pixel picture for each cell command, used when the window gives none of its own.
 QIcon defaultCommandIcon(GalleryCommand command);
+
+// A turning arrow (rotate left when counter-clockwise, rotate right otherwise) and a magnifier with
+// "+" or "-": the commands that have no fitting picture among the style's own.
+QIcon turnArrowIcon(bool counterClockwise);
+QIcon zoomIcon(bool in);

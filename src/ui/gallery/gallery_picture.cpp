@@ -19,9 +19,18 @@ void CellPicture::setPicture(const QImage& picture)
 
 void CellPicture::clearPicture()
 {
-    if (picture_.isNull())
+    if (picture_.isNull() && emptyText_.isEmpty())
         return;
     picture_ = QImage();
+    emptyText_.clear();
+    update();
+}
+
+void CellPicture::setEmptyText(const QString& text)
+{
+    if (emptyText_ == text)
+        return;
+    emptyText_ = text;
     update();
 }
 
@@ -67,8 +76,14 @@ QRect CellPicture::placement(QSize pictureSize, const QRect& box, bool stretch, 
 
 void CellPicture::paintEvent(QPaintEvent*)
 {
-    if (!hasPicture())
+    if (!hasPicture()) {
+        if (!emptyText_.isEmpty()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+        }
         return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(placement(picture_.size(), contentsRect(), stretch_, centered_), picture_);

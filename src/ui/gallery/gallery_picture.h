@@ -16,6 +16,10 @@ public:
     void clearPicture();
     // Width and height above 0.
     bool hasPicture() const { return picture_.width() > 0 && picture_.height() > 0; }
+    // The text drawn centred in place of a picture that an item drew empty ("No Image"): a blank box
+    // would pass for a white picture. clearPicture() removes it with the picture.
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
 
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
@@ -45,6 +49,7 @@ protected:
 
 private:
     QImage picture_;
+    QString emptyText_;
     bool stretch_ = true;
     bool centered_ = true;
     bool pressed_ = false;

@@ -12,6 +12,7 @@
 #include "base/busy_state.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
+#include "ui/main/listing_failures.h"
 #include "ui/main/wait_card.h"
 
 #include <QDir>
@@ -91,6 +92,7 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
 {
     if (isBusy())
         return false;
+    const quint64 logBefore = log.writtenCount();
     {
         const BusyScope busy;
         thumbCache.reset();
@@ -110,6 +112,8 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
     }
 
     if (itemCount == 0) {
+        // An empty result must not pass for an empty file: the card says what stopped the listing.
+        ErrorList += listingFailureLines(log, logBefore, fileName, HintsList);
         catMenuItems_->setCollapsed(kActionsCategory, true);
         emit listEmptied();
         showErrorsCard();

@@ -1,12 +1,65 @@
 #include "ui/main/category_buttons.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
 constexpr int kButtonHeight = 40;
-}
+// Room kept free of text at the button's edges and between its icon and its caption.
+constexpr int kTextMargin = 10;
+
+// A command button whose caption is cut with an ellipsis when the menu is narrower than the caption
+// (a language file's longer texts, too); a cut caption is shown whole as the button's tooltip.
+class MenuButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QString shownCaption() const
+    {
+        const int iconRoom = icon().isNull() ? 0 : iconSize().width() + kTextMargin;
+        const int room = std::max(0, width() - iconRoom - 2 * kTextMargin);
+        return fontMetrics().elidedText(text(), Qt::ElideRight, room);
+    }
+
+    // The menu's width decides, not the caption's: a longer caption is cut, never widens the menu.
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QToolButton::minimumSizeHint();
+        size.setWidth(std::min(size.width(), iconSize().width() + 3 * kTextMargin));
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text = shownCaption();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && shownCaption() != text()) {
+            const QString hint = toolTip();
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               hint.isEmpty() || hint == text() ? text() : text() + QLatin1Char('\n') + hint, this);
+            return true;
+        }
+        return QToolButton::event(event);
+    }
+};
+
+} // namespace
 
 CategoryButtons::CategoryButtons(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this))
 {
@@ -34,7 +87,7 @@ int CategoryButtons::addCategory(const QString& caption, const QColor& colour, c
     itemLayout->setContentsMargins(0, 0, 0, 0);
     itemLayout->setSpacing(0);
     for (QAction* action : actions) {
-        auto* button = new QToolButton(items);
+        auto* button = new MenuButton(items);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,5 +1,7 @@
 #include "ui/main/image_list.h"
 
+#include "ui/gallery/gallery_marks.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QStyle>
@@ -54,6 +56,13 @@ QStyle::StandardPixmap standardPixmap(int index)
 
 QIcon imageListIcon(int index)
 {
+    switch (index) {
+    case ImageIndex::rotateLeft: return turnArrowIcon(true);
+    case ImageIndex::rotateRight: return turnArrowIcon(false);
+    case ImageIndex::zoomIn: return zoomIcon(true);
+    case ImageIndex::zoomOut: return zoomIcon(false);
+    default: break;
+    }
     const QStyle::StandardPixmap pixmap = standardPixmap(index);
     if (pixmap == QStyle::SP_CustomBase)
         return {};

@@ -16,6 +16,7 @@
 #include "ui/gallery/gallery_picture.h"
 #include "base/busy_state.h"
 #include "ui/main/batch_runner.h"
+#include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
@@ -201,12 +202,22 @@ void TForm1::actExtractCheckedExecute()
     class Extraction final : public BatchStep {
     public:
         explicit Extraction(TForm1& window) : window_(window) {}
+        // Each ticked item ends either as a written file for the index page or as a line of the errors list.
         std::optional<WrittenFile> run(int item, const QString& folder) override
         {
-            const QString path = window_.thumbnails_->extract(item, folder, -1);
-            if (path.isEmpty())
+            if (!started_) {
+                window_.ErrorList.clear();
+                started_ = true;
+            }
+            const ExtractionOutcome outcome = extractWithOutcome(
+                [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.thumbCache.get(),
+                window_.log);
+            if (outcome.path.isEmpty()) {
+                window_.ErrorList.append(
+                    extractionErrorLine(window_.itemDescription(item), outcome, window_.HintsList));
                 return std::nullopt;
-            return WrittenFile{path, window_.itemDescription(item)};
+            }
+            return WrittenFile{outcome.path, window_.itemDescription(item)};
         }
         void finish(const QString& folder, const std::vector<WrittenFile>& written) override
         {
@@ -216,18 +227,34 @@ void TForm1::actExtractCheckedExecute()
 
     private:
         TForm1& window_;
+        bool started_ = false;
     };
 
     const ListedItems items(thumbCacheListView);
     OutputFolder folders(*this);
     Extraction extraction(*this);
-    runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
+    const BatchResult result =
+        runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
+    // A run that wrote nothing has no page to offer, but never ends as if it were complete.
+    if (result.outcome == BatchOutcome::Ran && result.written.empty()
+        && wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+        showErrorsCard();
 }
 
 void TForm1::offerIndexPage(const QString& folder)
 {
     platform::Dialogs& dialogs = seams_.dialogs;
     const std::vector<platform::Button> yesNo{platform::Button::Yes, platform::Button::No};
+    // A run that left items unwritten never ends as if it were complete.
+    const auto offerErrors = [&] {
+        if (wantsErrorDetails(dialogs, HintsList, ErrorList))
+            showErrorsCard();
+    };
+    if (writtenFiles_.empty()) {
+        offerErrors();
+        return;
+    }
+
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(65), yesNo)
         == platform::Button::Yes) {
         htmlCreator.reset();
@@ -244,6 +271,7 @@ void TForm1::offerIndexPage(const QString& folder)
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64), yesNo)
         == platform::Button::Yes)
         seams_.shell.explore(folder);
+    offerErrors();
 }
 
 QString TForm1::itemDescription(int itemIndex) const

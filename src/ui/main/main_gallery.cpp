@@ -10,6 +10,8 @@
 #include "ui/settings/Demomaker.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -81,6 +83,21 @@ void TForm1::setupGallery()
     connect(this, &TForm1::listFilled, this, [enableSelection] { enableSelection(true); });
     connect(this, &TForm1::listEmptied, this, [enableSelection] { enableSelection(false); });
     connect(this, &TForm1::cacheClosed, this, [enableSelection] { enableSelection(false); });
+
+    // The navigation tool bar holds every command the help page lists for it: the source file's
+    // details (resting until its window exists) and the exit.
+    if (auto* bar = gallery_->findChild<QToolBar*>(QStringLiteral("ToolBar1"))) {
+        bar->insertAction(g.prevPageAct, a.fileInfoAct);
+        bar->addAction(a.exitAct);
+    }
+    // The help page maps the cells' pop-up menu as the gallery builds it.
+    mapSources_.galleryPopupActions = [this] {
+        QList<QAction*> actions;
+        for (QAction* action : gallery_->imgPopupMenu()->actions())
+            if (!action->isSeparator())
+                actions.append(action);
+        return actions;
+    };
 
     settingsPage_->setLayoutPreviewFactory([](QWidget* gridPanel, int rows, int cols, bool bottom, bool right) {
         return std::make_unique<GalleryLayoutPreview>(gridPanel, rows, cols, bottom, right);

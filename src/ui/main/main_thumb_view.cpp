@@ -7,6 +7,7 @@
 #include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 
@@ -34,7 +35,14 @@ ThumbViewHost TForm1::thumbViewHost()
             [this] { return settingsPage_->slideDelay(); },
             [this] { actHelpOnlineExecute(); },
             [this] { return geometry(); },
-            thumbViewIndex};
+            thumbViewIndex,
+            [this](int itemIndex) {
+                ExtractionOutcome nothing;
+                nothing.noImage = true;
+                ErrorList = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, HintsList)};
+                if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+                    showErrorsCard();
+            }};
 }
 
 void TForm1::setupThumbView()

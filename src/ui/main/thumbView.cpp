@@ -198,8 +198,8 @@ void TthumbView1::buildLayout()
         if (sizesClickAttached_)
             sizesRadioGroupClick();
     });
-    ToolBar1->addWidget(sizesRadioGroup);
-    sizesRadioGroup->hide();
+    sizesChooserAct_ = ToolBar1->addWidget(sizesRadioGroup);
+    sizesChooserAct_->setVisible(false);
     left->addWidget(ToolBar1);
 
     thumbImagePanel = new QWidget(Panel4);
@@ -263,7 +263,7 @@ void TthumbView1::applyLanguage()
 {
     const StringTable& t = host_.strings;
     const std::pair<QAction*, int> hints[] = {
-        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 59},
+        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 24},
         {CreatePDFfromSelected, 199}, {addToReportAct, 123}, {searchInReportsAct, 131}, {ActualSizeAct, 11},
         {BestFitAct, 10},       {zoomInAct, 192},         {zoomOutAct, 193},        {prevAct, 195},
         {nextAct, 196},         {slideShowOnAct, 197},    {slideShowOffAct, 198},
@@ -344,6 +344,11 @@ void TthumbView1::placeImage()
     }
     const QSize picture = thumbImage->picture().size();
     const QSize box = boxSize();
+    // Without a picture the box keeps its whole size, for the text that says so.
+    if (!thumbImage->hasPicture()) {
+        thumbImage->setGeometry(0, 0, box.width(), box.height());
+        return;
+    }
     const int width = std::max(0, picture.width());
     const int height = std::max(0, picture.height());
     thumbImage->setGeometry((box.width() - width) / 2, (box.height() - height) / 2, width, height);
@@ -418,7 +423,8 @@ void TthumbView1::zoomBy(int n)
 
 bool TthumbView1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    // "+" and "-" zoom from the keypad and from the main keys alike, as the help page promises.
+    Q_UNUSED(modifiers);
     switch (key) {
     case Qt::Key_Right:
         nextActExecute();
@@ -430,13 +436,9 @@ bool TthumbView1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         exitActExecute();
         return true;
     case Qt::Key_Plus:
-        if (!keypad)
-            return false;
         zoomBy(-zoomFactor);
         return true;
     case Qt::Key_Minus:
-        if (!keypad)
-            return false;
         zoomBy(zoomFactor);
         return true;
     case Qt::Key_Space:
@@ -545,7 +547,14 @@ bool TthumbView1::pictureEmpty() const
 
 void TthumbView1::extractThumbActExecute()
 {
-    if (mode_ != QLatin1String("main") || pictureEmpty() || !host_.extractThumbnailToFile)
+    if (mode_ != QLatin1String("main"))
+        return;
+    if (pictureEmpty()) {
+        if (host_.reportNoImage)
+            host_.reportNoImage(currentIndex_);
+        return;
+    }
+    if (!host_.extractThumbnailToFile)
         return;
     host_.extractThumbnailToFile(currentIndex_, getMustIndex());
 }

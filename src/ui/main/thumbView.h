@@ -45,6 +45,8 @@ struct ThumbViewHost {
     std::function<QRect()> ownerFrame;    // the main window's bounds; the window lies 20 pixels inside
     // The item to start at ("main" mode).
     int startIndex = 0;
+    // Tells that item n has no picture to extract, as a batch tells of its items.
+    std::function<void(int itemIndex)> reportNoImage;
 };
 
 // The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps
@@ -195,4 +197,7 @@ private:
     bool dragging_ = false;
     bool sizesClickAttached_ = false;
     QButtonGroup* sizesButtons_ = nullptr;
+    // The size chooser sits in a tool bar, which shows its widgets by their actions: hiding the widget
+    // alone lasts only until the bar's next layout.
+    QAction* sizesChooserAct_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbView_details.h"
 
+#include <QAction>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kChooserColumnWidth = 100;
 constexpr int kChooserMargin = 25;
 constexpr int kMustIndexLine = 512;
+constexpr int kNoImageText = 103;
 
 } // namespace
 
@@ -37,10 +39,11 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     if (listed && host_.showThumbnail)
         host_.showThumbnail(currentIndex_, picture, sizeIndex);
     thumbImage->setPicture(picture);
+    thumbImage->setEmptyText(listed ? host_.strings.S(kNoImageText) : QString());
     if (listed)
         fillSizesRadioGroup(currentIndex_);
     else
-        sizesRadioGroup->hide();
+        sizesChooserAct_->setVisible(false);
 
     const TaList* record = listed ? host_.list.record(currentIndex_) : nullptr;
     if (record)
@@ -62,7 +65,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
 void TthumbView1::showCurrentRecord()
 {
     // The stored thumbnails of a report come with the report store; without them nothing is shown.
-    sizesRadioGroup->hide();
+    sizesChooserAct_->setVisible(false);
 }
 
 void TthumbView1::setCaption(const QString& tail)
@@ -77,10 +80,10 @@ void TthumbView1::fillSizesRadioGroup(int itemIndex)
         host_.listEntrySizes(itemIndex);
     TthumbCache* cache = host_.openCache ? host_.openCache() : nullptr;
     if (!cache || cache->sizeList.isEmpty()) {
-        sizesRadioGroup->hide();
+        sizesChooserAct_->setVisible(false);
         return;
     }
-    sizesRadioGroup->show();
+    sizesChooserAct_->setVisible(true);
     for (QAbstractButton* button : sizesButtons_->buttons()) {
         sizesButtons_->removeButton(button);
         delete button;
@@ -88,7 +91,9 @@ void TthumbView1::fillSizesRadioGroup(int itemIndex)
     sizesRadioGroup->setTitle(host_.strings.S(102));
     const SizeChoices choices = sizeChoices(cache->sizeList, cache->chosenSizeIndex);
     const int columns = static_cast<int>(choices.captions.size());
-    sizesRadioGroup->setFixedWidth(columns * kChooserColumnWidth + kChooserMargin);
+    // Wide enough for its title too: a chooser of one or two sizes would cut it.
+    const int titleWidth = sizesRadioGroup->fontMetrics().horizontalAdvance(sizesRadioGroup->title());
+    sizesRadioGroup->setFixedWidth(std::max(columns * kChooserColumnWidth, titleWidth + kChooserMargin) + kChooserMargin);
     for (int i = 0; i < columns; ++i) {
         auto* button = new QRadioButton(choices.captions.at(i), sizesRadioGroup);
         sizesButtons_->addButton(button, i);

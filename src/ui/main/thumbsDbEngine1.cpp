@@ -24,6 +24,7 @@
 #include "ui/settings/language_radio_group.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -272,6 +273,19 @@ void TForm1::connectActions()
     connect(a.ActionShowHiddenFiles, &QAction::triggered, this, &TForm1::ActionShowHiddenFilesExecute);
     connect(a.ActionCreateFileAss, &QAction::triggered, this, &TForm1::registerDbAssociation);
     connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
+
+    // The platform's standard keys for the commands that have one; the window holds the actions so
+    // that their keys work wherever the focus is in it.
+    const std::pair<QAction*, QKeySequence::StandardKey> standardKeys[] = {
+        {a.actOpen, QKeySequence::Open},
+        {a.actExit, QKeySequence::Quit},
+        {a.actHelp, QKeySequence::HelpContents},
+        {a.actCheckAll, QKeySequence::SelectAll},
+    };
+    for (const auto& [action, key] : standardKeys) {
+        action->setShortcuts(key);
+        addAction(action);
+    }
 }
 
 void TForm1::FormCreate()

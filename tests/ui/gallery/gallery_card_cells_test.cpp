@@ -1,9 +1,11 @@
 #include "gallery_card_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,55 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
     EXPECT_EQ(dialogs.messageCount(), 1);
 }
 
+// The ink of a grabbed picture box: the bounding box of its pixels darker than the background.
+static QRect inkOf(const QImage& grabbed)
+{
+    QRect ink;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            if (qGray(grabbed.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A cell whose item drew nothing says "No Image", centred in its picture area: a blank box would pass
+// for a white picture. The text goes with the item: a refill that draws the picture removes it.
+TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
+{
+    bool secondDraws = false;
+    makeCard(
+        [&secondDraws](int item, QImage& target, int) {
+            if (item != 1 || secondDraws)
+                target = FakeDrawer::picture(item);
+        },
+        {}, [] { return true; }, {});
+    open(3, {2, 3, true, true});
+    card->show();
+    QCoreApplication::processEvents();
+
+    CellPicture& empty = picture(1);
+    EXPECT_FALSE(empty.hasPicture());
+    EXPECT_EQ(empty.emptyText(), QStringLiteral("No Image"));
+    const QImage shown = empty.grab().toImage();
+    const QRect ink = inkOf(shown);
+    ASSERT_FALSE(ink.isEmpty()) << "the empty cell shows nothing";
+    const int textWidth = empty.fontMetrics().horizontalAdvance(QStringLiteral("No Image"));
+    EXPECT_NEAR(ink.width(), textWidth, textWidth / 4) << "the ink is as wide as the text";
+    EXPECT_NEAR(ink.center().x(), shown.width() / 2, 3);
+    EXPECT_NEAR(ink.center().y(), shown.height() / 2, 3);
+
+    secondDraws = true;
+    card->showPage(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picture(1).hasPicture());
+    card->setupGallery(QStringLiteral("/evidence/other.db"), QStringLiteral("win7"));
+    for (int cell = 0; cell < page().cellCount(); ++cell) {
+        if (!cellShown(cell)) {
+            EXPECT_TRUE(picture(cell).emptyText().isEmpty()) << "a cell without an item says nothing";
+        }
+    }
+}
+
 TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
 {
     open(10);
@@ -379,4 +430,32 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
     for (int cell = 0; cell < 10; ++cell)
         EXPECT_NEAR(page().cellPanel(cell)->width(), width, 2) << cell;
     EXPECT_LE(card->galleryPage()->cellPanel(9)->geometry().right(), card->width());
+}
+
+// Both lines of a two-line caption keep their descenders: the underscores of a file name such as
+// "Kookaburra_at_Marwell.jpg" are drawn, not cut off so that they read as spaces.
+TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
+{
+    gallery_fixtures::fillList(list, 2);
+    list.item(0).subItems = {QStringLiteral("__________\n__________")};
+    card->setLayoutSettings({2, 5, true, true});
+    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), QStringLiteral("xpdb"));
+    card->show();
+    QCoreApplication::processEvents();
+
+    QLabel* label = page().cellLabel(0);
+    ASSERT_EQ(label->text(), QStringLiteral("__________\n__________"));
+    const QImage grabbed = label->grab().toImage();
+    const int background = qGray(grabbed.pixel(0, 0));
+    // Bands of rows that hold ink: one underscore line each.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < grabbed.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < grabbed.width() && !ink; ++x)
+            ink = std::abs(qGray(grabbed.pixel(x, y)) - background) > 60;
+        bands += ink && !inBand ? 1 : 0;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 2) << "label " << grabbed.width() << "x" << grabbed.height();
 }

@@ -1,6 +1,7 @@
 // The main window's extraction commands over files the engine opens and the extraction writes.
 #include "ui/window_harness.h"
 
+#include "export/htmlCreator.h"
 #include "platform/special_folders.h"
 #include "support/extract_fixtures.h"
 #include "support/image_fixtures.h"
@@ -151,6 +152,35 @@ TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
         EXPECT_TRUE(QDir::toNativeSeparators(file).startsWith(out));
     }
+}
+
+// The real Windows 10 set: its 256-pixel cache file holds only empty entries, so the items found only
+// there write nothing. Each of them gets a "No Image" line, and the index page links only what exists.
+TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNoImage)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
+    const int count = w.thumbCacheListView.count();
+    ASSERT_EQ(count, 126);
+    for (int i = 0; i < count; ++i)
+        setItemChecked(w.thumbCacheListView, i, true);
+    harness.dialogs.paths = {out};
+    harness.dialogs.answers = {Button::Yes, Button::No, Button::Yes};
+    w.actExtractCheckedExecute();
+
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?"),
+                           QStringLiteral("Do you want to see error details?")}));
+    const QStringList written = QDir(out).entryList({QStringLiteral("*_thmb.*")}, QDir::Files);
+    EXPECT_EQ(written.size(), 96);
+    ASSERT_EQ(w.ErrorList.size(), 30);
+    for (const QString& line : w.ErrorList)
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << line.toStdString();
+    ASSERT_NE(w.htmlCreator, nullptr);
+    EXPECT_EQ(w.htmlCreator->count(), written.size()) << "the page lists only the files that exist";
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
 TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)

@@ -5,6 +5,8 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/main/errors_card.h"
+#include "ui/main/tree_outline.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QImage>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -47,8 +50,11 @@ struct FakeExtraction {
         waitCardRunning.push_back(window && window->waitCard().running());
         if (whileWriting)
             std::exchange(whileWriting, {})();
-        if (failing.count(item))
+        if (failing.count(item)) {
+            if (reasons.count(item))
+                window->log.writeLog(LogCode::caught, window->thumbCache->fileName(), reasons[item]);
             return {};
+        }
         if (scripts.count(item)) {
             // What a cache entry may hold: a script under a picture's name.
             const QString path = folder + QStringLiteral("item %1_thmb.jpg").arg(item);
@@ -69,6 +75,7 @@ struct FakeExtraction {
     // What the user does while the first file is written (the window lets events through).
     std::function<void()> whileWriting;
     std::set<int> failing;
+    std::map<int, QString> reasons; // what the log hears of a failing item
     std::set<int> scripts;
     std::vector<Call> calls;
     std::vector<bool> waitCardRunning;
@@ -230,17 +237,52 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
         EXPECT_TRUE(w.writtenFiles()[i].description.startsWith(QStringLiteral("pic%1.jpg").arg(i + 3))) << i;
 }
 
-TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
+// Nothing written: no index page is offered, but every item has its line and the errors card shows them.
+TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
 {
     TForm1& w = open(4);
     tick(w, 3);
     extraction.failing = {0, 1, 2};
+    extraction.reasons = {{1, QStringLiteral("Exception: #!# line: 9 file: t f: copyRange (No space left on device)")}};
     harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::Yes};
     w.actExtractCheckedExecute();
     EXPECT_EQ(extraction.calls.size(), 3u);
-    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Do you want to see error details?")});
     EXPECT_TRUE(w.writtenFiles().empty());
     EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
+
+    const QStringList lines = {
+        QStringLiteral("pic0.jpg. Modified: 01.02.2020 10:00 - Fatal Error."),
+        QStringLiteral("pic1.jpg - Fatal Error: Exception: #!# line: 9 file: t f: copyRange (No space left on device)."),
+        QStringLiteral("pic2.jpg. Modified: 01.02.2020 10:02 - Fatal Error."),
+    };
+    EXPECT_EQ(w.ErrorList, lines);
+    ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
+    const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
+    const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
+    ASSERT_GE(root, 0) << outline.join(u'\n').toStdString();
+    EXPECT_EQ(outline.mid(root + 1), (QStringList{QStringLiteral("  ") + lines[0], QStringLiteral("  ") + lines[1],
+                                                  QStringLiteral("  ") + lines[2]}));
+}
+
+// Some written, some not: the index page and the folder come first, then the offer of the errors; a
+// "No" leaves the gallery, and the lines stay for the errors card.
+TEST_F(ExtractionFlow, APartlyWrittenBatchEndsWithTheQuestionOfItsErrors)
+{
+    TForm1& w = open(4);
+    tick(w, 4);
+    extraction.failing = {3};
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::No, Button::No, Button::No};
+    w.actExtractCheckedExecute();
+    EXPECT_EQ(harness.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?"),
+                           QStringLiteral("Do you want to see error details?")}));
+    EXPECT_EQ(w.writtenFiles().size(), 3u);
+    EXPECT_EQ(w.ErrorList, QStringList{QStringLiteral("pic3.jpg - Fatal Error.")});
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
 }
 
 TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
@@ -279,7 +321,7 @@ TEST_F(ExtractionFlow, TheIndexPageGathersTheWrittenFilesAndIsOpened)
     tick(w, 4);
     extraction.failing = {2};
     harness.dialogs.paths = {outFolder};
-    harness.dialogs.answers = {Button::Yes, Button::Yes};
+    harness.dialogs.answers = {Button::Yes, Button::Yes, Button::No};
     w.actExtractCheckedExecute();
 
     const QString page = chosenFolder() + QStringLiteral("index.html");

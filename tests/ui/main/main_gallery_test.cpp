@@ -1,9 +1,17 @@
 #include "ui/window_harness.h"
 
+#include "support/temp_files.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/gallery_picture.h"
+#include "ui/settings/help_page.h"
 #include "ui/settings/track_bar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -38,6 +46,75 @@ TEST_F(MainGallery, ThePageShowTakesTheDelayTheSettingsPageHoldsWhenItStarts)
     w.actions().pageShowOnAct->trigger();
     EXPECT_EQ(gallery.pageShowTimer().interval(), 17000);
     EXPECT_EQ(gallery.pageShowProgressBar()->maximum(), 17);
+}
+
+// The navigation tool bar shows every command the help page lists for it, and the help page's map of
+// the cells' pop-up menu holds the real window's menu.
+TEST_F(MainGallery, TheHelpPageListsWhatTheGalleryOffers)
+{
+    TForm1& w = *harness.window;
+    w.resize(1280, 900);
+    w.show();
+    QApplication::processEvents();
+    auto* bar = w.gallery()->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : {w.actions().fileInfoAct, w.actions().exitAct}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+    }
+
+    QStringList menu;
+    for (QAction* action : w.gallery()->imgPopupMenu()->actions())
+        if (!action->isSeparator())
+            menu.append(action->toolTip());
+    ASSERT_FALSE(menu.isEmpty());
+    w.actHelpExecute();
+    QStringList mapped;
+    for (int t = 0; t < HelpPage::kTrees; ++t) {
+        const QList<QTreeWidgetItem*> found =
+            w.helpPage()->tree(t)->findItems(QStringLiteral("Thumbnail Pop-up Menu"), Qt::MatchRecursive);
+        for (const QTreeWidgetItem* node : found)
+            for (int i = 0; i < node->childCount(); ++i)
+                mapped.append(node->child(i)->text(0));
+    }
+    EXPECT_EQ(mapped, menu) << "the map holds the menu's commands by their hints, in order";
+}
+
+// The real Windows 10 set: the entries found only in its 256-pixel cache file, whose entries are all
+// empty, draw nothing; their cells say "No Image" while the others show their pictures.
+TEST(MainGalleryReal, TheEmptyEntriesOfTheRealWindows10SetSayNoImage)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    WindowHarness harness;
+    harness.seedSettings();
+    TForm1& w = harness.startAndActivate();
+    w.resize(1280, 900);
+    w.show();
+    w.openCacheFile(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"), false);
+    QCoreApplication::processEvents();
+    GalleryCard& gallery = *w.gallery();
+    int saying = 0;
+    int drawn = 0;
+    for (int page = 1; page <= gallery.pageCount(); ++page) {
+        gallery.showPage(page);
+        for (int cell = 0; cell < gallery.galleryPage()->cellCount(); ++cell) {
+            const CellPicture* picture = gallery.galleryPage()->findCellImage(cell);
+            if (!picture || gallery.itemIndexOfCell(cell) < 0)
+                continue;
+            if (picture->hasPicture()) {
+                ++drawn;
+                continue;
+            }
+            EXPECT_EQ(picture->emptyText(), QStringLiteral("No Image")) << "item " << gallery.itemIndexOfCell(cell);
+            ++saying;
+        }
+    }
+    EXPECT_EQ(saying, 30);
+    EXPECT_EQ(drawn, 96);
 }
 
 } // namespace

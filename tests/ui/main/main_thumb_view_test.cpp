@@ -2,6 +2,7 @@
 
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/main/errors_card.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 
@@ -94,11 +95,27 @@ TEST_F(ThumbViewFromGallery, TheProgramMapListsTheWindowsCommands)
     const auto texts = w.programMapSources().thumbView();
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->actions.size(), 15);
-    EXPECT_EQ(texts->actions.at(3)->toolTip(), QStringLiteral("Extracted to"));
+    EXPECT_EQ(texts->actions.at(3)->toolTip(), QStringLiteral("Extract Current Thumbnail"));
     EXPECT_EQ(texts->treeCaption, QStringLiteral("Thumbnail Details"));
     // Building the map again replaces the window behind it.
     EXPECT_TRUE(w.programMapSources().thumbView().has_value());
     w.actHelpExecute();
+}
+
+// The window's extract command on an item without a picture ends as a batch item that wrote nothing
+// does: one line, the question, the errors card.
+TEST_F(ThumbViewFromGallery, AnItemWithoutPictureIsOfferedAsAnErrorLine)
+{
+    TForm1& w = *harness.window;
+    harness.dialogs.answers = {platform::Button::Yes};
+    const ThumbViewHost host = w.thumbViewHost();
+    ASSERT_TRUE(host.reportNoImage);
+    host.reportNoImage(4);
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Do you want to see error details?")});
+    ASSERT_EQ(w.ErrorList.size(), 1);
+    EXPECT_EQ(w.ErrorList[0], w.itemDescription(4) + QStringLiteral(" - No Image."));
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
 }
 
 } // namespace

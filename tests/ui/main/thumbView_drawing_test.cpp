@@ -9,6 +9,7 @@
 #include "ui/main/thumbView.h"
 #include "ui/main/tree_outline.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -57,6 +58,18 @@ struct ThumbViewOverFiles : ::testing::Test {
     WindowHarness harness;
 };
 
+// The chooser sits in a tool bar: only a hidden tool-bar action keeps it off the screen once the
+// window is shown and the bar lays itself out again.
+void expectNoChooserOnScreen(TthumbView1& v)
+{
+    EXPECT_TRUE(v.sizesRadioGroup->isHidden());
+    v.show();
+    v.resize(v.width() + 40, v.height() + 30);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.sizesRadioGroup->isVisible());
+    v.hide();
+}
+
 TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
 {
     TForm1& w = open(windows10Set());
@@ -85,7 +98,10 @@ TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDr
     TForm1& w = open(windows10Set());
     auto v = view(w, 1);
     EXPECT_EQ(v->sizesItems(), QStringList{"256x256"});
-    EXPECT_EQ(v->sizesRadioGroup->width(), 125);
+    // Narrow, but never narrower than its title: a cut "Maximum Sizes Av" says less than it should.
+    const int titleWidth = v->sizesRadioGroup->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Sizes Available"));
+    EXPECT_LT(v->sizesRadioGroup->width(), 325);
+    EXPECT_GE(v->sizesRadioGroup->width(), std::max(125, titleWidth + 25));
     EXPECT_EQ(v->sizesSelected(), 0);
 
     v->prevActExecute();
@@ -119,7 +135,7 @@ TEST_F(ThumbViewOverFiles, AnOpenedCacheFileHasNoChooserAndNoIndexGroup)
     TForm1& w = open(set->cacheFilePaths.at(k96));
     ASSERT_EQ(w.thumbCacheListView.count(), 1);
     auto v = view(w, 0);
-    EXPECT_TRUE(v->sizesRadioGroup->isHidden());
+    expectNoChooserOnScreen(*v);
     EXPECT_EQ(v->thumbImage->picture().size(), QSize(90, 60));
     const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),
@@ -135,7 +151,7 @@ TEST_F(ThumbViewOverFiles, ACarvedImageHasOnlyItsThumbnailInfo)
     TForm1& w = open(harness.makeFile("files", QStringLiteral("pagefile.sys"), swap), true);
     ASSERT_GE(w.thumbCacheListView.count(), 1);
     auto v = view(w, 0);
-    EXPECT_TRUE(v->sizesRadioGroup->isHidden());
+    expectNoChooserOnScreen(*v);
     EXPECT_EQ(v->thumbImage->picture().size(), QSize(48, 40));
     const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))), QStringList{"+Thumbnail Info"});
@@ -152,7 +168,7 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
     TForm1& w = open(real + QStringLiteral("/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db"));
     ASSERT_EQ(w.thumbCacheListView.count(), 8);
     auto v = view(w, 0);
-    EXPECT_TRUE(v->sizesRadioGroup->isHidden());
+    expectNoChooserOnScreen(*v);
     EXPECT_TRUE(v->thumbImage->hasPicture());
     const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),

@@ -68,7 +68,8 @@ struct ThumbViewFixture : ::testing::Test {
                 [] { return 5; },
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
-                start};
+                start,
+                [this](int item) { noImageReports.push_back(item); }};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
@@ -88,6 +89,7 @@ struct ThumbViewFixture : ::testing::Test {
     QStringList sizes;
     std::vector<std::pair<int, int>> draws;
     std::vector<std::pair<int, int>> extractions;
+    std::vector<int> noImageReports;
     int onlineCalls = 0;
     int beeps = 0;
 };
@@ -108,7 +110,7 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_TRUE(view->bestFitMode());
     EXPECT_EQ(view->slideShowToolBtn->defaultAction(), view->slideShowOnAct);
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
-    EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extracted to"));
+    EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
     for (QAction* resting : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
         EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
@@ -253,6 +255,20 @@ TEST_F(ShownThumbView, ZoomStepsAndLimitsFollowThePanel)
     EXPECT_EQ(bounds().size(), QSize(67, 82));
 }
 
+TEST_F(ShownThumbView, PlusAndMinusZoomFromTheKeypadAndTheMainKeys)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::KeyboardModifiers()}) {
+        SCOPED_TRACE(modifiers == Qt::KeypadModifier ? "keypad" : "main keys");
+        view->BestFitActExecute();
+        const QRect fitted = bounds();
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Plus, modifiers));
+        EXPECT_GT(bounds().width(), fitted.width());
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Minus, modifiers));
+        EXPECT_TRUE(view->FormKeyDown(Qt::Key_Minus, modifiers));
+        EXPECT_LT(bounds().width(), fitted.width());
+    }
+}
+
 TEST_F(ShownThumbView, CtrlWheelZoomsOneStep)
 {
     view->FormMouseWheel(120, Qt::NoModifier);
@@ -309,7 +325,9 @@ TEST_F(ThumbViewFixture, TheSizeChooserOffersTheEntrysSizesAndRedrawsAtTheOneCli
     sizes = {QStringLiteral("0=16x16"), QStringLiteral("3=256x256"), QStringLiteral("8=1024x1024")};
     cache->chosenSizeIndex = 3; // the automatic drawing ends on size 3
     auto view = makeView();
-    EXPECT_FALSE(view->sizesRadioGroup->isHidden());
+    view->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->sizesRadioGroup->isVisible());
     EXPECT_EQ(view->sizesItems(), (QStringList{"16x16", "256x256", "1024x1024"}));
     EXPECT_EQ(view->sizesRadioGroup->width(), 325);
     EXPECT_EQ(view->sizesRadioGroup->title(), QStringLiteral("Maximum Sizes Available"));
@@ -355,7 +373,9 @@ TEST_F(ThumbViewFixture, OneSizeMakesANarrowChooserAndNoSizesHideIt)
     cache->chosenSizeIndex = 4;
     auto view = makeView();
     EXPECT_EQ(view->sizesItems(), QStringList{"256x256"});
-    EXPECT_EQ(view->sizesRadioGroup->width(), 125);
+    EXPECT_GE(view->sizesRadioGroup->width(),
+              std::max(125, view->sizesRadioGroup->fontMetrics().horizontalAdvance(view->sizesRadioGroup->title()) + 25));
+    EXPECT_LT(view->sizesRadioGroup->width(), 325);
     EXPECT_EQ(view->sizesSelected(), 0);
 
     sizes.clear();
@@ -377,13 +397,14 @@ TEST_F(ThumbViewFixture, AnUnreadableChoiceIsLoggedAndMeansAutomatic)
     EXPECT_EQ(log.entries()[0].message, QStringLiteral("#!!!# line: 512 file: thumbView f: getMustIndex"));
 }
 
-TEST_F(ThumbViewFixture, AnEmptyPictureIsNotExtracted)
+TEST_F(ThumbViewFixture, AnEmptyPictureIsNotExtractedButReported)
 {
-    fillList(1);
-    blank = {0};
-    auto view = makeView();
+    fillList(2);
+    blank = {1};
+    auto view = makeView(1);
     view->extractThumbActExecute();
     EXPECT_TRUE(extractions.empty());
+    EXPECT_EQ(noImageReports, std::vector<int>{1}) << "the window tells which item has no picture";
 }
 
 TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)

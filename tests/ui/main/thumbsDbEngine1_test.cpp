@@ -1,6 +1,7 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -296,6 +298,42 @@ TEST(MainWindowLifeCycle, ClosingWithoutTemporaryFilesAsksNothing)
     TForm1& window = h.startAndActivate();
     EXPECT_TRUE(window.close());
     EXPECT_EQ(h.dialogs.messageCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The platform's standard keys reach their commands from anywhere in the window.
+TEST(MainWindowKeys, StandardKeysRunTheirCommands)
+{
+    WindowHarness h;
+    h.seedSettings();
+    h.makeCache = fakeListing(3);
+    TForm1& w = h.startAndActivate();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
+    ASSERT_EQ(w.thumbCacheListView.count(), 3);
+
+    QTest::keySequence(&w, QKeySequence(QKeySequence::SelectAll));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(isItemChecked(w.thumbCacheListView, i)) << i;
+
+    QTest::keySequence(&w, QKeySequence(QKeySequence::HelpContents));
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("helpCard")));
+
+    const size_t asked = h.dialogs.calls.size();
+    QTest::keySequence(&w, QKeySequence(QKeySequence::Open));
+    ASSERT_EQ(h.dialogs.calls.size(), asked + 1);
+    EXPECT_EQ(h.dialogs.calls.back().kind, QStringLiteral("openFile"));
+
+    // Some platforms (Windows among them) have no standard key to quit.
+    if (!QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()) {
+        QTest::keySequence(&w, QKeySequence(QKeySequence::Quit));
+        EXPECT_FALSE(w.isVisible()) << "the window closed";
+    }
 }
 
 } // namespace

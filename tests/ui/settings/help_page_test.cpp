@@ -96,7 +96,13 @@ TEST(HelpPage, OtherWindowsCommandsAppearOnceThoseWindowsExist)
     WindowHarness h;
     TForm1& window = h.startAndActivate();
     const QTreeWidget& gallery = *window.helpPage()->tree(1);
-    EXPECT_EQ(texts(find(gallery, QStringLiteral("Thumbnail Pop-up Menu"))), QStringList());
+    // The gallery is built with the main window: its cells' menu is mapped from the start.
+    EXPECT_EQ(texts(find(gallery, QStringLiteral("Thumbnail Pop-up Menu"))),
+              (QStringList{"Rotate Left", "Rotate Right", "Best Fit", "Actual Size", "Extract Current Thumbnail",
+                           "Thumbnail View", "Open Current Thumbnail", "Open Current Thumbnail with",
+                           "Original File View", "Add Current Thumbnail to Custom Database",
+                           "Search Current Thumbnail in All Custom Thumbnail Databases",
+                           "Extract Current Thumbnail into PDF File"}));
     EXPECT_EQ(texts(find(gallery, QStringLiteral("Navigation Toolbar"))),
               (QStringList{"Exit", "Source File Details", "Previous Page", "Next Page", "Page Show Start", "Page Show Stop"}));
     const QTreeWidget& databases = *window.helpPage()->tree(4);

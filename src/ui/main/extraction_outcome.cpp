@@ -1,0 +1,63 @@
+#include "ui/main/extraction_outcome.h"
+
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "opencache/thumbCache.h"
+#include "extract/extraction_status.h"
+#include "platform/dialogs.h"
+
+#include <QStringList>
+
+namespace {
+constexpr int kNoImageText = 103;
+constexpr int kFatalErrorText = 35;
+constexpr int kProgramNameText = 0;
+constexpr int kSeeErrorDetailsText = 69;
+}
+
+ExtractionOutcome extractWithOutcome(const std::function<QString()>& extract, TthumbCache* cache,
+                                     const MemoryLogSink& log)
+{
+    const quint64 before = log.writtenCount();
+    ExtractionOutcome outcome;
+    outcome.path = extract ? extract() : QString();
+    if (!outcome.path.isEmpty())
+        return outcome;
+    if (cache) {
+        outcome.noImage =
+            !ExtractionStatus::field(cache->extractionStatus(), ExtractionStatus::statusText).isEmpty();
+    }
+    const auto& entries = log.entries();
+    const quint64 fresh = std::min<quint64>(log.writtenCount() - before, entries.size());
+    for (auto it = entries.end() - static_cast<std::ptrdiff_t>(fresh); it != entries.end(); ++it) {
+        // An entry the reader found empty is a missing picture, not a failed write.
+        if (it->message.contains(ErrorTag::emptyEntry))
+            outcome.noImage = true;
+        else if (!it->message.isEmpty())
+            outcome.reason = it->message;
+    }
+    return outcome;
+}
+
+QString extractionErrorLine(const QString& description, const ExtractionOutcome& outcome, const StringTable& strings)
+{
+    if (!outcome.path.isEmpty())
+        return {};
+    QString line = description + QStringLiteral(" - ");
+    if (outcome.noImage)
+        line += strings.S(kNoImageText);
+    else if (outcome.reason.isEmpty())
+        line += strings.S(kFatalErrorText);
+    else
+        line += strings.S(kFatalErrorText) + QStringLiteral(": ") + outcome.reason;
+    return line + QLatin1Char('.');
+}
+
+bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, const QStringList& errorLines)
+{
+    return !errorLines.isEmpty()
+        && dialogs.message(platform::MessageKind::Question, strings.S(kProgramNameText), strings.S(kSeeErrorDetailsText),
+                           {platform::Button::Yes, platform::Button::No})
+        == platform::Button::Yes;
+}
