@@ -47,3 +47,18 @@ printf '%-10s %10.3f %8d %10.2f\n' "foremost" "$foremost_seconds" "$foremost_cou
 printf 'images placed: %d; engine found exactly those offsets: %s\n' "$(wc -l <"$work/placed.txt")" "$same"
 printf 'foremost / engine time: %.1f\n' "$(echo "$foremost_seconds / $engine_seconds" | bc -l)"
 [[ "$same" == "yes" ]]
+
+# --- Dense markers: 1,048,576 false "JFIF" identifiers in 100 MiB, one every 100 bytes. Every one of
+# them becomes an item, so this times the records and shows what they cost in memory. ---
+dense_goal_mib=200
+printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00' >"$work/dense.bin"
+head -c 89 /dev/zero >>"$work/dense.bin"
+for _ in $(seq 20); do cat "$work/dense.bin" "$work/dense.bin" >"$work/dense2.bin"; mv "$work/dense2.bin" "$work/dense.bin"; done
+echo
+echo "dense markers (100 MiB, one identifier every 100 bytes):"
+dense="$("$build/bench/carve_bench" "$work/dense.bin" /dev/null 1 2>"$work/dense.log" || true)"
+echo "$dense"
+sed -n '1,5p' "$work/dense.log"
+dense_peak=$(sed -n 's/^peak memory: \([0-9]*\) MiB/\1/p' <<<"$dense")
+printf 'dense markers: peak memory %s MiB   (goal: <= %s MiB)\n' "$dense_peak" "$dense_goal_mib"
+if (( dense_peak <= dense_goal_mib )); then echo "goals met"; else echo "goals missed: dense-marker peak memory"; fi
