@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using xpfixtures::CatalogEntry;
@@ -384,8 +386,8 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
         }
         EXPECT_EQ(record.pictureWidth, image.width());
         EXPECT_EQ(record.pictureHeight, image.height());
-        EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup stopped at the record it wanted
-        EXPECT_FALSE(db.state.catalogOpen);       // each drawing is a cycle of its own
+        EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup found the record it wanted
+        EXPECT_TRUE(db.state.catalogOpen);        // kept open for the next thumbnail
     }
 }
 
@@ -513,4 +515,54 @@ TEST(ThumbsDb14, AFailedExtractionLeavesNoFileBehind)
 
     TcatalogState closed;
     EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, closed, db.path, folder.filePath(QStringLiteral("d.jpg")), QStringLiteral("1")));
+}
+
+TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
+{
+    const QImage listedPicture = xpfixtures::quadrantPicture(24, 16);
+    const QImage otherPicture = xpfixtures::quadrantPicture(40, 8);
+    const auto streamsOf = [](const QImage& picture) {
+        return std::vector<std::pair<QString, QByteArray>>{
+            {QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}, {2, QStringLiteral("b.jpg")}})},
+            {QStringLiteral("1"), jpegStream(picture)},
+            {QStringLiteral("2"), jpegStream(picture)}};
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const QString& path, const QString& anotherDatabase);
+    };
+    const Case cases[] = {
+        // Another database of the same names renamed over it: reading it would show other pictures.
+        {"replaced", [](const QString& path, const QString& another) {
+             ASSERT_EQ(std::rename(QFile::encodeName(another).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"truncated", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 1536)); }},
+        {"removed", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db(QStringLiteral("Thumbs.db"), streamsOf(listedPicture));
+        // Listed as the open cache lists it: opened, walked, and left open for the thumbnails.
+        ASSERT_EQ(FindFirst14(db.engine.ctx, db.state, db.path), 0);
+        ReadCatalog14(db.engine.ctx, db.state, db.path);
+        ASSERT_EQ(db.engine.list.count(), 2);
+        EXPECT_EQ(db.draw(0).size(), listedPicture.size());
+
+        const QString another = db.dir.filePath(QStringLiteral("another.db"));
+        xpfixtures::writeDatabase(another, streamsOf(otherPicture));
+        c.change(db.path, another);
+        db.engine.log.clear();
+
+        EXPECT_TRUE(db.draw(1).isNull());
+        EXPECT_EQ(db.engine.list.record(1)->pictureWidth, 0);
+        const QString output = db.dir.filePath(QStringLiteral("b.jpg"));
+        EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, db.state, db.path, output, QStringLiteral("2")));
+        EXPECT_FALSE(QFile::exists(output));
+        ASSERT_EQ(db.engine.log.entries().size(), 2u);
+        for (const auto& entry : db.engine.log.entries()) {
+            EXPECT_EQ(entry.fileName, db.path);
+            EXPECT_TRUE(entry.message.contains(QStringLiteral("changed, replaced or removed since it was listed")))
+                << entry.message.toStdString();
+        }
+    }
 }
