@@ -5,12 +5,12 @@
 // Prints one line per run: items, seconds, GiB/s. With OFFSETS_OUT, writes the start offset of every
 // carved item, one per line.
 
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as a compound file, then as an XP thumbnail database.
 // Built and run by fuzz_compound_file.sh; not part of the test build.
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "platform/compound_file.h"
 #include "platform/memory_byte_source.h"
 #include "xp/thumbsDb14.h"

@@ -2,13 +2,13 @@
 // cache-file layouts, four index families); the rest is the file. Besides the sanitizers, it checks
 // that every listed record points inside the file it came from.
 
-#include "core/engine_context.h"
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "platform/memory_byte_source.h"
 #include "thumbcache/cache_entry_header.h"
 #include "thumbcache/cache_file_scanner.h"

@@ -6,15 +6,15 @@
 //
 //   gallery_bench [--items N] [--rows R] [--cols C] [--rounds K] [--shot PICTURE.png] [FILE]
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumbnail_display.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
+#include "opencache/thumbnail_display.h"
 #include "platform/dialogs.h"
-#include "ui/main/gallery_card.h"
+#include "ui/gallery/gallery_card.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

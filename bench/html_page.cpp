@@ -5,12 +5,12 @@
 //
 //   html_page FILE FOLDER [COUNT]
 
-#include "core/thumb_list.h"
+#include "base/thumb_list.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
-#include "ui/main/gallery_pages.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/main/thumbsDbEngine1.h"
 
 #include <QApplication>

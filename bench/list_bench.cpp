@@ -10,12 +10,12 @@
 // listing reuses pages that building the set left in the heap; later ones start after the previous list
 // was freed and its pages went back to the system, so they fault more and are the slower, truer figure.
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "platform/heap_policy.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/index_reader.h"

@@ -1,9 +1,9 @@
 #include "export/htmlCreator.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
 
 #include <QFile>
 #include <QSaveFile>

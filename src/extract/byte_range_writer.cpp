@@ -1,7 +1,7 @@
 #include "extract/byte_range_writer.h"
 
-#include "core/errors.h"
-#include "core/guarded.h"
+#include "base/errors.h"
+#include "base/guarded.h"
 #include "extract/range_copy.h"
 #include "platform/file_io.h"
 

@@ -1,8 +1,8 @@
 #include "extract/cache_entry_writer.h"
 
-#include "core/errors.h"
-#include "core/guarded.h"
-#include "core/text_format.h"
+#include "base/errors.h"
+#include "base/guarded.h"
+#include "base/text_format.h"
 #include "extract/output_names.h"
 #include "extract/range_copy.h"
 #include "extract/unique_file_name.h"
@@ -115,23 +115,10 @@ private:
         if (identifierSize > kMaxIdentifierSize)
             fail(ErrorTag::badData, 6452, QStringLiteral("identifier size %1 at %2").arg(identifierSize).arg(entryPosition));
 
-        // The same rule the entry display follows: the data lie inside the entry, behind identifier and
-        // padding (Windows 8 to 10) or at the entry's end (Vista and Windows 7, whose identifier they
-        // must not overlap). Real Windows 10 entries often count more bytes than they hold, never fewer.
-        const qint64 entrySize = header.entrySize;
-        const qint64 dataSize = header.dataSize;
-        const qint64 room = entrySize - dataSize;
-        const qint64 inFront = layout_ == CacheLayout::Win8 ? headerLength + identifierSize + header.paddingSize
-                                                            : headerLength + identifierSize;
-        if (dataSize > entrySize || inFront > room)
-            fail(ErrorTag::badData, 6471,
-                 QStringLiteral("an entry of %1 bytes cannot hold identifier %2, padding %3 and data %4 at %5")
-                     .arg(entrySize)
-                     .arg(identifierSize)
-                     .arg(header.paddingSize)
-                     .arg(dataSize)
-                     .arg(entryPosition));
-        entry.dataPosition = layout_ == CacheLayout::Win8 ? entryPosition + inFront : entryPosition + room;
+        const EntryDataRange range = entryDataRule(layout_, header).read;
+        if (!range.readable())
+            fail(ErrorTag::badData, 6471, range.fault);
+        entry.dataPosition = range.position;
         if (!platform::fits(entry.dataPosition, header.dataSize, file.size()))
             fail(ErrorTag::ioFailure, 6477,
                  QStringLiteral("data of %1 bytes at %2 run past the end").arg(header.dataSize).arg(entry.dataPosition));

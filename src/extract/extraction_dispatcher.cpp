@@ -1,14 +1,16 @@
 #include "extract/extraction_dispatcher.h"
 
-#include "core/errors.h"
-#include "core/guarded.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/errors.h"
+#include "base/guarded.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "extract/byte_range_writer.h"
 #include "extract/cache_entry_writer.h"
 #include "extract/extraction_status.h"
 #include "extract/output_names.h"
+#include "opencache/thumbCache.h"
+#include "platform/file_io.h"
+#include "thumbcache/byte_range.h"
 #include "thumbcache/index_entry.h"
 #include "thumbcache/size_resolver.h"
 #include "thumbcache/size_tables.h"
@@ -94,8 +96,26 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& ou
     return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName);
 }
 
+// An entry listed from an opened cache file is written only where the display would read it: its data
+// must lie inside the entry, as for the same entry reached through its index.
+void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
+{
+    const auto layout = layoutOfTypeName(cache.typeName());
+    if (!layout)
+        return;
+    QString why;
+    const auto file = platform::ReadOnlyFile::open(cache.fileName(), &why);
+    if (!file)
+        throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
+    if (const QString fault = entryDataFault(*file, *layout, record.entryPosition); !fault.isEmpty())
+        throw Exception(ErrorTag::badData, kSourceName, __LINE__, kFunctionName,
+                        QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
+}
+
 QString extractItemBytes(TthumbCache& cache, const TaList& record, const QString& outputFolder)
 {
+    if (record.inStorage != 1)
+        refuseEntryBeyondItself(cache, record);
     const auto path = outputFileName(record, outputFolder, cache.context().list.count());
     if (!path)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records.h"
+#include "base/records.h"
 
 // The texts of TcontentRec that tell what the last extraction wrote. The record is laid out like a
 // stored thumbnail of a report, so the extraction uses the report's slots for its own values.

@@ -1,7 +1,7 @@
 #include "extract/output_names.h"
 
-#include "core/thumbCache.h"
 #include "extract/unique_file_name.h"
+#include "opencache/thumbCache.h"
 #include "platform/md5.h"
 #include "platform/paths.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/bytes.h"
-#include "core/records.h"
+#include "base/bytes.h"
+#include "base/records.h"
 
 #include <QString>
 

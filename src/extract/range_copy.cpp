@@ -1,6 +1,6 @@
 #include "extract/range_copy.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/file_io.h"
 
 #include <QByteArray>

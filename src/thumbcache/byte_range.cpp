@@ -1,8 +1,9 @@
 #include "thumbcache/byte_range.h"
 
-#include "core/file_kind.h"
-#include "core/log_sink.h"
+#include "base/file_kind.h"
+#include "base/log_sink.h"
 #include "platform/file_io.h"
+#include "thumbcache/cache_entry_header.h"
 #include "thumbcache/entry_display.h"
 #include "thumbcache/entry_header_rows.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 const QString kExtractName = QStringLiteral("ExtractFiletoStream");
 
-// The entry-header layout of an opened file's type name; none for carved and XP files.
+} // namespace
+
 std::optional<CacheLayout> layoutOfTypeName(const QString& typeName)
 {
     static const QString vista[] = {TypeName::winV, TypeName::winVidx};
@@ -30,6 +32,21 @@ std::optional<CacheLayout> layoutOfTypeName(const QString& typeName)
             return CacheLayout::Win8;
     return std::nullopt;
 }
+
+QString entryDataFault(const platform::ByteSource& file, CacheLayout layout, qint64 entryPosition)
+{
+    const std::optional<QByteArray> block = readHeaderBlock(file, entryPosition, layout);
+    if (!block)
+        return {};
+    const ByteSpan bytes = asBytes(block->constData(), block->size());
+    // Only an entry is held to the entry's rule; other bytes there are shown as they are.
+    if (compareBytes(bytes.first(kCacheSignature.size()), kCacheSignature) != 0)
+        return {};
+    const auto header = decodeCacheEntryHeader(bytes, entryPosition, layout);
+    return header ? entryDataRule(layout, *header).read.fault : QString();
+}
+
+namespace {
 
 void fillRowsFromFile(const DisplaySite& site, const platform::ReadOnlyFile& file, CacheLayout layout,
                       qint64 entryPosition)
@@ -54,9 +71,13 @@ void copyRange(const DisplaySite& site, const QString& typeName, qint64 dataPosi
     const auto file = platform::ReadOnlyFile::open(site.openedFile, &why);
     if (!file)
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName, why);
-    if (site.view)
-        if (const auto layout = layoutOfTypeName(typeName))
+    if (const auto layout = layoutOfTypeName(typeName)) {
+        if (site.view)
             fillRowsFromFile(site, *file, *layout, entryPosition);
+        // A listed entry whose data would reach beyond it is refused as the index route refuses it.
+        if (const QString fault = entryDataFault(*file, *layout, entryPosition); !fault.isEmpty())
+            raiseDisplayError(ErrorTag::badData, __LINE__, kExtractName, fault);
+    }
 
     if (dataPosition < 0)
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName,

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "thumbcache/cache_file_header.h"
 #include "thumbcache/entry_display_site.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <optional>
+
+namespace platform {
+class ByteSource;
+}
 
 // Entries whose picture is a byte range of the opened file itself: entries listed from an opened
 // cache file (entry kinds 9 and 12) and carved images (99). The stored positions are trusted as far
@@ -12,11 +19,19 @@
 // takes at most kOpenRangeLimit bytes.
 inline constexpr qint64 kOpenRangeLimit = 409600;
 
+// The entry-header layout of an opened file's type name; none for carved and XP files.
+std::optional<CacheLayout> layoutOfTypeName(const QString& typeName);
+
+// Why the data of the entry at `entryPosition` may not be read, by the read rule of entryDataRule;
+// empty when they may, when no whole header lies there (the caller reports that on its own) or when
+// the bytes there are no entry ("CMMM").
+QString entryDataFault(const platform::ByteSource& file, CacheLayout layout, qint64 entryPosition);
+
 // Appends the range to `stream`, reading site.openedFile read-only. When site.view is there, the
 // header block at `entryPosition` first fills the entry-header rows of the layout that the opened
 // file's type name gives ("winV"/"winVidx", "win7"/"win7idx", the Windows 8 to 10 names; none for
 // other names, carved files among them); a position with no whole entry header there is logged and
-// fills no rows. A range that starts at or past the end of the file, or a negative length, appends
+// fills no rows. For those layouts an entry whose data do not lie inside it is refused (logged). A range that starts at or past the end of the file, or a negative length, appends
 // nothing and is no failure. Returns false (logged with code 100) when the file cannot be read or
 // the data position is negative. Never throws.
 bool ExtractFiletoStream(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "thumbcache/cache_file_header.h"
 
 #include <QString>
@@ -56,3 +56,37 @@ struct CacheEntryHeader {
 // Decodes an entry header from bytes that begin at the entry's first byte. Empty when the bytes are
 // shorter than the layout's header; the signature is not tested.
 std::optional<CacheEntryHeader> decodeCacheEntryHeader(ByteSpan bytes, qint64 at, CacheLayout layout);
+
+// Where an entry's image data lie. Each layout has one rule with two readings of the same header:
+//  - listed: what the listing records for the entry; empty when the entry is not listed at all. Vista
+//    and Windows 7 take the data as running from behind the padding to the entry's end; Windows 8 to
+//    10 take dataSize bytes from behind the padding (0xFFFFFFFF: listed as holding no data).
+//  - read: where the display and the extraction read the data. Vista and Windows 7 entries end with
+//    their data; Windows 8 to 10 data follow the identifier and the padding (real Windows 10 entries
+//    may count slack behind them, never fewer bytes than they hold). Whatever the layout, the data lie
+//    inside the entry's own size and clear of its header, identifier and padding; otherwise `fault`
+//    says why and nothing may be read.
+// An entry whose dataSize is 0 or 0xFFFFFFFF holds no image; the callers tell that case apart first.
+struct ListedEntryData {
+    qint64 position = 0;
+    qint64 length = 0; // -1: the entry holds no data
+    qint64 end = 0;
+};
+
+struct EntryDataRange {
+    qint64 position = 0;
+    qint64 length = 0;
+    QString fault; // empty when the data may be read
+
+    bool readable() const { return fault.isEmpty(); }
+};
+
+struct EntryDataRule {
+    std::optional<ListedEntryData> listed;
+    EntryDataRange read;
+};
+
+EntryDataRule vistaEntryData(const CacheEntryHeader& header);
+EntryDataRule win7EntryData(const CacheEntryHeader& header);
+EntryDataRule win8EntryData(const CacheEntryHeader& header);
+EntryDataRule entryDataRule(CacheLayout layout, const CacheEntryHeader& header);

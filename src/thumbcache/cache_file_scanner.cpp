@@ -1,11 +1,11 @@
 #include "thumbcache/cache_file_scanner.h"
 
-#include "core/engine_context.h"
-#include "core/errors.h"
-#include "core/guarded.h"
-#include "core/records.h"
-#include "core/text_format.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/errors.h"
+#include "base/guarded.h"
+#include "base/records.h"
+#include "base/text_format.h"
+#include "base/thumb_list.h"
 #include "platform/byte_source.h"
 #include "thumbcache/file_info_texts.h"
 #include "thumbcache/image_type.h"
@@ -31,43 +31,8 @@ QString scannerName(CacheLayout layout)
     return {};
 }
 
-// Where an entry's image bytes lie in the opened file.
-struct DataRange {
-    qint64 position = 0;
-    qint64 length = 0;  // -1: the entry holds no data
-    qint64 end = 0;
-};
-
-// Vista and Windows 7 take the data as running to the entry's end; Windows 8 to 10 trust dataSize.
-// Empty when the entry is skipped.
-std::optional<DataRange> usableData(CacheLayout layout, const CacheEntryHeader& entry)
-{
-    constexpr qint64 kTooShort = 16;
-    DataRange data;
-    data.position = entry.at + cacheEntryHeaderLength(layout) + entry.identifierSize + entry.paddingSize;
-    if (layout == CacheLayout::Win8) {
-        if (entry.dataSize <= kTooShort)
-            return std::nullopt;
-        if (entry.dataSize == 0xFFFFFFFFu) {
-            data.length = -1;
-            data.end = data.position;
-            return data;
-        }
-        data.length = entry.dataSize;
-        data.end = data.position + data.length;
-        return data;
-    }
-    if (entry.identifierSize == 0)
-        return std::nullopt;
-    data.end = entry.at + entry.entrySize;
-    data.length = data.end - data.position;
-    if (data.length <= kTooShort)
-        return std::nullopt;
-    return data;
-}
-
 void addCacheEntryItem(ThumbList& list, int runningNumber, const CacheEntryHeader& entry, const QString& identifier,
-                       const DataRange& data, const QString& extension, int entryKind)
+                       const ListedEntryData& data, const QString& extension, int entryKind)
 {
     auto record = std::make_unique<TaList>();
     record->caption = longToText(runningNumber);
@@ -123,7 +88,7 @@ int scanCacheFile(CacheLayout layout, EngineContext& context, TfileInfo& info, c
     guardedVoid(site, [&] {
         while (const std::optional<CacheEntryHeader> entry = walk.next()) {
             ++walked;
-            const std::optional<DataRange> data = usableData(layout, *entry);
+            const std::optional<ListedEntryData> data = entryDataRule(layout, *entry).listed;
             if (!data)
                 continue;
             const ByteSpan identifierBytes = walk.identifierBytes();

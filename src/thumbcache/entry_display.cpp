@@ -1,8 +1,7 @@
 #include "thumbcache/entry_display.h"
 
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/thumbCache.h"
+#include "base/log_sink.h"
+#include "base/records.h"
 #include "platform/md5.h"
 #include "thumbcache/entry_display_draw.h"
 #include "thumbcache/entry_stream.h"
@@ -64,9 +63,12 @@ int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint6
                           rules);
 }
 
+// A Windows 8 to 10 picture smaller than this on either side is not drawn.
+constexpr int kMinPictureSide = 10;
+
 int ShowWin8Stream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset,
                    const QString& cacheFile)
 {
-    const EntryDrawRules rules{true, TthumbCache::minPictureSide, ErrorTag::ioFailure, QStringLiteral("ShowWin8Stream")};
+    const EntryDrawRules rules{true, kMinPictureSide, ErrorTag::ioFailure, QStringLiteral("ShowWin8Stream")};
     return showCacheEntry(CacheLayout::Win8, site, target, work, entryOffset, cacheFile, rules);
 }

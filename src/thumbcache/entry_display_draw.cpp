@@ -1,6 +1,6 @@
 #include "thumbcache/entry_display_draw.h"
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "platform/image_decoder.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "thumbcache/entry_header_rows.h"
 
-#include "core/panel_rows.h"
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/panel_rows.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "platform/byte_source.h"
 #include "thumbcache/cache_entry_header.h"
 #include "thumbcache/entry_display_site.h"

@@ -1,9 +1,9 @@
 #include "thumbcache/entry_stream.h"
 
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/text_format.h"
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/text_format.h"
 #include "platform/file_io.h"
 #include "thumbcache/cache_entry_header.h"
 #include "thumbcache/entry_header_rows.h"
@@ -22,32 +22,17 @@ QString readerName(CacheLayout layout)
     return {};
 }
 
-// Where the entry's data lies in its file, checked against the entry and the file. Vista and Windows 7
-// entries end with their data; Windows 8 to 10 data follows the identifier and the padding (real
-// Windows 10 entries may carry slack behind it).
+// Where the entry's data lie in its file, checked against the entry and the file.
 qint64 dataPosition(CacheLayout layout, const CacheEntryHeader& header, qint64 fileSize, const QString& function)
 {
-    const qint64 headerLength = cacheEntryHeaderLength(layout);
-    const qint64 entrySize = header.entrySize;
-    const qint64 dataSize = header.dataSize;
-    if (dataSize > entrySize - headerLength)
-        raiseDisplayError(ErrorTag::badData, __LINE__, function,
-                          QStringLiteral("data size %1 does not fit an entry of %2 bytes at %3")
-                              .arg(dataSize).arg(entrySize).arg(header.at));
-    // The data never begins inside the identifier or the padding, whichever end it is counted from.
-    const qint64 behindPadding = headerLength + qint64(header.identifierSize) + qint64(header.paddingSize);
-    if (behindPadding > entrySize - dataSize)
-        raiseDisplayError(ErrorTag::badData, __LINE__, function,
-                          QStringLiteral("identifier %1 and padding %2 leave no room for %3 data bytes in an "
-                                         "entry of %4 bytes at %5")
-                              .arg(header.identifierSize).arg(header.paddingSize).arg(dataSize).arg(entrySize)
-                              .arg(header.at));
-    const qint64 position = header.at + (layout == CacheLayout::Win8 ? behindPadding : entrySize - dataSize);
-    if (!platform::fits(position, dataSize, fileSize))
+    const EntryDataRange range = entryDataRule(layout, header).read;
+    if (!range.readable())
+        raiseDisplayError(ErrorTag::badData, __LINE__, function, range.fault);
+    if (!platform::fits(range.position, range.length, fileSize))
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, function,
                           QStringLiteral("%1 data bytes at %2 lie beyond the end of a file of %3 bytes")
-                              .arg(dataSize).arg(position).arg(fileSize));
-    return position;
+                              .arg(range.length).arg(range.position).arg(fileSize));
+    return range.position;
 }
 
 QByteArray readEntryData(CacheLayout layout, const DisplaySite& site, qint64 entryOffset, const QString& cacheFile)

@@ -1,10 +1,10 @@
 #include "thumbcache/file_info_texts.h"
 
-#include "core/panel_rows.h"
+#include "base/panel_rows.h"
 
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/text_format.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/text_format.h"
 #include "thumbcache/cache_file_header.h"
 #include "thumbcache/index_header.h"
 #include "thumbcache/size_tables.h"

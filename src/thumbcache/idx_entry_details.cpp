@@ -1,11 +1,11 @@
 #include "thumbcache/idx_entry_details.h"
 
-#include "core/bytes.h"
-#include "core/file_kind.h"
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/panel_rows.h"
-#include "core/string_table.h"
+#include "base/bytes.h"
+#include "base/file_kind.h"
+#include "base/log_sink.h"
+#include "base/panel_rows.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "platform/file_io.h"
 #include "thumbcache/index_entry.h"
 

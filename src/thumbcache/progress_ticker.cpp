@@ -1,6 +1,6 @@
 #include "thumbcache/progress_ticker.h"
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 ProgressTicker::ProgressTicker(ProgressSink& sink, qint64 intervalMs) : sink_(sink), intervalMs_(intervalMs) {}
 

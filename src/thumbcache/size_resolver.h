@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records.h"
+#include "base/records.h"
 #include "thumbcache/index_version.h"
 
 #include <QString>

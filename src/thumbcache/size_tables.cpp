@@ -172,3 +172,10 @@ QString folderOfFile(const QString& path)
 #endif
     return path.left(cut + 1);
 }
+
+std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte)
+{
+    // The size tables belong to the cache readers; Windows 8 and 8.1 share code 8 but not their sizes.
+    const auto version = indexVersionFor(fileTypeCode, versionByte);
+    return version ? idxDisplayOrder(*version) : std::span<const int>{};
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records.h"
+#include "base/records.h"
 #include "thumbcache/index_version.h"
 
 #include <QString>
@@ -29,6 +29,9 @@ int sizeCount(IndexVersion version);
 
 // Size indexes, the largest picture first. Every size index of the version occurs once.
 std::span<const int> idxDisplayOrder(IndexVersion version);
+
+// Size indexes of an opened file's index kind's size table, largest size first; empty for other codes.
+std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte = 0);
 
 // "2=256x256": the size index in decimal, "=" and the caption; empty for an index outside the table.
 QString sizeListLine(IndexVersion version, int sizeIndex);

@@ -1,6 +1,6 @@
 #include "xp/catalog_header.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace {
 constexpr int kRawPixelsSide = 124;

@@ -1,7 +1,7 @@
 #include "xp/catalog_record.h"
 
-#include "core/errors.h"
-#include "core/text_format.h"
+#include "base/errors.h"
+#include "base/text_format.h"
 #include "xp/catalog_header.h"
 
 #include <algorithm>

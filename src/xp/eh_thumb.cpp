@@ -1,6 +1,6 @@
 #include "xp/eh_thumb.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "xp/jpeg_decode.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "xp/jpeg_decode.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/jpeg_codec.h"
 
 QImage zub_IJLJpegfromStream14(ByteSpan jpeg)

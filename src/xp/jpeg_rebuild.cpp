@@ -1,6 +1,6 @@
 #include "xp/jpeg_rebuild.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "xp/thumbnail_stream.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "xp/catalog_header.h"
 #include "xp/eh_thumb.h"
 #include "xp/jpeg_decode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/engine_context.h"
-#include "core/records.h"
+#include "base/engine_context.h"
+#include "base/records.h"
 #include "xp/stream_header.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
 #include "export/htmlCreator.h"
 #include "support/temp_files.h"
 

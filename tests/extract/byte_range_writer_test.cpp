@@ -1,6 +1,6 @@
 #include "extract/byte_range_writer.h"
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 

@@ -1,6 +1,6 @@
 #include "extract/cache_entry_writer.h"
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "extract/output_names.h"
 #include "extract/unique_file_name.h"
 #include "support/extract_fixtures.h"

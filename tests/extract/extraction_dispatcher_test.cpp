@@ -1,9 +1,9 @@
 #include "extract/extraction_dispatcher.h"
 
-#include "core/thumbCache.h"
 #include "extract/extraction_status.h"
 #include "extract/output_names.h"
 #include "extract/unique_file_name.h"
+#include "opencache/thumbCache.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"

@@ -1,6 +1,6 @@
 #include "extract/output_names.h"
 
-#include "core/thumbCache.h"
+#include "opencache/thumbCache.h"
 
 #include <QDir>
 #include <QFileInfo>

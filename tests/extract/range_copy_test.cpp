@@ -1,6 +1,6 @@
 #include "extract/range_copy.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/memory_byte_source.h"
 #include "support/extract_fixtures.h"
 

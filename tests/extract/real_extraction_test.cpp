@@ -3,10 +3,10 @@
 #include "extract/cache_entry_writer.h"
 #include "extract/extraction_dispatcher.h"
 
-#include "core/log_sink.h"
-#include "core/thumbCache.h"
+#include "base/log_sink.h"
 #include "extract/extraction_status.h"
 #include "extract/output_names.h"
+#include "opencache/thumbCache.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"

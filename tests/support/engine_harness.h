@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 
 #include <functional>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "thumbcache/cache_file_scanner.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "engine_bench.h"
 #include "support/thumbcache_builder.h"
 

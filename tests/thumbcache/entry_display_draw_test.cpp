@@ -1,5 +1,5 @@
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/image_decoder.h"
 #include "support/display_images.h"
 #include "support/image_fixtures.h"

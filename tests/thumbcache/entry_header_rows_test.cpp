@@ -1,5 +1,5 @@
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "thumbcache/entry_header_rows.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/panel_rows.h"
+#include "base/panel_rows.h"
 #include "thumbcache/file_info_texts.h"
 
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/records.h"
+#include "base/string_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "support/temp_files.h"
 #include "thumbcache/idx_entry_details.h"
 

@@ -1,6 +1,6 @@
 #include "thumbcache/size_rank.h"
 
-#include "core/thumb_list.h"
+#include "base/thumb_list.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/engine_context.h"
-#include "core/progress.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/progress.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/shell.h"

@@ -1,7 +1,7 @@
 #include "xp/catalog_header.h"
 
-#include "core/errors.h"
-#include "xp/thumbs_db_fixtures.h"
+#include "base/errors.h"
+#include "support/thumbs_db_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "xp/eh_thumb.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "support/thumbs_db_fixtures.h"
 #include "xp/picture_checks.h"
-#include "xp/thumbs_db_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "support/engine_harness.h"
 #include "xp/thumbsDb14.h"
 

@@ -1,9 +1,9 @@
 #include "xp/jpeg_decode.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "support/thumbs_db_fixtures.h"
 #include "xp/jpeg_rebuild.h"
 #include "xp/picture_checks.h"
-#include "xp/thumbs_db_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "xp/jpeg_rebuild.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/jpeg_codec.h"
-#include "xp/thumbs_db_fixtures.h"
+#include "support/thumbs_db_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "xp/thumbsDb14.h"
 
-#include "core/text_format.h"
+#include "base/text_format.h"
 #include "platform/compound_file.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"

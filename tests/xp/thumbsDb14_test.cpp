@@ -2,12 +2,12 @@
 
 #include "xp/catalog_record.h"
 
-#include "core/text_format.h"
+#include "base/text_format.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
+#include "support/thumbs_db_fixtures.h"
 #include "xp/engine_fixture.h"
 #include "xp/picture_checks.h"
-#include "xp/thumbs_db_fixtures.h"
 
 #include <QDir>
 #include <QFile>

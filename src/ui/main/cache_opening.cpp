@@ -1,9 +1,9 @@
 // Opening and closing the cache file of the main window.
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/engine_context.h"
-#include "core/errors.h"
-#include "core/thumbCache.h"
+#include "base/engine_context.h"
+#include "base/errors.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/registry.h"

@@ -1,6 +1,6 @@
 #include "ui/main/main_actions.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/main/image_list.h"
 
 #include <QAction>

@@ -2,18 +2,18 @@
 // page, and one thumbnail handed to another program through a temporary file.
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/thumb_list.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
 #include "platform/special_folders.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/busy_scope.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_pages.h"
-#include "ui/main/gallery_picture.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>

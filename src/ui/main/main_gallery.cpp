@@ -2,10 +2,10 @@
 // told of every open, close, language change and page-show stop.
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/thumbCache.h"
-#include "core/thumbnail_display.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_page_bar.h"
+#include "opencache/thumbCache.h"
+#include "opencache/thumbnail_display.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_page_bar.h"
 #include "ui/settings/Demomaker.h"
 
 #include <QAction>

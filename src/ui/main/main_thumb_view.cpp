@@ -2,11 +2,11 @@
 // cell's view command, and unshown for the help page's program map.
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/thumbCache.h"
-#include "core/thumbnail_display.h"
+#include "opencache/thumbCache.h"
+#include "opencache/thumbnail_display.h"
 #include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
-#include "ui/main/gallery_card.h"
+#include "ui/gallery/gallery_card.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 

@@ -1,7 +1,7 @@
 // The main window's texts from the language string table, and the language choice.
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/thumbCache.h"
+#include "opencache/thumbCache.h"
 #include "ui/main/category_buttons.h"
 #include "ui/settings/langUnit.h"
 #include "ui/settings/language_radio_group.h"

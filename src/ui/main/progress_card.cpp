@@ -1,6 +1,6 @@
 #include "ui/main/progress_card.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/main/activity_indicator.h"
 
 #include <QApplication>

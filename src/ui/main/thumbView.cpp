@@ -1,8 +1,8 @@
 #include "ui/main/thumbView.h"
 
-#include "core/string_table.h"
-#include "core/thumb_list.h"
-#include "ui/main/gallery_picture.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/image_list.h"
 #include "ui/settings/help_page.h"
 

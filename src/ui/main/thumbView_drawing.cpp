@@ -2,12 +2,12 @@
 // size chooser, the caption and the details tree.
 #include "ui/main/thumbView.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
-#include "ui/main/gallery_picture.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbView_details.h"
 
 #include <QAbstractButton>

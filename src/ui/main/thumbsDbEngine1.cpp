@@ -1,15 +1,15 @@
 #include "ui/main/thumbsDbEngine1.h"
 
-#include "core/thumbnail_display.h"
+#include "opencache/thumbnail_display.h"
 
 #include "platform/special_folders.h"
 #include "ui/settings/shell_first_start.h"
 #include "ui/settings/shred_on_close.h"
 
-#include "core/engine_context.h"
-#include "core/errors.h"
-#include "core/thumbCache.h"
+#include "base/engine_context.h"
+#include "base/errors.h"
 #include "export/htmlCreator.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
 #include "platform/shell.h"
-#include "ui/main/gallery_commands.h"
+#include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"

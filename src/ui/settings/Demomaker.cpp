@@ -1,8 +1,8 @@
 #include "ui/settings/Demomaker.h"
 
-#include "ui/main/gallery_grid.h"
-#include "ui/main/gallery_marks.h"
-#include "ui/main/gallery_picture.h"
+#include "ui/gallery/gallery_grid.h"
+#include "ui/gallery/gallery_marks.h"
+#include "ui/gallery/gallery_picture.h"
 
 #include <QFrame>
 #include <QGridLayout>

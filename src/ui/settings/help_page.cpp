@@ -1,6 +1,6 @@
 #include "ui/settings/help_page.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/main/image_list.h"
 #include "ui/main/tree_nodes.h"
 #include "ui/settings/language_radio_group.h"

@@ -1,6 +1,6 @@
 #include "ui/settings/langUnit.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/settings/language_names.h"
 #include "ui/settings/language_radio_group.h"
 

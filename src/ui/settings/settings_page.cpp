@@ -1,8 +1,8 @@
 #include "ui/settings/settings_page.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "ui/settings/Demomaker.h"
 #include "ui/settings/language_radio_group.h"
 #include "ui/settings/settings_store.h"

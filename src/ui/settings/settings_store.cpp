@@ -1,7 +1,7 @@
 #include "ui/settings/settings_store.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
 #include "platform/paths.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"

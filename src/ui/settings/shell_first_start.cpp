@@ -1,8 +1,8 @@
 #include "ui/settings/shell_first_start.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/system_info.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "ui/settings/shred_on_close.h"
 
-#include "core/errors.h"
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>

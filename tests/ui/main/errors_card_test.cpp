@@ -1,7 +1,7 @@
 #include "ui/main/errors_card.h"
 
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "ui/main/tree_nodes.h"
 
 #include <QLabel>

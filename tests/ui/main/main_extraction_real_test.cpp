@@ -6,8 +6,8 @@
 #include "support/image_fixtures.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_pages.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/main/thumbView.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 
 #include "export/htmlCreator.h"
 #include "platform/special_folders.h"
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_pages.h"
-#include "ui/main/sort_panel.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/sort_panel.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>

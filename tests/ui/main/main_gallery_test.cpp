@@ -1,6 +1,6 @@
 #include "ui/window_harness.h"
 
-#include "ui/main/gallery_card.h"
+#include "ui/gallery/gallery_card.h"
 #include "ui/settings/track_bar.h"
 
 #include <QAction>

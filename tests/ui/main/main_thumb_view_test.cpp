@@ -1,7 +1,7 @@
 #include "ui/window_harness.h"
 
-#include "ui/main/gallery_card.h"
-#include "ui/main/gallery_picture.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 

@@ -1,7 +1,7 @@
 #include "ui/main/progress_card.h"
 
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/main/thumbView_details.h"
 
-#include "core/records.h"
-#include "core/string_table.h"
+#include "base/records.h"
+#include "base/string_table.h"
 #include "ui/main/tree_outline.h"
 
 #include <QTreeWidget>

@@ -5,7 +5,7 @@
 #include "support/image_fixtures.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
-#include "ui/main/gallery_picture.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbView.h"
 #include "ui/main/tree_outline.h"
 

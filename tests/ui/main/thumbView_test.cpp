@@ -1,12 +1,12 @@
 #include "ui/main/thumbView.h"
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
-#include "ui/main/gallery_picture.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "opencache/thumbCache.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/settings/help_page.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "ui/settings/langUnit.h"
 
 
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "ui/settings/language_radio_group.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "ui/window_harness.h"
 
-#include "ui/main/Gallerymaker.h"
-#include "ui/main/gallery_card.h"
+#include "ui/gallery/Gallerymaker.h"
+#include "ui/gallery/gallery_card.h"
 #include "ui/settings/Demomaker.h"
 #include "ui/settings/settings_page.h"
-#include "ui/track_bar_click.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
+#include "ui/track_bar_click.h"
 
 #include <QAction>
 #include <QLabel>

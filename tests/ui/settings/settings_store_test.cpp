@@ -1,7 +1,7 @@
 #include "ui/settings/settings_store.h"
 
 
-#include "core/log_sink.h"
+#include "base/log_sink.h"
 #include "platform/registry.h"
 #include "platform/system_info.h"
 

@@ -1,10 +1,10 @@
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
-#include "ui/settings/shell_first_start.h"
 #include "platform/system_info.h"
+#include "ui/settings/shell_first_start.h"
 
 #include <gtest/gtest.h>
 

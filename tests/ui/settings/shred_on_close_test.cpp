@@ -1,5 +1,5 @@
-#include "core/log_sink.h"
-#include "core/string_table.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/shred_test_targets.h"
 #include "ui/settings/shred_on_close.h"

@@ -1,0 +1,56 @@
+#include "base/thumb_list.h"
+
+#include <algorithm>
+
+TaList* ThumbList::record(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return items_[static_cast<size_t>(index)].record.get();
+}
+
+const TaList* ThumbList::record(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return items_[static_cast<size_t>(index)].record.get();
+}
+
+ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, const QStringList& subItems)
+{
+    ThumbListItem item;
+    item.caption = record ? record->caption : QString();
+    item.checked = record && record->checked;
+    item.subItems = subItems;
+    item.record = std::move(record);
+    items_.push_back(std::move(item));
+    return items_.back();
+}
+
+void ThumbList::clear()
+{
+    items_.clear();
+    hint.clear();
+    if (onChanged)
+        onChanged();
+}
+
+void ThumbList::removeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    items_.erase(items_.begin() + index);
+}
+
+void ThumbList::endUpdate()
+{
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ == 0 && onChanged)
+        onChanged();
+}
+
+void ThumbList::sort(const std::function<bool(const ThumbListItem&, const ThumbListItem&)>& less)
+{
+    std::stable_sort(items_.begin(), items_.end(), less);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One item of the thumbnail list: caption, sub-item texts, check state, and the record it owns.
+struct ThumbListItem {
+    QString caption;
+    QStringList subItems;
+    bool checked = false;
+    std::unique_ptr<TaList> record;
+};
+
+// The thumbnail list the engine fills and the windows read (the main window's thumbCacheListView,
+// without the widget). Clearing it frees the records.
+class ThumbList {
+public:
+    int count() const { return static_cast<int>(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+
+    ThumbListItem& item(int index) { return items_.at(static_cast<size_t>(index)); }
+    const ThumbListItem& item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    // The record of an item; null for an index outside the list.
+    TaList* record(int index);
+    const TaList* record(int index) const;
+
+    // Appends an item that owns `record`; its caption is the record's caption text.
+    ThumbListItem& add(std::unique_ptr<TaList> record, const QStringList& subItems = {});
+    void clear();
+    void removeAt(int index);
+
+    // The update bracket: observers repaint once when the outermost bracket closes.
+    void beginUpdate() { ++updateDepth_; }
+    void endUpdate();
+    bool updating() const { return updateDepth_ > 0; }
+
+    // A stable sort; `less` must be a strict weak order.
+    void sort(const std::function<bool(const ThumbListItem&, const ThumbListItem&)>& less);
+
+    QString hint;                      // the list's hint text
+    std::function<void()> onChanged;   // called when an update bracket closes or the list is cleared
+
+private:
+    std::vector<ThumbListItem> items_;
+    int updateDepth_ = 0;
+};
+
+// An update bracket that closes on every path.
+class ThumbListUpdate {
+public:
+    explicit ThumbListUpdate(ThumbList& list) : list_(list) { list_.beginUpdate(); }
+    ~ThumbListUpdate() { list_.endUpdate(); }
+    ThumbListUpdate(const ThumbListUpdate&) = delete;
+    ThumbListUpdate& operator=(const ThumbListUpdate&) = delete;
+
+private:
+    ThumbList& list_;
+};

@@ -1,0 +1,154 @@
+#include "ui/gallery/sort_list.h"
+
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+
+#include <QStringList>
+
+
+namespace {
+
+const QStringList kIndexKinds{QStringLiteral("winVidx"), QStringLiteral("win7idx"), QStringLiteral("win8idx"),
+                              QStringLiteral("win10idx")};
+const QStringList kCacheFileKinds{QStringLiteral("winV"),   QStringLiteral("win7"),  QStringLiteral("win8"),
+                                  QStringLiteral("win80"),  QStringLiteral("win8v2"), QStringLiteral("win81"),
+                                  QStringLiteral("win10")};
+
+constexpr int kFirstColumns = 3;
+
+char16_t foldAsciiLetter(char16_t unit)
+{
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+}
+
+int sign(qint64 value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// The running number of an item: its caption as a 32-bit number, "" read as 0. The flag sorts
+// captions that are no number after all numbers, in one class of their own.
+struct NumberKey {
+    bool notANumber = false;
+    int value = 0;
+};
+
+NumberKey numberKey(const QString& caption)
+{
+    if (caption.isEmpty())
+        return {};
+    bool ok = false;
+    const int value = caption.toInt(&ok, 10);
+    return ok ? NumberKey{false, value} : NumberKey{true, 0};
+}
+
+int compareNumbers(const QString& first, const QString& second)
+{
+    const NumberKey a = numberKey(first);
+    const NumberKey b = numberKey(second);
+    if (a.notANumber != b.notANumber)
+        return a.notANumber ? 1 : -1;
+    // Compared, not subtracted: the difference of two 32-bit numbers can overflow.
+    return (a.value > b.value) - (a.value < b.value);
+}
+
+QString sizeRankOf(const ThumbListItem& item)
+{
+    return item.record ? item.record->sizeRankText : QString();
+}
+
+QString fileTimeOf(const ThumbListItem& item)
+{
+    return item.record ? item.record->fileTimeText : QString();
+}
+
+} // namespace
+
+bool isIndexTypeName(const QString& typeName)
+{
+    return kIndexKinds.contains(typeName);
+}
+
+QString getSortCaption(const StringTable& strings, const QString& typeName, int column)
+{
+    if (typeName.isEmpty())
+        return {};
+    switch (column) {
+    case 0:
+        return strings.S(2);
+    case 1:
+        if (typeName == QStringLiteral("winXP"))
+            return strings.S(3);
+        if (isIndexTypeName(typeName))
+            return strings.S(102);
+        if (kCacheFileKinds.contains(typeName))
+            return strings.S(95);
+        return {};
+    case 2:
+        if (typeName == QStringLiteral("winXP") || typeName == QStringLiteral("winVidx"))
+            return strings.S(4);
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::vector<TsortList> sortEntries(const StringTable& strings, const QString& typeName)
+{
+    std::vector<TsortList> entries;
+    for (int column = 0; column < kFirstColumns; ++column) {
+        const QString caption = getSortCaption(strings, typeName, column);
+        if (!caption.isEmpty())
+            entries.push_back(TsortList{caption, column});
+    }
+    return entries;
+}
+
+int compareText(const QString& first, const QString& second)
+{
+    const qsizetype common = std::min(first.size(), second.size());
+    for (qsizetype at = 0; at < common; ++at) {
+        const char16_t a = foldAsciiLetter(first.at(at).unicode());
+        const char16_t b = foldAsciiLetter(second.at(at).unicode());
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return sign(static_cast<qint64>(first.size()) - second.size());
+}
+
+int compareItems(const ThumbListItem& first, const ThumbListItem& second, const QString& typeName, int column)
+{
+    switch (column) {
+    case 0:
+        return compareNumbers(first.caption, second.caption);
+    case 1:
+        if (isIndexTypeName(typeName))
+            return compareText(sizeRankOf(first), sizeRankOf(second));
+        return compareText(first.subItems.value(0), second.subItems.value(0));
+    case 2:
+        return compareText(fileTimeOf(first), fileTimeOf(second));
+    default:
+        if (column < 0)
+            return 0;
+        return compareText(first.subItems.value(column - 1), second.subItems.value(column - 1));
+    }
+}
+
+std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(const QString& typeName, int column,
+                                                                               bool ascending)
+{
+    return [typeName, column, ascending](const ThumbListItem& first, const ThumbListItem& second) {
+        const int order = compareItems(first, second, typeName, column);
+        return ascending ? order < 0 : order > 0;
+    };
+}
+
+void SortState::choose(int chosenColumn)
+{
+    if (chosenColumn == column) {
+        ascending = !ascending;
+    } else {
+        column = chosenColumn;
+        ascending = true;
+    }
+}

@@ -1,0 +1,252 @@
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "opencache/bruteForce.h"
+#include "platform/byte_source.h"
+#include "support/engine_harness.h"
+#include "support/fixture_files.h"
+#include "support/header_bytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Item {
+    qint64 start;
+    qint64 length;
+    qint64 end;
+    bool operator==(const Item&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Item& item)
+{
+    return out << "{start " << item.start << ", length " << item.length << ", end " << item.end << "}";
+}
+
+std::vector<Item> itemsOf(const ThumbList& list)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < list.count(); ++i) {
+        const TaList& record = *list.record(i);
+        items.push_back({record.dataPosition, record.dataLength, record.endPosition});
+    }
+    return items;
+}
+
+struct Carved {
+    bool result;
+    std::vector<Item> items;
+};
+
+Carved carve(EngineHarness& harness, const QString& path, CarvingOptions options = {})
+{
+    TBruteForceCtx ctx;
+    ctx.fileName = path;
+    ctx.list = &harness.list;
+    ctx.label = QStringLiteral("---");
+    ctx.extension = QStringLiteral("---");
+    const bool result = BruteForce(ctx, harness.log, harness.progress, options);
+    return {result, itemsOf(harness.list)};
+}
+
+Carved carve(const QString& path, CarvingOptions options = {})
+{
+    EngineHarness harness;
+    return carve(harness, path, options);
+}
+
+// Filler, then each image at its offset, then filler up to `size`.
+QByteArray layout(qint64 size, const std::vector<std::pair<qint64, QByteArray>>& images)
+{
+    QByteArray bytes = fillerBytes(size);
+    for (const auto& [offset, image] : images)
+        bytes.replace(offset, image.size(), image);
+    return bytes;
+}
+
+// Serves bytes from memory and fails every read from `failAt` on.
+class FailingSource final : public platform::ByteSource {
+public:
+    FailingSource(QByteArray bytes, qint64 failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+    qint64 size() const override { return bytes_.size(); }
+    qint64 readAt(qint64 position, std::span<std::byte> out) const override
+    {
+        if (position >= failAt_)
+            return -1;
+        const qint64 count = std::min<qint64>({static_cast<qint64>(out.size()), bytes_.size() - position, failAt_ - position});
+        std::memcpy(out.data(), bytes_.constData() + position, static_cast<size_t>(count));
+        return count;
+    }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+};
+
+} // namespace
+
+TEST(BruteForce, ImagesRunToTheNextStartOrTheEndOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("two.bin")),
+                                      layout(5000, {{100, jfifImage(300)}, {1200, jfifImage(500)}}));
+    EngineHarness harness;
+    const Carved run = carve(harness, path);
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.items, (std::vector<Item>{{100, 1100, 1200}, {1200, 3800, 5000}}));
+
+    ASSERT_EQ(harness.list.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ThumbListItem& item = harness.list.item(i);
+        EXPECT_EQ(item.caption, QString::number(i + 1));
+        EXPECT_EQ(item.record->caption, QString::number(i + 1));
+        EXPECT_EQ(item.subItems, (QStringList{QStringLiteral("---"), QStringLiteral("---")}));
+        EXPECT_EQ(item.record->name, QStringLiteral("---"));
+        EXPECT_EQ(item.record->extensionText, QStringLiteral("---"));
+        EXPECT_EQ(item.record->entryKind, 99);
+    }
+    EXPECT_EQ(harness.progress.calls.front(), (std::pair<qint64, qint64>{0, 5000}));
+    EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{5000, 5000}));
+    EXPECT_TRUE(harness.log.entries().empty());
+}
+
+TEST(BruteForce, BlockBoundariesDoNotChangeWhatIsFound)
+{
+    QTemporaryDir dir;
+    // The identifier of the second image is cut by the 4096-byte boundary ('J' at 4090), the third's
+    // start marker lies before the boundary and its identifier after it.
+    const QByteArray bytes = layout(9000, {{17, jfifImage(40)}, {4084, jfifImage(100)}, {8186, jfifImage(200)}});
+    const QString path = writeFixture(dir.filePath(QStringLiteral("cut.bin")), bytes);
+    const std::vector<Item> expected = {{17, 4067, 4084}, {4084, 4102, 8186}, {8186, 814, 9000}};
+    EXPECT_EQ(carve(path).items, expected);
+    for (qint64 blockSize : {1, 2, 5, 9, 10, 11, 13, 4096, 4093, 8192, 9000, 100000}) {
+        SCOPED_TRACE(blockSize);
+        EXPECT_EQ(carve(path, {blockSize, 0}).items, expected);
+    }
+}
+
+TEST(BruteForce, OnlyPositionsWithNineBytesBehindThemAreTested)
+{
+    QTemporaryDir dir;
+    const QByteArray identifier("JFIF\0", 5);
+    // 'J' at size - 10 is found; at size - 9 it is not.
+    QByteArray found = fillerBytes(100);
+    found.replace(90, 5, identifier);
+    QByteArray missed = fillerBytes(100);
+    missed.replace(91, 5, identifier);
+    for (qint64 blockSize : {4, 4096}) {
+        SCOPED_TRACE(blockSize);
+        EXPECT_EQ(carve(writeFixture(dir.filePath(QStringLiteral("found%1").arg(blockSize)), found), {blockSize, 0}).items,
+                  (std::vector<Item>{{84, 16, 100}}));
+        const Carved none = carve(writeFixture(dir.filePath(QStringLiteral("missed%1").arg(blockSize)), missed), {blockSize, 0});
+        EXPECT_TRUE(none.items.empty());
+        EXPECT_FALSE(none.result);
+    }
+}
+
+TEST(BruteForce, IdentifierInTheFirstSixBytesIsNotListed)
+{
+    QTemporaryDir dir;
+    for (qint64 at : {0, 1, 5, 6}) {
+        SCOPED_TRACE(at);
+        QByteArray bytes = fillerBytes(64);
+        bytes.replace(at, 5, QByteArray("JFIF\0", 5));
+        const Carved run = carve(writeFixture(dir.filePath(QStringLiteral("head%1").arg(at)), bytes));
+        if (at < 6)
+            EXPECT_TRUE(run.items.empty());
+        else
+            EXPECT_EQ(run.items, (std::vector<Item>{{0, 64, 64}}));
+    }
+}
+
+TEST(BruteForce, EmptyFilesAndFilesWithoutImages)
+{
+    QTemporaryDir dir;
+    EngineHarness harness;
+    const Carved empty = carve(harness, writeFixture(dir.filePath(QStringLiteral("empty")), {}));
+    EXPECT_FALSE(empty.result);
+    EXPECT_TRUE(empty.items.empty());
+    EXPECT_EQ(harness.progress.calls, (std::vector<std::pair<qint64, qint64>>{{0, 0}, {0, 0}}));
+
+    const Carved plain = carve(writeFixture(dir.filePath(QStringLiteral("plain")), fillerBytes(20000)));
+    EXPECT_FALSE(plain.result);
+    EXPECT_TRUE(plain.items.empty());
+}
+
+TEST(BruteForce, ItemsAreCutAtTenMebibytes)
+{
+    QTemporaryDir dir;
+    const qint64 beyond = kMaxCarvedLength + 4096;
+    // The first image is closed by the next start, the second by the end of the file: both are cut,
+    // their end positions still say where they stopped.
+    const QByteArray bytes = layout(2 * beyond + 300, {{300, jfifImage(10)}, {300 + beyond, jfifImage(10)}});
+    const Carved run = carve(writeFixture(dir.filePath(QStringLiteral("long.bin")), bytes));
+    EXPECT_EQ(run.items, (std::vector<Item>{{300, kMaxCarvedLength, 300 + beyond},
+                                            {300 + beyond, kMaxCarvedLength, 2 * beyond + 300}}));
+}
+
+TEST(BruteForce, ImageBeyondFourGibibytesKeepsItsOffset)
+{
+    QTemporaryDir dir;
+    const qint64 at = (qint64{1} << 32) + 1000;
+    const qint64 size = at + 70000;
+    const QString path = writeSparseFixture(dir.filePath(QStringLiteral("sparse.bin")), size,
+                                            {{100, jfifImage(50)}, {at, jfifImage(5000)}});
+    EngineHarness harness;
+    const Carved run = carve(harness, path);
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.items, (std::vector<Item>{{100, kMaxCarvedLength, at}, {at, 70000, size}}));
+    EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{size, size}));
+}
+
+TEST(BruteForce, ReadFailureKeepsTheItemsClosedAtTheBytesRead)
+{
+    const QByteArray bytes = layout(3000, {{100, jfifImage(50)}, {1000, jfifImage(50)}});
+    const FailingSource source(bytes, 2048);
+    EngineHarness harness;
+    TBruteForceCtx ctx;
+    ctx.fileName = QStringLiteral("failing.bin");
+    ctx.list = &harness.list;
+    ctx.extension = ctx.label = QStringLiteral("---");
+    EXPECT_FALSE(BruteForce(ctx, source, harness.log, harness.progress, {512, 0}));
+    EXPECT_EQ(itemsOf(harness.list), (std::vector<Item>{{100, 900, 1000}, {1000, 1048, 2048}}));
+    ASSERT_EQ(harness.log.entries().size(), 1u);
+    EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
+    EXPECT_EQ(harness.log.entries()[0].fileName, QStringLiteral("failing.bin"));
+    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(QStringLiteral("Exception: #!# line: 58 file: bruteForce f: BruteForce")));
+    EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{3000, 3000}));
+}
+
+TEST(BruteForce, MissingFileIsLoggedAndNeverCreated)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("absent.sys"));
+    EngineHarness harness;
+    const Carved run = carve(harness, path);
+    EXPECT_FALSE(run.result);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(harness.log.entries().size(), 1u);
+    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(QStringLiteral("Exception: #!# line: 48 file: bruteForce f: BruteForce")));
+    EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{0, 0}));
+}
+
+TEST(BruteForce, ProgressRisesAndTheWindowIsServed)
+{
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("p.bin")), layout(10000, {{500, jfifImage(10)}}));
+    EngineHarness harness;
+    carve(harness, path, {1000, 0});
+    const auto& calls = harness.progress.calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), (std::pair<qint64, qint64>{0, 10000}));
+    EXPECT_EQ(calls.back(), (std::pair<qint64, qint64>{10000, 10000}));
+    for (size_t i = 1; i + 1 < calls.size(); ++i) {
+        EXPECT_GT(calls[i].first, calls[i - 1].first);
+        EXPECT_LT(calls[i].first, 10000) << "a report in the middle must not end the wait card";
+    }
+    EXPECT_GT(harness.progress.eventTurns, 0);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/records.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/gallery_card.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace gallery_fixtures {
+
+// A thumbnail as a cache file lists it: caption = running number, sub-item 0 its name, sub-item 1
+// its modified text.
+inline std::unique_ptr<TaList> thumbRecord(int number)
+{
+    auto record = std::make_unique<TaList>();
+    record->caption = QString::number(number);
+    record->name = QStringLiteral("thumb_%1.jpg").arg(number);
+    return record;
+}
+
+// `count` thumbnails numbered from 1.
+inline void fillList(ThumbList& list, int count)
+{
+    list.clear();
+    for (int number = 1; number <= count; ++number) {
+        auto record = thumbRecord(number);
+        const QString name = record->name;
+        list.add(std::move(record), {name, QStringLiteral("2020-01-%1").arg(number % 28 + 1)});
+    }
+}
+
+// Paints a 40 x 30 picture whose left half carries the item index in its colour and whose right half
+// is white, so that a test can tell which item a cell shows and which way it is turned.
+class FakeDrawer {
+public:
+    static constexpr int width = 40;
+    static constexpr int height = 30;
+
+    ThumbnailDrawer drawer()
+    {
+        return [this](int itemIndex, QImage& target, int sizeIndex) {
+            calls.push_back(itemIndex);
+            sizeIndexes.push_back(sizeIndex);
+            target = picture(itemIndex);
+        };
+    }
+
+    static QImage picture(int itemIndex)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QRgb mark = qRgb(itemIndex & 0xFF, (itemIndex >> 8) & 0xFF, 200);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                image.setPixel(x, y, mark);
+        return image;
+    }
+
+    // The item index a picture was painted for, however it is turned; -1 for none.
+    static int itemOf(const QImage& image)
+    {
+        if (image.isNull())
+            return -1;
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
+            const QRgb mark = image.pixel(corner);
+            if (qBlue(mark) == 200)
+                return qRed(mark) | (qGreen(mark) << 8);
+        }
+        return -1;
+    }
+
+    std::vector<int> calls;
+    std::vector<int> sizeIndexes;
+};
+
+} // namespace gallery_fixtures

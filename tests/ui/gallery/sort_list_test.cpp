@@ -1,0 +1,198 @@
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/sort_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+ThumbListItem item(const QString& caption, const QStringList& subItems = {}, const QString& sizeRank = {},
+                   const QString& fileTime = {})
+{
+    ThumbListItem result;
+    result.caption = caption;
+    result.subItems = subItems;
+    result.record = std::make_unique<TaList>();
+    result.record->caption = caption;
+    result.record->sizeRankText = sizeRank;
+    result.record->fileTimeText = fileTime;
+    return result;
+}
+
+// Captions of the list after sorting it by column and direction.
+QStringList sortedCaptions(ThumbList& list, const QString& typeName, int column, bool ascending)
+{
+    list.sort(sortComparison(typeName, column, ascending));
+    QStringList captions;
+    for (int i = 0; i < list.count(); ++i)
+        captions.append(list.item(i).caption);
+    return captions;
+}
+
+void addItem(ThumbList& list, const QString& caption, const QStringList& subItems = {}, const QString& sizeRank = {},
+             const QString& fileTime = {})
+{
+    ThumbListItem& added = list.add(std::make_unique<TaList>(), subItems);
+    added.caption = caption;
+    added.record->caption = caption;
+    added.record->sizeRankText = sizeRank;
+    added.record->fileTimeText = fileTime;
+}
+
+} // namespace
+
+TEST(SortCaptions, EntriesPerTypeName)
+{
+    const StringTable strings;
+    const QString number = QStringLiteral("Number");
+    const QString reference = QStringLiteral("External File Reference");
+    const QString sizes = QStringLiteral("Maximum Sizes Available");
+    const QString modified = QStringLiteral("Modified");
+    const struct {
+        const char* typeName;
+        QStringList captions;
+    } cases[] = {
+        {"winXP", {number, QStringLiteral("Original Name"), modified}},
+        {"winV", {number, reference}},     {"win7", {number, reference}},  {"win8", {number, reference}},
+        {"win80", {number, reference}},    {"win8v2", {number, reference}}, {"win81", {number, reference}},
+        {"win10", {number, reference}},    {"winVidx", {number, sizes, modified}},
+        {"win7idx", {number, sizes}},      {"win8idx", {number, sizes}},   {"win10idx", {number, sizes}},
+        {"bruteForce", {number}},          {"", {}},                       {"WINXP", {number}},
+    };
+    for (const auto& c : cases) {
+        const QString typeName = QString::fromLatin1(c.typeName);
+        SCOPED_TRACE(c.typeName);
+        QStringList captions;
+        int expectedColumn = 0;
+        for (const TsortList& entry : sortEntries(strings, typeName)) {
+            EXPECT_EQ(entry.column, expectedColumn++);
+            captions.append(entry.caption);
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(getSortCaption(strings, typeName, 3), QString());
+        EXPECT_EQ(getSortCaption(strings, typeName, -1), QString());
+    }
+}
+
+TEST(SortCompareText, FoldsOnlyAsciiLetters)
+{
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+        int sign;
+    } cases[] = {
+        {u"abc", u"ABD", -1}, {u"abc", u"ABC", 0},  {u"ab", u"abc", -1}, {u"", u"", 0},
+        {u"_", u"a", 1},      // "a" folds to "A", below "_"
+        {u"\u00e9", u"\u00c9", 1}, // letters outside a..z compare by code unit
+        {u"Z", u"a", 1},
+    };
+    for (const auto& c : cases) {
+        const QString first = QString::fromUtf16(c.first);
+        const QString second = QString::fromUtf16(c.second);
+        SCOPED_TRACE(first.toStdString() + " / " + second.toStdString());
+        const int order = compareText(first, second);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign);
+        const int reverse = compareText(second, first);
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign);
+    }
+}
+
+TEST(SortOrder, RunningNumbersCompareAsNumbersBothWays)
+{
+    ThumbList list;
+    for (const char* caption : {"10", "2", "", "-3", "2147483647", "x", "1"})
+        addItem(list, QString::fromLatin1(caption));
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("win7"), 0, true),
+              (QStringList{"-3", "", "1", "2", "10", "2147483647", "x"}))
+        << "an empty caption counts as 0; no number sorts after every number";
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("win7"), 0, false),
+              (QStringList{"x", "2147483647", "10", "2", "1", "", "-3"}));
+}
+
+TEST(SortOrder, NameColumnBySubItemOrSizeRank)
+{
+    ThumbList list;
+    addItem(list, "1", {"ABD"}, "07");
+    addItem(list, "2", {"abc"}, "00");
+    addItem(list, "3", {}, "12");
+    addItem(list, "4", {"Abc"}, "03");
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("winXP"), 1, true), (QStringList{"3", "2", "4", "1"}))
+        << "a missing name reads as empty; letter case of a..z is ignored and equal names keep their order";
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("win10idx"), 1, true), (QStringList{"2", "4", "1", "3"}))
+        << "index kinds sort by size rank, no size first";
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("win10idx"), 1, false), (QStringList{"3", "1", "4", "2"}));
+}
+
+TEST(SortOrder, ModifiedColumnComparesFileTimesAsText)
+{
+    ThumbList list;
+    addItem(list, "1", {}, {}, "130000000000000000");
+    addItem(list, "2", {}, {}, "0");
+    addItem(list, "3", {}, {}, "99999999999999999"); // 17 digits: before 1917, but sorts as text
+    addItem(list, "4", {}, {}, "120000000000000000");
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("winXP"), 2, true), (QStringList{"2", "4", "1", "3"}));
+    EXPECT_EQ(sortedCaptions(list, QStringLiteral("winVidx"), 2, false), (QStringList{"3", "1", "4", "2"}));
+}
+
+// std::sort with an inconsistent comparison is undefined; every column in both directions must be a
+// strict weak order whatever the captions, names and records hold.
+TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
+{
+    std::vector<ThumbListItem> items;
+    const QStringList captions{"", "0", "1", "2", "10", "-5", "x", "y", " 7", "2147483648", "-2147483648", "0x10"};
+    const QStringList names{"", "a", "A", "b", "_", "\u00e9"};
+    for (int i = 0; i < captions.size(); ++i) {
+        QStringList subItems;
+        if (i % 4 != 0)
+            subItems = {names.at(i % names.size()), names.at((i * 5) % names.size())};
+        items.push_back(item(captions.at(i), subItems, QStringLiteral("%1").arg(i % 3, 2, 10, QLatin1Char('0')),
+                             i % 5 == 0 ? QString() : QString::number(i * 37 % 11)));
+    }
+    items.emplace_back(); // an item without a record
+    items.back().caption = QStringLiteral("y");
+
+    for (const char* typeName : {"winXP", "win10idx"}) {
+        for (int column = 0; column <= 3; ++column) {
+            for (const bool ascending : {true, false}) {
+                SCOPED_TRACE(testing::Message() << typeName << " column " << column << (ascending ? " up" : " down"));
+                const auto less = sortComparison(QString::fromLatin1(typeName), column, ascending);
+                const auto equivalent = [&](const ThumbListItem& a, const ThumbListItem& b) {
+                    return !less(a, b) && !less(b, a);
+                };
+                for (const ThumbListItem& a : items) {
+                    ASSERT_FALSE(less(a, a));
+                    for (const ThumbListItem& b : items) {
+                        ASSERT_FALSE(less(a, b) && less(b, a));
+                        for (const ThumbListItem& c : items) {
+                            if (less(a, b) && less(b, c)) {
+                                ASSERT_TRUE(less(a, c));
+                            }
+                            if (equivalent(a, b) && equivalent(b, c)) {
+                                ASSERT_TRUE(equivalent(a, c));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SortState, ChoicesTurnTheCurrentColumnAndStartOthersAscending)
+{
+    SortState state;
+    EXPECT_EQ(state.column, -1);
+    state = SortState{0, true};
+    state.choose(0);
+    EXPECT_EQ(state.column, 0);
+    EXPECT_FALSE(state.ascending);
+    state.choose(0);
+    EXPECT_TRUE(state.ascending);
+    state.choose(0);
+    state.choose(2);
+    EXPECT_EQ(state.column, 2);
+    EXPECT_TRUE(state.ascending);
+}
