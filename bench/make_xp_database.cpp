@@ -2,7 +2,7 @@
 // Every entry has a Catalog record (a long Windows path, a date) and a complete-JPEG stream of 96 x 72
 // pixels; the pictures differ by entry so that no reader can get away with decoding one of them.
 
-#include "xp/thumbs_db_fixtures.h"
+#include "support/thumbs_db_fixtures.h"
 #include "xp/catalog_record.h"
 
 #include <QGuiApplication>

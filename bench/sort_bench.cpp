@@ -4,11 +4,11 @@
 // (ascending, then descending), each choice from a shuffled list. Prints the slowest of ROUNDS choices
 // per entry and direction beside the goal, and checks the order each choice leaves.
 
-#include "core/log_sink.h"
-#include "core/records.h"
-#include "core/string_table.h"
-#include "core/thumb_list.h"
-#include "ui/main/sort_panel.h"
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/sort_panel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // (or the first EXTRACT_LIMIT) into a temporary folder through the one extraction entry point.
 // Prints the listing time, the extraction time and the cost of one entry.
 
-#include "core/engine_context.h"
-#include "core/log_sink.h"
-#include "core/progress.h"
-#include "core/string_table.h"
-#include "core/thumbCache.h"
-#include "core/thumb_list.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "opencache/thumbCache.h"
+#include "base/thumb_list.h"
 #include "extract/extraction_dispatcher.h"
 
 #include <QDir>
