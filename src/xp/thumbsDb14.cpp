@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/progress.h"
+#include "base/progress_ticker.h"
 #include "base/text_format.h"
 #include "base/thumb_list.h"
 #include "platform/compound_file.h"
@@ -209,7 +210,8 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
     if (!state.catalogOpen || state.entryCount == 0)
         return;
     const qint64 total = state.catalogStream.size();
-    ctx.progress.showProgress(QString(), 0, total);
+    ProgressTicker ticker(ctx.progress, kProgressIntervalMs);
+    ticker.start(total);
     ThumbListUpdate bracket(ctx.list);
     guardedVoid(site(ctx, fileName, 3542, QStringLiteral("ReadCatalog14")), [&] {
         walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
@@ -219,12 +221,11 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
                         auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());
                         const QStringList subItems{item->name, item->dateText, QString(), QString()};
                         ctx.list.add(std::move(item), subItems);
-                        if (record.next() < total)
-                            ctx.progress.showProgress(QString(), record.next(), total);
+                        ticker.tick(record.next());
                         return true;
                     });
     });
-    ctx.progress.showProgress(QString(), total, total);
+    ticker.finish();
 }
 
 QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,

@@ -39,7 +39,8 @@ void FindClose14(TcatalogState& state);
 // Lists every Catalog record of the open database into ctx.list: one item per record, owning a TaList
 // with its running number, stream name, name, path, dates and the in-storage flag; sub-items name, date
 // text, "", "". A damaged record ends the walk with an error logged; the records before it stay listed.
-// The wait card runs from 0 to the Catalog's size and is ended on every path.
+// The wait card runs from 0 to the Catalog's size, reported at most about ten times a second, and is
+// ended on every path.
 void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName);
 
 // Draws the thumbnail whose stream is `streamName` from the open database: finds its Catalog record,

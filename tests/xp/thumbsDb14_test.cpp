@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -202,10 +203,9 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
     EXPECT_TRUE(db.engine.log.entries().empty());
     EXPECT_EQ(db.state.currentRecordId, 0u);
 
-    // The wait card: opened at 0, moved after each record but the last, ended at the Catalog's size.
+    // The wait card: opened at 0 and ended at the Catalog's size; a walk this short moves it no further.
     const qint64 size = catalog.size();
-    const std::vector<std::pair<qint64, qint64>> progress{
-        {0, size}, {16 + 16 + 22, size}, {16 + 16 + 22 + 16 + 50, size}, {size - 16, size}, {size, size}};
+    const std::vector<std::pair<qint64, qint64>> progress{{0, size}, {size, size}};
     EXPECT_EQ(db.engine.progress.calls, progress);
 }
 
@@ -217,7 +217,8 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
         int listed;
         size_t progressCalls;
     };
-    for (const Case c : {Case{2, 2, 4}, Case{3, 3, 4}, Case{50, 3, 4}, Case{0, 0, 0}, Case{-1, 0, 2},
+    // A short walk shows the card and ends it; steps between come only as time passes.
+    for (const Case c : {Case{2, 2, 2}, Case{3, 3, 2}, Case{50, 3, 2}, Case{0, 0, 0}, Case{-1, 0, 2},
                          Case{INT_MIN, 0, 2}}) {
         SCOPED_TRACE(c.count);
         Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records, c.count)}});
@@ -226,6 +227,27 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
         EXPECT_EQ(db.engine.progress.calls.size(), c.progressCalls);
         EXPECT_TRUE(db.engine.log.entries().empty());
     }
+}
+
+TEST(ThumbsDb14, AListingReportsToTheWaitCardAtAHumanRateNotPerRecord)
+{
+    // The card pauses each time its percentage rises: a report per record would pause a hundred times.
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 100; ++id)
+        records.emplace_back(id, QStringLiteral("picture %1.jpg").arg(id));
+    Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
+    ASSERT_EQ(db.list(), 0);
+    ASSERT_EQ(db.engine.list.count(), 100);
+    const auto& calls = db.engine.progress.calls;
+    ASSERT_GE(calls.size(), 2u);
+    const qint64 total = calls.front().second;
+    EXPECT_EQ(calls.front(), std::make_pair(qint64{0}, total));
+    EXPECT_EQ(calls.back(), std::make_pair(total, total));
+    EXPECT_EQ(db.engine.progress.ends(), 1);
+    const auto steps = std::count_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.first > 0 && call.first < call.second;
+    });
+    EXPECT_LE(steps, 30);
 }
 
 TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)

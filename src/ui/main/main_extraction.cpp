@@ -2,6 +2,7 @@
 // page, and one thumbnail handed to another program through a temporary file.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/progress_ticker.h"
 #include "base/thumb_list.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
@@ -20,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -186,9 +189,12 @@ void TForm1::actExtractCheckedExecute()
     if (!folder)
         return;
 
-    const bool showWork = checked > kQuietBatch;
-    if (showWork)
-        showProgress({}, 0, checked);
+    // The card is reported by time, not per item: it pauses each time its percentage rises.
+    std::optional<ProgressTicker> ticker;
+    if (checked > kQuietBatch) {
+        ticker.emplace(*waitCard_, kProgressIntervalMs);
+        ticker->start(checked);
+    }
     qint64 done = 0;
     for (int i = 0; i < thumbCacheListView.count(); ++i) {
         if (isItemChecked(thumbCacheListView, i)) {
@@ -196,13 +202,13 @@ void TForm1::actExtractCheckedExecute()
             if (!path.isEmpty())
                 fileNamesListBox.append(path + QLatin1Char('|') + itemDescription(i));
             ++done;
-            if (showWork)
-                showProgress({}, done, checked);
+            if (ticker)
+                ticker->tick(done);
         }
         letEventsThrough();
     }
-    if (showWork)
-        showProgress(QStringLiteral("galleryCard"), checked, checked);
+    if (ticker)
+        ticker->finish(QStringLiteral("galleryCard"));
     if (fileNamesListBox.isEmpty())
         return;
 
