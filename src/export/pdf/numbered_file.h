@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The numbered names of the exports: folder + base + five digits + extension ("report00001.pdf").
+namespace numbered_file {
+
+inline constexpr int kLastNumber = 99999;
+
+// The decimal text of n, with "0"s put in front up to five characters; longer texts stay as they are.
+QString zeroPad5(int n);
+
+// folder (given its trailing separator unless empty) + base + zeroPad5(number) + extension.
+QString numberedName(const QString& folder, const QString& base, int number, const QString& extension);
+
+// The first name with a number from 1 to 99999 that no file, folder or link has; empty when all are taken.
+// Creates nothing: the name is what the user is shown while the document is built.
+std::optional<QString> makeUniqueFileName(const QString& folder, const QString& base, const QString& extension);
+
+// Writes the bytes under the first free numbered name, created exclusively at this moment through a
+// temporary name; a name taken between the look and the write is passed over, never replaced. Returns
+// the path written; empty, with nothing left behind and `error` set, when every number is taken or the
+// write failed.
+std::optional<QString> writeNumberedFile(const QString& folder, const QString& base, const QString& extension,
+                                         QByteArrayView bytes, QString* error = nullptr);
+
+} // namespace numbered_file

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "extract/size_walk.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class TthumbCache;
+
+namespace extract {
+
+// The bytes of the thumbnail behind item `itemIndex` and the extension its file gets, exactly as
+// extractListItem writes them (the same route: nothing here decides anything of its own), with the
+// cache's extraction status filled the same way. Empty when extractListItem would write nothing.
+struct ItemBytes {
+    QByteArray bytes;
+    QString extension; // ".jpg", ".png", ... as the written file's name ends
+};
+std::optional<ItemBytes> extractListItemBytes(TthumbCache& cache, int itemIndex, int sizeIndex = kAutomaticSize);
+
+} // namespace extract

@@ -1,0 +1,77 @@
+#include "platform/recordset.h"
+
+#include <charconv>
+
+namespace platform {
+
+namespace {
+
+// Drops the time-zone letters Qt's long time format carries ("t", "tt", "ttt", "tttt") outside quotes.
+QString withoutTimeZone(const QString& format)
+{
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        result.append(c);
+    }
+    return result.simplified();
+}
+
+} // namespace
+
+QString shortDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Some locales (en_US among them) write two-digit years; a stored date must keep its century.
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+QString longTimeFormat(const QLocale& locale)
+{
+    return withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+}
+
+QString valueText(const FieldValue& value, const QLocale& locale)
+{
+    if (const auto* i = std::get_if<qint32>(&value))
+        return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&value)) {
+        // The shortest text that reads back as the same double, never with an exponent.
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *d, std::chars_format::fixed);
+        QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+        return text.replace(QLatin1Char('.'), locale.decimalPoint());
+    }
+    if (const auto* t = std::get_if<QDateTime>(&value)) {
+        if (!t->isValid())
+            return {};
+        const QString date = locale.toString(t->date(), shortDateFormat(locale));
+        if (t->time() == QTime(0, 0))
+            return date;
+        return date + QLatin1Char(' ') + locale.toString(t->time(), longTimeFormat(locale));
+    }
+    if (const auto* s = std::get_if<QString>(&value))
+        return *s;
+    return {};
+}
+
+std::optional<QDateTime> parseDateTimeText(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    const QString dateFormat = shortDateFormat(locale);
+    const QDateTime full = locale.toDateTime(trimmed, dateFormat + QLatin1Char(' ') + longTimeFormat(locale));
+    if (full.isValid())
+        return full;
+    const QDate date = locale.toDate(trimmed, dateFormat);
+    if (date.isValid())
+        return date.startOfDay();
+    return std::nullopt;
+}
+
+} // namespace platform

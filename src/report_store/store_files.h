@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/recordset.h"
+
+#include <QString>
+
+#include <vector>
+
+// The files of the report store, all in one folder: the shared recordsets reports.zub, fileinfo.zub and
+// servicer.zub, the search results search.zub, and per report content<Id>.zub (its rows) and
+// thumbs<Id>.zub (the raw bytes of its thumbnails). Ids are written in decimal with no leading zeros.
+namespace report_store {
+
+// The store folder's name inside the application-data folder, and the previous layout's.
+QString storeFolderIn(const QString& appDataFolder);
+QString previousStoreFolderIn(const QString& appDataFolder);
+
+// `folder` + name; the folder may or may not end in a separator.
+QString storePath(const QString& folder, const QString& fileName);
+QString reportsFileName();
+QString fileInfoFileName();
+QString servicerFileName();
+QString searchFileName();
+QString contentFileName(int id);
+QString thumbsFileName(int id);
+
+// The fields of each file, in order, with their kinds and sizes.
+const std::vector<platform::FieldDef>& reportsFields();
+const std::vector<platform::FieldDef>& contentFields();
+const std::vector<platform::FieldDef>& fileInfoFields();
+const std::vector<platform::FieldDef>& servicerFields();
+const std::vector<platform::FieldDef>& searchFields();
+
+// The Ids named by content<n>.zub and thumbs<n>.zub files in the folder.
+std::vector<int> idsOfReportFiles(const QString& folder);
+
+// The Id a new report gets: one above the largest of the servicer row count, every servicer `report`,
+// every reports `Id` and every Id in a content or container file name of the folder. A servicer file
+// that was lost or replaced therefore never makes an Id given out before come round again.
+// The two datasets are read through clones, so their cursors and handlers are left alone.
+int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, const QString& folder);
+
+} // namespace report_store

@@ -1,0 +1,122 @@
+#include "report_store/store_session.h"
+
+#include "base/string_table.h"
+#include "platform/dialogs.h"
+#include "report_store/import_old_reports.h"
+#include "report_store/store_files.h"
+
+#include <QFileInfo>
+
+namespace report_store {
+
+namespace {
+
+constexpr int kFatalError = 35;
+constexpr int kDefaultReportName = 124;
+constexpr int kDefaultReportComment = 130;
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.isEmpty() ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+StoreSession::StoreSession(const QString& storeFolder, const QString& previousStoreFolder, platform::Dialogs& dialogs,
+                           const StringTable& strings, LogSink& log)
+    : dbDir(withSeparator(storeFolder)), oldDbDir(withSeparator(previousStoreFolder)), dialogs_(dialogs),
+      strings_(strings), log_(log)
+{
+    reportsPath = storePath(dbDir, reportsFileName());
+    fileInfoPath = storePath(dbDir, fileInfoFileName());
+    servicerPath = storePath(dbDir, servicerFileName());
+    searchPath = storePath(dbDir, searchFileName());
+    ReporterCallbacks callbacks;
+    callbacks.dbDir = [this] { return dbDir; };
+    callbacks.setReportPaths = [this](const QString& content, const QString& thumbs) {
+        contentPath = content;
+        thumbsPath = thumbs;
+    };
+    callbacks.closeThumbsFile = [this] { closeThumbsFile(); };
+    callbacks.openThumbsFile = [this](const QString& path, const QString& mode) { return openThumbsFile(path, mode); };
+    dm_ = std::make_unique<TDM1>(dialogs, strings, std::move(callbacks));
+}
+
+StoreSession::~StoreSession() = default;
+
+void StoreSession::closeThumbsFile()
+{
+    thumbsHandle.reset();
+}
+
+bool StoreSession::openThumbsFile(const QString& path, const QString& mode)
+{
+    const bool create = mode == QLatin1String("create");
+    if (!create && mode != QLatin1String("open"))
+        return true;
+    closeThumbsFile();
+    QString error;
+    thumbsHandle = create ? ThumbsContainer::createNew(path, &error) : ThumbsContainer::open(path, &error);
+    if (thumbsHandle)
+        return true;
+    dialogs_.message(platform::MessageKind::Error, QString(), strings_.S(kFatalError), {platform::Button::Ok});
+    return false;
+}
+
+void StoreSession::openReportDatabases()
+{
+    if (databasesOpened)
+        return;
+    TDM1& dm = *dm_;
+    const bool reportsFileNew = !QFileInfo::exists(reportsPath);
+    if (reportsFileNew)
+        dm.createReportsFile(reportsPath);
+    if (!QFileInfo::exists(fileInfoPath))
+        dm.createFileInfoFile(fileInfoPath);
+    if (!QFileInfo::exists(servicerPath))
+        dm.createServicerFile(servicerPath);
+    dm.loadDataSetFromFile(dm.file_infoADS, fileInfoPath);
+    dm.loadDataSetFromFile(dm.reportsADS, reportsPath);
+    dm.loadDataSetFromFile(dm.servicerADS, servicerPath);
+    if (reportsFileNew) {
+        importOldReports(*this);
+        if (dm.reportsADS.isOpen() && dm.reportsADS.recordCount() == 0)
+            ActionAddReportExecute(true);
+    }
+    databasesOpened = true;
+}
+
+int StoreSession::ActionAddReportExecute(bool defaultReport)
+{
+    TDM1& dm = *dm_;
+    const int id = nextReportId(dm.servicerADS, dm.reportsADS, dbDir);
+    dm.servicerADS.append();
+    dm.servicerADS.setValue(QStringLiteral("report"), qint32(id));
+    dm.servicerADS.setValue(QStringLiteral("maxcontentId"), qint32(1));
+    dm.postRecord(dm.servicerADS);
+    dm.saveDataSet(dm.servicerADS, servicerPath);
+
+    contentPath = storePath(dbDir, contentFileName(id));
+    thumbsPath = storePath(dbDir, thumbsFileName(id));
+    if (!openThumbsFile(thumbsPath, QStringLiteral("create")))
+        return 0;
+    if (!QFileInfo::exists(contentPath))
+        dm.createContentFile(contentPath);
+    dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
+    {
+        platform::ScrollHandlersDetached detached(dm.reportsADS);
+        dm.reportsADS.append();
+        dm.reportsADS.setValue(QStringLiteral("Id"), qint32(id));
+        if (defaultReport) {
+            dm.reportsADS.setValue(QStringLiteral("ReportName"), strings_.S(kDefaultReportName));
+            dm.reportsADS.setValue(QStringLiteral("ReportComment"), strings_.S(kDefaultReportComment));
+        }
+        dm.postRecord(dm.reportsADS);
+        dm.saveDataSet(dm.reportsADS, reportsPath);
+    }
+    if (dm.reportsADS.afterScroll)
+        dm.reportsADS.afterScroll(dm.reportsADS);
+    return id;
+}
+
+} // namespace report_store

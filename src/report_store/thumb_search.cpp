@@ -1,0 +1,80 @@
+#include "report_store/thumb_search.h"
+
+#include "base/log_sink.h"
+#include "platform/recordset_file.h"
+#include "report_store/store_files.h"
+#include "report_store/store_session.h"
+
+namespace report_store {
+
+using platform::FieldValue;
+using platform::Recordset;
+
+namespace {
+
+constexpr int kReportLogCode = 600;
+
+struct ReportName {
+    int id;
+    QString name;
+};
+
+std::vector<ReportName> reportsInIdOrder(StoreSession& session)
+{
+    TDM1& dm = session.DM1();
+    Recordset loaded;
+    Recordset clone;
+    if (dm.reportsADS.isOpen()) {
+        clone.cloneFrom(dm.reportsADS);
+    } else {
+        platform::loadRecordset(loaded, session.reportsPath);
+        clone.cloneFrom(loaded);
+    }
+    clone.setSort(QStringLiteral("Id ASC"));
+    std::vector<ReportName> reports;
+    for (clone.first(); !clone.eof(); clone.next()) {
+        const int id = clone.asInteger(QStringLiteral("Id"));
+        if (id != 0)
+            reports.push_back({id, clone.asText(QStringLiteral("ReportName"))});
+    }
+    return reports;
+}
+
+} // namespace
+
+int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
+{
+    TDM1& dm = session.DM1();
+    std::vector<std::vector<FieldValue>> rows;
+    try {
+        for (const ReportName& report : reportsInIdOrder(session)) {
+            const QString path = storePath(session.dbDir, contentFileName(report.id));
+            Recordset content;
+            try {
+                platform::loadRecordset(content, path);
+            } catch (const std::exception& failure) {
+                logError(session.log(), QString::fromUtf8(failure.what()), kReportLogCode, path);
+                continue;
+            }
+            for (content.first(); !content.eof(); content.next()) {
+                if (content.asText(QStringLiteral("hashMD5")).compare(md5.trimmed(), Qt::CaseInsensitive) != 0)
+                    continue;
+                rows.push_back({qint32(report.id), report.name, content.asInteger(QStringLiteral("Id")),
+                                content.value(QStringLiteral("OriginalName")), content.value(QStringLiteral("ModifiedDate")),
+                                content.value(QStringLiteral("hashMD5"))});
+            }
+        }
+        dm.searchThumbsADS.close();
+        if (existsButCannotBeLoaded(session.searchPath))
+            throw platform::RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
+        platform::saveRecordset(searchFields(), rows, session.searchPath);
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = QString::fromUtf8(failure.what());
+        return -1;
+    }
+    dm.loadDataSetFromFile(dm.searchThumbsADS, session.searchPath);
+    return static_cast<int>(rows.size());
+}
+
+} // namespace report_store

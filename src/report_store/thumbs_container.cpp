@@ -1,0 +1,119 @@
+#include "report_store/thumbs_container.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace report_store {
+
+namespace {
+
+std::optional<qint32> wholeInt32(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double truncated = std::trunc(value);
+    if (truncated < -2147483648.0 || truncated > 2147483647.0)
+        return std::nullopt;
+    return static_cast<qint32>(truncated);
+}
+
+} // namespace
+
+std::optional<ContainerRange> rangeOfRow(double fileOffsetHigh, double fileOffsetLow, double thumbLen)
+{
+    const auto high = wholeInt32(fileOffsetHigh);
+    const auto low = wholeInt32(fileOffsetLow);
+    const auto length = wholeInt32(thumbLen);
+    if (!high || !low || !length || *high < 0 || *length < 0)
+        return std::nullopt;
+    const qint64 position = (static_cast<qint64>(*high) << 32) | static_cast<qint64>(static_cast<quint32>(*low));
+    return ContainerRange{position, *length};
+}
+
+SplitPosition splitPosition(qint64 position)
+{
+    const auto high = static_cast<qint32>(position >> 32);
+    const auto low = static_cast<qint32>(static_cast<quint32>(position & 0xFFFFFFFF));
+    return {static_cast<double>(high), static_cast<double>(low)};
+}
+
+std::unique_ptr<ThumbsContainer> ThumbsContainer::open(const QString& path, QString* error)
+{
+    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
+    if (path.isEmpty() || !container->file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, container->file_.errorString());
+        return nullptr;
+    }
+    return container;
+}
+
+std::unique_ptr<ThumbsContainer> ThumbsContainer::createNew(const QString& path, QString* error)
+{
+    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
+    if (path.isEmpty() ||
+        !container->file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1: %2").arg(path, container->file_.errorString());
+        return nullptr;
+    }
+    return container;
+}
+
+qint64 ThumbsContainer::size() const
+{
+    return file_.size();
+}
+
+std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QString* error)
+{
+    const qint64 size = file_.size();
+    if (range.position < 0 || range.length < 0 || range.position > size || range.length > size - range.position) {
+        if (error)
+            *error = QStringLiteral("%1 bytes at %2 do not lie inside %3 (%4 bytes)")
+                         .arg(range.length)
+                         .arg(range.position)
+                         .arg(path_)
+                         .arg(size);
+        return std::nullopt;
+    }
+    QByteArray bytes(static_cast<qsizetype>(range.length), Qt::Uninitialized);
+    qint64 done = 0;
+    if (!file_.seek(range.position))
+        done = -1;
+    while (done >= 0 && done < range.length) {
+        const qint64 got = file_.read(bytes.data() + done, range.length - done);
+        if (got <= 0)
+            done = -1;
+        else
+            done += got;
+    }
+    if (done < 0) {
+        if (error)
+            *error = QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<qint64> ThumbsContainer::append(QByteArrayView bytes, QString* error)
+{
+    const qint64 position = file_.size();
+    bool ok = file_.seek(position);
+    qint64 done = 0;
+    while (ok && done < bytes.size()) {
+        const qint64 wrote = file_.write(bytes.data() + done, bytes.size() - done);
+        ok = wrote > 0;
+        done += wrote;
+    }
+    ok = ok && file_.flush();
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("cannot append to %1: %2").arg(path_, file_.errorString());
+        return std::nullopt;
+    }
+    return position;
+}
+
+} // namespace report_store

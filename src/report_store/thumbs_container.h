@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace report_store {
+
+// Where a content row says its thumbnail lies in the report's container.
+struct ContainerRange {
+    qint64 position = 0;
+    qint64 length = 0;
+};
+
+// The row's three doubles, each taken as a signed 32-bit integer by truncation toward zero:
+// position = fileOffsetHigh * 2^32 + (fileOffsetLow as the unsigned pattern of its 32 bits),
+// length = ThumbLen. Empty when a value is no such integer or the length or position is negative.
+std::optional<ContainerRange> rangeOfRow(double fileOffsetHigh, double fileOffsetLow, double thumbLen);
+
+// The two doubles a row stores for a position (the lower half as the signed value of its bit pattern).
+struct SplitPosition {
+    double fileOffsetHigh = 0;
+    double fileOffsetLow = 0;
+};
+SplitPosition splitPosition(qint64 position);
+
+// A report's thumbnail container thumbs<Id>.zub: a plain byte file with no header; content rows name
+// ranges of it. Reads check the range against the file's size before they allocate; appends go to the
+// end and are flushed before the position is handed out.
+class ThumbsContainer {
+public:
+    // Opens an existing container, or creates it empty when it is missing (never cutting one).
+    static std::unique_ptr<ThumbsContainer> open(const QString& path, QString* error = nullptr);
+    // Creates a new, empty container; fails when any file of that name exists, which is never cut.
+    static std::unique_ptr<ThumbsContainer> createNew(const QString& path, QString* error = nullptr);
+
+    qint64 size() const;
+    // The bytes of the range; empty when it does not lie wholly inside the file or cannot be read.
+    std::optional<QByteArray> read(const ContainerRange& range, QString* error = nullptr);
+    // Appends and flushes; the position the bytes start at, or empty on failure.
+    std::optional<qint64> append(QByteArrayView bytes, QString* error = nullptr);
+
+    const QString& path() const { return path_; }
+
+private:
+    explicit ThumbsContainer(const QString& path) : path_(path), file_(path) {}
+
+    QString path_;
+    QFile file_;
+};
+
+} // namespace report_store

@@ -1,0 +1,214 @@
+#include "pdf_maker_harness.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+// The recording document measures 0.55 em a character: 62 characters a line in the body font, 36 in
+// the heading font and 25 in the title font; text heights 13 (12 point) and 16 (14 point).
+
+namespace {
+
+using platform::PdfFontStyle;
+
+struct Drawn {
+    int page;
+    double x, y;
+    QString text;
+    PdfFontStyle style;
+    double size;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> drawnTexts(const PdfRecording& recording)
+{
+    std::vector<Drawn> drawn;
+    for (const PdfOp& op : recording.of(PdfOp::Text))
+        drawn.push_back({op.page, op.x, op.y, op.text, op.style, op.size});
+    return drawn;
+}
+
+void PrintTo(const Drawn& d, std::ostream* out)
+{
+    *out << "{page " << d.page << ", " << d.x << ", " << d.y << ", \"" << d.text.toStdString() << "\", "
+         << (d.style == PdfFontStyle::Bold ? "bold " : "regular ") << d.size << "}";
+}
+
+constexpr auto Bold = PdfFontStyle::Bold;
+constexpr auto Regular = PdfFontStyle::Regular;
+
+TEST(PdfTextBlocks, HeaderCentresTheTitleByCharacterCountAndWritesTheSubject)
+{
+    PdfMakerHarness harness;
+    PdfSetup setup;
+    setup.title = QStringLiteral("Report Название");
+    setup.subject = QStringLiteral("Subject line");
+    harness.begin(setup);
+    // x = trunc(30 + (25 - 15) x 0.5 x (565 / 25)) = 143
+    EXPECT_EQ(harness.maker.writeHeader(30, 30), 78 + 15);
+    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
+                                                   {1, 143, 30, "Report Название", Bold, 20},
+                                                   {1, 30, 78, "Subject line", Regular, 12},
+                                               }));
+    const auto texts = harness.recording().of(PdfOp::Text);
+    EXPECT_EQ(texts[0].color, QColor(Qt::blue));
+    EXPECT_EQ(texts[1].color, QColor(Qt::black));
+}
+
+TEST(PdfTextBlocks, HeaderWithoutTitleOrWithThePlaceholderSubject)
+{
+    struct HeaderCase {
+        const char* name;
+        QString title;
+        QString subject;
+        int bottom;
+        QStringList drawn;
+    };
+    const HeaderCase cases[] = {
+        {"no title, placeholder subject", {}, QStringLiteral("No Comment"), 54, {}},
+        {"a title of blanks, no subject", QStringLiteral("   "), {}, 54, {}},
+        {"the placeholder in another case is written", {}, QStringLiteral("no comment"), 54 + 15, {"no comment"}},
+        {"a long title wraps, each line a title step lower", QStringLiteral("A rather long title that wraps onto lines"),
+         {}, 30 + 24 * 3, {"A rather long title that", "wraps onto lines"}},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfMakerHarness harness;
+        PdfSetup setup;
+        setup.title = c.title;
+        setup.subject = c.subject;
+        harness.begin(setup);
+        EXPECT_EQ(harness.maker.writeHeader(30, 30), c.bottom);
+        EXPECT_EQ(harness.recording().texts(), c.drawn);
+    }
+}
+
+TEST(PdfTextBlocks, SourceBlockDrawsItsHeadingThenTheLinesLineStepApart)
+{
+    PdfMakerHarness harness;
+    harness.begin();
+    const TsourceFileRec source = sourceRecord(QStringLiteral("/cases/Иван/"), QStringLiteral("thumbcache_96.db"),
+                                               QStringLiteral("5"), {}, QStringLiteral("3"), QStringLiteral("32x32"),
+                                               QStringLiteral("Windows 10"));
+    EXPECT_EQ(harness.maker.writeSourceFileBlock(source, 100), 167 + 15);
+    EXPECT_EQ(drawnTexts(harness.recording()),
+              (std::vector<Drawn>{
+                  {1, 30, 100, "Source File Details", Bold, 14},
+                  {1, 30, 122, "File Name: thumbcache_96.db", Regular, 12},
+                  {1, 30, 137, "Directory Name: /cases/Иван/", Regular, 12},
+                  {1, 30, 152, "Size: 5  Thumbnails: 3.    Image Dimension: 32x32.", Regular, 12},
+                  {1, 30, 167, "OS: Windows 10.", Regular, 12},
+              }));
+}
+
+TEST(PdfTextBlocks, SourceSummaryLineShapes)
+{
+    struct Summary {
+        const char* name;
+        TsourceFileRec source;
+        QStringList lines;
+    };
+    const Summary cases[] = {
+        {"an empty record gives the heading only", {}, {"Source File Details"}},
+        {"size only loses its trailing blanks", sourceRecord({}, {}, "1048576", {}, {}, {}),
+         {"Source File Details", "Size: 1048576"}},
+        {"dimension only loses its leading blanks", sourceRecord({}, {}, {}, {}, {}, "96x96"),
+         {"Source File Details", "Image Dimension: 96x96."}},
+        {"version and thumbnails", sourceRecord({}, {}, {}, "Windows 7", "12", {}),
+         {"Source File Details", "Version: Windows 7.  Thumbnails: 12."}},
+    };
+    for (const Summary& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfMakerHarness harness;
+        harness.begin();
+        harness.maker.writeSourceFileBlock(c.source, 100);
+        EXPECT_EQ(harness.recording().texts(), c.lines);
+    }
+}
+
+TEST(PdfTextBlocks, ThumbInfoBlockFillsTheBufferAndMeasuresTheRow)
+{
+    PdfMakerHarness harness;
+    harness.begin();
+    const TcontentRec entry = contentRecord("7", "photo.jpg", "2024-01-02 10:00", ".jpg", "ext", "key", {});
+    // Picture 300 x 100 in a 256 box: 85 high. Text: 1 x (16 + 15) + 10 x (13 + 15) = 311.
+    EXPECT_EQ(harness.maker.writeThumbInfoBlock(filledPicture(300, 100), entry, 256, 256, 15), 15 + 311);
+    EXPECT_EQ(harness.maker.pdfLines(), QStringList({"Thumbnail Info", "Original Number: 7", "Original Name: photo.jpg",
+                                                     "Modified:", "2024-01-02 10:00", "File Extension: .jpg",
+                                                     "External File Reference:", "ext", "Internal File Key:", "key",
+                                                     "Image Dimension: 300x100"}));
+    EXPECT_TRUE(harness.recording().of(PdfOp::Text).empty()) << "the block draws nothing itself";
+
+    // A tall picture outweighs two lines of text; the stored dimension is shown as it is.
+    const TcontentRec bare = contentRecord({}, {}, {}, {}, {}, {}, "12x34");
+    EXPECT_EQ(harness.maker.writeThumbInfoBlock(filledPicture(96, 600), bare, 256, 256, 15), 15 + 256);
+    EXPECT_EQ(harness.maker.pdfLines(), QStringList({"Thumbnail Info", "Image Dimension: 12x34"}));
+}
+
+TEST(PdfTextBlocks, ListLinesDrawTheHeadingThenHalfAStepMore)
+{
+    PdfMakerHarness harness;
+    harness.begin();
+    harness.maker.wrapTextToList(QStringLiteral("Heading\nfirst\nsecond"), 40, true);
+    EXPECT_EQ(harness.maker.writeListLines(296, 795, 15, 14), 30 + 15 + 15);
+    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
+                                                   {1, 296, 795, "Heading", Bold, 14},
+                                                   // 810 + 7.5 passes the limit of 802: a new page
+                                                   {2, 296, 30, "first", Regular, 12},
+                                                   {2, 296, 45, "second", Regular, 12},
+                                               }));
+}
+
+TEST(PdfTextBlocks, CommentTextUsesEnglishLabelsAndCountsItsLines)
+{
+    PdfMakerHarness harness;
+    harness.begin();
+    int count = 0;
+    const TcontentRec full = contentRecord("7", "photo.jpg", "2024-01-02", ".jpg", "ext", "key", "96x96");
+    EXPECT_EQ(harness.maker.buildCommentText(filledPicture(10, 10), full, count),
+              QStringLiteral("Thumbnail Info\r\nOriginal Number: 7\r\nOriginal Name:\r\nphoto.jpg\r\nModified: \r\n"
+                             "2024-01-02\r\nFile Extension: .jpg\r\nExternal File Reference:\r\next\r\n"
+                             "Internal File Key:\r\nkey\r\nImage Dimension: 96x96\r\n"));
+    EXPECT_EQ(count, 12);
+    count = 0;
+    EXPECT_EQ(harness.maker.buildCommentText(filledPicture(40, 30), TcontentRec(), count),
+              QStringLiteral("Thumbnail Info\r\nImage Dimension: 40x30\r\n"));
+    EXPECT_EQ(count, 2);
+}
+
+TEST(PdfTextBlocks, CommentBlockHeadingThenTheCommentTwentyApart)
+{
+    PdfMakerHarness harness;
+    harness.begin();
+    EXPECT_EQ(harness.maker.writeCommentBlock(QString(), 300), 300);
+    EXPECT_EQ(harness.maker.writeCommentBlock(QStringLiteral("Line one\r\nline two"), 300), 370);
+    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
+                                                   {1, 30, 300, "Thumbnail Comment", Bold, 12},
+                                                   {1, 30, 330, "Line one", Regular, 12},
+                                                   {1, 30, 350, "line two", Regular, 12},
+                                               }));
+}
+
+TEST(PdfTextBlocks, ReadThumbRecordTrimsAndDropsARepeatedName)
+{
+    const QMap<QString, QString> row = {
+        {"Number", " 12 "},          {"OriginalName", "{ABC}"},         {"ModifiedDate", "02.01.2024"},
+        {"FileExt", ".jpg\t"},       {"ExternalFileRef", "{ABC}"},      {"InternalFileKey", "\nkey"},
+        {"ImageDimension", "96x96"}, {"ContentComment", " Коммент "},
+    };
+    TcontentRec entry;
+    entry.numbers[0] = 5;
+    entry.texts[1] = QStringLiteral("kept");
+    readThumbRecord(entry, [&](const QString& field) { return row.value(field); });
+    EXPECT_EQ(entry.texts, (std::array<QString, 12>{"12", "kept", "96x96", "", "02.01.2024", "", ".jpg", "{ABC}", "key",
+                                                    "Коммент", "", ""}));
+    EXPECT_EQ(entry.numbers[0], 5);
+
+    TsourceFileRec source;
+    source.texts[SourceField::system] = QStringLiteral("Windows 10");
+    readSourceFileRecord(source, [&](const QString& field) { return field == "FilePath" ? QStringLiteral(" /x/ ") : field; });
+    EXPECT_EQ(source.texts, (std::array<QString, 7>{"/x/", "FileName", "Size", "Version", "Thumbnails", "ImageDimension",
+                                                    "Windows 10"}));
+}
+
+} // namespace

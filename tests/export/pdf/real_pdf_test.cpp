@@ -1,0 +1,167 @@
+#include "pdf_maker_harness.h"
+#include "support/pdf_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#define REQUIRE_PDF_TOOLS()                                                                            \
+    if (!pdfToolAvailable(QStringLiteral("pdfinfo")) || !pdfToolAvailable(QStringLiteral("qpdf")))      \
+    GTEST_SKIP() << "poppler-utils and qpdf are not installed (scripts/packages.txt)"
+
+PdfSetup cyrillicSetup(int kind)
+{
+    PdfSetup setup;
+    setup.kind = kind;
+    setup.title = QStringLiteral("Отчёт по делу");
+    setup.author = QStringLiteral("Автор Иванов");
+    setup.subject = QStringLiteral("Тема отчёта");
+    setup.keywords = QStringLiteral("ключ, кэш");
+    return setup;
+}
+
+// A picture of one strong colour, easy to find on a render.
+QImage framedPicture()
+{
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(QColor(220, 20, 20));
+    return picture;
+}
+
+// The rectangle that the picture's red covers on a 72 dpi render of the first page.
+QRect redArea(const QString& pdf, const QString& pngBase)
+{
+    runPdfTool(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, pngBase});
+    const QImage page(pngBase + QStringLiteral(".png"));
+    QRect area;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 70 && c.blue() < 70)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// With PELLUCID_PDF_SAMPLES naming a folder, the written documents are copied there to be looked at.
+void keepSample(const QString& path, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PELLUCID_PDF_SAMPLES");
+    if (!folder.isEmpty())
+        QFile::copy(path, folder + QLatin1Char('/') + name);
+}
+
+// Whether the texts come in this order in the extracted text.
+bool inOrder(const QString& text, const QStringList& parts)
+{
+    qsizetype at = 0;
+    for (const QString& part : parts) {
+        at = text.indexOf(part, at);
+        if (at < 0)
+            return false;
+        at += part.size();
+    }
+    return true;
+}
+
+TEST(RealPdf, OneThumbnailDocumentsOfEachKind)
+{
+    REQUIRE_PDF_TOOLS();
+    const TsourceFileRec source = sourceRecord(QStringLiteral("/cases/Иванов/"), QStringLiteral("thumbcache_256.db"),
+                                               QStringLiteral("1048576"), QStringLiteral("Windows 10"),
+                                               QStringLiteral("12"), QStringLiteral("256x256"));
+    const TcontentRec entry = contentRecord(QStringLiteral("5"), QStringLiteral("фото.jpg"), QStringLiteral("02.01.2024 10:00"),
+                                            QStringLiteral(".jpg"), QStringLiteral("a1b2c3d4"), QStringLiteral("key-77"), {},
+                                            QStringLiteral("Найдено на рабочем столе"));
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(QStringLiteral("kind %1").arg(kind).toStdString());
+        PdfMakerHarness harness(true);
+        harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+        ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), cyrillicSetup(kind)));
+        const QString path = kind == 0 ? harness.maker.makeCurrentPdfWithInfo(framedPicture(), source, entry)
+                                       : harness.maker.makeCurrentPdfWithComment(framedPicture(), source, entry);
+        ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
+        keepSample(path, QStringLiteral("one-thumbnail-kind%1.pdf").arg(kind));
+
+        const auto info = pdfInfo(path, 2);
+        EXPECT_EQ(info.value("Pages"), QStringLiteral("2"));
+        EXPECT_TRUE(info.value("Page 1 size").startsWith(QStringLiteral("595 x 842")));
+        EXPECT_TRUE(info.value("Page 2 size").startsWith(QStringLiteral("1 x 1 pts")));
+        EXPECT_EQ(info.value("Title"), QStringLiteral("Отчёт по делу"));
+        EXPECT_EQ(info.value("Author"), QStringLiteral("Автор Иванов"));
+        EXPECT_EQ(info.value("Subject"), QStringLiteral("Тема отчёта"));
+        EXPECT_EQ(info.value("Keywords"), QStringLiteral("ключ, кэш"));
+
+        const QString text = pdfText(path);
+        QStringList expected = {"Отчёт по делу", "Тема отчёта", "Source File Details", "File Name: thumbcache_256.db",
+                                "Directory Name: /cases/Иванов/", "Size: 1048576"};
+        if (kind == 0)
+            expected << "Thumbnail Info" << "Original Name: фото.jpg" << "Internal File Key:" << "key-77"
+                     << "Image Dimension: 120x90" << "Thumbnail Comment" << "Найдено на рабочем столе";
+        EXPECT_TRUE(inOrder(text, expected)) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Thumbnail Info")), kind == 0);
+
+        const QByteArray objects = pdfObjects(path);
+        EXPECT_EQ(objects.count("/Subtype /Text"), kind == 1 ? 1 : 0);
+        if (kind == 1) {
+            QByteArray expectedContents("\xFE\xFF", 2);
+            for (const QChar c : QStringLiteral("Thumbnail Info\r\nOriginal Number: 5")) {
+                expectedContents.append(static_cast<char>(c.unicode() >> 8));
+                expectedContents.append(static_cast<char>(c.unicode() & 0xFF));
+            }
+            EXPECT_TRUE(objects.toLower().contains(expectedContents.toHex())) << "UTF-16 contents with CR LF";
+        }
+
+        // The picture shows at its own size (it fits both boxes), where the layout put it.
+        const QRect red = redArea(path, harness.folder.filePath(QStringLiteral("page")));
+        EXPECT_NEAR(red.width(), 120, 2);
+        EXPECT_NEAR(red.height(), 90, 2);
+        EXPECT_NEAR(red.left(), kind == 0 ? 30 + 68 : 30 + 196, 2);
+    }
+}
+
+TEST(RealPdf, EncryptedDocumentOpensWithItsUserPassword)
+{
+    REQUIRE_PDF_TOOLS();
+    PdfMakerHarness harness(true);
+    harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+    PdfSetup setup = cyrillicSetup(2);
+    setup.encrypt = true;
+    setup.userPassword = QStringLiteral("u");
+    setup.ownerPassword = QStringLiteral("o");
+    setup.permissions.copy = false;
+    ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), setup));
+    const QString path = harness.maker.makeCurrentPdfWithComment(framedPicture(), TsourceFileRec(), TcontentRec());
+    ASSERT_FALSE(path.isEmpty());
+    const ToolRun shown = runPdfTool(QStringLiteral("qpdf"), {"--show-encryption", "--password=u", path});
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("R = 3")));
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("extract for any purpose: not allowed")));
+    const ToolRun info = runPdfTool(QStringLiteral("pdfinfo"), {"-enc", "UTF-8", "-upw", "u", path});
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Отчёт по делу")));
+    EXPECT_NE(runPdfTool(QStringLiteral("pdfinfo"), {"-upw", "wrong", path}).exitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A failure inside the PDF library (here: a picture that cannot become JPEG) ends the document: no file,
+// the error box, no success message, nothing opened.
+TEST(RealPdf, LibraryFailureLeavesNoFile)
+{
+    PdfMakerHarness harness(true);
+    ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), cyrillicSetup(0)));
+    const QString name = harness.maker.fileName();
+    EXPECT_TRUE(harness.maker.makeCurrentPdfWithInfo(QImage(), TsourceFileRec(), TcontentRec()).isEmpty());
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList({"Unable to Create: " + name}));
+    EXPECT_TRUE(QDir(harness.folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(harness.shell.calls.empty());
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("JPEG")));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "platform/file_attributes.h"
+#include "platform/file_copy.h"
+#include "platform/file_copy_replacement.h"
+
+#include "support/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace platform;
+
+namespace {
+
+using Calls = std::vector<std::pair<qint64, qint64>>;
+
+QByteArray patterned(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + 3) % 251);
+    return bytes;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+TEST(FileCopy, CopiesEveryByteInBlocksWithItsProgress)
+{
+    struct Case {
+        qint64 size;
+        Calls progress;
+    };
+    const Case cases[] = {
+        {0, {{0, 0}, {0, 0}}},
+        {32768, {{0, 32768}, {32768, 32768}, {32768, 32768}}},
+        {32769, {{0, 32769}, {32768, 32769}, {32769, 32769}, {32769, 32769}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("thumbs1.zub"));
+        const QString target = dir.filePath(QStringLiteral("copy.zub"));
+        ASSERT_TRUE(fixtures::writeFile(source, patterned(c.size)));
+        Calls calls;
+        EXPECT_TRUE(copyFileWithAttributes(source, target, [&](qint64 done, qint64 total) { calls.emplace_back(done, total); }));
+        EXPECT_EQ(calls, c.progress);
+        EXPECT_EQ(readAll(target), patterned(c.size));
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("copy.zub"), QStringLiteral("thumbs1.zub")}));
+    }
+}
+
+TEST(FileCopy, SparseSourcesPastTwoAndFourGibibytesCopyWhole)
+{
+    for (const qint64 size : {qint64(5) << 29, qint64(9) << 29}) { // 2.5 and 4.5 GiB
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("thumbs2.zub"));
+        const QString target = dir.filePath(QStringLiteral("copy.zub"));
+        const QByteArray tail = QByteArrayLiteral("the last bytes");
+        const qint64 middle = (qint64(1) << 32) - 7; // straddles 4 GiB when the file is that large
+        std::vector<std::pair<qint64, QByteArray>> pieces = {{0, QByteArrayLiteral("head")},
+                                                             {size - tail.size(), tail}};
+        if (middle + 14 < size - tail.size())
+            pieces.emplace_back(middle, QByteArrayLiteral("across the 4G"));
+        ASSERT_TRUE(fixtures::writeSparseFile(source, size, pieces));
+        qint64 last = -1;
+        EXPECT_TRUE(copyFileWithAttributes(source, target, [&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, size);
+            last = done;
+        }));
+        EXPECT_EQ(last, size);
+        QFile copy(target);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.size(), size);
+        for (const auto& [at, bytes] : pieces) {
+            copy.seek(at);
+            EXPECT_EQ(copy.read(bytes.size()), bytes) << at;
+        }
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_LT(info.st_blocks * 512, qint64(1) << 24) << "the holes stayed holes";
+    }
+}
+
+TEST(FileCopy, AFailedCopyLeavesThePreviousTargetAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("thumbs3.zub"));
+    ASSERT_TRUE(fixtures::writeFile(target, QByteArrayLiteral("the previous container")));
+    // A source that shrinks after its first block, as a file being cut meanwhile does.
+    const QString source = dir.filePath(QStringLiteral("source.zub"));
+    ASSERT_TRUE(fixtures::writeFile(source, patterned(100000)));
+    EXPECT_FALSE(copyFileWithAttributes(source, target, [&](qint64 done, qint64) {
+        if (done == 32768)
+            QFile::resize(source, done);
+    }));
+    QFile::remove(source);
+    const QString missing = dir.filePath(QStringLiteral("missing.zub"));
+    QString error;
+    EXPECT_FALSE(copyFileWithAttributes(missing, target, {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.zub")));
+    EXPECT_EQ(readAll(target), QByteArrayLiteral("the previous container"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("thumbs3.zub")});
+}
+
+TEST(FileCopy, AReplacedTargetKeepsItsAttributesAndANewOneTakesTheSources)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.zub"));
+    const QString readOnlySource = dir.filePath(QStringLiteral("readonly.zub"));
+    const QString target = dir.filePath(QStringLiteral("target.zub"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.zub"));
+    ASSERT_TRUE(fixtures::writeFile(source, QByteArrayLiteral("new bytes")));
+    ASSERT_TRUE(fixtures::writeFile(readOnlySource, QByteArrayLiteral("kept read-only")));
+    ASSERT_TRUE(fixtures::writeFile(target, QByteArrayLiteral("old bytes")));
+    ASSERT_TRUE(setFileAttributes(target, FileAttribute::readOnly));
+    ASSERT_TRUE(setFileAttributes(readOnlySource, FileAttribute::readOnly));
+
+    EXPECT_TRUE(copyFileWithAttributes(source, target, {}));
+    EXPECT_EQ(readAll(target), QByteArrayLiteral("new bytes"));
+    EXPECT_EQ(fileAttributes(target), FileAttribute::readOnly) << "the replaced target's attributes come back";
+
+    EXPECT_TRUE(copyFileWithAttributes(readOnlySource, fresh, {}));
+    EXPECT_EQ(fileAttributes(fresh), FileAttribute::readOnly) << "a read-only source gives a read-only copy";
+
+    const ArchiveMark mark = setFileArchivable(target);
+    EXPECT_FALSE(mark.failed);
+    EXPECT_EQ(mark.previous, FileAttribute::readOnly);
+    EXPECT_EQ(fileAttributes(target), quint16(0)) << "made writable";
+    EXPECT_EQ(setFileArchivable(target).previous, quint16(0)) << "a writable file is left as it is";
+    EXPECT_TRUE(setFileArchivable(dir.filePath(QStringLiteral("none"))).failed);
+}
+
+// Temporary names already in the folder (an examiner's "….new0", another writer's file) are skipped and
+// left as they were, whether the replacement is committed or dropped.
+TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
+{
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "dropped");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("thumbs.dat"));
+        ASSERT_TRUE(fixtures::writeFile(target, QByteArrayLiteral("previous")));
+        ASSERT_TRUE(fixtures::writeFile(target + QStringLiteral(".new0"), QByteArrayLiteral("examiner's notes")));
+        ASSERT_TRUE(fixtures::writeFile(target + QStringLiteral(".new1"), QByteArrayLiteral("another writer")));
+        {
+            auto file = ReplacementFile::create(target);
+            ASSERT_TRUE(file);
+            ASSERT_TRUE(file->write("new"));
+            if (committed) {
+                ASSERT_TRUE(file->commit());
+            }
+        }
+        EXPECT_EQ(readAll(target), committed ? QByteArrayLiteral("new") : QByteArrayLiteral("previous"));
+        EXPECT_EQ(readAll(target + QStringLiteral(".new0")), QByteArrayLiteral("examiner's notes"));
+        EXPECT_EQ(readAll(target + QStringLiteral(".new1")), QByteArrayLiteral("another writer"));
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
+                                                    QStringLiteral("thumbs.dat.new1")}));
+    }
+}

@@ -1,0 +1,162 @@
+#include "store_harness.h"
+
+#include "platform/md5.h"
+#include "report_store/import_old_reports.h"
+#include "support/extract_fixtures.h"
+#include "support/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace report_store;
+using platform::FieldValue;
+
+namespace {
+
+const QDateTime kReportDate(QDate(2011, 5, 6), QTime(7, 8, 9, 123));
+
+// A previous store: reports with these Ids (0 allowed), a container and content file for each Id
+// listed in `withContainer`, two fileinfo rows and one servicer row per report.
+void writePreviousStore(const QString& folder, const std::vector<int>& ids, const std::vector<int>& withContainer)
+{
+    QDir().mkpath(folder);
+    std::vector<std::vector<FieldValue>> reports;
+    std::vector<std::vector<FieldValue>> servicer;
+    for (int id : ids) {
+        reports.push_back({qint32(id), QStringLiteral("Report %1").arg(id), QStringLiteral("Comment %1").arg(id),
+                           kReportDate.addDays(id), QStringLiteral("1")});
+        servicer.push_back({qint32(id), qint32(1), QStringLiteral("1")});
+    }
+    platform::saveRecordset(reportsFields(), reports, storePath(folder, reportsFileName()));
+    platform::saveRecordset(servicerFields(), servicer, storePath(folder, servicerFileName()));
+    std::vector<std::vector<FieldValue>> fileInfo;
+    for (int id : {1, 2}) {
+        std::vector<FieldValue> row(fileInfoFields().size());
+        row[0] = qint32(id);
+        row[1] = QStringLiteral("thumbcache_%1.db").arg(id);
+        row[2] = QStringLiteral("C:\\Users\\x\\");
+        row[3] = 4294967312.0;
+        row[7] = QStringLiteral("kept out"); // WinType is not imported
+        row[8] = QStringLiteral("header line");
+        row[28] = QStringLiteral("line 21 is not imported");
+        fileInfo.push_back(row);
+    }
+    platform::saveRecordset(fileInfoFields(), fileInfo, storePath(folder, fileInfoFileName()));
+    for (int id : withContainer) {
+        QByteArray bytes;
+        for (int i = 0; i < 40000; ++i)
+            bytes.append(static_cast<char>((i * id) % 253));
+        ASSERT_TRUE(fixtures::writeFile(storePath(folder, thumbsFileName(id)), bytes));
+        std::vector<std::vector<FieldValue>> content;
+        for (int row = 1; row <= 2; ++row) {
+            std::vector<FieldValue> values(contentFields().size());
+            values[0] = qint32(row);
+            values[1] = qint32(row);
+            values[2] = 0.0;
+            values[3] = double(row * 100);
+            values[4] = 50.0;
+            values[5] = qint32(row);
+            values[6] = QStringLiteral("picture %1.jpg").arg(row);
+            values[8] = kReportDate.addSecs(row);
+            values[14] = QStringLiteral("not imported");
+            values[15] = QStringLiteral("0123456789abcdef0123456789abcdef");
+            content.push_back(values);
+        }
+        platform::saveRecordset(contentFields(), content, storePath(folder, contentFileName(id)));
+    }
+}
+
+std::map<QString, QString> checksums(const QString& folder)
+{
+    std::map<QString, QString> sums;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        sums[name] = platform::md5Hex(fixtures::readWholeFile(storePath(folder, name)));
+    return sums;
+}
+
+} // namespace
+
+TEST(ImportOldReports, CopiesAPreviousStoreOfThreeReports)
+{
+    StoreHarness store;
+    writePreviousStore(store.previousFolder, {1, 2, 4}, {1, 2, 4});
+    const auto before = checksums(store.previousFolder);
+    std::vector<std::pair<qint64, qint64>> labels;
+    store.session->setOverallProgress = [&](qint64 k, qint64 n) { labels.emplace_back(k, n); };
+    store.session->openReportDatabases();
+
+    EXPECT_EQ(labels, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(checksums(store.previousFolder), before) << "the previous store is only read";
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))), rowsOf(storePath(store.previousFolder, reportsFileName())));
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))), rowsOf(storePath(store.previousFolder, servicerFileName())));
+    for (int id : {1, 2, 4}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(store.bytes(thumbsFileName(id)), fixtures::readWholeFile(storePath(store.previousFolder, thumbsFileName(id))));
+        EXPECT_EQ(rowsOf(store.path(contentFileName(id))), rowsOf(storePath(store.previousFolder, contentFileName(id)))
+                      .replaceInStrings(QStringLiteral("not imported"), QString()));
+    }
+    const QStringList fileInfo = rowsOf(store.path(QStringLiteral("fileinfo.zub")));
+    ASSERT_EQ(fileInfo.size(), 2);
+    EXPECT_TRUE(fileInfo[0].startsWith(QStringLiteral("1|thumbcache_1.db|C:\\Users\\x\\|4294967312|0|0|||header line|")));
+    EXPECT_FALSE(fileInfo[0].contains(QStringLiteral("not imported")) || fileInfo[0].contains(QStringLiteral("kept out")));
+
+    // Dates arrive to the millisecond, whatever the regional formats.
+    platform::Recordset reports;
+    platform::loadRecordset(reports, store.path(QStringLiteral("reports.zub")));
+    reports.last();
+    EXPECT_EQ(reports.asDateTime(QStringLiteral("ReportDate")), kReportDate.addDays(4));
+    EXPECT_EQ(store.dm().reportsADS.recordCount(), 3) << "no default report beside imported ones";
+    EXPECT_EQ(store.session->ActionAddReportExecute(false), 5);
+}
+
+TEST(ImportOldReports, SkipsReportsWithoutContainerAndStopsAtIdZero)
+{
+    StoreHarness store;
+    writePreviousStore(store.previousFolder, {1, 2, 0, 3}, {1, 3});
+    store.session->openReportDatabases();
+    EXPECT_EQ(store.dm().reportsADS.recordCount(), 1);
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).front().section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    EXPECT_FALSE(store.files().contains(QStringLiteral("content2.zub"))) << "no container, no content";
+    EXPECT_FALSE(store.files().contains(QStringLiteral("thumbs3.zub"))) << "after Id 0 nothing";
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("fileinfo.zub"))).size(), 2);
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))).size(), 4);
+}
+
+TEST(ImportOldReports, AFailedImportIsUndoneAndRunsAgainAtTheNextStart)
+{
+    StoreHarness store;
+    writePreviousStore(store.previousFolder, {1, 2}, {1, 2});
+    const QString content2 = storePath(store.previousFolder, contentFileName(2));
+    const QByteArray good = fixtures::readWholeFile(content2);
+    ASSERT_TRUE(fixtures::writeFile(content2, QByteArrayLiteral("\x01\x02 a recordset of another form")));
+    EXPECT_THROW(store.session->openReportDatabases(), std::exception);
+    EXPECT_FALSE(store.session->databasesOpened);
+    EXPECT_EQ(store.files(), (QStringList{QStringLiteral("fileinfo.zub"), QStringLiteral("servicer.zub")}));
+    EXPECT_TRUE(rowsOf(store.path(QStringLiteral("fileinfo.zub"))).isEmpty());
+    EXPECT_TRUE(rowsOf(store.path(QStringLiteral("servicer.zub"))).isEmpty());
+
+    ASSERT_TRUE(fixtures::writeFile(content2, good));
+    store.reopen().openReportDatabases();
+    EXPECT_EQ(store.dm().reportsADS.recordCount(), 2);
+    EXPECT_EQ(rowsOf(store.path(contentFileName(2))).size(), 2);
+}
+
+TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
+{
+    StoreHarness store;
+    QDir().mkpath(store.previousFolder);
+    ASSERT_TRUE(fixtures::writeFile(storePath(store.previousFolder, reportsFileName()), QByteArrayLiteral("ADTG")));
+    store.session->openReportDatabases();
+    EXPECT_EQ(store.dialogs.messageCount(), 1) << "the loader says why";
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1) << "only the default report";
+
+    StoreHarness used;
+    writePreviousStore(used.previousFolder, {1}, {1});
+    platform::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
+                            used.path(QStringLiteral("servicer.zub")));
+    used.session->openReportDatabases();
+    EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),
+              QStringList{QStringLiteral("3|Default Custom Thumbnail Database|No Comment||")});
+    EXPECT_FALSE(used.files().contains(QStringLiteral("thumbs1.zub")));
+}

@@ -1,0 +1,147 @@
+// store_tool: drives the report store's own code paths from outside, for checks with sqlite3, dd and cmp.
+//   store_tool make <store-folder> [<previous-store-folder>]   the start-up and the default report
+//   store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]
+//                                                               every listed thumbnail with data; with an
+//                                                               extract folder each item is also extracted
+//                                                               there as the main window extracts it
+//   store_tool search <store-folder> <md5>                      the search across reports
+// It prints what it wrote.
+
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "opencache/thumbCache.h"
+#include "base/thumb_list.h"
+#include "extract/extraction_dispatcher.h"
+#include "platform/dialogs.h"
+#include "platform/recordset_file.h"
+#include "report_store/cache_item_adder.h"
+#include "report_store/store_files.h"
+#include "report_store/store_session.h"
+#include "report_store/thumb_search.h"
+#include "report_store/thumbs_container.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Answers every question with its first button and prints every message.
+class ConsoleDialogs final : public platform::Dialogs {
+public:
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return std::nullopt; }
+    platform::Button message(platform::MessageKind, const QString&, const QString& text,
+                             const std::vector<platform::Button>& buttons) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return buttons.empty() ? platform::Button::Ok : buttons.front();
+    }
+};
+
+void print(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+}
+
+void printRows(const QString& path)
+{
+    platform::Recordset set;
+    platform::loadRecordset(set, path);
+    QStringList names;
+    for (const auto& field : set.fields())
+        names << field.name;
+    print(QStringLiteral("%1: %2 row(s) [%3]").arg(QDir(path).dirName(), QString::number(set.recordCount()),
+                                                   names.join(QLatin1Char('|'))));
+    for (set.first(); !set.eof(); set.next()) {
+        QStringList values;
+        for (const auto& field : set.fields())
+            values << set.asText(field.name);
+        print(QStringLiteral("  ") + values.join(QLatin1Char('|')));
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
+                         "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
+                         "       store_tool search <store-folder> <md5>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return usage();
+    const QString command = args[0];
+    const QString folder = QDir(args[1]).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString previous = command == QLatin1String("make") && args.size() > 2
+                                 ? QDir(args[2]).absolutePath()
+                                 : QDir(folder).filePath(QStringLiteral("no-previous-store"));
+    ConsoleDialogs dialogs;
+    StringTable strings;
+    MemoryLogSink log;
+    report_store::StoreSession session(folder, previous, dialogs, strings, log);
+    session.addErrorLine = [](const QString& line) { std::fprintf(stderr, "error list: %s\n", qPrintable(line)); };
+    try {
+        session.openReportDatabases();
+        if (command == QLatin1String("make")) {
+            for (const QString& name : {report_store::reportsFileName(), report_store::fileInfoFileName(),
+                                        report_store::servicerFileName()})
+                printRows(report_store::storePath(folder, name));
+        } else if (command == QLatin1String("add") && (args.size() == 4 || args.size() == 5)) {
+            bool ok = false;
+            const int reportId = args[2].toInt(&ok);
+            if (!ok || reportId <= 0)
+                return usage();
+            ThumbList list;
+            NullProgress progress;
+            TthumbCache cache(EngineContext{list, strings, log, progress}, 20, args[3], false);
+            int added = 0;
+            for (int i = 0; i < list.count(); ++i) {
+                const auto result = report_store::addCacheItem(session, reportId, cache, i);
+                const char* outcome[] = {"added", "already stored", "refused", "failed"};
+                const QString extracted = args.size() == 5 ? extract::extractListItem(cache, i, args[4]) : QString();
+                print(QStringLiteral("item %1: %2 %3 %4%5")
+                          .arg(i)
+                          .arg(QLatin1String(outcome[static_cast<int>(result.outcome)]))
+                          .arg(result.contentId)
+                          .arg(result.error)
+                          .arg(extracted.isEmpty() ? QString() : QStringLiteral(" extracted ") + extracted));
+                added += result.outcome == report_store::AddOutcome::Added;
+            }
+            print(QStringLiteral("%1 listed, %2 added").arg(list.count()).arg(added));
+            printRows(report_store::storePath(folder, report_store::contentFileName(reportId)));
+            printRows(session.fileInfoPath);
+        } else if (command == QLatin1String("search") && args.size() == 3) {
+            QString error;
+            const int found = report_store::searchThumbnails(session, args[2], &error);
+            if (found < 0) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            printRows(session.searchPath);
+        } else {
+            return usage();
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "failed: %s\n", error.what());
+        return 1;
+    }
+    for (const auto& entry : log.entries())
+        std::fprintf(stderr, "log %d %s: %s\n", entry.code, qPrintable(entry.fileName), qPrintable(entry.message));
+    return 0;
+}
