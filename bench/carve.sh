@@ -62,5 +62,22 @@ printf 'carved items ending at their end-of-image marker: %s of %d placed images
 fast=$(echo "$engine_seconds * 4 <= $foremost_seconds && $engine_seconds <= 1.5 * $scan_seconds" | bc -l)
 [[ "$fast" == "1" ]] || echo "too slow against foremost or the memchr scan"
 [[ "$ending" == "$placed" ]] || echo "not every placed image ends at its end-of-image marker"
-[[ "$same" == "yes" && "$ending" == "$placed" && "$fast" == "1" ]]
+floor_ok=0
+[[ "$same" == "yes" && "$ending" == "$placed" && "$fast" == "1" ]] || floor_ok=1
 # --- end of the floor and the ends -----------------------------------------------------------------
+
+# --- Dense markers: 1,048,576 false "JFIF" identifiers in 100 MiB, one every 100 bytes. Every one of
+# them becomes an item, so this times the records and shows what they cost in memory. ---
+dense_goal_mib=200
+printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00' >"$work/dense.bin"
+head -c 89 /dev/zero >>"$work/dense.bin"
+for _ in $(seq 20); do cat "$work/dense.bin" "$work/dense.bin" >"$work/dense2.bin"; mv "$work/dense2.bin" "$work/dense.bin"; done
+echo
+echo "dense markers (100 MiB, one identifier every 100 bytes):"
+dense="$("$build/bench/carve_bench" "$work/dense.bin" /dev/null 1 2>"$work/dense.log" || true)"
+echo "$dense"
+sed -n '1,5p' "$work/dense.log"
+dense_peak=$(sed -n 's/^peak memory: \([0-9]*\) MiB/\1/p' <<<"$dense")
+printf 'dense markers: peak memory %s MiB   (goal: <= %s MiB)\n' "$dense_peak" "$dense_goal_mib"
+if (( dense_peak <= dense_goal_mib )); then echo "goals met"; else echo "goals missed: dense-marker peak memory"; fi
+exit "$floor_ok"

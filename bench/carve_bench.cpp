@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +57,9 @@ int main(int argc, char** argv)
         std::printf("run %d: %d items in %.3f s, %.2f GiB/s, %d progress reports, %d event turns\n", run + 1,
                     list.count(), seconds, gib / seconds, progress.reports, progress.turns);
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.0f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     for (const auto& entry : log.entries())
         std::fprintf(stderr, "log %d: %s\n", entry.code, qPrintable(entry.message));
 

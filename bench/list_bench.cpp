@@ -1,7 +1,9 @@
-// Times the listing of a large Windows 10 index: list_bench [ENTRIES] [RUNS].
+// Times the listing of a large Windows 10 index: list_bench [ENTRIES] [RUNS] [FOLDER].
 // Builds a synthetic index of ENTRIES entries (100,000 by default) with its 14 cache files in a
 // temporary folder, lists it RUNS times with the engine's reader and prints entries per second of the
 // first listing, of the later ones and of the slowest, with the page faults each took.
+// With FOLDER, a run that finds no index there only writes the set into it and ends; a run that finds
+// one only lists it, so that its peak memory is the listing's alone and not the builder's.
 //
 // A listing's time is mostly the first touch of the memory its records take (some 500 bytes an entry);
 // on a virtual machine a page fault can cost more than the work of the entries on that page. The first
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -56,9 +59,14 @@ int main(int argc, char** argv)
     const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
+    const QString given = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString givenIndex = given + QStringLiteral("/thumbcache_idx.db");
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    const QString folder = given.isEmpty() ? dir.path() : given;
+    QString indexPath = givenIndex;
+    if (given.isEmpty() || !QFileInfo::exists(givenIndex)) {
     // Most entries have a thumbnail in two or three sizes, as a real cache does.
     std::vector<thumbcache_builder::SetItem> items(static_cast<size_t>(entries));
     const QByteArray picture = thumbcache_builder::fakeJpeg(20);
@@ -70,10 +78,16 @@ int main(int argc, char** argv)
         if (i % 5 == 0)
             item.dataBySize[9 + i % 5] = picture;
     }
-    const auto set = thumbcache_builder::writeCacheSet(dir.path(), thumbcache_builder::Generation::Win10, items);
+    const auto set = thumbcache_builder::writeCacheSet(folder, thumbcache_builder::Generation::Win10, items);
     if (!set) {
         std::fprintf(stderr, "list_bench: cannot write the cache set\n");
         return 1;
+    }
+    if (!given.isEmpty()) {
+        std::printf("wrote %d entries into %s\n", entries, qPrintable(given));
+        return 0;
+    }
+    indexPath = set->indexPath;
     }
 
     const StringTable strings;
@@ -90,7 +104,7 @@ int main(int argc, char** argv)
         const long faultsBefore = minorFaults();
         QElapsedTimer clock;
         clock.start();
-        listed = processWin10Idx(context, info, set->indexPath);
+        listed = processWin10Idx(context, info, indexPath);
         seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         faults.push_back(minorFaults() - faultsBefore);
         if (listed != entries || !log.entries().empty()) {
@@ -113,5 +127,14 @@ int main(int argc, char** argv)
     }
     // Every listing counts: the figure to quote is the slowest one's.
     std::printf("entries per second: %.0f\n", listed / *std::max_element(seconds.begin(), seconds.end()));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::printf("peak memory: %.0f MiB (%.0f bytes an entry)%s\n", peakMiB, peakMiB * 1048576.0 / listed,
+                given.isEmpty() ? ", the builder's included" : "");
+    if (!given.isEmpty() && listed >= 1000000) {
+        std::printf("peak memory for %d entries: %.0f MiB   (goal: <= 200 MiB)\n", listed, peakMiB);
+        std::printf(peakMiB <= 200 ? "goals met\n" : "goals missed: peak memory\n");
+    }
     return 0;
 }

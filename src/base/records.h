@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform { class CompoundFile; }
 
@@ -133,6 +137,16 @@ struct TcatalogState {
     int pictureHeight = 0;
     QString name;                  // the current record's name (at most 272 UTF-16 units)
     quint32 currentRecordId = 0;
+
+    // The database stays open for the life of the open cache; what the file on disk looked like when it
+    // was opened (size, modified and status-change times in ms), so that a file replaced or cut after the
+    // listing is refused instead of read as if it were the one listed. Empty for a database from memory.
+    std::optional<std::array<qint64, 3>> openedFile;
+    // Stream name -> Catalog record (id, name), made by the first lookup with one walk of the Catalog;
+    // where two records name one stream the first wins, as a walk would find it. `recordsBreak` holds the
+    // damaged record that ended that walk early.
+    std::optional<QHash<QString, std::pair<quint32, QString>>> recordsByStream;
+    std::exception_ptr recordsBreak;
 };
 
 // One stored thumbnail of a report, and the status of the last extraction.

@@ -54,3 +54,21 @@ void ThumbList::sort(const std::function<bool(const ThumbListItem&, const ThumbL
 {
     std::stable_sort(items_.begin(), items_.end(), less);
 }
+
+bool ThumbList::arrange(const std::vector<int>& order)
+{
+    if (order.size() != items_.size())
+        return false;
+    std::vector<bool> named(items_.size(), false);
+    for (const int index : order) {
+        if (index < 0 || index >= count() || named[static_cast<size_t>(index)])
+            return false;
+        named[static_cast<size_t>(index)] = true;
+    }
+    std::vector<ThumbListItem> arranged;
+    arranged.reserve(items_.size());
+    for (const int index : order)
+        arranged.push_back(std::move(items_[static_cast<size_t>(index)]));
+    items_ = std::move(arranged);
+    return true;
+}

@@ -42,6 +42,9 @@ public:
 
     // A stable sort; `less` must be a strict weak order.
     void sort(const std::function<bool(const ThumbListItem&, const ThumbListItem&)>& less);
+    // Puts the items in a new order: the item at `order[i]` becomes item i. `order` must name every
+    // index once; otherwise nothing moves and false is returned.
+    bool arrange(const std::vector<int>& order);
 
     QString hint;                      // the list's hint text
     std::function<void()> onChanged;   // called when an update bracket closes or the list is cleared

@@ -84,18 +84,15 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     return walk.path;
 }
 
-// The database is opened afresh for each stream and closed again on every path. The listing has
-// already logged what is damaged in it; a batch of extractions must not repeat that per stream.
+// The database the listing opened serves every stream; it is opened here only when it is not open (the
+// listing failed to open it). The listing has already logged what is damaged in it; a batch of
+// extractions must not repeat that per stream.
 bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& outputPath)
 {
     TcatalogState local;
     TcatalogState& state = cache.catalogState() ? *cache.catalogState() : local;
-    if (FindFirst14(cache.context(), state, cache.fileName(), DamageNotes::quiet) != 0)
+    if (!state.catalogOpen && FindFirst14(cache.context(), state, cache.fileName(), DamageNotes::quiet) != 0)
         return false;
-    struct Closer {
-        TcatalogState& state;
-        ~Closer() { FindClose14(state); }
-    } closer{state};
     return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName);
 }
 

@@ -31,14 +31,19 @@ constexpr qint64 kCarry = kWindowLength - 1;
 // The items of one run. Only the last list item can be open (data length 0).
 class CarvedItems {
 public:
-    explicit CarvedItems(TBruteForceCtx& ctx) : ctx_(ctx), list_(*ctx.list) {}
+    CarvedItems(TBruteForceCtx& ctx, int maxItems) : ctx_(ctx), list_(*ctx.list), maxItems_(maxItems) {}
 
-    // Closes the open item at `start` and opens one there.
-    void addCarvedItem(qint64 start)
+    // Closes the open item at `start` and opens one there. False, with nothing opened, once the list
+    // holds the ceiling's number of items.
+    bool addCarvedItem(qint64 start)
     {
         if (TaList* last = list_.record(list_.count() - 1);
             last && last->extensionText == ctx_.extension && last->dataLength == 0)
             close(list_.count() - 1, start);
+        if (list_.count() >= maxItems_) {
+            full_ = true;
+            return false;
+        }
 
         auto record = std::make_unique<TaList>();
         record->caption = QString::number(list_.count() + 1);
@@ -47,7 +52,10 @@ public:
         record->extensionText = ctx_.extension;
         record->entryKind = EntryKind::carvedImage;
         list_.add(std::move(record), {ctx_.label, ctx_.extension});
+        return true;
     }
+
+    bool full() const { return full_; }
 
     // Closes the last item at `end`: the end of the file, or the bytes read before a failure.
     void closeCarvedItem(qint64 end)
@@ -70,6 +78,8 @@ private:
 
     TBruteForceCtx& ctx_;
     ThumbList& list_;
+    int maxItems_;
+    bool full_ = false;
 };
 
 // Feeds the file through in large blocks and reports every identifier with its file offset.
@@ -97,7 +107,7 @@ public:
         if (length >= kWindowLength) {
             const char* p = data;
             const char* const limit = data + (length - kCarry);
-            while (p < limit) {
+            while (p < limit && !items_.full()) {
                 p = static_cast<const char*>(std::memchr(p, kIdentifier[0], static_cast<size_t>(limit - p)));
                 if (!p)
                     break;
@@ -186,7 +196,7 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
     const bool complete = guardedVoid(site, [&] {
         if (!ctx.list)
             throw Exception(ErrorTag::badData, kSourceName, 86, kFunctionName, QStringLiteral("no item list"));
-        items = std::make_unique<CarvedItems>(ctx);
+        items = std::make_unique<CarvedItems>(ctx, std::max(0, options.maxItems));
         MarkerScanner scanner(*items, options.blockSize);
         QElapsedTimer sinceReport;
         sinceReport.start();
@@ -199,6 +209,14 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
                 break;
             scanner.scan(got);
             position += got;
+            if (items->full())
+                throw Exception(ErrorTag::badData, kSourceName, 58, kFunctionName,
+                                QStringLiteral("carving stopped at %1 items, the most one carving lists; the "
+                                               "bytes from offset %2 on were not carved")
+                                    .arg(ctx.list->count())
+                                    .arg(ctx.list->record(ctx.list->count() - 1)
+                                             ? ctx.list->record(ctx.list->count() - 1)->endPosition
+                                             : 0));
             // The wait card and the window are served a few times a second, not per block: a page
             // file of many GiB must carve at the speed of the disk.
             if (sinceReport.elapsed() >= options.progressIntervalMs) {

@@ -26,12 +26,16 @@ struct TBruteForceCtx {
 };
 
 constexpr qint64 kMaxCarvedLength = 10 * 1024 * 1024;
+// Carving stops adding items here: a file crafted to hold an identifier every few bytes would otherwise
+// fill memory until an allocation failed. What was found stays listed, and the log says why it stopped.
+constexpr int kMaxCarvedItems = 1000000;
 // The identifier lies this far behind the start-of-image marker (FF D8, FF E0, two length bytes).
 constexpr qint64 kIdentifierOffset = 6;
 
 struct CarvingOptions {
     qint64 blockSize = 4 * 1024 * 1024; // bytes per read; the items found do not depend on it
     int progressIntervalMs = 100;       // the wait card and the event loop are served this often
+    int maxItems = kMaxCarvedItems;     // the list's ceiling (tests lower it)
 };
 
 // Fills the context from the open file's information record and the engine, then runs BruteForce.
@@ -39,7 +43,8 @@ bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& ex
                    const TfileInfo& fileInfo, const CarvingOptions& options = {});
 
 // Carves the context's file, read-only. True when the file was read to its end and the list holds at
-// least one item. Every failure is logged (code 100) and gives false; the items found before it stay,
+// least one item. At the ceiling of options.maxItems items the carving stops: the last item runs to
+// the start of the first image it did not add, the stop is logged (code 100) and the result is false. Every failure is logged (code 100) and gives false; the items found before it stay,
 // the last one closed at the bytes read so far. The wait card gets (0, size) first and (size, size)
 // last, on every path.
 bool BruteForce(TBruteForceCtx& ctx, LogSink& log, ProgressSink& progress, const CarvingOptions& options = {});

@@ -20,25 +20,6 @@ namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
 
-// Closes the XP database on every way out of its walk.
-class CatalogClose {
-public:
-    explicit CatalogClose(TcatalogState& state) : state_(state) {}
-    ~CatalogClose()
-    {
-        try {
-            readers::findClose14(state_);
-        } catch (...) {
-            // Closing releases what the walk held; there is nothing left to report it to.
-        }
-    }
-    CatalogClose(const CatalogClose&) = delete;
-    CatalogClose& operator=(const CatalogClose&) = delete;
-
-private:
-    TcatalogState& state_;
-};
-
 } // namespace
 
 qint64 getFileSize64(const QString& fileName)
@@ -119,9 +100,9 @@ void TthumbCache::processFile(const QString& fileName)
 void TthumbCache::listXpDatabase(const QString& fileName)
 {
     TcatalogState& state = *catalogState_;
+    // The database stays open with the cache: every thumbnail shown or extracted reads it.
     if (readers::findFirst14(*this, state, fileName) != 0)
         return;
-    const CatalogClose close(state);
     fileInfo_->text(4) = QString::number(state.catalogVersion);
     fileInfo_->text(3) = QString::number(state.entryCount);
     fileInfo_->text(5) = ulongToText(static_cast<quint32>(state.pictureWidth)) + QStringLiteral(" x ")

@@ -467,24 +467,31 @@ const CompoundFile::MiniStream& CompoundFile::miniStream() const
     return *miniStream_;
 }
 
-int CompoundFile::findChild(int parent, const QString& name) const
+int CompoundFile::findRootStream(const QString& name) const
 {
-    int caseless = -1;
-    for (int index : children_[static_cast<size_t>(parent)]) {
-        const DirEntry& entry = directory_[static_cast<size_t>(index)];
-        if (entry.type != kTypeStream)
-            continue;
-        if (entry.name == name)
-            return index;
-        if (caseless < 0 && entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            caseless = index;
+    if (!rootNames_) {
+        RootNames names;
+        for (int index : children_.front()) {
+            const DirEntry& entry = directory_[static_cast<size_t>(index)];
+            if (entry.type != kTypeStream)
+                continue;
+            // The first of a name wins, as a walk of the children in tree order would find it.
+            if (!names.exact.contains(entry.name))
+                names.exact.insert(entry.name, index);
+            const QString folded = entry.name.toCaseFolded();
+            if (!names.folded.contains(folded))
+                names.folded.insert(folded, index);
+        }
+        rootNames_ = std::move(names);
     }
-    return caseless;
+    if (const auto exact = rootNames_->exact.constFind(name); exact != rootNames_->exact.cend())
+        return *exact;
+    return rootNames_->folded.value(name.toCaseFolded(), -1);
 }
 
 std::optional<CompoundFile::Stream> CompoundFile::readStream(const QString& name, QString* error) const
 {
-    const int index = findChild(0, name);
+    const int index = findRootStream(name);
     if (index < 0) {
         if (error)
             *error = QStringLiteral("no stream named \"%1\"").arg(name);

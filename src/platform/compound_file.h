@@ -3,6 +3,7 @@
 #include "platform/byte_source.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -110,7 +111,9 @@ private:
     std::vector<Piece> sectorPieces(const std::vector<quint32>& sectors) const;
     std::optional<Stream> readEntry(int index, QString* error) const;
     const MiniStream& miniStream() const;
-    int findChild(int parent, const QString& name) const;
+    // The stream of that name directly below the root: the first of that exact name, else the first
+    // whose name equals it without regard to case; -1 when none.
+    int findRootStream(const QString& name) const;
 
     std::unique_ptr<ByteSource> source_;
     int majorVersion_ = 0;
@@ -132,6 +135,13 @@ private:
     std::vector<int> listedIndex_;           // directory index of each listed entry
     QStringList notes_;
     mutable std::optional<MiniStream> miniStream_;
+    // The root's streams by name and by case-folded name, made by the first lookup: an XP database
+    // holds a stream per thumbnail, and each thumbnail shown or extracted looks one up.
+    struct RootNames {
+        QHash<QString, int> exact;
+        QHash<QString, int> folded;
+    };
+    mutable std::optional<RootNames> rootNames_;
 };
 
 } // namespace platform

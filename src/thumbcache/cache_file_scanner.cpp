@@ -9,7 +9,7 @@
 #include "platform/byte_source.h"
 #include "thumbcache/file_info_texts.h"
 #include "thumbcache/image_type.h"
-#include "thumbcache/progress_ticker.h"
+#include "base/progress_ticker.h"
 
 #include <array>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "thumbcache/file_info_texts.h"
 #include "thumbcache/index_entry.h"
 #include "thumbcache/index_header.h"
-#include "thumbcache/progress_ticker.h"
+#include "base/progress_ticker.h"
 #include "thumbcache/size_rank.h"
 #include "thumbcache/size_resolver.h"
 #include "thumbcache/size_tables.h"

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/progress.h"
+#include "base/progress_ticker.h"
 #include "base/text_format.h"
 #include "base/thumb_list.h"
 #include "platform/compound_file.h"
@@ -12,6 +13,10 @@
 #include "xp/catalog_record.h"
 #include "xp/thumbnail_stream.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -70,25 +75,63 @@ std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combined
     return item;
 }
 
+// The file on disk as it is now: size, modified and status-change times (a file renamed over this name
+// or written anew changes at least one of them).
+std::array<qint64, 3> fileStampOf(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {-1, 0, 0};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch(),
+            info.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
+// Every Catalog record by the name of its stream, made once per open database.
+const QHash<QString, std::pair<quint32, QString>>& recordsByStream(TcatalogState& state)
+{
+    if (!state.recordsByStream) {
+        QHash<QString, std::pair<quint32, QString>> records;
+        const qint64 mostRecords = state.catalogStream.size() / CatalogRecordLayout::kHeadSize;
+        records.reserve(static_cast<qsizetype>(std::clamp<qint64>(state.entryCount, 0, mostRecords)));
+        try {
+            walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
+                        [&](const CatalogRecord& record) {
+                            const QString stream = ID2String14(record.id, state.combinedCatalogValue);
+                            if (!records.contains(stream))
+                                records.insert(stream, {record.id, record.name});
+                            return true;
+                        });
+        } catch (...) {
+            // Records behind the damaged one cannot be found; a lookup of one of them fails with its cause.
+            state.recordsBreak = std::current_exception();
+        }
+        state.recordsByStream = std::move(records);
+    }
+    return *state.recordsByStream;
+}
+
 // Finds the Catalog record of `streamName` and reads its stream; a stream cut short by a broken chain
-// is logged and handed over as far as it was read. Throws Exception when the database is not open, a
-// damaged Catalog record comes first, no record names the stream, or the stream is missing.
+// is logged and handed over as far as it was read. Throws Exception when the database is not open, the
+// file changed on disk since it was opened, a damaged Catalog record comes before the one of the stream,
+// no record names the stream, or the stream is missing.
 platform::CompoundFile::Stream readThumbnailStream(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                                                    const QString& streamName, int line, const QString& function)
 {
     if (!state.catalogOpen || !state.storage)
         throw Exception(ErrorTag::ioFailure, kSource, line, function, QStringLiteral("the database is not open"));
-    bool found = false;
-    walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
-                [&](const CatalogRecord& record) {
-        state.currentRecordId = record.id;
-        state.name = record.name;
-        found = ID2String14(record.id, state.combinedCatalogValue) == streamName;
-        return !found;
-    });
-    if (!found)
+    if (state.openedFile && fileStampOf(fileName) != *state.openedFile)
+        throw Exception(ErrorTag::ioFailure, kSource, line, function,
+                        QStringLiteral("the file has been changed, replaced or removed since it was listed"));
+    const auto& records = recordsByStream(state);
+    const auto found = records.constFind(streamName);
+    if (found == records.cend()) {
+        if (state.recordsBreak)
+            std::rethrow_exception(state.recordsBreak);
         throw Exception(ErrorTag::badData, kSource, line, function,
                         QStringLiteral("no Catalog record names the stream \"%1\"").arg(streamName));
+    }
+    state.currentRecordId = found->first;
+    state.name = found->second;
     QString error;
     auto stream = state.storage->readStream(streamName, &error);
     if (!stream)
@@ -135,6 +178,8 @@ int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileN
 
 int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName, DamageNotes notes)
 {
+    // Taken before the open: a change between the two shows as a change at the first lookup.
+    const auto stamp = fileStampOf(fileName);
     QString error;
     auto storage = platform::CompoundFile::openFile(fileName, &error);
     if (!storage) {
@@ -144,7 +189,10 @@ int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileNam
                  LogCode::caught, fileName);
         return 1;
     }
-    return openCatalog14(ctx, state, fileName, std::move(storage), notes);
+    const int result = openCatalog14(ctx, state, fileName, std::move(storage), notes);
+    if (result == 0)
+        state.openedFile = stamp;
+    return result;
 }
 
 void FindClose14(TcatalogState& state)
@@ -152,6 +200,9 @@ void FindClose14(TcatalogState& state)
     state.storage.reset();
     state.catalogStream.clear();
     state.catalogOpen = false;
+    state.openedFile.reset();
+    state.recordsByStream.reset();
+    state.recordsBreak = nullptr;
 }
 
 void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName)
@@ -159,7 +210,8 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
     if (!state.catalogOpen || state.entryCount == 0)
         return;
     const qint64 total = state.catalogStream.size();
-    ctx.progress.showProgress(QString(), 0, total);
+    ProgressTicker ticker(ctx.progress, kProgressIntervalMs);
+    ticker.start(total);
     ThumbListUpdate bracket(ctx.list);
     guardedVoid(site(ctx, fileName, 3542, QStringLiteral("ReadCatalog14")), [&] {
         walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
@@ -169,12 +221,11 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
                         auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());
                         const QStringList subItems{item->name, item->dateText, QString(), QString()};
                         ctx.list.add(std::move(item), subItems);
-                        if (record.next() < total)
-                            ctx.progress.showProgress(QString(), record.next(), total);
+                        ticker.tick(record.next());
                         return true;
                     });
     });
-    ctx.progress.showProgress(QString(), total, total);
+    ticker.finish();
 }
 
 QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,
@@ -191,12 +242,11 @@ QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& 
 QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
                        const StreamHeaderHandler& onStreamHeader)
 {
-    if (FindFirst14(ctx, state, fileName, DamageNotes::quiet) != 0)
+    if (!state.catalogOpen && FindFirst14(ctx, state, fileName, DamageNotes::quiet) != 0)
         return {};
     QImage image = ShowThumbnail14(ctx, state, fileName, record.streamName, onStreamHeader);
     record.pictureHeight = image.height();
     record.pictureWidth = image.width();
-    FindClose14(state);
     return image;
 }
 

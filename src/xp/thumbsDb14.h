@@ -11,10 +11,12 @@
 
 namespace platform { class CompoundFile; }
 
-// An XP thumbnail database (Thumbs.db, ehthumbs.db) is opened, used and closed as one cycle each time it
-// is needed: FindFirst14, one walk over the Catalog records, FindClose14. The listing, the drawing of one
-// thumbnail and the extraction of one thumbnail each run their own cycle. Every routine here catches its
-// own failures, logs them to ctx.log with the database's file name, and returns its neutral result.
+// An XP thumbnail database (Thumbs.db, ehthumbs.db) is opened once by FindFirst14 and stays open, its
+// Catalog read, for the life of the open cache: the listing, the drawing and the extraction of each
+// thumbnail use that one open database, and find a thumbnail's record and stream by name, not by a walk.
+// A file that was changed, replaced or removed on disk after it was opened is refused, not read as the
+// one listed. Every routine here catches its own failures, logs them to ctx.log with the database's file
+// name, and returns its neutral result.
 
 // Damage the compound-file reader worked around while opening (a FAT sector outside the file, a Catalog
 // cut short) is the same on every open of one file. The open that lists the database logs it; the reopen
@@ -22,7 +24,7 @@ namespace platform { class CompoundFile; }
 enum class DamageNotes { logged, quiet };
 
 // Opens the compound file read-only, reads its "Catalog" stream and the Catalog header into `state`
-// (closing whatever `state` held first). 0: open; 1: the file is no compound file, has no Catalog, or its
+// (closing whatever `state` held first) and notes how the file looked when opened. 0: open; 1: the file is no compound file, has no Catalog, or its
 // Catalog is shorter than its header; the failure is logged and `state` is closed. Failures are logged
 // whatever `notes` says.
 int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
@@ -37,24 +39,28 @@ void FindClose14(TcatalogState& state);
 // Lists every Catalog record of the open database into ctx.list: one item per record, owning a TaList
 // with its running number, stream name, name, path, dates and the in-storage flag; sub-items name, date
 // text, "", "". A damaged record ends the walk with an error logged; the records before it stay listed.
-// The wait card runs from 0 to the Catalog's size and is ended on every path.
+// The wait card runs from 0 to the Catalog's size, reported at most about ten times a second, and is
+// ended on every path.
 void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileName);
 
 // Draws the thumbnail whose stream is `streamName` from the open database: finds its Catalog record,
-// reads its stream and decodes it by the Catalog's generation. `onStreamHeader`, when set, receives the
+// reads its stream and decodes it by the Catalog's generation. Fails (logged) when the file on disk
+// is no longer the one opened. `onStreamHeader`, when set, receives the
 // stream's header (12 or 24 bytes) before the picture is decoded. A null image when nothing could be
 // drawn (logged).
 QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& streamName,
                        const StreamHeaderHandler& onStreamHeader = {});
 
-// One whole cycle for one listed thumbnail: FindFirst14 (damage notes left out: the listing logged them),
-// ShowThumbnail14 with the record's stream name, FindClose14. The record's picture width and height take the drawn picture's size (0 and 0 when nothing
-// was drawn); they are left alone when the database cannot be opened.
+// Draws one listed thumbnail: opens the database first when `state` holds it closed (FindFirst14, damage
+// notes left out: the listing logged them) and leaves it open, then ShowThumbnail14 with the record's
+// stream name. The record's picture width and height take the drawn picture's size (0 and 0 when
+// nothing was drawn); they are left alone when the database cannot be opened.
 QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName, TaList& record,
                        const StreamHeaderHandler& onStreamHeader = {});
 
 // Decodes the thumbnail whose stream is `streamName` from the open database and writes it to
-// `outputPath` as a baseline JPEG of quality 90, whatever the generation (raw pixels included). The file
+// `outputPath` as a baseline JPEG of quality 90, whatever the generation (raw pixels included). Fails
+// (logged) when the file on disk is no longer the one opened. The file
 // is created exclusively and appears only when whole. True when it was written; false otherwise (logged),
 // and then no file is left behind.
 bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName,

@@ -250,3 +250,46 @@ TEST(BruteForce, ProgressRisesAndTheWindowIsServed)
     }
     EXPECT_GT(harness.progress.eventTurns, 0);
 }
+
+// A file crafted with an identifier every 100 bytes would list items until memory ran out; carving
+// stops at its ceiling, keeps what it found with the last item ending where the next image starts,
+// and says so.
+TEST(BruteForce, ADenseMarkerFileStopsAtTheCeilingAndSaysWhy)
+{
+    QByteArray marker("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    QByteArray dense;
+    for (int i = 0; i < 40; ++i)
+        dense += marker + QByteArray(89, '\0');
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("dense.bin")), dense);
+    struct Case {
+        int ceiling;
+        int listed;
+        bool stopped;
+    };
+    for (const Case c : {Case{10, 10, true}, Case{1, 1, true}, Case{0, 0, true}, Case{40, 40, false}, Case{41, 40, false}}) {
+        SCOPED_TRACE(c.ceiling);
+        EngineHarness harness;
+        CarvingOptions options;
+        options.maxItems = c.ceiling;
+        options.blockSize = 256; // the stop falls inside a block, not at its end
+        const Carved run = carve(harness, path, options);
+        EXPECT_EQ(run.result, !c.stopped);
+        ASSERT_EQ(run.items.size(), static_cast<size_t>(c.listed));
+        for (int i = 0; i < c.listed; ++i) {
+            const qint64 end = i + 1 < 40 ? (i + 1) * 100 : dense.size();
+            EXPECT_EQ(run.items[static_cast<size_t>(i)], (Item{i * 100, end - i * 100, end})) << i;
+        }
+        EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{dense.size(), dense.size()}));
+        if (c.stopped) {
+            ASSERT_EQ(harness.log.entries().size(), 1u);
+            EXPECT_EQ(harness.log.entries()[0].code, 100);
+            EXPECT_TRUE(harness.log.contains(
+                QStringLiteral("carving stopped at %1 items, the most one carving lists; the bytes from offset %2 on "
+                               "were not carved").arg(c.listed).arg(c.listed * 100)))
+                << harness.log.entries()[0].message.toStdString();
+        } else {
+            EXPECT_TRUE(harness.log.entries().empty());
+        }
+    }
+}

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using xpfixtures::CatalogEntry;
@@ -200,10 +203,9 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
     EXPECT_TRUE(db.engine.log.entries().empty());
     EXPECT_EQ(db.state.currentRecordId, 0u);
 
-    // The wait card: opened at 0, moved after each record but the last, ended at the Catalog's size.
+    // The wait card: opened at 0 and ended at the Catalog's size; a walk this short moves it no further.
     const qint64 size = catalog.size();
-    const std::vector<std::pair<qint64, qint64>> progress{
-        {0, size}, {16 + 16 + 22, size}, {16 + 16 + 22 + 16 + 50, size}, {size - 16, size}, {size, size}};
+    const std::vector<std::pair<qint64, qint64>> progress{{0, size}, {size, size}};
     EXPECT_EQ(db.engine.progress.calls, progress);
 }
 
@@ -215,7 +217,8 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
         int listed;
         size_t progressCalls;
     };
-    for (const Case c : {Case{2, 2, 4}, Case{3, 3, 4}, Case{50, 3, 4}, Case{0, 0, 0}, Case{-1, 0, 2},
+    // A short walk shows the card and ends it; steps between come only as time passes.
+    for (const Case c : {Case{2, 2, 2}, Case{3, 3, 2}, Case{50, 3, 2}, Case{0, 0, 0}, Case{-1, 0, 2},
                          Case{INT_MIN, 0, 2}}) {
         SCOPED_TRACE(c.count);
         Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records, c.count)}});
@@ -224,6 +227,27 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
         EXPECT_EQ(db.engine.progress.calls.size(), c.progressCalls);
         EXPECT_TRUE(db.engine.log.entries().empty());
     }
+}
+
+TEST(ThumbsDb14, AListingReportsToTheWaitCardAtAHumanRateNotPerRecord)
+{
+    // The card pauses each time its percentage rises: a report per record would pause a hundred times.
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 100; ++id)
+        records.emplace_back(id, QStringLiteral("picture %1.jpg").arg(id));
+    Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
+    ASSERT_EQ(db.list(), 0);
+    ASSERT_EQ(db.engine.list.count(), 100);
+    const auto& calls = db.engine.progress.calls;
+    ASSERT_GE(calls.size(), 2u);
+    const qint64 total = calls.front().second;
+    EXPECT_EQ(calls.front(), std::make_pair(qint64{0}, total));
+    EXPECT_EQ(calls.back(), std::make_pair(total, total));
+    EXPECT_EQ(db.engine.progress.ends(), 1);
+    const auto steps = std::count_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.first > 0 && call.first < call.second;
+    });
+    EXPECT_LE(steps, 30);
 }
 
 TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
@@ -384,8 +408,8 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
         }
         EXPECT_EQ(record.pictureWidth, image.width());
         EXPECT_EQ(record.pictureHeight, image.height());
-        EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup stopped at the record it wanted
-        EXPECT_FALSE(db.state.catalogOpen);       // each drawing is a cycle of its own
+        EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup found the record it wanted
+        EXPECT_TRUE(db.state.catalogOpen);        // kept open for the next thumbnail
     }
 }
 
@@ -513,4 +537,54 @@ TEST(ThumbsDb14, AFailedExtractionLeavesNoFileBehind)
 
     TcatalogState closed;
     EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, closed, db.path, folder.filePath(QStringLiteral("d.jpg")), QStringLiteral("1")));
+}
+
+TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
+{
+    const QImage listedPicture = xpfixtures::quadrantPicture(24, 16);
+    const QImage otherPicture = xpfixtures::quadrantPicture(40, 8);
+    const auto streamsOf = [](const QImage& picture) {
+        return std::vector<std::pair<QString, QByteArray>>{
+            {QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}, {2, QStringLiteral("b.jpg")}})},
+            {QStringLiteral("1"), jpegStream(picture)},
+            {QStringLiteral("2"), jpegStream(picture)}};
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const QString& path, const QString& anotherDatabase);
+    };
+    const Case cases[] = {
+        // Another database of the same names renamed over it: reading it would show other pictures.
+        {"replaced", [](const QString& path, const QString& another) {
+             ASSERT_EQ(std::rename(QFile::encodeName(another).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"truncated", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 1536)); }},
+        {"removed", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database db(QStringLiteral("Thumbs.db"), streamsOf(listedPicture));
+        // Listed as the open cache lists it: opened, walked, and left open for the thumbnails.
+        ASSERT_EQ(FindFirst14(db.engine.ctx, db.state, db.path), 0);
+        ReadCatalog14(db.engine.ctx, db.state, db.path);
+        ASSERT_EQ(db.engine.list.count(), 2);
+        EXPECT_EQ(db.draw(0).size(), listedPicture.size());
+
+        const QString another = db.dir.filePath(QStringLiteral("another.db"));
+        xpfixtures::writeDatabase(another, streamsOf(otherPicture));
+        c.change(db.path, another);
+        db.engine.log.clear();
+
+        EXPECT_TRUE(db.draw(1).isNull());
+        EXPECT_EQ(db.engine.list.record(1)->pictureWidth, 0);
+        const QString output = db.dir.filePath(QStringLiteral("b.jpg"));
+        EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, db.state, db.path, output, QStringLiteral("2")));
+        EXPECT_FALSE(QFile::exists(output));
+        ASSERT_EQ(db.engine.log.entries().size(), 2u);
+        for (const auto& entry : db.engine.log.entries()) {
+            EXPECT_EQ(entry.fileName, db.path);
+            EXPECT_TRUE(entry.message.contains(QStringLiteral("changed, replaced or removed since it was listed")))
+                << entry.message.toStdString();
+        }
+    }
 }

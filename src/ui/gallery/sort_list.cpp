@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -141,6 +143,72 @@ std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(c
         const int order = compareItems(first, second, typeName, column);
         return ascending ? order < 0 : order > 0;
     };
+}
+
+namespace {
+
+// One item's sort key, as compareItems reads it: a running number, or the text it compares.
+struct SortKey {
+    qint64 number = 0;
+    const QString* text = nullptr;
+};
+
+// Numbers order as compareNumbers orders them: captions that are no number come after every number.
+constexpr qint64 kNotANumber = qint64{1} << 40;
+
+const QString& noText()
+{
+    static const QString empty;
+    return empty;
+}
+
+const QString& subItemText(const ThumbListItem& item, int index)
+{
+    return index >= 0 && index < item.subItems.size() ? item.subItems.at(index) : noText();
+}
+
+SortKey keyOf(const ThumbListItem& item, bool indexKind, int column)
+{
+    switch (column) {
+    case 0: {
+        const NumberKey key = numberKey(item.caption);
+        return {key.notANumber ? kNotANumber : key.value, nullptr};
+    }
+    case 1:
+        if (indexKind)
+            return {0, item.record ? &item.record->sizeRankText : &noText()};
+        return {0, &subItemText(item, 0)};
+    case 2:
+        return {0, item.record ? &item.record->fileTimeText : &noText()};
+    default:
+        return {0, &subItemText(item, column - 1)};
+    }
+}
+
+} // namespace
+
+void sortThumbList(ThumbList& list, const QString& typeName, int column, bool ascending)
+{
+    if (column < 0 || list.count() < 2)
+        return; // every item compares level: a stable sort moves nothing
+    const bool indexKind = isIndexTypeName(typeName);
+    const auto count = static_cast<size_t>(list.count());
+    std::vector<SortKey> keys(count);
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = keyOf(list.item(static_cast<int>(i)), indexKind, column);
+    const auto compare = [&](int a, int b) {
+        const SortKey& first = keys[static_cast<size_t>(a)];
+        const SortKey& second = keys[static_cast<size_t>(b)];
+        if (column == 0)
+            return (first.number > second.number) - (first.number < second.number);
+        return compareText(*first.text, *second.text);
+    };
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return ascending ? compare(a, b) < 0 : compare(a, b) > 0; });
+    list.arrange(order);
 }
 
 void SortState::choose(int chosenColumn)

@@ -39,6 +39,11 @@ int compareItems(const ThumbListItem& first, const ThumbListItem& second, const 
 std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(const QString& typeName, int column,
                                                                                bool ascending);
 
+// Sorts the list as list.sort(sortComparison(typeName, column, ascending)) would, stable and in the same
+// order, but reads every item's key once instead of in each comparison: on a list of a million items
+// the comparisons would otherwise parse and look up the same texts some twenty million times.
+void sortThumbList(ThumbList& list, const QString& typeName, int column, bool ascending);
+
 // The column and direction of the list's current order.
 struct SortState {
     int column = -1; // none

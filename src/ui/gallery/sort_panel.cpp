@@ -147,6 +147,6 @@ void SortPanel::thumbCacheListViewColumnClick(int column)
     guardedVoid(site, [&] {
         const WaitCursor wait;
         state_.choose(column);
-        list_.sort(sortComparison(typeName_, state_.column, state_.ascending));
+        sortThumbList(list_, typeName_, state_.column, state_.ascending);
     });
 }

@@ -2,6 +2,9 @@
 
 #include "base/busy_state.h"
 #include "base/progress.h"
+#include "base/progress_ticker.h"
+
+#include <optional>
 
 namespace {
 
@@ -37,9 +40,12 @@ BatchResult runBatch(const BatchServices& services, BatchStep& step)
     result.outcome = BatchOutcome::Ran;
     result.folder = *folder;
 
-    const bool showWork = result.ticked > kQuietBatch;
-    if (showWork)
-        services.progress.showProgress({}, 0, result.ticked);
+    // The card is reported by time, not per item: it pauses each time its percentage rises.
+    std::optional<ProgressTicker> ticker;
+    if (result.ticked > kQuietBatch) {
+        ticker.emplace(services.progress, kProgressIntervalMs);
+        ticker->start(result.ticked);
+    }
     qint64 done = 0;
     // The list is asked again at every turn: events run between the items.
     for (int i = 0; i < services.items.count(); ++i) {
@@ -47,13 +53,13 @@ BatchResult runBatch(const BatchServices& services, BatchStep& step)
             if (std::optional<WrittenFile> written = step.run(i, *folder))
                 result.written.push_back(std::move(*written));
             ++done;
-            if (showWork)
-                services.progress.showProgress({}, done, result.ticked);
+            if (ticker)
+                ticker->tick(done);
         }
         services.progress.processEvents();
     }
-    if (showWork)
-        services.progress.showProgress(services.returnCard, result.ticked, result.ticked);
+    if (ticker)
+        ticker->finish(services.returnCard);
     if (!result.written.empty())
         step.finish(*folder, result.written);
     return result;

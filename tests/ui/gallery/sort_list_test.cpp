@@ -22,14 +22,19 @@ ThumbListItem item(const QString& caption, const QStringList& subItems = {}, con
     return result;
 }
 
-// Captions of the list after sorting it by column and direction.
-QStringList sortedCaptions(ThumbList& list, const QString& typeName, int column, bool ascending)
+QStringList captionsOf(const ThumbList& list)
 {
-    list.sort(sortComparison(typeName, column, ascending));
     QStringList captions;
     for (int i = 0; i < list.count(); ++i)
         captions.append(list.item(i).caption);
     return captions;
+}
+
+// Captions of the list after sorting it by column and direction, as the sort box sorts it.
+QStringList sortedCaptions(ThumbList& list, const QString& typeName, int column, bool ascending)
+{
+    sortThumbList(list, typeName, column, ascending);
+    return captionsOf(list);
 }
 
 void addItem(ThumbList& list, const QString& caption, const QStringList& subItems = {}, const QString& sizeRank = {},
@@ -179,6 +184,56 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
             }
         }
     }
+}
+
+// The sort box reads each key once; its order must be the comparison's, ties kept in list order.
+TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
+{
+    const QStringList captions{"3", "", "0", "x", "1", "10", "-5", "y", " 7", "2147483648", "1", "-2147483648", "0x10", "2"};
+    const QStringList names{"", "a", "A", "b", "_", "\u00e9", "ab", "B"};
+    const auto fill = [&](ThumbList& list) {
+        for (int i = 0; i < captions.size(); ++i) {
+            QStringList subItems;
+            if (i % 4 != 0)
+                subItems = {names.at(i % names.size()), names.at((i * 5) % names.size()), names.at((i * 3) % names.size())};
+            addItem(list, captions.at(i), subItems, QStringLiteral("%1").arg(i % 3, 2, 10, QLatin1Char('0')),
+                    i % 5 == 0 ? QString() : QString::number(i * 37 % 11));
+            list.item(i).subItems.append(QString::number(i)); // tells tied items apart in the result
+        }
+        list.add(nullptr, {QStringLiteral("z")}).caption = QStringLiteral("y"); // an item without a record
+    };
+    for (const char* typeName : {"winXP", "win10idx", "win7"}) {
+        for (int column = -1; column <= 4; ++column) {
+            for (const bool ascending : {true, false}) {
+                SCOPED_TRACE(testing::Message() << typeName << " column " << column << (ascending ? " up" : " down"));
+                ThumbList byComparison;
+                ThumbList byKeys;
+                fill(byComparison);
+                fill(byKeys);
+                byComparison.sort(sortComparison(QString::fromLatin1(typeName), column, ascending));
+                sortThumbList(byKeys, QString::fromLatin1(typeName), column, ascending);
+                ASSERT_EQ(byKeys.count(), byComparison.count());
+                for (int i = 0; i < byKeys.count(); ++i) {
+                    EXPECT_EQ(byKeys.item(i).caption, byComparison.item(i).caption) << i;
+                    EXPECT_EQ(byKeys.item(i).subItems, byComparison.item(i).subItems) << i;
+                    EXPECT_EQ(byKeys.item(i).record.get() == nullptr, byComparison.item(i).record.get() == nullptr);
+                }
+            }
+        }
+    }
+}
+
+TEST(SortOrder, ArrangingRefusesAnOrderThatDoesNotNameEveryItemOnce)
+{
+    ThumbList list;
+    for (const char* caption : {"a", "b", "c"})
+        addItem(list, QString::fromLatin1(caption));
+    for (const std::vector<int>& order : {std::vector<int>{0, 1}, {0, 1, 1}, {0, 1, 3}, {-1, 1, 2}}) {
+        EXPECT_FALSE(list.arrange(order));
+        EXPECT_EQ(captionsOf(list), (QStringList{"a", "b", "c"}));
+    }
+    EXPECT_TRUE(list.arrange({2, 0, 1}));
+    EXPECT_EQ(captionsOf(list), (QStringList{"c", "a", "b"}));
 }
 
 TEST(SortState, ChoicesTurnTheCurrentColumnAndStartOthersAscending)

@@ -168,11 +168,12 @@ TEST(BatchRunner, ShowsTheWaitCardAboveTenTickedItems)
     Batch batch(30, ticked);
     RecordingStep step;
     batch.run(step);
-    ASSERT_EQ(batch.progress.calls.size(), 13u);
+    // Shown, then ended once by the hand-back to the gallery card; the card pauses each time its
+    // percentage rises, so a batch this quick moves it no further than that.
+    ASSERT_EQ(batch.progress.calls.size(), 2u);
     EXPECT_EQ(batch.progress.calls.front(), (std::pair<qint64, qint64>{0, 11}));
-    EXPECT_EQ(batch.progress.calls[5], (std::pair<qint64, qint64>{5, 11}));
     EXPECT_EQ(batch.progress.calls.back(), (std::pair<qint64, qint64>{11, 11}));
-    EXPECT_EQ(batch.progress.ends(), 2) << "the last step and the hand-back to the gallery card";
+    EXPECT_EQ(batch.progress.ends(), 1);
 
     Batch ten(10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     RecordingStep quiet;

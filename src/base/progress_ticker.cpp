@@ -1,4 +1,4 @@
-#include "thumbcache/progress_ticker.h"
+#include "base/progress_ticker.h"
 
 #include "base/progress.h"
 
@@ -30,10 +30,10 @@ void ProgressTicker::tick(qint64 current)
     clock_.restart();
 }
 
-void ProgressTicker::finish()
+void ProgressTicker::finish(const QString& returnCard)
 {
     if (finished_)
         return;
     finished_ = true;
-    sink_.showProgress(QString(), total_, total_);
+    sink_.showProgress(returnCard, total_, total_);
 }

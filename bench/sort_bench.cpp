@@ -1,0 +1,109 @@
+// Times the sort box on a large list: sort_bench [ITEMS] [ROUNDS].
+// Fills the thumbnail list with ITEMS items as an XP listing and as an index listing would (running
+// number, name, date and size-rank texts), shuffles it, and chooses every entry of the sort box twice
+// (ascending, then descending), each choice from a shuffled list. Prints the slowest of ROUNDS choices
+// per entry and direction beside the goal, and checks the order each choice leaves.
+
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/sort_panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+constexpr double kGoalMs = 300.0;
+
+void fill(ThumbList& list, int items)
+{
+    list.clear();
+    std::mt19937 random(17);
+    for (int i = 0; i < items; ++i) {
+        auto record = std::make_unique<TaList>();
+        record->caption = QString::number(i + 1);
+        // Folders and dates repeat as they do in a real cache; sizes take a handful of ranks.
+        record->name = QStringLiteral("C:\\Users\\examiner\\Pictures\\%1\\IMG_%2.JPG").arg(random() % 300).arg(random() % 100000);
+        record->dateText = QStringLiteral("2021-%1-%2").arg(1 + random() % 12, 2, 10, QLatin1Char('0')).arg(1 + random() % 28, 2, 10, QLatin1Char('0'));
+        record->fileTimeText = QString::number(132000000000000000LL + static_cast<qint64>(random()) * 1000);
+        record->sizeRankText = QStringLiteral("%1").arg(random() % 16, 2, 10, QLatin1Char('0'));
+        const QStringList subItems{record->name, record->dateText, QString(), QString()};
+        list.add(std::move(record), subItems);
+    }
+}
+
+void shuffle(ThumbList& list, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int i = list.count() - 1; i > 0; --i)
+        std::swap(list.item(i), list.item(static_cast<int>(random() % static_cast<unsigned>(i + 1))));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int items = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    ThumbList list;
+    StringTable strings;
+    MemoryLogSink log;
+    fill(list, items);
+    std::vector<QString> missed;
+    for (const QString& typeName : {QStringLiteral("winXP"), QStringLiteral("win10idx")}) {
+        SortPanel panel(list, strings, log);
+        panel.fillSortCombo(typeName);
+        for (int row = 0; row < panel.entryCount(); ++row) {
+            // Two choices of one entry: the first sorts one way, the second the other.
+            for (int choice = 0; choice < 2; ++choice) {
+                double worst = 0;
+                bool ascending = true;
+                for (int round = 0; round < rounds; ++round) {
+                    panel.fillSortCombo(typeName);
+                    for (int earlier = 0; earlier < choice; ++earlier)
+                        panel.sortCombExChange(row);
+                    shuffle(list, static_cast<unsigned>(round + 1));
+                    QElapsedTimer clock;
+                    clock.start();
+                    panel.sortCombExChange(row);
+                    worst = std::max(worst, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                    ascending = panel.sortState().ascending;
+                }
+                const int column = panel.entry(row).column;
+                bool ordered = true;
+                for (int i = 1; i < list.count() && ordered && column == 0; ++i) {
+                    const int a = list.item(i - 1).caption.toInt();
+                    const int b = list.item(i).caption.toInt();
+                    ordered = ascending ? a < b : a > b;
+                }
+                const QString what = QStringLiteral("%1 %2 %3").arg(typeName, panel.entry(row).caption,
+                                                                    ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
+                std::printf("%-48s %8.1f ms (slowest of %d)   goal: <= %.0f ms%s\n", qPrintable(what), worst, rounds,
+                            kGoalMs, ordered ? "" : "   WRONG ORDER");
+                if (worst > kGoalMs || !ordered)
+                    missed.push_back(what);
+            }
+        }
+    }
+    std::printf("%d items; ", items);
+    if (missed.empty()) {
+        std::printf("goals met\n");
+        return 0;
+    }
+    std::printf("goals missed:");
+    for (const QString& what : missed)
+        std::printf(" [%s]", qPrintable(what));
+    std::printf("\n");
+    return 1;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QtGlobal>
+
+class ProgressSink;
+
+// How often a long loop reports: a few times a second is all a person reads, and the wait card pauses
+// briefly each time its percentage rises.
+inline constexpr qint64 kProgressIntervalMs = 100;
+
+// The wait card of one long walk, reported by time rather than per step: a walk of a hundred thousand
+// entries would otherwise spend its time redrawing, and the card pauses briefly each time its
+// percentage rises. start() shows the card, tick() reports at most every interval and lets the window
+// handle its events, and the end report (current = total) is made exactly once, by finish() or on the
+// way out. Every long loop of the program reports through one.
+class ProgressTicker {
+public:
+    explicit ProgressTicker(ProgressSink& sink, qint64 intervalMs = 50);
+    ~ProgressTicker();
+    ProgressTicker(const ProgressTicker&) = delete;
+    ProgressTicker& operator=(const ProgressTicker&) = delete;
+
+    void start(qint64 total);
+    void tick(qint64 current);
+    // Ends the card; `returnCard` names the card to show after it (empty: none).
+    void finish(const QString& returnCard = {});
+
+private:
+    ProgressSink& sink_;
+    qint64 intervalMs_;
+    qint64 total_ = 0;
+    bool finished_ = false;
+    QElapsedTimer clock_;
+};
