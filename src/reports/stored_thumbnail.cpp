@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace stored_thumbnail {
 
 namespace {
@@ -29,7 +31,9 @@ std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, re
         const double high = content.asDouble(QStringLiteral("fileOffsetHigh"));
         const double low = content.asDouble(QStringLiteral("fileOffsetLow"));
         const double length = content.asDouble(QStringLiteral("ThumbLen"));
-        const auto range = report_store::rangeOfRow(high, low, length);
+        // A row written by this program holds whole numbers; a fraction means the row is damaged.
+        const bool whole = std::trunc(high) == high && std::trunc(low) == low && std::trunc(length) == length;
+        const auto range = whole ? report_store::rangeOfRow(high, low, length) : std::nullopt;
         if (!range) {
             logFailure(log, logCode,
                        QStringLiteral("ExtractReporttoStream: the row names no valid range (%1, %2, %3)")
