@@ -8,6 +8,7 @@
 #include "reports/report_window_hookup.h"
 #include "ui/main/style_sheet.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
                        QCoreApplication::arguments().mid(1), {}});
+        // Second, right after the main window; it goes before the window it reads.
+        TpopupInfo1 options({window.HintsList, system, [&window] { return window.onlineAddress; }});
         // The report window comes fourth and its data module fifth; neither opens the store yet.
         TReporter1 reporter({window, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }});
         Reporter1 = &reporter;

@@ -7,6 +7,8 @@
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/length_limited_edit.h"
+#include "ui/options/popupInfo1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -256,7 +258,8 @@ void TReporter1::setFieldSizes(int reportName, int reportComment)
     ReportTitleEdit->setMaxLength(reportName);
     ReportTitleProgressBar->setMaximum(reportName);
     ReportCommentMemoProgressBar->setMaximum(reportComment);
-    // The options window's PDF metadata edits take the same sizes once that window exists.
+    if (popupInfo1)
+        popupInfo1->setPdfTextLimits(reportName, reportComment);
 }
 
 void TReporter1::setContentCommentSize(int size)
@@ -298,17 +301,14 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
                             : watched == ReportCommentMemo    ? ReportCommentMemoProgressBar
                             : watched == ContentCommentMemo   ? ContentCommentMemoProgressBar
                                                               : nullptr;
-        // Keys that shorten the text always pass; a key that would add to a full memo is dropped
-        // (a memo has no maximum length of its own).
-        const bool shortens = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-        if (bar && !shortens && !key->text().isEmpty() && key->text().at(0).isPrint()) {
-            const auto* memo = qobject_cast<QPlainTextEdit*>(watched);
-            const int length = memo ? int(memo->toPlainText().size()) : int(ReportTitleEdit->text().size());
-            const bool replacing = memo ? memo->textCursor().hasSelection() : ReportTitleEdit->hasSelectedText();
-            if (length >= bar->maximum() && !replacing) {
-                beep();
-                return true;
-            }
+        // Keys that shorten the text always pass; a memo has no maximum length of its own, so the bar's
+        // maximum holds it.
+        const auto* memo = qobject_cast<QPlainTextEdit*>(watched);
+        const qsizetype length = memo ? plainText(*memo).size() : plainText(*ReportTitleEdit).size();
+        const qsizetype selected = memo ? selectionLength(*memo) : selectionLength(*ReportTitleEdit);
+        if (bar && keyRefusedByLimit(*key, length, selected, bar->maximum())) {
+            beep();
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

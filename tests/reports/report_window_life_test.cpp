@@ -2,6 +2,9 @@
 #include "reporter_harness.h"
 
 #include "reports/report_window_hookup.h"
+#include "ui/options/length_limited_edit.h"
+#include "ui/options/pdf_setup_card.h"
+#include "ui/options/popupInfo1.h"
 #include <QTest>
 
 #include <QAction>
@@ -61,6 +64,7 @@ TEST(ReportWindowConstruction, IsPlacedOverTheMainWindowBesideItsLeftStrip)
 TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultReportAndSelectsIt)
 {
     ReporterHarness h;
+    TpopupInfo1 options({h.main.window->HintsList, h.system, {}});
     TReporter1& r = h.activated();
     QStringList files = QDir(h.storeFolder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"content1.zub", "fileinfo.zub", "reports.zub", "servicer.zub", "thumbs1.zub"}));
@@ -83,6 +87,9 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
                              "ActionUpdateComment"})
         EXPECT_FALSE(r.action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(h.main.dialogs.messageCount(), 0);
+    // The options window's PDF texts take the report fields' lengths.
+    EXPECT_EQ(options.pdfSetUpCard().authorEdit->maxTextLength(), 150);
+    EXPECT_EQ(options.pdfSetUpCard().subjectEdit->maxTextLength(), 500);
 }
 
 TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged)
