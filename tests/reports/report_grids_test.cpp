@@ -46,8 +46,9 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
         EXPECT_EQ(title(grid, c.column), QString::fromLatin1(c.title));
         EXPECT_EQ(content.sort(), QString::fromLatin1(c.sort));
         for (int other = 0; other < 4; ++other) {
-            if (other != c.column)
+            if (other != c.column) {
                 EXPECT_EQ(title(grid, other), r.getFieldCaption(r.contentModel().fields()[other]));
+            }
         }
     }
     // A caption of the language that begins with "v" is only a caption: its first click sorts ascending.
