@@ -42,7 +42,7 @@ const QStringList kContentFields{QStringLiteral("Id"), QStringLiteral("OriginalN
                                  QStringLiteral("ModifiedDate")};
 const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("ReportName"), QStringLiteral("contentId"),
                                 QStringLiteral("OriginalName"), QStringLiteral("ModifiedDate"), QStringLiteral("hashMD5")};
-const std::vector<double> kSearchColumnFractions{0.05, 0.3, 0.05, 0.2, 0.2, 0.2};
+
 
 // The store folder in the application-data folder. The system naming none is a failure: a store
 // relative to whatever the current folder happens to be would scatter reports.
@@ -117,15 +117,10 @@ void TReporter1::FormCreate()
     connect(action(QStringLiteral("ActionDeleteReport")), &QAction::triggered, this, [this] { ActionDeleteReportExecute(); });
     connect(action(QStringLiteral("ActionUpdateComment")), &QAction::triggered, this, [this] { ActionUpdateCommentExecute(); });
     connect(action(QStringLiteral("ActionDeleteComment")), &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
-    connect(action(QStringLiteral("ActionShowSearch")), &QAction::triggered, this, [this] {
-        mainPanel1->show();
-        updateSearchButtons();
-        setGridColumnWidths(serchedThDBGrid, kSearchColumnFractions, scrollBarWidth());
-    });
-    connect(action(QStringLiteral("ActionHideSearch")), &QAction::triggered, this, [this] {
-        mainPanel1->hide();
-        updateSearchButtons();
-    });
+    connect(action(QStringLiteral("ActionShowSearch")), &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
+    connect(action(QStringLiteral("ActionHideSearch")), &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
+    connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
+    connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::commandTriggered, this, [this](int cell, GalleryCommand command) {
         if (command == GalleryCommand::RotateLeft || command == GalleryCommand::RotateRight)
             gallery().rotateImage(cell, command == GalleryCommand::RotateLeft ? 1 : -1);
@@ -160,6 +155,11 @@ void TReporter1::connectDataModule()
     };
     callbacks.showContentRow = [this](platform::Recordset& content) { showContentRow(content); };
     callbacks.highlightGalleryImage = [this](int id) { gallery().highlightGalleryImage(id); };
+    module.searchThumbsADS.afterOpen = [this](platform::Recordset& hits) {
+        dm().searchThumbsADSAfterOpen(hits);
+        hits.afterScroll = [this](platform::Recordset& rows) { searchHitChosen(rows); };
+        searchModel_->reload();
+    };
     ReportGallery::Hooks hooks;
     hooks.draw = [this](QImage& target, platform::Recordset& row) {
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log, logCode);
@@ -383,7 +383,7 @@ void TReporter1::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
     setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
-    setGridColumnWidths(serchedThDBGrid, kSearchColumnFractions, scrollBarWidth());
+    sizeSearchColumns();
 }
 
 void TReporter1::FormResize()
@@ -392,7 +392,7 @@ void TReporter1::FormResize()
     setGeometry(main.left() + 36, main.top(), main.width() - 36, main.height());
     setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
     setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
-    setGridColumnWidths(serchedThDBGrid, kSearchColumnFractions, scrollBarWidth());
+    sizeSearchColumns();
 }
 
 int TReporter1::scrollBarWidth() const

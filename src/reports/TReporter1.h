@@ -79,6 +79,18 @@ public:
     void updateContentActions();
     void updateSearchButtons();
 
+    // The progress card of the long report work: 0 starts it, equal values finish it, values between
+    // raise the percentage (never lower it).
+    void showProgress(const QString& text, qint64 current, qint64 total);
+    void showProgressControls(bool show);
+    // The search panel and the double clicks that choose a row again.
+    void ActionShowSearchExecute();
+    void ActionHideSearchExecute();
+    void serchedThDBGridDblClick();
+    void ReportsDBGridDblClick();
+    // Sets the search flag (the Tag of showSearchBigButton): results exist to be shown.
+    void setSearchFlag(int flag);
+
     // Editing (rename, comments, deletions).
     void ActionUpdateReportNameExecute();
     void ActionUpdateReportCommentExecute();
@@ -122,6 +134,7 @@ public:
     QLabel* pcPanel = nullptr;
     QLabel* waitLabel = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QWidget* ActivityIndicator1 = nullptr;
     std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
 
     QAction* action(const QString& name) const;
@@ -164,6 +177,9 @@ private:
     void showContentRow(platform::Recordset& content);
     void setFieldSizes(int reportName, int reportComment);
     void setContentCommentSize(int size);
+    // The choice of a search result: a hit whose report is gone selects nothing.
+    void searchHitChosen(platform::Recordset& hits);
+    void sizeSearchColumns();
     // Moves the grid's current row to the dataset's without running anything.
     void followCurrentRow(QTableView* grid, RecordsetModel& model);
     // The length bar of an editor: its position follows the text, held at its maximum.
@@ -180,6 +196,7 @@ private:
     std::unique_ptr<RecordsetModel> searchModel_;
     std::unique_ptr<ReportGallery> gallery_;
     bool fillingEditors_ = false;
+    bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
 };
 
 // The long-lived objects as the other windows reach them.

@@ -3,6 +3,7 @@
 
 #include "reports/recordset_model.h"
 #include "reports/report_grid_delegate.h"
+#include "ui/main/activity_indicator.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -95,11 +96,11 @@ QWidget* TReporter1::buildTopPanel()
     auto* bar = named(new QToolBar(panel), "mainToolBar");
     bar->setIconSize(QSize(32, 32));
     bar->addAction(action(QStringLiteral("exitAct")));
-    bar->addSeparator();
-    showSearchBigButton = named(new QToolButton(bar), "showSearchBigButton");
-    showSearchBigButton->setIconSize(QSize(32, 32));
-    bar->addWidget(showSearchBigButton);
     row->addWidget(bar);
+    // Beside the tool bar rather than in it: the tool bar would show it again whenever it lays out.
+    showSearchBigButton = named(new QToolButton(panel), "showSearchBigButton");
+    showSearchBigButton->setIconSize(QSize(32, 32));
+    row->addWidget(showSearchBigButton);
     topPanel = named(new QLabel(panel), "topPanel");
     QFont font = topPanel->font();
     font.setBold(true);
@@ -275,8 +276,15 @@ QWidget* TReporter1::buildProgressCard()
     layout->addWidget(pcPanel);
     ProgressBar1 = named(new QProgressBar(card), "ProgressBar1");
     layout->addWidget(ProgressBar1);
-    waitLabel = named(new QLabel(card), "waitLabel");
+    auto* waitPanel = named(new QWidget(card), "waitPanel");
+    auto* waitColumn = column(waitPanel);
+    waitColumn->addSpacing(60);
+    ActivityIndicator1 = named(new ActivityIndicator(waitPanel), "ActivityIndicator1");
+    waitColumn->addWidget(ActivityIndicator1, 0, Qt::AlignHCenter);
+    waitColumn->addSpacing(20);
+    waitLabel = named(new QLabel(waitPanel), "waitLabel");
     waitLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(waitLabel, 1);
+    waitColumn->addWidget(waitLabel, 1);
+    layout->addWidget(waitPanel, 1);
     return card;
 }
