@@ -190,6 +190,10 @@ void TReporter1::connectGrids()
             followCurrentRow(grid, model);
         });
     };
+    // The columns share out a grid's width whenever the grid itself changes size: the window's own
+    // resize comes before its nested panels have laid the grids out.
+    for (QTableView* grid : {ReportsDBGrid, ReportContentDBGrid, serchedThDBGrid})
+        grid->installEventFilter(this);
     follow(ReportsDBGrid, *reportsModel_);
     follow(ReportContentDBGrid, *contentModel_);
     follow(serchedThDBGrid, *searchModel_);
@@ -295,6 +299,14 @@ void TReporter1::connectEditors()
 
 bool TReporter1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        if (watched == ReportsDBGrid)
+            setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
+        else if (watched == ReportContentDBGrid)
+            setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
+        else if (watched == serchedThDBGrid)
+            sizeSearchColumns();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         QProgressBar* bar = watched == ReportTitleEdit        ? ReportTitleProgressBar
