@@ -6,6 +6,8 @@
 #include "platform/shell.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
+#include "reports/TReporter1.h"
+#include "reports/report_window_hookup.h"
 #include "ui/main/style_sheet.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
         OptionsWindowLocatorOptions locatorOptions(options);
         TfileLocator1 locator(locatorHost, locatorOptions, &window);
         attachFileLocator(window, locator);
+        // The report window comes fourth and its data module fifth; neither opens the store yet.
+        TReporter1 reporter({window, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }});
+        Reporter1 = &reporter;
+        DM1 = &reporter.createDataModule();
+        connectReportWindow(window, reporter);
         window.showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -23,11 +23,11 @@ void putU32(QByteArray& out, quint32 value)
 
 } // namespace
 
-QByteArray animatedGif(int frames)
+QByteArray animatedGif(int frames, int width, int height)
 {
     QByteArray gif("GIF89a");
-    putU16(gif, 1);
-    putU16(gif, 1);
+    putU16(gif, static_cast<quint16>(width));
+    putU16(gif, static_cast<quint16>(height));
     gif.append("\x80\x00\x00", 3);                 // global colour table of two entries
     gif.append("\x00\x00\x00\xFF\xFF\xFF", 6);
     gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
@@ -42,13 +42,21 @@ QByteArray animatedGif(int frames)
 
 QByteArray multiPageTiff(int pages)
 {
+    return multiPageTiff(std::vector<QSize>(static_cast<size_t>(pages), QSize(1, 1)));
+}
+
+QByteArray multiPageTiff(const std::vector<QSize>& pages)
+{
     constexpr int kEntries = 8;
     constexpr int kIfdSize = 2 + kEntries * 12 + 4;
-    const int pixelsAt = 8 + pages * kIfdSize;
+    const int count = static_cast<int>(pages.size());
     QByteArray tiff("II");
     putU16(tiff, 42);
     putU32(tiff, 8);
-    for (int page = 0; page < pages; ++page) {
+    quint32 pixelsAt = static_cast<quint32>(8 + count * kIfdSize);
+    for (int page = 0; page < count; ++page) {
+        const QSize size = pages[static_cast<size_t>(page)];
+        const auto pixels = static_cast<quint32>(size.width() * size.height());
         const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
             putU16(tiff, tag);
             putU16(tiff, type);
@@ -56,19 +64,22 @@ QByteArray multiPageTiff(int pages)
             putU32(tiff, value);
         };
         putU16(tiff, kEntries);
-        entry(256, 3, 1);                    // width
-        entry(257, 3, 1);                    // height
+        entry(256, 3, static_cast<quint32>(size.width()));  // width
+        entry(257, 3, static_cast<quint32>(size.height())); // height
         entry(258, 3, 8);                    // bits per sample
         entry(259, 3, 1);                    // no compression
         entry(262, 3, 1);                    // black is zero
-        entry(273, 4, static_cast<quint32>(pixelsAt + page)); // strip offset
-        entry(278, 3, 1);                    // rows per strip
-        entry(279, 4, 1);                    // strip byte count
-        const bool last = page + 1 == pages;
+        entry(273, 4, pixelsAt);             // strip offset
+        entry(278, 3, static_cast<quint32>(size.height())); // rows per strip
+        entry(279, 4, pixels);               // strip byte count
+        pixelsAt += pixels;
+        const bool last = page + 1 == count;
         putU32(tiff, last ? 0 : static_cast<quint32>(8 + (page + 1) * kIfdSize));
     }
-    for (int page = 0; page < pages; ++page)
-        tiff.append(static_cast<char>(page * 40));
+    for (int page = 0; page < count; ++page) {
+        const QSize size = pages[static_cast<size_t>(page)];
+        tiff.append(QByteArray(size.width() * size.height(), static_cast<char>(page * 40)));
+    }
     return tiff;
 }
 

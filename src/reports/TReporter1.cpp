@@ -1,0 +1,478 @@
+#include "reports/TReporter1.h"
+
+#include "platform/special_folders.h"
+#include "platform/system_info.h"
+#include "report_store/store_files.h"
+#include "reports/recordset_model.h"
+#include "reports/report_gallery.h"
+#include "reports/stored_thumbnail.h"
+#include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/length_limited_edit.h"
+#include "ui/options/popupInfo1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+TReporter1* Reporter1 = nullptr;
+report_store::TDM1* DM1 = nullptr;
+
+namespace {
+
+const QStringList kReportFields{QStringLiteral("Id"), QStringLiteral("ReportName")};
+const QStringList kContentFields{QStringLiteral("Id"), QStringLiteral("OriginalName"), QStringLiteral("hashMD5"),
+                                 QStringLiteral("ModifiedDate")};
+const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("ReportName"), QStringLiteral("contentId"),
+                                QStringLiteral("OriginalName"), QStringLiteral("ModifiedDate"), QStringLiteral("hashMD5")};
+
+
+// The store folder in the application-data folder. The system naming none is a failure: a store
+// relative to whatever the current folder happens to be would scatter reports.
+QString makeStoreFolder(const QString& appData)
+{
+    const QString folder = report_store::storeFolderIn(appData);
+    if (appData.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
+        throw std::runtime_error(
+            (QStringLiteral("Cannot create ") + QDir::toNativeSeparators(folder) + QStringLiteral(" directory."))
+                .toStdString());
+    return folder;
+}
+
+} // namespace
+
+TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(seams)
+{
+    setObjectName(QStringLiteral("Reporter1"));
+    const QString appData = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::appData) : QString();
+    const QString storeFolder = makeStoreFolder(appData);
+    store_ = std::make_unique<report_store::StoreSession>(storeFolder, report_store::previousStoreFolderIn(appData),
+                                                          seams_.dialogs, seams_.main.HintsList, seams_.main.log);
+    if (seams_.system.primaryScreenWidth() < 1280) {
+        galleryRows = 2;
+        galleryCols = 3;
+    }
+    pageSize = galleryRows * galleryCols;
+    beep = [] { QApplication::beep(); };
+    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{QStringLiteral("Id")});
+    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{QStringLiteral("Id")});
+    // A report may hold a thumbnail found more than once; a hit is told apart by report and thumbnail.
+    searchModel_ = std::make_unique<RecordsetModel>(dm().searchThumbsADS, kSearchFields,
+                                                    QStringList{QStringLiteral("reportId"), QStringLiteral("contentId")});
+    resize(1122, 661);
+    FormCreate();
+}
+
+TReporter1::~TReporter1()
+{
+    if (Reporter1 == this)
+        Reporter1 = nullptr;
+    if (store_ && DM1 == &store_->DM1())
+        DM1 = nullptr;
+}
+
+void TReporter1::FormCreate()
+{
+    buildActions();
+    setupWidgets();
+    progressTitleLabel->clear();
+    waitLabel->clear();
+    pcPanel->clear();
+    showSearchToolButton->setProperty("Tag", 0);
+    showSearchBigButton->setProperty("Tag", 0);
+    tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();
+    RepTree->clear();
+    mainPanel1->hide();
+    setActiveCard(QStringLiteral("mainCard"));
+    gallery_ = std::make_unique<ReportGallery>(galleryRows, galleryCols, dbGalleryGridPanel,
+                                               findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
+                                               findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.HintsList);
+    connectGrids();
+    connectEditors();
+    connect(action(QStringLiteral("exitAct")), &QAction::triggered, this, [this] { close(); });
+    connect(action(QStringLiteral("ActionAddReport")), &QAction::triggered, this, [this] { ActionAddReportExecute(false); });
+    connect(action(QStringLiteral("ActionUpdateReportName")), &QAction::triggered, this,
+            [this] { ActionUpdateReportNameExecute(); });
+    connect(action(QStringLiteral("ActionUpdateReportComment")), &QAction::triggered, this,
+            [this] { ActionUpdateReportCommentExecute(); });
+    connect(action(QStringLiteral("ActionUpdateReport")), &QAction::triggered, this, [this] { ActionUpdateReportExecute(); });
+    connect(action(QStringLiteral("ActionDeleteReport")), &QAction::triggered, this, [this] { ActionDeleteReportExecute(); });
+    connect(action(QStringLiteral("ActionUpdateComment")), &QAction::triggered, this, [this] { ActionUpdateCommentExecute(); });
+    connect(action(QStringLiteral("ActionDeleteComment")), &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
+    connect(action(QStringLiteral("ActionShowSearch")), &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
+    connect(action(QStringLiteral("ActionHideSearch")), &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
+    connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
+    connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
+    connect(&gallery(), &ReportGallery::commandTriggered, this, [this](int cell, GalleryCommand command) {
+        if (command == GalleryCommand::RotateLeft || command == GalleryCommand::RotateRight)
+            gallery().rotateImage(cell, command == GalleryCommand::RotateLeft ? 1 : -1);
+    });
+    connectDataModule();
+}
+
+report_store::TDM1& TReporter1::createDataModule()
+{
+    DM1 = &dm();
+    return dm();
+}
+
+void TReporter1::connectDataModule()
+{
+    report_store::TDM1& module = dm();
+    module.beep = [this] { beep(); };
+    report_store::ReporterCallbacks& callbacks = module.callbacks();
+    callbacks.updateContentActions = [this] { updateContentActions(); };
+    callbacks.setBusyCursor = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    callbacks.reportFieldSizes = [this](int name, int comment) { setFieldSizes(name, comment); };
+    callbacks.contentCommentSize = [this](int size) { setContentCommentSize(size); };
+    callbacks.showReportRow = [this](platform::Recordset& reports) { showReportRow(reports); };
+    callbacks.initGalleryPages = [this](platform::Recordset& content) {
+        contentModel_->reload();
+        gallery().initGalleryPages(content);
+    };
+    callbacks.showContentRow = [this](platform::Recordset& content) { showContentRow(content); };
+    callbacks.highlightGalleryImage = [this](int id) { gallery().highlightGalleryImage(id); };
+    module.searchThumbsADS.afterOpen = [this](platform::Recordset& hits) {
+        dm().searchThumbsADSAfterOpen(hits);
+        hits.afterScroll = [this](platform::Recordset& rows) { searchHitChosen(rows); };
+        searchModel_->reload();
+    };
+    ReportGallery::Hooks hooks;
+    hooks.draw = [this](QImage& target, platform::Recordset& row) {
+        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log, logCode);
+    };
+    hooks.locateContent = [this](int id) {
+        dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
+    };
+    gallery().setContent(&module.report_contentADS, std::move(hooks));
+}
+
+void TReporter1::connectGrids()
+{
+    const auto follow = [this](QTableView* grid, RecordsetModel& model) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [&model](const QModelIndex& current) {
+                    platform::Recordset& set = model.recordset();
+                    if (current.isValid() && set.isOpen() && set.recNo() != current.row() + 1)
+                        set.moveTo(current.row() + 1);
+                });
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid, &model](int column) {
+            if (!model.sortByColumn(column))
+                return;
+            if (&model == contentModel_.get()) {
+                // The page shows the rows in the new order; only a content row owns a check mark.
+                gallery().showGalleryPage();
+                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(QStringLiteral("Id")));
+            }
+            followCurrentRow(grid, model);
+        });
+    };
+    // The columns share out a grid's width whenever the grid itself changes size: the window's own
+    // resize comes before its nested panels have laid the grids out.
+    for (QTableView* grid : {ReportsDBGrid, ReportContentDBGrid, serchedThDBGrid})
+        grid->installEventFilter(this);
+    follow(ReportsDBGrid, *reportsModel_);
+    follow(ReportContentDBGrid, *contentModel_);
+    follow(serchedThDBGrid, *searchModel_);
+}
+
+void TReporter1::followCurrentRow(QTableView* grid, RecordsetModel& model)
+{
+    const QSignalBlocker blocked(grid->selectionModel());
+    const int row = model.currentRow();
+    if (row < 0) {
+        grid->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = model.index(row, 0);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+    grid->viewport()->update();
+}
+
+void TReporter1::showReportRow(platform::Recordset& reports)
+{
+    fillingEditors_ = true;
+    RepTree->clear();
+    if (reports.recordCount() == 0) {
+        ReportTitleEdit->clear();
+        ReportCommentMemo->clear();
+        ContentCommentMemo->clear();
+    } else {
+        ReportTitleEdit->setText(reports.asText(QStringLiteral("ReportName")));
+        ReportCommentMemo->setPlainText(reports.asText(QStringLiteral("ReportComment")));
+        action(QStringLiteral("ActionUpdateReportName"))->setEnabled(false);
+        action(QStringLiteral("ActionUpdateReportComment"))->setEnabled(false);
+    }
+    fillingEditors_ = false;
+    updateLengthBar(ReportTitleProgressBar, int(ReportTitleEdit->text().size()));
+    updateLengthBar(ReportCommentMemoProgressBar, int(ReportCommentMemo->toPlainText().size()));
+    updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
+    reportsModel_->reload();
+    followCurrentRow(ReportsDBGrid, *reportsModel_);
+}
+
+void TReporter1::showContentRow(platform::Recordset& content)
+{
+    action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
+    action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
+    if (!content.isOpen())
+        return;
+    fillingEditors_ = true;
+    if (content.recordCount() == 0) {
+        ContentCommentMemo->clear();
+    } else {
+        ContentCommentMemo->setPlainText(content.asText(QStringLiteral("ContentComment")));
+        const int id = content.asInteger(QStringLiteral("Id"));
+        gallery().syncGalleryPage(content);
+        gallery().highlightGalleryImage(id);
+    }
+    fillingEditors_ = false;
+    updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
+    updateContentActions();
+    action(QStringLiteral("ActionUpdateComment"))->setEnabled(false);
+    followCurrentRow(ReportContentDBGrid, *contentModel_);
+}
+
+void TReporter1::setFieldSizes(int reportName, int reportComment)
+{
+    ReportTitleEdit->setMaxLength(reportName);
+    ReportTitleProgressBar->setMaximum(reportName);
+    ReportCommentMemoProgressBar->setMaximum(reportComment);
+    if (popupInfo1)
+        popupInfo1->setPdfTextLimits(reportName, reportComment);
+}
+
+void TReporter1::setContentCommentSize(int size)
+{
+    ContentCommentMemoProgressBar->setMaximum(size);
+}
+
+void TReporter1::updateLengthBar(QProgressBar* bar, int length)
+{
+    bar->setValue(std::min(length, bar->maximum()));
+}
+
+void TReporter1::connectEditors()
+{
+    const auto watch = [this](QObject* editor, const char* updateAction, QProgressBar* bar, auto textOf) {
+        editor->installEventFilter(this);
+        const auto changed = [this, updateAction, bar, textOf] {
+            if (!fillingEditors_)
+                action(QString::fromLatin1(updateAction))->setEnabled(true);
+            updateLengthBar(bar, int(textOf().size()));
+        };
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textChanged, this, changed);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            connect(memo, &QPlainTextEdit::textChanged, this, changed);
+    };
+    watch(ReportTitleEdit, "ActionUpdateReportName", ReportTitleProgressBar, [this] { return ReportTitleEdit->text(); });
+    watch(ReportCommentMemo, "ActionUpdateReportComment", ReportCommentMemoProgressBar,
+          [this] { return ReportCommentMemo->toPlainText(); });
+    watch(ContentCommentMemo, "ActionUpdateComment", ContentCommentMemoProgressBar,
+          [this] { return ContentCommentMemo->toPlainText(); });
+}
+
+bool TReporter1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == ReportsDBGrid)
+            setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
+        else if (watched == ReportContentDBGrid)
+            setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
+        else if (watched == serchedThDBGrid)
+            sizeSearchColumns();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QProgressBar* bar = watched == ReportTitleEdit        ? ReportTitleProgressBar
+                            : watched == ReportCommentMemo    ? ReportCommentMemoProgressBar
+                            : watched == ContentCommentMemo   ? ContentCommentMemoProgressBar
+                                                              : nullptr;
+        // Keys that shorten the text always pass; a memo has no maximum length of its own, so the bar's
+        // maximum holds it.
+        const auto* memo = qobject_cast<QPlainTextEdit*>(watched);
+        const qsizetype length = memo ? plainText(*memo).size() : plainText(*ReportTitleEdit).size();
+        const qsizetype selected = memo ? selectionLength(*memo) : selectionLength(*ReportTitleEdit);
+        if (bar && keyRefusedByLimit(*key, length, selected, bar->maximum())) {
+            beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TReporter1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TReporter1::FormActivate()
+{
+    applyLanguage();
+    if (activated)
+        return;
+    FormResize();
+    updateContentActions();
+    activated = true;
+    updateSearchButtons();
+    openReportDatabases();
+}
+
+void TReporter1::openReportDatabases()
+{
+    const QString language = seams_.main.settings.language;
+    if (store().databasesOpened) {
+        if (lastLanguage != language && dm().reportsADS.afterScroll)
+            dm().reportsADS.afterScroll(dm().reportsADS);
+        lastLanguage = language;
+        return;
+    }
+    lastLanguage = language;
+    createDataModule();
+    store().openReportDatabases();
+}
+
+int TReporter1::ActionAddReportExecute(bool defaultReport)
+{
+    const int id = store().ActionAddReportExecute(defaultReport);
+    if (id == 0) {
+        // The new Id is used up; the report that was selected is selected again so that the paths,
+        // the open container and the rows shown belong to one report.
+        platform::Recordset& reports = dm().reportsADS;
+        if (reports.isOpen() && reports.afterScroll)
+            reports.afterScroll(reports);
+        else
+            store().contentPath = store().thumbsPath = QString();
+    }
+    return id;
+}
+
+void TReporter1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TReporter1::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TReporter1::FormClose()
+{
+    activated = false;
+}
+
+void TReporter1::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
+    setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
+    sizeSearchColumns();
+}
+
+void TReporter1::FormResize()
+{
+    const QRect main = seams_.main.geometry();
+    setGeometry(main.left() + 36, main.top(), main.width() - 36, main.height());
+    setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
+    setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());
+    sizeSearchColumns();
+}
+
+int TReporter1::scrollBarWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void TReporter1::setGridColumnWidths(QTableView* grid, const std::vector<double>& fractions, int scrollBarWidth)
+{
+    if (!grid || !grid->model())
+        return;
+    const int n = grid->model()->columnCount();
+    if (n < 2)
+        return;
+    const int usable = grid->width() - 2 * scrollBarWidth - 4;
+    int used = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        const double fraction = i < int(fractions.size()) ? fractions[size_t(i)] : 0.0;
+        const int width = std::max(0, int(usable * fraction));
+        grid->setColumnWidth(i, width);
+        used += grid->columnWidth(i) + 1;
+    }
+    int last = usable - used;
+    if (last < int(usable * 0.05))
+        last = grid->columnWidth(n - 2);
+    grid->setColumnWidth(n - 1, std::max(0, last));
+}
+
+void TReporter1::setActiveCard(const QString& cardName)
+{
+    for (int i = 0; i < CardPanel1->count(); ++i)
+        if (CardPanel1->widget(i)->objectName() == cardName)
+            CardPanel1->setCurrentIndex(i);
+}
+
+QString TReporter1::activeCardName() const
+{
+    return CardPanel1->currentWidget() ? CardPanel1->currentWidget()->objectName() : QString();
+}
+
+void TReporter1::updateContentActions()
+{
+    platform::Recordset& content = dm().report_contentADS;
+    const bool on = content.isOpen() && content.recordCount() > 0;
+    for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
+        action(QString::fromLatin1(name))->setEnabled(on);
+    action(QStringLiteral("ActionCSVExportfromReport"))->setEnabled(action(QStringLiteral("ActionCreatePDFfromReport"))->isEnabled());
+    ReportContentDBGrid->setContextMenuPolicy(on ? Qt::ActionsContextMenu : Qt::NoContextMenu);
+}
+
+void TReporter1::updateSearchButtons()
+{
+    QAction* hide = action(QStringLiteral("ActionHideSearch"));
+    QAction* show = action(QStringLiteral("ActionShowSearch"));
+    const bool results = showSearchBigButton->property("Tag").toInt() != 0;
+    if (!results) {
+        mainPanel1->hide();
+        hide->setVisible(false);
+        show->setVisible(false);
+        showSearchToolButton->setVisible(false);
+        showSearchBigButton->setVisible(false);
+        return;
+    }
+    hide->setVisible(true);
+    show->setVisible(true);
+    QAction* offered = mainPanel1->isVisibleTo(this) ? hide : show;
+    showSearchToolButton->setDefaultAction(offered);
+    showSearchBigButton->setDefaultAction(offered);
+    showSearchToolButton->setVisible(true);
+    showSearchBigButton->setVisible(true);
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "report_store/store_session.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class RecordsetModel;
+class ReportGallery;
+class TForm1;
+
+namespace platform {
+class Dialogs;
+class SystemInfo;
+}
+
+// What the report window needs besides the main window. The program passes the real ones; tests pass
+// fakes and a temporary application-data folder.
+struct ReporterSeams {
+    TForm1& main;
+    platform::Dialogs& dialogs;
+    const platform::SystemInfo& system;
+    std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
+};
+
+// The report window: the reports, the thumbnails stored in the selected one (a grid and a paged
+// gallery), their details and the search results. It is made once at start-up, shown modally over the
+// main window, and starts the report store on its first activation. The store itself (paths, the open
+// container, the data module) is the StoreSession it owns; the window fills the data module's callbacks
+// with its own share of the scroll handlers.
+class TReporter1 : public QDialog {
+    Q_OBJECT
+public:
+    // Makes the store folder; throws std::runtime_error "Cannot create <folder> directory." when it
+    // cannot be made (also when the system names no application-data folder).
+    explicit TReporter1(ReporterSeams seams, QWidget* parent = nullptr);
+    ~TReporter1() override;
+
+    // Makes the data module (the program does so after the window, as the fifth long-lived object).
+    report_store::TDM1& createDataModule();
+    report_store::StoreSession& store() { return *store_; }
+    report_store::TDM1& dm() { return store_->DM1(); }
+
+    // Life cycle.
+    void FormActivate();
+    void FormResize();
+    // Starts the store without showing the window (also used by the add and search commands); on later
+    // calls shows the selected report again when the language changed since the last one.
+    void openReportDatabases();
+    // Makes a report; a default one (named and commented) when `defaultReport`. A creation that fails
+    // selects the current report again, so paths, container and rows agree.
+    int ActionAddReportExecute(bool defaultReport = false);
+
+    // Language and layout services.
+    void applyLanguage();
+    QString getFieldCaption(const QString& fieldName) const;
+    QString getSearchCountText();
+    void setActiveCard(const QString& cardName);
+    QString activeCardName() const;
+    // Widths of the columns but the last as fractions of the usable width; the last takes the rest.
+    static void setGridColumnWidths(QTableView* grid, const std::vector<double>& fractions, int scrollBarWidth);
+    void updateContentActions();
+    void updateSearchButtons();
+
+    // The progress card of the long report work: 0 starts it, equal values finish it, values between
+    // raise the percentage (never lower it).
+    void showProgress(const QString& text, qint64 current, qint64 total);
+    void showProgressControls(bool show);
+    // The search panel and the double clicks that choose a row again.
+    void ActionShowSearchExecute();
+    void ActionHideSearchExecute();
+    void serchedThDBGridDblClick();
+    void ReportsDBGridDblClick();
+    // Sets the search flag (the Tag of showSearchBigButton): results exist to be shown.
+    void setSearchFlag(int flag);
+
+    // Editing (rename, comments, deletions).
+    void ActionUpdateReportNameExecute();
+    void ActionUpdateReportCommentExecute();
+    void ActionUpdateReportExecute();
+    void ActionDeleteReportExecute();
+    void ActionUpdateCommentExecute();
+    void ActionDeleteCommentExecute();
+    // Empties the gallery cell that showed a deleted thumbnail.
+    void clearGallerySlot(int contentId);
+
+    // The window's state, as the store and the commands read it.
+    int galleryRows = 3;
+    int galleryCols = 10;
+    int pageSize = 30;
+    int logCode = 600;
+    QString lastLanguage;
+    QString tempDir;
+    QString thumbSuffix = QStringLiteral("_thmb");
+    QString dbVersion = QStringLiteral("4");
+    bool activated = false;
+
+    // Components other code reaches by name.
+    QStackedWidget* CardPanel1 = nullptr;
+    QWidget* mainPanel1 = nullptr; // the search area
+    QLabel* topPanel = nullptr;
+    QLabel* searchResultsPanel = nullptr;
+    QTableView* ReportsDBGrid = nullptr;
+    QTableView* ReportContentDBGrid = nullptr;
+    QTableView* serchedThDBGrid = nullptr;
+    QLineEdit* ReportTitleEdit = nullptr;
+    QPlainTextEdit* ReportCommentMemo = nullptr;
+    QPlainTextEdit* ContentCommentMemo = nullptr;
+    QProgressBar* ReportTitleProgressBar = nullptr;
+    QProgressBar* ReportCommentMemoProgressBar = nullptr;
+    QProgressBar* ContentCommentMemoProgressBar = nullptr;
+    QTreeWidget* RepTree = nullptr;
+    QToolButton* showSearchToolButton = nullptr;
+    QToolButton* showSearchBigButton = nullptr;
+    QWidget* dbGalleryGridPanel = nullptr;
+    QLabel* progressTitleLabel = nullptr;
+    QLabel* pcPanel = nullptr;
+    QLabel* waitLabel = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QWidget* ActivityIndicator1 = nullptr;
+    std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
+
+    QAction* action(const QString& name) const;
+    const std::vector<QAction*>& actions() const { return actions_; }
+    QList<QAction*> recordMenuActions() const;  // the content grid's menu, in order
+    QList<QAction*> galleryMenuActions() const; // the gallery picture's menu, in order
+
+    RecordsetModel& reportsModel() { return *reportsModel_; }
+    RecordsetModel& contentModel() { return *contentModel_; }
+    RecordsetModel& searchModel() { return *searchModel_; }
+    ReportGallery& gallery() { return *gallery_; }
+    TForm1& mainWindow() { return seams_.main; }
+    // Sounds when an editor refuses a key; tests count it.
+    std::function<void()> beep;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void setupWidgets();
+    QWidget* buildTopPanel();
+    QWidget* buildMainCard();
+    QWidget* buildReportColumn();
+    QWidget* buildContentColumn();
+    QWidget* buildTreeColumn();
+    QWidget* buildSearchArea();
+    QWidget* buildProgressCard();
+    void buildActions();
+    void connectDataModule();
+    void connectGrids();
+    void connectEditors();
+    void updateReportField(const QString& field, const QString& text, const QString& updateAction);
+    // The data module's callbacks: the window's share of the scroll handlers.
+    void showReportRow(platform::Recordset& reports);
+    void showContentRow(platform::Recordset& content);
+    void setFieldSizes(int reportName, int reportComment);
+    void setContentCommentSize(int size);
+    // The choice of a search result: a hit whose report is gone selects nothing.
+    void searchHitChosen(platform::Recordset& hits);
+    void sizeSearchColumns();
+    // Moves the grid's current row to the dataset's without running anything.
+    void followCurrentRow(QTableView* grid, RecordsetModel& model);
+    // The length bar of an editor: its position follows the text, held at its maximum.
+    void updateLengthBar(QProgressBar* bar, int length);
+    bool editorAcceptsKey(QWidget* editor, QProgressBar* bar, int keyCount);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int scrollBarWidth() const;
+
+    ReporterSeams seams_;
+    std::unique_ptr<report_store::StoreSession> store_;
+    std::vector<QAction*> actions_;
+    std::unique_ptr<RecordsetModel> reportsModel_;
+    std::unique_ptr<RecordsetModel> contentModel_;
+    std::unique_ptr<RecordsetModel> searchModel_;
+    std::unique_ptr<ReportGallery> gallery_;
+    bool fillingEditors_ = false;
+    bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
+};
+
+// The long-lived objects as the other windows reach them.
+extern TReporter1* Reporter1;
+extern report_store::TDM1* DM1;

@@ -1,0 +1,147 @@
+// Renaming and commenting reports and stored thumbnails, and deleting them. Every change is saved at
+// once by writing the whole recordset back to its file.
+#include "reports/TReporter1.h"
+
+#include "base/text_format.h"
+#include "reports/recordset_model.h"
+#include "reports/report_gallery.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace {
+
+bool hasRows(platform::Recordset& set)
+{
+    return set.isOpen() && set.recordCount() > 0;
+}
+
+} // namespace
+
+// One field of the selected report from its editor, posted directly (the selection is not shown
+// again) and saved; the field's update action goes off.
+void TReporter1::updateReportField(const QString& field, const QString& text, const QString& updateAction)
+{
+    platform::Recordset& reports = dm().reportsADS;
+    if (!hasRows(reports))
+        return;
+    try {
+        reports.edit();
+        reports.setValue(field, trimBlanksAndControls(text));
+        reports.post();
+        dm().saveDataSet(reports, store().reportsPath);
+    } catch (const std::exception& error) {
+        if (reports.state() != platform::Recordset::State::Browse)
+            reports.cancel();
+        dm().showFailure(error);
+        return;
+    }
+    reportsModel().reload();
+    action(updateAction)->setEnabled(false);
+}
+
+void TReporter1::ActionUpdateReportNameExecute()
+{
+    updateReportField(QStringLiteral("ReportName"), ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
+}
+
+void TReporter1::ActionUpdateReportCommentExecute()
+{
+    updateReportField(QStringLiteral("ReportComment"), ReportCommentMemo->toPlainText(),
+                      QStringLiteral("ActionUpdateReportComment"));
+}
+
+void TReporter1::ActionUpdateReportExecute()
+{
+    platform::Recordset& reports = dm().reportsADS;
+    if (!hasRows(reports))
+        return;
+    try {
+        reports.edit();
+        reports.setValue(QStringLiteral("ReportName"), trimBlanksAndControls(ReportTitleEdit->text()));
+        reports.setValue(QStringLiteral("ReportComment"), trimBlanksAndControls(ReportCommentMemo->toPlainText()));
+        if (dm().postRecord(reports))
+            dm().saveDataSet(reports, store().reportsPath);
+        else
+            reports.cancel();
+    } catch (const std::exception& error) {
+        dm().showFailure(error);
+    }
+}
+
+void TReporter1::ActionUpdateCommentExecute()
+{
+    platform::Recordset& content = dm().report_contentADS;
+    if (!hasRows(content))
+        return;
+    try {
+        content.edit();
+        content.setValue(QStringLiteral("ContentComment"), trimBlanksAndControls(ContentCommentMemo->toPlainText()));
+        if (dm().postRecord(content))
+            dm().saveDataSet(content, store().contentPath);
+        else
+            content.cancel();
+    } catch (const std::exception& error) {
+        dm().showFailure(error);
+    }
+    action(QStringLiteral("ActionUpdateComment"))->setEnabled(false);
+}
+
+void TReporter1::ActionDeleteReportExecute()
+{
+    platform::Recordset& reports = dm().reportsADS;
+    if (!hasRows(reports))
+        return;
+    {
+        platform::ScrollHandlersDetached detached(reports);
+        dm().deleteReport(reports);
+        try {
+            dm().saveDataSet(reports, store().reportsPath);
+        } catch (const std::exception& error) {
+            dm().showFailure(error);
+        }
+    }
+    if (reports.afterScroll)
+        reports.afterScroll(reports);
+    if (!reports.isOpen() || reports.recordCount() == 0) {
+        // No report is left: nothing of the deleted one may stay on show.
+        contentModel().reload();
+        gallery().initGalleryPages(dm().report_contentADS);
+    }
+    updateContentActions();
+    ReportsDBGrid->setFocus();
+}
+
+void TReporter1::ActionDeleteCommentExecute()
+{
+    platform::Recordset& content = dm().report_contentADS;
+    if (!hasRows(content))
+        return;
+    const int id = content.asInteger(QStringLiteral("Id"));
+    int answer = 0;
+    {
+        platform::ScrollHandlersDetached detached(content);
+        answer = dm().deleteCurrentRecord(content);
+        if (answer == 6) {
+            try {
+                dm().saveDataSet(content, store().contentPath);
+            } catch (const std::exception& error) {
+                dm().showFailure(error);
+            }
+            clearGallerySlot(id);
+        }
+    }
+    if (answer == 6) {
+        contentModel().reload();
+        if (content.afterScroll)
+            content.afterScroll(content);
+    }
+    ReportContentDBGrid->setFocus();
+}
+
+void TReporter1::clearGallerySlot(int contentId)
+{
+    gallery().clearSlot(contentId);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/gallery/gallery_commands.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CellPicture;
+class QLabel;
+class QSlider;
+class QWidget;
+class StringTable;
+class TGalleryPage;
+
+namespace platform {
+class Recordset;
+}
+
+// The report window's gallery: the cells of a TGalleryPage built in report context, the page bar and
+// the page caption, filled page by page from the selected report's content rows. The picture `Tag` of
+// a cell holds the Id of the content row it shows, 0 for none. A page change follows the current
+// content row and never moves it; only a move of the page bar by the user makes the page's first row
+// the current one.
+class ReportGallery : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // Draws the clone's current row into the picture; the frame count, 0 when nothing was drawn.
+        std::function<int(QImage& target, platform::Recordset& row)> draw;
+        // Makes the content row with this Id current (running its scroll handler).
+        std::function<void(int id)> locateContent;
+    };
+
+    ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pageBar, QLabel* pageCaption,
+                  const StringTable& strings, QObject* parent = nullptr);
+    ~ReportGallery() override;
+
+    void setContent(platform::Recordset* content, Hooks hooks);
+
+    int pageSize() const { return pageSize_; }
+    TGalleryPage& page() { return *page_; }
+    QSlider* pageBar() const { return pageBar_; }
+    CellPicture* cellImage(int cell) const;
+    QString caption() const;
+
+    // A report's rows were loaded (or could not be: a closed recordset shows an empty report).
+    void initGalleryPages(platform::Recordset& content);
+    // Fills every cell of the page the bar shows.
+    void showGalleryPage();
+    // Shows the page of the content recordset's current row, leaving that row current.
+    void syncGalleryPage(platform::Recordset& content);
+    // The check mark on the cell showing this Id only.
+    void highlightGalleryImage(int id);
+    // A click on a cell: its row becomes current.
+    void RepthumbImgClick(int cell);
+    // Turns a cell's picture by quarter turns (+1 anticlockwise); an empty picture stays.
+    void rotateImage(int cell, int direction);
+    // Empties the cell showing this Id (its picture and Tag), leaving the others alone.
+    void clearSlot(int id);
+
+signals:
+    // A cell's command (footer button, right group or menu) was triggered.
+    void commandTriggered(int cell, GalleryCommand command);
+    void pictureDoubleClicked(int cell);
+
+private:
+    void RepsmallTrackBarChange();
+    int rowCount() const;
+
+    int pageSize_;
+    QSlider* pageBar_;
+    QLabel* pageCaption_;
+    const StringTable& strings_;
+    std::unique_ptr<TGalleryPage> page_;
+    platform::Recordset* content_ = nullptr;
+    Hooks hooks_;
+    // Where a change of the page bar comes from: 0 the user, -1 a report being set up, 1 the window
+    // following the current row.
+    int barTag_ = 0;
+};

@@ -1,0 +1,290 @@
+// The report window's widgets: the top strip, the three cards, the grids, editors, tree and gallery.
+#include "reports/TReporter1.h"
+
+#include "reports/recordset_model.h"
+#include "reports/report_grid_delegate.h"
+#include "ui/main/activity_indicator.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QVBoxLayout* column(QWidget* owner, int margin = 0)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(2);
+    return layout;
+}
+
+QProgressBar* lengthBar(QWidget* parent, const char* name)
+{
+    auto* bar = named(new QProgressBar(parent), name);
+    bar->setFixedHeight(12);
+    bar->setTextVisible(false);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    return bar;
+}
+
+QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model, const QColor& titleColour)
+{
+    auto* view = named(new QTableView(parent), name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setItemDelegate(new ReportGridDelegate(view));
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; }").arg(titleColour.name()));
+    view->verticalHeader()->setDefaultSectionSize(18);
+    view->verticalHeader()->setFixedWidth(12);
+    return view;
+}
+
+QToolBar* toolBar(QWidget* parent, const char* name, std::initializer_list<QAction*> actions)
+{
+    auto* bar = named(new QToolBar(parent), name);
+    bar->setIconSize(QSize(16, 16));
+    for (QAction* act : actions)
+        bar->addAction(act);
+    return bar;
+}
+
+} // namespace
+
+void TReporter1::setupWidgets()
+{
+    auto* layout = column(this);
+    layout->addWidget(buildTopPanel());
+    CardPanel1 = named(new QStackedWidget(this), "CardPanel1");
+    CardPanel1->addWidget(buildMainCard());
+    auto* setupCard = named(new QWidget(CardPanel1), "setupCard");
+    CardPanel1->addWidget(setupCard);
+    CardPanel1->addWidget(buildProgressCard());
+    layout->addWidget(CardPanel1, 1);
+}
+
+QWidget* TReporter1::buildTopPanel()
+{
+    auto* panel = named(new QWidget(this), "topPanelStrip");
+    panel->setFixedHeight(43);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* bar = named(new QToolBar(panel), "mainToolBar");
+    bar->setIconSize(QSize(32, 32));
+    bar->addAction(action(QStringLiteral("exitAct")));
+    row->addWidget(bar);
+    // Beside the tool bar rather than in it: the tool bar would show it again whenever it lays out.
+    showSearchBigButton = named(new QToolButton(panel), "showSearchBigButton");
+    showSearchBigButton->setIconSize(QSize(32, 32));
+    row->addWidget(showSearchBigButton);
+    topPanel = named(new QLabel(panel), "topPanel");
+    QFont font = topPanel->font();
+    font.setBold(true);
+    font.setPixelSize(19);
+    topPanel->setFont(font);
+    topPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(topPanel, 1);
+    return panel;
+}
+
+QWidget* TReporter1::buildMainCard()
+{
+    auto* card = named(new QWidget(CardPanel1), "mainCard");
+    auto* layout = column(card, 4);
+    mainPanel1 = buildSearchArea();
+    layout->addWidget(mainPanel1);
+
+    auto* dbGridPanel = named(new QWidget(card), "dbGridPanel");
+    auto* gridLayout = new QGridLayout(dbGridPanel);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(buildReportColumn(), 0, 0);
+    gridLayout->addWidget(buildContentColumn(), 0, 1);
+    gridLayout->addWidget(buildTreeColumn(), 0, 2);
+    gridLayout->setColumnStretch(0, 289);
+    gridLayout->setColumnStretch(1, 444);
+    gridLayout->setColumnStretch(2, 267);
+
+    auto* dbGalleryPanel = named(new QWidget(dbGridPanel), "dbGalleryPanel");
+    auto* galleryColumn = column(dbGalleryPanel);
+    auto* pageCaption = named(new QLabel(dbGalleryPanel), "smallThHPanel");
+    QFont bold = pageCaption->font();
+    bold.setBold(true);
+    pageCaption->setFont(bold);
+    pageCaption->setAlignment(Qt::AlignCenter);
+    galleryColumn->addWidget(pageCaption);
+    auto* pageBar = named(new QSlider(Qt::Horizontal, dbGalleryPanel), "RepsmallTrackBar");
+    pageBar->setPageStep(1);
+    pageBar->setTickPosition(QSlider::TicksBelow);
+    galleryColumn->addWidget(pageBar);
+    dbGalleryGridPanel = named(new QWidget(dbGalleryPanel), "dbGalleryGridPanel");
+    galleryColumn->addWidget(dbGalleryGridPanel, 1);
+    gridLayout->addWidget(dbGalleryPanel, 1, 0, 1, 3);
+    // The grids and tree take 40 % of the height, the gallery 60 %.
+    gridLayout->setRowStretch(0, 40);
+    gridLayout->setRowStretch(1, 60);
+    layout->addWidget(dbGridPanel, 1);
+    return card;
+}
+
+QWidget* TReporter1::buildReportColumn()
+{
+    auto* panel = named(new QWidget(this), "reportPanel");
+    auto* layout = column(panel);
+    auto* top = named(new QWidget(panel), "dbNamesTopPanel");
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->addWidget(toolBar(top, "reportsToolBar",
+                              {action(QStringLiteral("ActionAddReport")), action(QStringLiteral("ActionDeleteReport")),
+                               action(QStringLiteral("ActionUpdateReport"))}));
+    captionLabels["ReportDbsLabel"] = named(new QLabel(top), "ReportDbsLabel");
+    topRow->addWidget(captionLabels["ReportDbsLabel"], 1);
+    showSearchToolButton = named(new QToolButton(top), "showSearchToolButton");
+    topRow->addWidget(showSearchToolButton);
+    layout->addWidget(top);
+    ReportsDBGrid = grid(panel, "ReportsDBGrid", reportsModel_.get(), QColor(185, 209, 234));
+    layout->addWidget(ReportsDBGrid, 55);
+
+    auto* info = named(new QWidget(panel), "ReportInfoPanel");
+    auto* infoLayout = column(info);
+    captionLabels["ReportInfoHeaderPanel"] = named(new QLabel(info), "ReportInfoHeaderPanel");
+    infoLayout->addWidget(captionLabels["ReportInfoHeaderPanel"]);
+    auto* nameRow = new QHBoxLayout;
+    captionLabels["ReportTitleLabel"] = named(new QLabel(info), "ReportTitleLabel");
+    nameRow->addWidget(captionLabels["ReportTitleLabel"], 1);
+    nameRow->addWidget(toolBar(info, "updReportNameToolBar", {action(QStringLiteral("ActionUpdateReportName"))}));
+    infoLayout->addLayout(nameRow);
+    ReportTitleEdit = named(new QLineEdit(info), "ReportTitleEdit");
+    infoLayout->addWidget(ReportTitleEdit);
+    ReportTitleProgressBar = lengthBar(info, "ReportTitleProgressBar");
+    infoLayout->addWidget(ReportTitleProgressBar);
+    auto* commentRow = new QHBoxLayout;
+    captionLabels["ReportCommentLabel"] = named(new QLabel(info), "ReportCommentLabel");
+    commentRow->addWidget(captionLabels["ReportCommentLabel"], 1);
+    commentRow->addWidget(toolBar(info, "updReportCommentToolBar", {action(QStringLiteral("ActionUpdateReportComment"))}));
+    infoLayout->addLayout(commentRow);
+    ReportCommentMemo = named(new QPlainTextEdit(info), "ReportCommentMemo");
+    infoLayout->addWidget(ReportCommentMemo, 1);
+    ReportCommentMemoProgressBar = lengthBar(info, "ReportCommentMemoProgressBar");
+    infoLayout->addWidget(ReportCommentMemoProgressBar);
+    layout->addWidget(info, 45);
+    return panel;
+}
+
+QWidget* TReporter1::buildContentColumn()
+{
+    auto* panel = named(new QWidget(this), "contentPanel");
+    auto* layout = column(panel);
+    auto* header = named(new QWidget(panel), "RepContentPanel");
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    captionLabels["RepContentHeaderPanel"] = named(new QLabel(header), "RepContentHeaderPanel");
+    QFont bold = captionLabels["RepContentHeaderPanel"]->font();
+    bold.setBold(true);
+    captionLabels["RepContentHeaderPanel"]->setFont(bold);
+    headerRow->addWidget(captionLabels["RepContentHeaderPanel"], 1);
+    headerRow->addWidget(toolBar(header, "contentToolBar",
+                                 {action(QStringLiteral("ActionDeleteComment")), action(QStringLiteral("ActionUpdateComment")),
+                                  action(QStringLiteral("ActionCreatePDFfromReport")),
+                                  action(QStringLiteral("ActionCSVExportfromReport"))}));
+    layout->addWidget(header);
+    ReportContentDBGrid = grid(panel, "ReportContentDBGrid", contentModel_.get(), QColor(192, 220, 192));
+    layout->addWidget(ReportContentDBGrid, 75);
+
+    auto* commentHeader = named(new QWidget(panel), "CommentHeaderPanel2");
+    auto* commentRow = new QHBoxLayout(commentHeader);
+    commentRow->setContentsMargins(0, 0, 0, 0);
+    captionLabels["CommentHeaderPanel"] = named(new QLabel(commentHeader), "CommentHeaderPanel");
+    captionLabels["CommentHeaderPanel"]->setFont(bold);
+    captionLabels["CommentHeaderPanel"]->setAlignment(Qt::AlignCenter);
+    commentRow->addWidget(captionLabels["CommentHeaderPanel"], 1);
+    commentRow->addWidget(toolBar(commentHeader, "updContentCommentToolBar", {action(QStringLiteral("ActionUpdateComment"))}));
+    layout->addWidget(commentHeader);
+    ContentCommentMemo = named(new QPlainTextEdit(panel), "ContentCommentMemo");
+    layout->addWidget(ContentCommentMemo, 25);
+    ContentCommentMemoProgressBar = lengthBar(panel, "ContentCommentMemoProgressBar");
+    layout->addWidget(ContentCommentMemoProgressBar);
+    return panel;
+}
+
+QWidget* TReporter1::buildTreeColumn()
+{
+    auto* panel = named(new QWidget(this), "treePanel");
+    auto* layout = column(panel);
+    captionLabels["ReptreeLabel"] = named(new QLabel(panel), "ReptreeLabel");
+    QFont bold = captionLabels["ReptreeLabel"]->font();
+    bold.setBold(true);
+    captionLabels["ReptreeLabel"]->setFont(bold);
+    captionLabels["ReptreeLabel"]->setAlignment(Qt::AlignCenter);
+    layout->addWidget(captionLabels["ReptreeLabel"]);
+    RepTree = named(new QTreeWidget(panel), "RepTree");
+    RepTree->setHeaderHidden(true);
+    RepTree->setIndentation(10);
+    RepTree->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(RepTree, 1);
+    return panel;
+}
+
+QWidget* TReporter1::buildSearchArea()
+{
+    auto* area = named(new QWidget(this), "mainPanel1");
+    area->setFixedHeight(136);
+    auto* layout = column(area);
+    searchResultsPanel = named(new QLabel(area), "searchResultsPanel");
+    QFont bold = searchResultsPanel->font();
+    bold.setBold(true);
+    searchResultsPanel->setFont(bold);
+    searchResultsPanel->setFixedHeight(23);
+    layout->addWidget(searchResultsPanel);
+    serchedThDBGrid = grid(area, "serchedThDBGrid", searchModel_.get(), QColor(255, 255, 225));
+    layout->addWidget(serchedThDBGrid, 1);
+    return area;
+}
+
+QWidget* TReporter1::buildProgressCard()
+{
+    auto* card = named(new QWidget(CardPanel1), "progressCard");
+    auto* layout = column(card, 8);
+    progressTitleLabel = named(new QLabel(card), "progressTitleLabel");
+    progressTitleLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(progressTitleLabel);
+    pcPanel = named(new QLabel(card), "pcPanel");
+    pcPanel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(pcPanel);
+    ProgressBar1 = named(new QProgressBar(card), "ProgressBar1");
+    layout->addWidget(ProgressBar1);
+    auto* waitPanel = named(new QWidget(card), "waitPanel");
+    auto* waitColumn = column(waitPanel);
+    waitColumn->addSpacing(60);
+    ActivityIndicator1 = named(new ActivityIndicator(waitPanel), "ActivityIndicator1");
+    waitColumn->addWidget(ActivityIndicator1, 0, Qt::AlignHCenter);
+    waitColumn->addSpacing(20);
+    waitLabel = named(new QLabel(waitPanel), "waitLabel");
+    waitLabel->setAlignment(Qt::AlignCenter);
+    waitColumn->addWidget(waitLabel, 1);
+    layout->addWidget(waitPanel, 1);
+    return card;
+}

@@ -1,0 +1,116 @@
+// The report window's search panel and its progress card.
+#include "reports/TReporter1.h"
+
+#include "reports/recordset_model.h"
+#include "reports/report_gallery.h"
+#include "ui/main/thumbsDbEngine1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cmath>
+
+void TReporter1::sizeSearchColumns()
+{
+    setGridColumnWidths(serchedThDBGrid, {0.05, 0.3, 0.05, 0.2, 0.2, 0.2}, scrollBarWidth());
+}
+
+void TReporter1::setSearchFlag(int flag)
+{
+    showSearchToolButton->setProperty("Tag", flag);
+    showSearchBigButton->setProperty("Tag", flag);
+    searchModel().reload();
+    applyLanguage();
+    updateSearchButtons();
+}
+
+void TReporter1::ActionShowSearchExecute()
+{
+    mainPanel1->show();
+    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
+    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
+    platform::Recordset& hits = dm().searchThumbsADS;
+    if (hits.isOpen() && hits.afterScroll)
+        hits.afterScroll(hits);
+    sizeSearchColumns();
+}
+
+void TReporter1::ActionHideSearchExecute()
+{
+    mainPanel1->hide();
+    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
+    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
+}
+
+void TReporter1::serchedThDBGridDblClick()
+{
+    platform::Recordset& hits = dm().searchThumbsADS;
+    if (hits.isOpen() && hits.afterScroll)
+        hits.afterScroll(hits);
+}
+
+void TReporter1::ReportsDBGridDblClick()
+{
+    platform::Recordset& reports = dm().reportsADS;
+    if (reports.isOpen() && reports.afterScroll)
+        reports.afterScroll(reports);
+}
+
+void TReporter1::searchHitChosen(platform::Recordset& hits)
+{
+    if (!hits.isOpen() || hits.recordCount() == 0)
+        return;
+    // The results were saved when the search ran; a report deleted since then must not make the
+    // thumbnail of the same number in whatever report is selected look like the hit.
+    platform::Recordset reports;
+    if (dm().reportsADS.isOpen())
+        reports.cloneFrom(dm().reportsADS);
+    const QString reportId = QString::number(hits.asInteger(QStringLiteral("reportId")));
+    if (!reports.isOpen() || !reports.locate(QStringLiteral("Id"), reportId, false)) {
+        gallery().highlightGalleryImage(0);
+        followCurrentRow(serchedThDBGrid, searchModel());
+        return;
+    }
+    dm().searchThumbsADSAfterScroll(hits);
+    followCurrentRow(serchedThDBGrid, searchModel());
+}
+
+void TReporter1::showProgressControls(bool show)
+{
+    ActivityIndicator1->setVisible(show && seams_.main.settings.osMajor() >= 6);
+    pcPanel->clear();
+    pcPanel->setVisible(show);
+    ProgressBar1->setVisible(show);
+    ProgressBar1->setValue(ProgressBar1->minimum());
+    waitLabel->clear();
+    waitLabel->setVisible(show);
+}
+
+void TReporter1::showProgress(const QString& text, qint64 current, qint64 total)
+{
+    if (current == 0) {
+        ProgressBar1->setRange(0, 100);
+        showProgressControls(true);
+        // A second start before a finish keeps one hourglass, not two.
+        if (!hourglassShown_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        hourglassShown_ = true;
+    } else if (current == total) {
+        if (hourglassShown_)
+            QApplication::restoreOverrideCursor();
+        hourglassShown_ = false;
+        ProgressBar1->setValue(ProgressBar1->maximum());
+    } else {
+        const int percent = int(std::trunc(double(current) / double(total) * 100.0));
+        if (ProgressBar1->value() < percent) {
+            ProgressBar1->setValue(percent);
+            pcPanel->setText(QString::number(ProgressBar1->value()) + QStringLiteral(" %"));
+            waitLabel->setText(text);
+        }
+    }
+    QCoreApplication::processEvents();
+}

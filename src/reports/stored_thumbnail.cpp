@@ -1,0 +1,102 @@
+#include "reports/stored_thumbnail.h"
+
+#include "base/log_sink.h"
+#include "platform/image_decoder.h"
+#include "platform/recordset.h"
+#include "report_store/thumbs_container.h"
+#include "thumbcache/entry_display_draw.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace stored_thumbnail {
+
+namespace {
+
+// Fewer bytes than any picture header the decoders know.
+constexpr int kShortestPicture = 4;
+
+void logFailure(LogSink& log, int logCode, const QString& message)
+{
+    log.writeLog(logCode, QString(), message);
+}
+
+} // namespace
+
+std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, report_store::ThumbsContainer* container,
+                                                LogSink& log, int logCode)
+{
+    try {
+        const double high = content.asDouble(QStringLiteral("fileOffsetHigh"));
+        const double low = content.asDouble(QStringLiteral("fileOffsetLow"));
+        const double length = content.asDouble(QStringLiteral("ThumbLen"));
+        // A row written by this program holds whole numbers; a fraction means the row is damaged.
+        const bool whole = std::trunc(high) == high && std::trunc(low) == low && std::trunc(length) == length;
+        const auto range = whole ? report_store::rangeOfRow(high, low, length) : std::nullopt;
+        if (!range) {
+            logFailure(log, logCode,
+                       QStringLiteral("ExtractReporttoStream: the row names no valid range (%1, %2, %3)")
+                           .arg(high, 0, 'g', 17)
+                           .arg(low, 0, 'g', 17)
+                           .arg(length, 0, 'g', 17));
+            return std::nullopt;
+        }
+        if (!container) {
+            logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: no container is open"));
+            return std::nullopt;
+        }
+        if (range->length == 0)
+            return QByteArray();
+        QString error;
+        auto bytes = container->read(*range, &error);
+        if (!bytes)
+            logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + error);
+        return bytes;
+    } catch (const std::exception& failure) {
+        logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + QString::fromUtf8(failure.what()));
+        return std::nullopt;
+    }
+}
+
+int drawStoredBytes(QImage& target, const QByteArray& bytes, LogSink& log, int logCode)
+{
+    target = QImage();
+    if (bytes.size() < kShortestPicture) {
+        if (!bytes.isEmpty())
+            logFailure(log, logCode, QStringLiteral("ShowReportStream: %1 bytes are no picture").arg(bytes.size()));
+        return 0;
+    }
+    const platform::ImageDecoder decoder(bytes);
+    if (!decoder.canRead()) {
+        logFailure(log, logCode, QStringLiteral("ShowReportStream: the stored bytes are no picture"));
+        return 0;
+    }
+    QImage work;
+    const DrawOutcome outcome = zubDrawImage(decoder, -1, work);
+    if (!outcome.drawn || work.isNull())
+        return 0;
+    // Below the shorter of two frames and behind transparent pixels the picture shows white.
+    QImage canvas(work.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, work);
+    }
+    target = canvas;
+    return outcome.frameCount;
+}
+
+int ShowReportStream(QImage& target, platform::Recordset& content, report_store::ThumbsContainer* container,
+                     LogSink& log, int logCode)
+{
+    target = QImage();
+    if (!content.isOpen() || content.recordCount() == 0)
+        return 0;
+    const auto bytes = ExtractReporttoStream(content, container, log, logCode);
+    if (!bytes || bytes->isEmpty())
+        return 0;
+    return drawStoredBytes(target, *bytes, log, logCode);
+}
+
+} // namespace stored_thumbnail

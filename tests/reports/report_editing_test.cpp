@@ -1,0 +1,144 @@
+// Renaming, commenting and deleting reports and stored thumbnails from the report window.
+#include "reporter_harness.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The fields of the reports file's rows: Id, name and comment.
+QStringList reportRows(const ReporterHarness& h)
+{
+    QStringList rows;
+    for (const QString& row : rowsOf(h.storeFile("reports.zub")))
+        rows << row.section(QLatin1Char('|'), 0, 2);
+    return rows;
+}
+
+} // namespace
+
+TEST(ReportEditing, NameAndCommentAreTrimmedAndSavedAloneOrTogether)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.ReportTitleEdit->setText(QStringLiteral("  Case 12\t"));
+    EXPECT_TRUE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
+    r.action(QStringLiteral("ActionUpdateReportName"))->trigger();
+    EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|No Comment"});
+    EXPECT_FALSE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
+    EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Case 12"));
+
+    r.ReportCommentMemo->setPlainText(QStringLiteral("\n first line\nsecond line  \n"));
+    r.action(QStringLiteral("ActionUpdateReportComment"))->trigger();
+    EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|first line\nsecond line"});
+
+    r.ReportTitleEdit->setText(QStringLiteral(" Both "));
+    r.ReportCommentMemo->setPlainText(QStringLiteral(" at once "));
+    r.action(QStringLiteral("ActionUpdateReport"))->trigger();
+    EXPECT_EQ(reportRows(h), QStringList{"1|Both|at once"});
+    // The report is shown again from what was stored.
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Both"));
+    EXPECT_FALSE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
+
+    // A new session reads the same.
+    h.reporter.reset();
+    TReporter1& again = h.activated();
+    EXPECT_EQ(again.ReportTitleEdit->text(), QStringLiteral("Both"));
+    EXPECT_EQ(again.ReportCommentMemo->toPlainText(), QStringLiteral("at once"));
+}
+
+TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.ActionAddReportExecute(false);
+    ASSERT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2||"}));
+    r.ReportTitleEdit->setText(QStringLiteral("Second"));
+    // A name posted but not saved yet: the deletion's save writes it whatever the answer.
+    {
+        platform::Recordset& reports = r.dm().reportsADS;
+        reports.edit();
+        reports.setValue(QStringLiteral("ReportName"), QStringLiteral("Second"));
+        reports.post();
+    }
+    h.main.dialogs.answers = {platform::Button::No};
+    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Confirm Delete of Thumbnail Database"});
+    EXPECT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2|Second|"}));
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Second"));
+    EXPECT_EQ(r.store().contentPath, h.storeFile("content2.zub"));
+
+    h.main.dialogs.answers = {platform::Button::Yes};
+    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    EXPECT_EQ(reportRows(h), QStringList{"1|Default Custom Thumbnail Database|No Comment"});
+    EXPECT_FALSE(QFileInfo::exists(h.storeFile("content2.zub")));
+    EXPECT_FALSE(QFileInfo::exists(h.storeFile("thumbs2.zub")));
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
+    // Report 1 is now the selected one.
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
+    EXPECT_EQ(r.reportsModel().rowCount(), 1);
+
+    // The last report goes: nothing of it stays on show.
+    h.addJpegs(2);
+    h.main.dialogs.answers = {platform::Button::Yes};
+    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    EXPECT_EQ(r.ReportTitleEdit->text(), QString());
+    EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
+    EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
+    EXPECT_FALSE(r.action(QStringLiteral("ActionDeleteComment"))->isEnabled());
+}
+
+TEST(ReportEditing, DeletingAThumbnailBlanksOnlyItsCellAndKeepsTheContainer)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    h.addJpegs(4);
+    const qint64 containerSize = QFileInfo(h.storeFile("thumbs1.zub")).size();
+    const QList<int> tags = h.cellTags();
+    const QImage third = r.gallery().cellImage(2)->picture();
+    r.dm().locateRecord(r.dm().report_contentADS, QStringLiteral("Id"), QString::number(tags[1]));
+
+    h.main.dialogs.answers = {platform::Button::No};
+    r.action(QStringLiteral("ActionDeleteComment"))->trigger();
+    EXPECT_EQ(rowsOf(h.storeFile("content1.zub")).size(), 4);
+    EXPECT_EQ(h.cellTags(), tags);
+
+    h.main.dialogs.answers = {platform::Button::Yes};
+    r.action(QStringLiteral("ActionDeleteComment"))->trigger();
+    EXPECT_EQ(rowsOf(h.storeFile("content1.zub")).size(), 3);
+    EXPECT_EQ(QFileInfo(h.storeFile("thumbs1.zub")).size(), containerSize);
+    QList<int> expected = tags;
+    expected[1] = 0;
+    EXPECT_EQ(h.cellTags(), expected);
+    EXPECT_FALSE(r.gallery().cellImage(1)->hasPicture());
+    EXPECT_TRUE(r.gallery().page().cellPanel(1)->isVisibleTo(&r));
+    EXPECT_EQ(r.gallery().page().cellLabel(1)->text(), QString());
+    EXPECT_EQ(r.gallery().cellImage(2)->picture(), third);
+    EXPECT_EQ(r.contentModel().rowCount(), 3);
+}
+
+TEST(ReportEditing, AReportWhoseContainerCannotBeMadeLeavesThePreviousReportSelectedAndWhole)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    h.addJpegs(2);
+    // Something that is no file already bears the new container's name.
+    ASSERT_TRUE(QDir().mkpath(h.storeFile("thumbs2.zub")));
+    h.main.dialogs.answers = {platform::Button::Ok};
+    EXPECT_EQ(r.ActionAddReportExecute(false), 0);
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Fatal Error"});
+    EXPECT_EQ(r.store().contentPath, h.storeFile("content1.zub"));
+    ASSERT_TRUE(r.store().thumbsHandle);
+    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
+
+    r.ContentCommentMemo->setPlainText(QStringLiteral("seen twice"));
+    r.action(QStringLiteral("ActionUpdateComment"))->trigger();
+    const QStringList rows = rowsOf(h.storeFile("content1.zub"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("seen twice")));
+    EXPECT_FALSE(QFileInfo::exists(h.storeFile("content2.zub")));
+    EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 2"));
+}

@@ -1,0 +1,120 @@
+// The report window's search panel, the choice of a search result and the progress card.
+#include "reporter_harness.h"
+
+#include "report_store/store_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void openHits(TReporter1& r, const std::vector<std::pair<int, int>>& hits)
+{
+    std::vector<std::vector<platform::FieldValue>> rows;
+    for (const auto& [report, content] : hits)
+        rows.push_back({qint32(report), QStringLiteral("Default"), qint32(content), QStringLiteral("pic"),
+                        QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")});
+    r.dm().searchThumbsADS.openWith(report_store::searchFields(), rows);
+    r.setSearchFlag(1);
+}
+
+int checkedCell(TReporter1& r)
+{
+    for (int i = 0; i < r.pageSize; ++i)
+        if (r.gallery().page().findCellCheckImage(i)->isVisibleTo(&r))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(ReportSearchPanel, IsOfferedOnlyWithResultsAndItsButtonsOfferTheOtherState)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1200, 800);
+    r.show();
+    EXPECT_FALSE(r.showSearchBigButton->isVisible());
+    h.addJpegs(3);
+    openHits(r, {{1, 2}, {1, 3}});
+    QAction* show = r.action(QStringLiteral("ActionShowSearch"));
+    QAction* hide = r.action(QStringLiteral("ActionHideSearch"));
+    EXPECT_TRUE(r.showSearchBigButton->isVisible());
+    EXPECT_EQ(r.showSearchBigButton->defaultAction(), show);
+    EXPECT_EQ(show->toolTip(), QStringLiteral("Show Search Results: 2"));
+    EXPECT_EQ(r.searchResultsPanel->text(), QStringLiteral("Search Results: 2"));
+    for (int twice = 0; twice < 2; ++twice) {
+        show->trigger();
+        EXPECT_TRUE(r.mainPanel1->isVisible());
+        EXPECT_EQ(r.showSearchBigButton->defaultAction(), hide);
+        EXPECT_EQ(r.showSearchToolButton->defaultAction(), hide);
+    }
+    // The first column takes 5 % of the usable width, the second 30 %.
+    const int scrollBar = r.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &r);
+    const int usable = r.serchedThDBGrid->width() - 2 * scrollBar - 4;
+    EXPECT_EQ(r.serchedThDBGrid->columnWidth(0), int(usable * 0.05));
+    EXPECT_EQ(r.serchedThDBGrid->columnWidth(1), int(usable * 0.3));
+    // Showing ran the chosen hit: its thumbnail is the current one.
+    EXPECT_EQ(h.currentContentId(), 2);
+    hide->trigger();
+    EXPECT_FALSE(r.mainPanel1->isVisible());
+    EXPECT_EQ(r.showSearchToolButton->defaultAction(), show);
+}
+
+TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNothing)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    h.addJpegs(3);
+    openHits(r, {{1, 3}, {7, 1}});
+    platform::Recordset& hits = r.dm().searchThumbsADS;
+    hits.moveTo(1);
+    EXPECT_EQ(h.currentContentId(), 3);
+    EXPECT_EQ(checkedCell(r), 2);
+
+    r.dm().locateRecord(r.dm().report_contentADS, QStringLiteral("Id"), QStringLiteral("2"));
+    hits.moveTo(2); // report 7 is gone
+    EXPECT_EQ(r.dm().reportsADS.asInteger(QStringLiteral("Id")), 1);
+    EXPECT_EQ(h.currentContentId(), 2);
+    EXPECT_EQ(checkedCell(r), -1);
+    EXPECT_EQ(r.serchedThDBGrid->currentIndex().row(), 1);
+}
+
+TEST(ReportProgressCard, ThePercentageOnlyGrowsAndIsCutOff)
+{
+    ReporterHarness h;
+    TReporter1& r = h.make();
+    r.setActiveCard(QStringLiteral("progressCard"));
+    r.show();
+    r.showProgress(QStringLiteral("a.pdf"), 0, 100);
+    EXPECT_TRUE(r.ProgressBar1->isVisible());
+    EXPECT_EQ(r.pcPanel->text(), QString());
+    const struct {
+        qint64 current, total;
+        const char* shown;
+        int bar;
+    } steps[] = {{25, 100, "25 %", 25}, {50, 100, "50 %", 50}, {40, 100, "50 %", 50}, {199, 200, "99 %", 99}};
+    for (const auto& s : steps) {
+        r.showProgress(QStringLiteral("b.pdf"), s.current, s.total);
+        EXPECT_EQ(r.pcPanel->text(), QString::fromLatin1(s.shown)) << s.current;
+        EXPECT_EQ(r.ProgressBar1->value(), s.bar) << s.current;
+    }
+    EXPECT_EQ(r.waitLabel->text(), QStringLiteral("b.pdf"));
+    r.showProgress(QStringLiteral("c.pdf"), 200, 200);
+    EXPECT_EQ(r.ProgressBar1->value(), 100);
+    EXPECT_EQ(r.pcPanel->text(), QStringLiteral("99 %"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // An empty report starts the card again; it does not finish it.
+    r.showProgress(QString(), 0, 0);
+    EXPECT_EQ(r.ProgressBar1->value(), 0);
+    EXPECT_EQ(r.pcPanel->text(), QString());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    r.showProgress(QString(), 1, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

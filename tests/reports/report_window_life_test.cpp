@@ -1,0 +1,182 @@
+// The report window's construction, placement and activations over a store in a temporary folder.
+#include "reporter_harness.h"
+
+#include "reports/report_window_hookup.h"
+#include "ui/options/length_limited_edit.h"
+#include "ui/options/pdf_setup_card.h"
+#include "ui/options/popupInfo1.h"
+#include <QTest>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(ReportWindowConstruction, MakesTheStoreFolderOrFailsWithoutAnApplicationDataFolder)
+{
+    ReporterHarness h;
+    h.make();
+    EXPECT_TRUE(QFileInfo(h.storeFolder()).isDir());
+    EXPECT_EQ(h.reporter->activeCardName(), QStringLiteral("mainCard"));
+    EXPECT_TRUE(h.reporter->mainPanel1->isHidden());
+
+    // No application-data folder: no store beside whatever folder the program was started in.
+    h.appData.clear();
+    try {
+        h.make();
+        FAIL() << "made a store with no application-data folder";
+    } catch (const std::runtime_error& error) {
+        const QString message = QString::fromUtf8(error.what());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create ")) && message.endsWith(QStringLiteral("db4/ directory.")))
+            << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("Orvane/db4"))));
+}
+
+TEST(ReportWindowConstruction, TheGalleryIsTwoByThreeBelow1280PixelsAndThreeByTenFrom1280)
+{
+    const struct {
+        int width, rows, cols;
+    } cases[] = {{1279, 2, 3}, {1280, 3, 10}};
+    for (const auto& c : cases) {
+        ReporterHarness h(c.width);
+        TReporter1& r = h.make();
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(r.galleryRows, c.rows);
+        EXPECT_EQ(r.galleryCols, c.cols);
+        EXPECT_EQ(r.gallery().page().cellCount(), c.rows * c.cols);
+        EXPECT_EQ(r.gallery().page().context(), GalleryContext::Report);
+    }
+}
+
+TEST(ReportWindowConstruction, IsPlacedOverTheMainWindowBesideItsLeftStrip)
+{
+    ReporterHarness h;
+    h.main.window->setGeometry(100, 50, 1000, 700);
+    TReporter1& r = h.make();
+    r.FormResize();
+    EXPECT_EQ(r.geometry(), QRect(136, 50, 964, 700));
+}
+
+TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultReportAndSelectsIt)
+{
+    ReporterHarness h;
+    TpopupInfo1 options({h.main.window->HintsList, h.system, {}});
+    TReporter1& r = h.activated();
+    QStringList files = QDir(h.storeFolder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"content1.zub", "fileinfo.zub", "reports.zub", "servicer.zub", "thumbs1.zub"}));
+    EXPECT_EQ(QFileInfo(h.storeFile("thumbs1.zub")).size(), 0);
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), QStringList{"1|1|"});
+    const QStringList reports = rowsOf(h.storeFile("reports.zub"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("1|Default Custom Thumbnail Database|No Comment")) << reports[0].toStdString();
+
+    // Report 1 is selected and shown: its name, its container open, its empty gallery.
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.ReportCommentMemo->toPlainText(), QStringLiteral("No Comment"));
+    ASSERT_TRUE(r.store().thumbsHandle);
+    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
+    EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
+    EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.ReportsDBGrid->currentIndex().row(), 0);
+    // An empty report offers no content actions.
+    for (const char* name : {"ActionCreatePDFfromReport", "ActionCSVExportfromReport", "ActionDeleteComment",
+                             "ActionUpdateComment"})
+        EXPECT_FALSE(r.action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_EQ(h.main.dialogs.messageCount(), 0);
+    // The options window's PDF texts take the report fields' lengths.
+    EXPECT_EQ(options.pdfSetUpCard().authorEdit->maxTextLength(), 150);
+    EXPECT_EQ(options.pdfSetUpCard().subjectEdit->maxTextLength(), 500);
+}
+
+TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.close();
+    r.ReportTitleEdit->setText(QStringLiteral("typed, not saved"));
+    r.FormActivate();
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("typed, not saved"));
+    EXPECT_TRUE(r.activated);
+
+    r.close();
+    EXPECT_FALSE(r.activated);
+    h.main.window->settings.language = QStringLiteral("Deutsch");
+    r.FormActivate();
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.lastLanguage, QStringLiteral("Deutsch"));
+}
+
+TEST(ReportWindowActivation, CaptionsComeFromTheStringTableAtEveryActivation)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    EXPECT_EQ(r.action(QStringLiteral("ActionAddReport"))->text(), QStringLiteral("Create Custom Thumbnail Database"));
+    EXPECT_EQ(r.action(QStringLiteral("ActionShowSearch"))->toolTip(), QStringLiteral("Show Search Results: 0"));
+    EXPECT_EQ(r.contentModel().headerData(2, Qt::Horizontal).toString(), QStringLiteral("MD5"));
+    const struct {
+        const char* field;
+        const char* caption;
+    } captions[] = {{"ID", "Id"}, {"id", "Id"}, {"Size", "Size"}, {"reportId", "Database Id"}, {"Modified", "Modified"}};
+    for (const auto& c : captions)
+        EXPECT_EQ(r.getFieldCaption(QString::fromLatin1(c.field)), QString::fromLatin1(c.caption)) << c.field;
+    // No search results: the search area and both of its buttons stay hidden.
+    EXPECT_FALSE(r.showSearchBigButton->isVisibleTo(&r));
+    EXPECT_FALSE(r.showSearchToolButton->isVisibleTo(&r));
+}
+
+TEST(ReportWindowActivation, TheMainWindowsReportCommandShowsItModallyAndNotWhileBusy)
+{
+    ReporterHarness h;
+    TReporter1& r = h.make();
+    bool wasModal = false;
+    QTimer::singleShot(0, &r, [&] {
+        wasModal = r.isVisible() && r.isModal();
+        r.close();
+    });
+    EXPECT_TRUE(showReportWindow(*h.main.window, r));
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_FALSE(r.activated);
+    EXPECT_TRUE(r.store().databasesOpened);
+
+}
+
+TEST(ReportWindowActivation, TheReportCommandIsRefusedWhileTheMainWindowLists)
+{
+    ReporterHarness h;
+    std::optional<bool> shown;
+    h.main.makeCache = fakeListing(3, [&] {
+        shown = showReportWindow(*h.main.window, *h.reporter);
+        EXPECT_FALSE(h.reporter->isVisible());
+    });
+    h.main.start();
+    h.make();
+    const QString file = h.main.makeFile("files", QStringLiteral("thumbcache_96.db"), QByteArray(64, 'x'));
+    h.main.window->openCacheFile(file, false);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FALSE(*shown);
+    EXPECT_FALSE(h.reporter->store().databasesOpened);
+}
+
+TEST(ReportWindowEditors, TheLengthBarFollowsTheTextAndShorteningKeysAlwaysPass)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.show();
+    r.ContentCommentMemo->setPlainText(QString(255, QLatin1Char('x')));
+    EXPECT_EQ(r.ContentCommentMemoProgressBar->value(), 255);
+    EXPECT_EQ(r.ContentCommentMemoProgressBar->maximum(), 255);
+    r.ContentCommentMemo->moveCursor(QTextCursor::End);
+    QTest::keyClick(r.ContentCommentMemo, Qt::Key_A);
+    EXPECT_EQ(r.ContentCommentMemo->toPlainText().size(), 255);
+    EXPECT_EQ(h.beeps, 1);
+    QTest::keyClick(r.ContentCommentMemo, Qt::Key_Backspace);
+    EXPECT_EQ(r.ContentCommentMemo->toPlainText().size(), 254);
+    EXPECT_EQ(r.ContentCommentMemoProgressBar->value(), 254);
+    EXPECT_EQ(h.beeps, 1);
+    EXPECT_TRUE(r.action(QStringLiteral("ActionUpdateComment"))->isEnabled());
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/recordset_file.h"
+#include "report_store/store_harness.h"
+#include "platform/special_folders.h"
+#include "report_store/thumb_writer.h"
+#include "reports/TReporter1.h"
+#include "reports/recordset_model.h"
+#include "reports/report_gallery.h"
+#include "support/image_fixtures.h"
+#include "ui/gallery/Gallerymaker.h"
+#include "ui/gallery/gallery_picture.h"
+#include "ui/window_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+// A main window over fakes and a report window whose application-data and temporary folders lie in
+// a temporary directory of their own.
+struct ReporterHarness {
+    WindowHarness main;
+    QTemporaryDir folders;
+    platform::SystemInfo system;
+    QString appData = folders.filePath(QStringLiteral("appdata")) + QLatin1Char('/');
+    QString temp = folders.filePath(QStringLiteral("temp")) + QLatin1Char('/');
+    std::unique_ptr<TReporter1> reporter;
+    int beeps = 0;
+
+    explicit ReporterHarness(int screenWidth = 1920)
+    {
+        system.screenWidthOverride = screenWidth;
+        QDir().mkpath(appData);
+        QDir().mkpath(temp);
+        main.start();
+    }
+
+    TReporter1& make()
+    {
+        reporter = std::make_unique<TReporter1>(ReporterSeams{*main.window, main.dialogs, system, [this](int kind) {
+                                                                  if (kind == platform::FolderKind::appData)
+                                                                      return appData;
+                                                                  if (kind == platform::FolderKind::temporary)
+                                                                      return temp;
+                                                                  return QString();
+                                                              }});
+        reporter->beep = [this] { ++beeps; };
+        return *reporter;
+    }
+
+    // Made and activated: the store is started on an empty folder.
+    TReporter1& activated()
+    {
+        make().FormActivate();
+        return *reporter;
+    }
+
+    QString storeFolder() const { return appData + QStringLiteral("Orvane/db4/"); }
+    QString storeFile(const QString& name) const { return storeFolder() + name; }
+
+    // Adds a thumbnail to the selected report through the store's writer.
+    int add(const QByteArray& bytes, const QString& name)
+    {
+        report_store::ThumbContentFields fields;
+        fields.OriginalName = name;
+        report_store::SourceCacheFile source;
+        source.FilePath = folders.path();
+        source.FileName = QStringLiteral("thumbcache_96.db");
+        const int reportId = reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
+        return report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
+    }
+
+    // Adds `count` distinct small JPEGs and selects the report again, as a user would see it.
+    void addJpegs(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            add(fixtures::solidJpeg(8 + i % 7, 6 + i / 7, QColor::fromHsv((i * 37) % 360, 200, 40 + i)),
+                QStringLiteral("pic%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        reselect();
+    }
+
+    void reselect()
+    {
+        platform::Recordset& reports = reporter->dm().reportsADS;
+        reports.afterScroll(reports);
+    }
+
+    // The cells' picture tags in order.
+    QList<int> cellTags() const
+    {
+        QList<int> tags;
+        for (int i = 0; i < reporter->pageSize; ++i)
+            tags << reporter->gallery().cellImage(i)->tag();
+        return tags;
+    }
+    // The Id of the content row that is current.
+    int currentContentId() const { return reporter->dm().report_contentADS.asInteger(QStringLiteral("Id")); }
+};

@@ -1,0 +1,145 @@
+// Reading stored thumbnails from a report's container and drawing them, as the gallery shows them.
+#include "reporter_harness.h"
+
+#include "reports/stored_thumbnail.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Changes fields of the content row with this Id and saves the report's rows, as a damaged file would
+// hold them.
+void damageRow(ReporterHarness& h, int id, const std::vector<std::pair<const char*, double>>& values)
+{
+    platform::Recordset& content = h.reporter->dm().report_contentADS;
+    platform::ScrollHandlersDetached detached(content);
+    ASSERT_TRUE(content.locate(QStringLiteral("Id"), QString::number(id), false));
+    content.edit();
+    for (const auto& [field, value] : values)
+        content.setValue(QString::fromLatin1(field), value);
+    content.post();
+    h.reporter->dm().saveDataSet(content, h.reporter->store().contentPath);
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        int frames;
+    } cases[] = {
+        {"jpeg", fixtures::solidJpeg(160, 120, Qt::red), {160, 120}, 1},
+        {"gif of 12 frames", fixtures::animatedGif(12, 100, 80), {200, 80}, 12},
+        {"tiff of 3 pages", fixtures::multiPageTiff({{100, 50}, {60, 90}, {10, 10}}), {160, 90}, 3},
+        {"png", pngOf(fixtures::solidImage(33, 21, Qt::blue)), {33, 21}, 1},
+    };
+    // Any temporary file the drawing made would land in this folder.
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", h.temp.toLocal8Bit());
+    for (const auto& c : cases)
+        h.add(c.bytes, QString::fromLatin1(c.name));
+    h.reselect();
+    platform::Recordset& content = r.dm().report_contentADS;
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.moveTo(row++);
+        QImage target;
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log,
+                                                     r.logCode),
+                  c.frames);
+        EXPECT_EQ(target.size(), c.size);
+    }
+    // The TIFF's second page stands beside the first, both at the top; below the shorter one is white.
+    content.moveTo(3);
+    QImage tiff;
+    stored_thumbnail::ShowReportStream(tiff, content, r.store().thumbsHandle.get(), h.main.window->log, r.logCode);
+    EXPECT_EQ(tiff.pixelColor(50, 70), QColor(Qt::white));
+    EXPECT_EQ(tiff.pixelColor(130, 70).red(), 40);
+    // Nothing was written to any temporary folder.
+    EXPECT_EQ(QDir::tempPath() + QLatin1Char('/'), h.temp);
+    EXPECT_TRUE(filesUnder(h.temp).isEmpty());
+    qputenv("TMPDIR", tmpBefore);
+}
+
+TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndLogged)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    const int id = h.add(fixtures::solidJpeg(16, 16, Qt::green), QStringLiteral("a.jpg"));
+    h.reselect();
+    platform::Recordset& content = r.dm().report_contentADS;
+    const qint64 size = r.store().thumbsHandle->size();
+    const struct {
+        const char* what;
+        double high, low, length;
+    } refused[] = {
+        {"past the end", 0, 1, double(size)},
+        {"negative length", 0, 0, -1},
+        {"length beyond 32 bits", 0, 0, 4294967296.0},
+        {"fractional position", 0, 0.5, 4},
+        {"negative high half", -1, 0, 4},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        damageRow(h, id, {{"fileOffsetHigh", c.high}, {"fileOffsetLow", c.low}, {"ThumbLen", c.length}});
+        const qsizetype logged = h.main.window->log.entries().size();
+        EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log,
+                                                             r.logCode));
+        ASSERT_EQ(h.main.window->log.entries().size(), logged + 1);
+        EXPECT_EQ(h.main.window->log.entries().back().code, 600);
+        QImage target(4, 4, QImage::Format_RGB32);
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log,
+                                                     r.logCode),
+                  0);
+        EXPECT_TRUE(target.isNull());
+    }
+    // A length of 0 reads nothing and draws nothing; no container reads nothing.
+    damageRow(h, id, {{"fileOffsetHigh", 0}, {"fileOffsetLow", 0}, {"ThumbLen", 0}});
+    EXPECT_EQ(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log, 600),
+              QByteArray());
+    EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, nullptr, h.main.window->log, 600));
+}
+
+TEST(StoredThumbnailDrawing, AShortOrMisplacedRowLeavesOnlyItsOwnCellEmpty)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    h.addJpegs(6);
+    const QList<int> ids = h.cellTags().mid(0, 6);
+    damageRow(h, ids[2], {{"ThumbLen", 1}});
+    damageRow(h, ids[4], {{"fileOffsetLow", double(r.store().thumbsHandle->size())}, {"ThumbLen", 10}});
+    h.reselect();
+    EXPECT_EQ(h.cellTags().mid(0, 6), ids);
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        const bool broken = cell == 2 || cell == 4;
+        EXPECT_EQ(r.gallery().cellImage(cell)->hasPicture(), !broken);
+        EXPECT_TRUE(r.gallery().page().cellPanel(cell)->isVisibleTo(&r));
+    }
+}
