@@ -6,6 +6,7 @@
 #include "platform/system_info.h"
 #include "ui/main/style_sheet.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
                        QCoreApplication::arguments().mid(1), {}});
+        // Second, right after the main window; it goes before the window it reads.
+        TpopupInfo1 options({window.HintsList, system, [&window] { return window.onlineAddress; }});
         window.showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -36,6 +36,15 @@ int SystemInfo::primaryScreenWidth() const
     return 0;
 }
 
+int SystemInfo::primaryScreenHeight() const
+{
+    if (screenHeightOverride)
+        return *screenHeightOverride;
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return screen->geometry().height();
+    return 0;
+}
+
 SystemInfo& systemInfo()
 {
     static SystemInfo info;

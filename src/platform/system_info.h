@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// What the program asks of the system: the OS major version, the user's name, the screen's width.
+// What the program asks of the system: the OS major version, the user's name, the screen's size.
 // Tests set the overrides to play other systems and screens.
 class SystemInfo {
 public:
@@ -15,10 +15,12 @@ public:
     int osMajorVersion() const;
     QString userName() const;
     int primaryScreenWidth() const;
+    int primaryScreenHeight() const;
 
     std::optional<int> osMajorOverride;
     std::optional<QString> userNameOverride;
     std::optional<int> screenWidthOverride;
+    std::optional<int> screenHeightOverride;
 };
 
 SystemInfo& systemInfo();

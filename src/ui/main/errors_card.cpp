@@ -8,16 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// Splits after the last separator of either kind, so Windows paths read on any system split alike.
-qsizetype lastSeparator(const QString& path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-}
-
-} // namespace
-
 ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(parent), strings_(strings)
 {
     auto* layout = new QVBoxLayout(this);
@@ -66,16 +56,7 @@ void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, c
     }
     errTreePanel->show();
     QTreeWidget& tree = *FileDetailsTreeView;
-    const qsizetype cut = lastSeparator(fileName);
-
-    auto* source = new QTreeWidgetItem(&tree, {t.S(89)});
-    source->setData(0, kImageIndexRole, -1);
-    addTreeChild(fileName.mid(cut + 1), tree, t.S(71) + QStringLiteral(": "), source);
-    addTreeChild(cut >= 0 ? fileName.left(cut + 1) : QString(), tree, t.S(72) + QStringLiteral(": "), source);
-    // The whole 64-bit size: a cut to 32 bits would misreport large evidence files.
-    if (fileSize != -1)
-        addTreeChild(QString::number(fileSize), tree, t.S(60) + QStringLiteral(": "), source);
-    source->setExpanded(true);
+    addSourceFileNode(tree, t, fileName, fileSize)->setExpanded(true);
 
     auto* errors = new QTreeWidgetItem(&tree, {t.S(1)});
     errors->setData(0, kImageIndexRole, -1);

@@ -111,6 +111,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     setupGallery();
     setupExtraction();
     setupThumbView();
+    setupFileInfo();
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();

@@ -129,6 +129,8 @@ public:
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
     ThumbViewHost thumbViewHost();
+    // The open cache's information in the options window; nothing without an open cache.
+    void fileInfoActExecute();
 
     // The language.
     void applyLanguage();
@@ -225,6 +227,7 @@ private:
     void setupGallery();
     void setupExtraction();
     void setupThumbView();
+    void setupFileInfo();
     // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
     std::optional<QString> chooseOutputFolder();
     // Whether the gallery cell that shows item n has a picture.

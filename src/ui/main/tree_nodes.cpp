@@ -1,5 +1,6 @@
 #include "ui/main/tree_nodes.h"
 
+#include "base/string_table.h"
 #include "ui/main/image_list.h"
 
 #include <QTreeWidget>
@@ -16,6 +17,12 @@ QTreeWidgetItem* addNode(const QString& text, QTreeWidget& tree, int imageIndex,
     return item;
 }
 
+// Splits after the last separator of either kind, so Windows paths read on any system split alike.
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
 } // namespace
 
 void addTreeChild(const QString& value, QTreeWidget& tree, const QString& caption, QTreeWidgetItem* parent)
@@ -29,4 +36,17 @@ QTreeWidgetItem* addMapNode(const QString& text, QTreeWidget& tree, int imageInd
     if (text.isEmpty())
         return nullptr;
     return addNode(text, tree, imageIndex, parent);
+}
+
+QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName, qint64 fileSize)
+{
+    QTreeWidgetItem* source = addNode(strings.S(89), tree, -1, nullptr);
+    const qsizetype cut = lastSeparator(fileName);
+    const QString colon = QStringLiteral(": ");
+    addTreeChild(fileName.mid(cut + 1), tree, strings.S(71) + colon, source);
+    addTreeChild(cut >= 0 ? fileName.left(cut + 1) : QString(), tree, strings.S(72) + colon, source);
+    // The whole 64-bit size: a cut to 32 bits would misreport large evidence files.
+    if (fileSize != -1)
+        addTreeChild(QString::number(fileSize), tree, strings.S(60) + colon, source);
+    return source;
 }

@@ -1,0 +1,23 @@
+#include "opencache/thumbCache.h"
+#include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
+
+#include <QAction>
+
+void TForm1::setupFileInfo()
+{
+    QAction* action = actions_.fileInfoAct;
+    connect(action, &QAction::triggered, this, &TForm1::fileInfoActExecute);
+    // Only an open cache has information to show, and a listing may replace it at any moment.
+    const auto enable = [this, action] { action->setEnabled(thumbCache && !busy_); };
+    connect(this, &TForm1::busyChanged, this, enable);
+    connect(this, &TForm1::cacheClosed, this, enable);
+}
+
+void TForm1::fileInfoActExecute()
+{
+    if (!thumbCache || busy_ || !popupInfo1)
+        return;
+    popupInfo1->showFileInfo(thumbCache->typeName(), thumbCache->fileInfo());
+    popupInfo1->exec();
+}

@@ -1,0 +1,124 @@
+#include "ui/options/file_info_card.h"
+
+#include "base/file_kind.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "ui/main/tree_nodes.h"
+
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+// The numbers of the file-information texts this tree reads.
+namespace Text {
+constexpr int fullName = 1;
+constexpr int entryCount = 3;
+constexpr int xpCatalogVersion = 4;
+constexpr int xpPictureSize = 5;
+constexpr int xpHeaderTitle = 6;
+constexpr int headerTitle = 23;
+constexpr int sizeTitle = 32;
+constexpr int lastSizeRow = 48; // Windows 8.1's extra size row follows the others
+}
+
+enum class Family { xpDatabase, index, cacheFile, carved, unknown };
+
+Family familyOf(const QString& typeName)
+{
+    if (typeName == TypeName::winXP)
+        return Family::xpDatabase;
+    if (TypeName::isIndex(typeName))
+        return Family::index;
+    if (TypeName::isCacheFile(typeName))
+        return Family::cacheFile;
+    if (typeName == TypeName::bruteForce)
+        return Family::carved;
+    return Family::unknown;
+}
+
+std::vector<int> textRange(int first, int last)
+{
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+class TreeFiller {
+public:
+    TreeFiller(QTreeWidget& tree, const StringTable& strings, const TfileInfo& info)
+        : tree_(tree), strings_(strings), info_(info)
+    {
+    }
+
+    QTreeWidgetItem* addRoot()
+    {
+        root_ = addSourceFileNode(tree_, strings_, info_.text(Text::fullName), info_.fileSize);
+        return root_;
+    }
+
+    void addLabelledText(int labelString, int text)
+    {
+        addTreeChild(info_.text(text), tree_, strings_.S(labelString) + QStringLiteral(": "), root_);
+    }
+
+    // A further top-level node titled by a text, with the texts that are filled as its rows.
+    void addGroup(int titleText, const std::vector<int>& rows)
+    {
+        auto* group = new QTreeWidgetItem(&tree_, {info_.text(titleText)});
+        group->setData(0, kImageIndexRole, -1);
+        for (const int row : rows)
+            addTreeChild(info_.text(row), tree_, {}, group);
+        group->setExpanded(true);
+    }
+
+private:
+    QTreeWidget& tree_;
+    const StringTable& strings_;
+    const TfileInfo& info_;
+    QTreeWidgetItem* root_ = nullptr;
+};
+
+} // namespace
+
+void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QString& typeName, const TfileInfo& info)
+{
+    tree.clear();
+    TreeFiller fill(tree, strings, info);
+    QTreeWidgetItem* root = fill.addRoot();
+
+    const Family family = familyOf(typeName);
+    switch (family) {
+    case Family::xpDatabase:
+        fill.addLabelledText(73, Text::xpCatalogVersion);
+        fill.addLabelledText(74, Text::entryCount);
+        fill.addLabelledText(40, Text::xpPictureSize);
+        break;
+    case Family::index:
+    case Family::cacheFile:
+    case Family::carved: fill.addLabelledText(74, Text::entryCount); break;
+    case Family::unknown: return; // nothing of its kind is known, and the root stays folded
+    }
+    root->setExpanded(true);
+
+    switch (family) {
+    case Family::xpDatabase:
+        if (!info.text(Text::xpHeaderTitle).isEmpty())
+            fill.addGroup(Text::xpHeaderTitle, textRange(7, 22));
+        break;
+    case Family::index:
+        if (!info.text(Text::headerTitle).isEmpty())
+            fill.addGroup(Text::headerTitle, {24, 26, 27, 28, 30, 31});
+        if (!info.text(Text::sizeTitle).isEmpty())
+            fill.addGroup(Text::sizeTitle, textRange(33, Text::lastSizeRow));
+        break;
+    case Family::cacheFile:
+        // Added even with an empty title: a cache file always has a header.
+        fill.addGroup(Text::headerTitle, textRange(24, 31));
+        break;
+    case Family::carved:
+    case Family::unknown: break;
+    }
+}

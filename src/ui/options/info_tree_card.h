@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+// A card of the options window that lists facts as a tree: a strip with the window's exit button and
+// a centred heading, the tree below. The file-information and errors cards are both made of it.
+class InfoTreeCard : public QWidget {
+    Q_OBJECT
+public:
+    // Component names of the card's parts, as the program's other windows know them.
+    struct Names {
+        const char* card;
+        const char* toolBar;
+        const char* exitButton;
+        const char* label;
+        const char* tree;
+    };
+
+    InfoTreeCard(const Names& names, QAction& exitAction, QWidget* parent = nullptr);
+
+    QToolBar* toolBar;
+    QToolButton* exitButton;
+    QLabel* label;
+    QTreeWidget* tree;
+};

@@ -1,0 +1,186 @@
+#include "ui/options/popupInfo1.h"
+
+#include "base/string_table.h"
+#include "platform/system_info.h"
+#include "ui/main/image_list.h"
+#include "ui/main/tree_nodes.h"
+#include "ui/options/file_info_card.h"
+#include "ui/options/info_tree_card.h"
+#include "ui/options/length_limited_edit.h"
+#include "ui/options/pdf_setup_card.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TpopupInfo1* popupInfo1 = nullptr;
+
+TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      seams_(std::move(seams))
+{
+    popupInfo1 = this;
+    setObjectName(QStringLiteral("popupInfo1"));
+    setModal(true);
+
+    exitPopupAct_ = new QAction(this);
+    exitPopupAct_->setObjectName(QStringLiteral("exitPopupAct"));
+    setActionImage(*exitPopupAct_, ImageIndex::quit);
+    connect(exitPopupAct_, &QAction::triggered, this, &TpopupInfo1::exitPopupActExecute);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* platoPanel = new QWidget(this);
+    platoPanel->setObjectName(QStringLiteral("platoPanel"));
+    auto* platoLayout = new QVBoxLayout(platoPanel);
+    platoLayout->setContentsMargins(0, 0, 0, 0);
+    CardPanel1 = new QStackedWidget(platoPanel);
+    CardPanel1->setObjectName(QStringLiteral("CardPanel1"));
+    platoLayout->addWidget(CardPanel1);
+    layout->addWidget(platoPanel);
+
+    fileInfoCard_ = new InfoTreeCard({"fileInfoCard", "ToolBar2", "ToolButton3", "infoFileLabel", "fileInfoTreeView"},
+                                     *exitPopupAct_, CardPanel1);
+    errorsCard_ = new InfoTreeCard({"errorsCard", "ToolBar1", "exitToolButton", "errLabel", "errTreeView"},
+                                   *exitPopupAct_, CardPanel1);
+    masksCard_ = new MasksCard(CardPanel1);
+    pdfSetUpCard_ = new PdfSetupCard(seams_.strings, CardPanel1);
+    for (QWidget* card : std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_})
+        CardPanel1->addWidget(card);
+
+    connect(masksCard_->maskBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pdfSetUpCard_, &PdfSetupCard::okClicked, this, &QDialog::accept);
+    connect(pdfSetUpCard_, &PdfSetupCard::cancelClicked, this, &QDialog::reject);
+    // Escape closes from any card, before a focused control can keep the key for itself.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QDialog::reject);
+}
+
+TpopupInfo1::~TpopupInfo1()
+{
+    if (popupInfo1 == this)
+        popupInfo1 = nullptr;
+}
+
+void TpopupInfo1::place(OptionsCard card)
+{
+    const platform::SystemInfo& system = seams_.system;
+    const OptionsWindowPlacement at = optionsWindowPlacement(card, system.primaryScreenWidth(), system.primaryScreenHeight());
+    resize(at.width, at.height);
+    move(at.left, at.top);
+}
+
+void TpopupInfo1::showFileInfo(const QString& typeName, const TfileInfo& info)
+{
+    place(OptionsCard::fileInfo);
+    const QString caption = seams_.strings.S(28);
+    setWindowTitle(caption);
+    fileInfoCard_->label->setText(caption);
+    fillFileInfoTree(*fileInfoCard_->tree, seams_.strings, typeName, info);
+    showCard(QStringLiteral("fileInfoCard"));
+    update();
+}
+
+void TpopupInfo1::showErrors(const QString& title, const QStringList& lines)
+{
+    place(OptionsCard::errors);
+    const QString caption = seams_.strings.S(1);
+    setWindowTitle(caption);
+    errorsCard_->label->setText(caption);
+    QTreeWidget& tree = *errorsCard_->tree;
+    tree.clear();
+    auto* titleNode = new QTreeWidgetItem(&tree, {title});
+    titleNode->setData(0, kImageIndexRole, -1);
+    for (const QString& line : lines)
+        addTreeChild(line, tree, {}, titleNode);
+    titleNode->setExpanded(true);
+    showCard(QStringLiteral("errorsCard"));
+    update();
+}
+
+void TpopupInfo1::showMasks(const QStringList& masks)
+{
+    place(OptionsCard::masks);
+    const QString caption = seams_.strings.S(202);
+    setWindowTitle(caption);
+    masksCard_->maskGroupBox->setTitle(caption);
+    masksCard_->fill(masks);
+    showCard(QStringLiteral("masksCard"));
+    update();
+}
+
+void TpopupInfo1::showPdfSetup(bool databaseMode)
+{
+    place(OptionsCard::pdfSetup);
+    setWindowTitle(seams_.strings.S(165));
+    pdfSetUpCard_->prepare(databaseMode, seams_.authorPreset ? seams_.authorPreset() : QString());
+    showCard(QStringLiteral("pdfSetUpCard"));
+    update();
+}
+
+void TpopupInfo1::showCard(const QString& name)
+{
+    for (int i = 0; i < CardPanel1->count(); ++i)
+        if (CardPanel1->widget(i)->objectName() == name) {
+            CardPanel1->setCurrentIndex(i);
+            return;
+        }
+}
+
+QString TpopupInfo1::activeCardName() const
+{
+    const QWidget* card = CardPanel1->currentWidget();
+    return card ? card->objectName() : QString();
+}
+
+QList<MaskChoice> TpopupInfo1::maskChoices() const
+{
+    return masksCard_->choices();
+}
+
+QStringList TpopupInfo1::checkedMasks() const
+{
+    return masksCard_->checkedMasks();
+}
+
+void TpopupInfo1::setPdfDocumentTexts(const QString& title, const QString& subject)
+{
+    pdfSetUpCard_->titleEdit->setText(title);
+    pdfSetUpCard_->subjectEdit->setPlainText(subject);
+}
+
+void TpopupInfo1::setPdfTextLimits(int nameLength, int commentLength)
+{
+    PdfSetupCard& card = *pdfSetUpCard_;
+    for (LengthLimitedEdit* edit : {card.authorEdit, card.titleEdit, card.keywordsEdit})
+        edit->setMaxTextLength(nameLength);
+    card.subjectEdit->setMaxTextLength(commentLength);
+}
+
+PdfSetup TpopupInfo1::pdfSetup() const
+{
+    return pdfSetUpCard_->values();
+}
+
+bool TpopupInfo1::pdfDatabaseMode() const
+{
+    return pdfSetUpCard_->databaseMode();
+}
+
+void TpopupInfo1::showEvent(QShowEvent* event)
+{
+    // The hint follows the language at every showing.
+    exitPopupAct_->setToolTip(seams_.strings.S(185));
+    QDialog::showEvent(event);
+}
+
+void TpopupInfo1::exitPopupActExecute()
+{
+    reject();
+}

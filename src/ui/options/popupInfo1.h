@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/options/masks_card.h"
+#include "ui/options/options_window_size.h"
+#include "export/pdf/pdfMaker.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class InfoTreeCard;
+class PdfSetupCard;
+class QAction;
+class QStackedWidget;
+class StringTable;
+struct TfileInfo;
+
+namespace platform {
+class SystemInfo;
+}
+
+// What the options window needs of the program.
+struct OptionsWindowSeams {
+    const StringTable& strings;         // the language string table, read at every showing
+    const platform::SystemInfo& system; // the screen the window is sized for
+    std::function<QString()> authorPreset; // the PDF card's author; empty function: no author
+};
+
+// The options and information window: one modal window behind the program's small dialogs, one card
+// each. Every dialog runs in two steps: the caller calls a show routine, which fills its card, makes it
+// the active one and sizes and centres the window on the screen; then the caller runs exec() and, after
+// it returns, reads the result through the reading methods below. Show routines never show the window.
+// exec() returns QDialog::Accepted for OK and QDialog::Rejected for Cancel, the window's close button
+// and Escape, whatever the card.
+//
+// Callers:
+//  - the main window's file information: showFileInfo, exec, nothing read back;
+//  - the error reports of the file locator's batches and of the report PDF documents: showErrors, exec;
+//  - the disk search: showMasks, exec, then checkedMasks() (or maskChoices()); the result is not needed;
+//  - the PDF commands: showPdfSetup, setPdfDocumentTexts, exec; on Accepted read pdfSetup().
+class TpopupInfo1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TpopupInfo1(OptionsWindowSeams seams, QWidget* parent = nullptr);
+    ~TpopupInfo1() override;
+
+    // The open cache's information: its type name chooses the rows of its kind.
+    void showFileInfo(const QString& typeName, const TfileInfo& info);
+    // `title` heads the list; every non-empty line becomes one row under it, unchanged.
+    void showErrors(const QString& title, const QStringList& lines);
+    // The disk search's file-name patterns, in order, all ticked.
+    void showMasks(const QStringList& masks);
+    // A new PDF set-up: database mode for a whole report (the per-row choice is offered), one-thumbnail
+    // mode otherwise. Resets all but the permission ticks, which keep the user's last choice.
+    void showPdfSetup(bool databaseMode);
+
+    // Makes the card of that component name the active card; an unknown name changes nothing.
+    void showCard(const QString& name);
+    QString activeCardName() const;
+
+    // The mask choice as the user left it: every pattern with its tick, and the ticked ones alone.
+    QList<MaskChoice> maskChoices() const;
+    QStringList checkedMasks() const;
+
+    // Presets the PDF card's title and subject; call after showPdfSetup, before exec.
+    void setPdfDocumentTexts(const QString& title, const QString& subject);
+    // The report store's field lengths: title, author and keywords share the report name's, the subject
+    // takes the report comment's. Typing stops at them; a longer text set by the program is kept.
+    void setPdfTextLimits(int nameLength, int commentLength);
+    // The PDF card's values; meaningful after exec() returned Accepted. perRow counts in database mode only.
+    PdfSetup pdfSetup() const;
+    // Whether the last showPdfSetup was for a whole report.
+    bool pdfDatabaseMode() const;
+
+    InfoTreeCard& fileInfoCard() const { return *fileInfoCard_; }
+    InfoTreeCard& errorsCard() const { return *errorsCard_; }
+    MasksCard& masksCard() const { return *masksCard_; }
+    PdfSetupCard& pdfSetUpCard() const { return *pdfSetUpCard_; }
+    QAction& exitPopupAct() const { return *exitPopupAct_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void place(OptionsCard card);
+    void exitPopupActExecute();
+
+    OptionsWindowSeams seams_;
+    QAction* exitPopupAct_;
+    QStackedWidget* CardPanel1;
+    InfoTreeCard* fileInfoCard_;
+    InfoTreeCard* errorsCard_;
+    MasksCard* masksCard_;
+    PdfSetupCard* pdfSetUpCard_;
+};
+
+// The one options window, made at start-up right after the main window; null before and after.
+extern TpopupInfo1* popupInfo1;
