@@ -175,7 +175,11 @@ public:
 
 private:
     int pageLimit() const;
-    bool pictureOfRow(ReportRows& rows, int rowNumber, QImage& picture, QStringList& errorList);
+    // Places one thumbnail of the walk; the source record is given when the source changed at it.
+    using PlaceThumbnail = std::function<void(const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource)>;
+    // The walk both report documents share, after beginDocument: header, rows, progress and ending.
+    QString writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
+                                const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place);
     void addLine(const QString& line);
     void addCutIntoPieces(const QString& text, int limit);
     void showUnableToCreate(const QString& why);

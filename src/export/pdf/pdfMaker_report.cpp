@@ -40,68 +40,43 @@ GridCell gridCellFor(int perRow)
     return {120, 6};
 }
 
-void readEntry(TcontentRec& entry, platform::Recordset& row)
-{
-    readThumbRecord(entry, [&row](const QString& name) { return row.asText(name); });
-}
-
 } // namespace
 
-bool PdfMaker::pictureOfRow(ReportRows& rows, int rowNumber, QImage& picture, QStringList& errorList)
+QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
+                                     const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place)
 {
-    picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
-    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0)
-        return true;
-    const StringTable& texts = services_.strings;
-    errorList << texts.S(174) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
-                     + texts.S(103) + QLatin1Char('.');
-    picture = QImage();
-    return false;
-}
-
-QString PdfMaker::makePdfWithInfo(ReportRows& rows, QStringList& errorList, const ExportProgress& progress)
-{
-    beginDocument();
     errorList.clear();
     qint64 total = 0;
-    TcontentRec entry;
-    TsourceFileRec source;
     bool completed = false;
     try {
         const bool hasRows = rows.startWalk(kSortBySource);
         total = hasRows ? rows.clone.recordCount() : 0;
-        int y = writeHeader(leftMargin, topMargin);
+        writeTop(hasRows);
         progress.start({}, fileName_, total);
-        if (hasRows) {
-            y += kInfoStep;
-            int rememberedSource = 0;
-            int rowNumber = 1;
-            QImage picture;
-            while (!rows.clone.eof()) {
-                if (!pictureOfRow(rows, rowNumber, picture, errorList)) {
-                    rows.clone.next();
-                    ++rowNumber;
-                    continue;
-                }
-                readEntry(entry, rows.clone);
-                const int sourceId = rows.clone.asInteger(kSourceIdField);
-                if (sourceId != rememberedSource) {
-                    rememberedSource = sourceId;
-                    readSourceById(rows.fileInfo, sourceId, source);
-                    y = writeSourceFileBlock(source, y) + kInfoStep;
-                }
-                const int h = writeThumbInfoBlock(picture, entry, kInfoBox, kInfoBox, kInfoStep);
-                const int rowTop = ensureRoom(y, h);
-                const int image = document_->addJpegImage(picture);
-                const int pictureBottom = drawFittedImage(picture, image, leftMargin, rowTop, kInfoBox, kInfoBox);
-                const int textBottom = writeListLines(leftMargin + kInfoColumn, rowTop, kInfoStep, kInfoHeadingSize);
-                y = std::max(pictureBottom, textBottom);
-                drawSeparator(leftMargin, y + kInfoStep, rightMargin);
+        TcontentRec entry;
+        TsourceFileRec source;
+        int rememberedSource = 0;
+        // Counts every row of the walk, written or not, as the error lines and the progress show it.
+        int rowNumber = 1;
+        for (; hasRows && !rows.clone.eof(); ++rowNumber) {
+            const QImage picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
+            if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+                const StringTable& texts = services_.strings;
+                errorList << texts.S(174) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
+                                 + texts.S(103) + QLatin1Char('.');
                 rows.clone.next();
-                progress.step(fileName_, rowNumber, total);
-                y += kRowAdvance;
-                ++rowNumber;
+                continue;
             }
+            readThumbRecord(entry, [&rows](const QString& name) { return rows.clone.asText(name); });
+            const int sourceId = rows.clone.asInteger(kSourceIdField);
+            const bool sourceChanged = sourceId != rememberedSource;
+            if (sourceChanged) {
+                rememberedSource = sourceId;
+                readSourceById(rows.fileInfo, sourceId, source);
+            }
+            place(picture, entry, sourceChanged ? &source : nullptr);
+            rows.clone.next();
+            progress.step(fileName_, rowNumber, total);
         }
         completed = !document_->failed();
     } catch (const std::exception& failure) {
@@ -111,11 +86,34 @@ QString PdfMaker::makePdfWithInfo(ReportRows& rows, QStringList& errorList, cons
     return endDocument(completed);
 }
 
+QString PdfMaker::makePdfWithInfo(ReportRows& rows, QStringList& errorList, const ExportProgress& progress)
+{
+    beginDocument();
+    int y = 0;
+    const auto writeTop = [&](bool hasRows) {
+        y = writeHeader(leftMargin, topMargin);
+        if (hasRows)
+            y += kInfoStep;
+    };
+    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+        if (newSource)
+            y = writeSourceFileBlock(*newSource, y) + kInfoStep;
+        const int h = writeThumbInfoBlock(picture, entry, kInfoBox, kInfoBox, kInfoStep);
+        const int rowTop = ensureRoom(y, h);
+        const int image = document_->addJpegImage(picture);
+        const int pictureBottom = drawFittedImage(picture, image, leftMargin, rowTop, kInfoBox, kInfoBox);
+        const int textBottom = writeListLines(leftMargin + kInfoColumn, rowTop, kInfoStep, kInfoHeadingSize);
+        y = std::max(pictureBottom, textBottom);
+        drawSeparator(leftMargin, y + kInfoStep, rightMargin);
+        y += kRowAdvance;
+    };
+    return writeReportDocument(rows, errorList, progress, writeTop, place);
+}
+
 QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringList& errorList,
                               const ExportProgress& progress)
 {
     beginDocument();
-    errorList.clear();
     const GridCell cell = gridCellFor(perRow);
     if (kind == 1)
         setDocumentTopMargin(kCommentKindTopMargin);
@@ -124,84 +122,57 @@ QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringLis
     const int usable = static_cast<int>(std::trunc(document_->pageHeight() - bottomMargin - top));
     const int rowLimit = usable - cell.box;
     const int separatorLimit = usable - kGridSpacing;
-    qint64 total = 0;
-    TcontentRec entry;
-    TsourceFileRec source;
-    bool completed = false;
-    try {
-        const bool hasRows = rows.startWalk(kSortBySource);
-        total = hasRows ? rows.clone.recordCount() : 0;
-        int y = writeHeader(leftMargin, top);
-        progress.start({}, fileName_, total);
-        if (hasRows) {
-            int x = leftMargin - cell.gap;
+    int x = leftMargin - cell.gap;
+    int y = 0;
+    int rowsStarted = 0; // grid rows begun, the first after each source block included
+    int column = 0;      // pictures in the current grid row
+    const auto writeTop = [&](bool hasRows) {
+        y = writeHeader(leftMargin, top);
+        if (hasRows)
             y += kGridSpacing;
-            int rowsStarted = 0;
-            int column = 0;
-            int rememberedSource = 0;
-            int rowNumber = 1;
-            QImage picture;
-            while (!rows.clone.eof()) {
-                if (!pictureOfRow(rows, rowNumber, picture, errorList)) {
-                    rows.clone.next();
-                    ++rowNumber;
-                    continue;
+    };
+    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+        if (!newSource) {
+            if (column < perRow) {
+                ++column;
+                x += cell.gap;
+            } else {
+                x = leftMargin;
+                y += cell.box;
+                if (y > rowLimit) {
+                    document_->addPage();
+                    y = top;
+                } else if (rowsStarted > 0) {
+                    y += kGridSpacing;
                 }
-                readEntry(entry, rows.clone);
-                const int sourceId = rows.clone.asInteger(kSourceIdField);
-                if (sourceId == rememberedSource) {
-                    if (column < perRow) {
-                        ++column;
-                        x += cell.gap;
-                    } else {
-                        x = leftMargin;
-                        y += cell.box;
-                        if (y > rowLimit) {
-                            document_->addPage();
-                            y = top;
-                        } else if (rowsStarted > 0) {
-                            y += kGridSpacing;
-                        }
-                        ++rowsStarted;
-                        column = 1;
-                    }
-                } else {
-                    // A new source ends the grid row, full or not.
-                    x = leftMargin;
-                    const int rowBottom = rowsStarted > 0 ? y + cell.box : y;
-                    if (rowBottom < separatorLimit) {
-                        y = rowBottom + kGridSpacing;
-                        drawSeparator(leftMargin, y, rightMargin);
-                    } else {
-                        y = rowBottom;
-                    }
-                    rememberedSource = sourceId;
-                    readSourceById(rows.fileInfo, sourceId, source);
-                    y = ensureRoom(writeSourceFileBlock(source, y) + kGridSpacing, cell.box);
-                    ++rowsStarted;
-                    column = 1;
-                    x += cell.gap;
-                }
-                const int image = document_->addJpegImage(picture);
-                int right = 0;
-                int pictureTop = 0;
-                drawFittedImage(picture, image, x, y, cell.box, cell.box, &right, &pictureTop);
-                if (kind == 1) {
-                    int count = 0;
-                    // A 10 x 10 note centred on the picture's right edge, 7 to 17 points above its top.
-                    document_->addNote(QRectF(right - 5, pictureTop - 17, 10, 10),
-                                       buildCommentText(picture, entry, count));
-                }
-                rows.clone.next();
-                progress.step(fileName_, rowNumber, total);
-                x += cell.gap + cell.box;
-                ++rowNumber;
+                ++rowsStarted;
+                column = 1;
             }
+        } else {
+            // A new source ends the grid row, full or not.
+            x = leftMargin;
+            const int rowBottom = rowsStarted > 0 ? y + cell.box : y;
+            if (rowBottom < separatorLimit) {
+                y = rowBottom + kGridSpacing;
+                drawSeparator(leftMargin, y, rightMargin);
+            } else {
+                y = rowBottom;
+            }
+            y = ensureRoom(writeSourceFileBlock(*newSource, y) + kGridSpacing, cell.box);
+            ++rowsStarted;
+            column = 1;
+            x += cell.gap;
         }
-        completed = !document_->failed();
-    } catch (const std::exception& failure) {
-        logError(services_.log, QString::fromLocal8Bit(failure.what()), LogCode::caught, fileName_);
-    }
-    progress.finish(fileName_, total);
-    return endDocument(completed);
+        const int image = document_->addJpegImage(picture);
+        int right = 0;
+        int pictureTop = 0;
+        drawFittedImage(picture, image, x, y, cell.box, cell.box, &right, &pictureTop);
+        if (kind == 1) {
+            int count = 0;
+            // A 10 x 10 note centred on the picture's right edge, 7 to 17 points above its top.
+            document_->addNote(QRectF(right - 5, pictureTop - 17, 10, 10), buildCommentText(picture, entry, count));
+        }
+        x += cell.gap + cell.box;
+    };
+    return writeReportDocument(rows, errorList, progress, writeTop, place);
 }
