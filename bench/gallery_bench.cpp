@@ -15,6 +15,7 @@
 #include "opencache/thumbnail_display.h"
 #include "platform/dialogs.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/gallery/list_thumbnail_source.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -154,7 +155,8 @@ int main(int argc, char** argv)
             if (showThumbnail(*cache, images, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex))
                 ++drawn;
         };
-    GalleryCard card(GalleryServices{list, strings, log, dialogs, drawer, {}, [] { return true; }, {}});
+    ListThumbnailSource source(list, drawer);
+    GalleryCard card(GalleryServices{source, &list, strings, log, dialogs, {}, [] { return true; }, {}});
     card.resize(1600, 1000);
     card.show();
     card.setLayoutSettings({options.rows, options.cols, true, true});

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
 
     const QString page = folder + QStringLiteral("/index.html");
     std::printf("listed %d, ticked %d, written %lld\n", listed, count,
-                static_cast<long long>(window.fileNamesListBox.size()));
+                static_cast<long long>(window.writtenFiles().size()));
     for (const QString& text : dialogs.messageTexts())
         std::printf("asked: %s\n", qPrintable(text));
     if (!QFileInfo(page).isFile()) {

@@ -1,42 +1,36 @@
 #include "base/busy_state.h"
 
-namespace {
-
-// One thread touches these: the window's, on which every listing runs.
-int openScopes = 0;
-std::function<void(bool)>& observer()
+BusyState& busyState()
 {
-    static std::function<void(bool)> instance;
+    static BusyState instance;
     return instance;
 }
 
-} // namespace
-
-bool listingInProgress()
+void BusyState::enter()
 {
-    return openScopes > 0;
+    // Counted only after the followers have run, so that one that throws leaves no scope behind.
+    if (depth_ == 0)
+        emit changed(true);
+    ++depth_;
 }
 
-void setListingObserver(std::function<void(bool)> callback)
+void BusyState::leave()
 {
-    observer() = std::move(callback);
-}
-
-ListingInProgress::ListingInProgress()
-{
-    // Counted only after the observer has run, so that an observer that throws leaves no scope behind.
-    if (openScopes == 0 && observer())
-        observer()(true);
-    ++openScopes;
-}
-
-ListingInProgress::~ListingInProgress()
-{
-    if (--openScopes == 0 && observer()) {
+    if (--depth_ == 0) {
         try {
-            observer()(false);
+            emit changed(false);
         } catch (...) {
-            // A destructor must not throw; the state itself has already ended.
+            // A scope's destructor must not throw; the state itself has already ended.
         }
     }
+}
+
+BusyScope::BusyScope(BusyState& state) : state_(state)
+{
+    state_.enter();
+}
+
+BusyScope::~BusyScope()
+{
+    state_.leave();
 }

@@ -1,34 +1,52 @@
 #pragma once
 
-#include <functional>
+#include <QObject>
+
 #include <utility>
 
-// The engine runs on the window's thread and lets the event loop turn while it lists a file. Meanwhile
-// the window must not open, close, display or extract: those actions would meet a half-made object.
-// A listing (or a batch that lets events through) holds a ListingInProgress for its whole run; the
-// window asks listingInProgress() before every such action, or runs it through unlessListing().
-
-bool listingInProgress();
-
-// Called with true when the first scope opens and with false when the last one closes, so that the
-// window can disable its actions and show the busy cursor. One observer; an empty function removes it.
-void setListingObserver(std::function<void(bool busy)> observer);
-
-// Marks a listing for as long as it lives; scopes nest, and the state ends with the outermost one,
-// on every path out, exceptions included.
-class ListingInProgress {
+// The engine runs on the window's thread and lets the event loop turn while it lists a file; a batch
+// of extractions, a report or a search does the same. Meanwhile the windows must not open, close,
+// display or extract: those actions would meet a half-made object. Such work holds a BusyScope for its
+// whole run; the windows ask isBusy() before every such action and follow changed() to disable their
+// commands and show the busy cursor.
+class BusyState final : public QObject {
+    Q_OBJECT
 public:
-    ListingInProgress();
-    ~ListingInProgress();
-    ListingInProgress(const ListingInProgress&) = delete;
-    ListingInProgress& operator=(const ListingInProgress&) = delete;
+    bool isBusy() const { return depth_ > 0; }
+
+signals:
+    // With true when the first scope opens, with false when the last one closes.
+    void changed(bool busy);
+
+private:
+    friend class BusyScope;
+    void enter();
+    void leave();
+
+    int depth_ = 0;
 };
 
-// Runs `action` unless a listing is in progress; says whether it ran.
+// The program's one busy state. One thread uses it: the windows', on which all such work runs.
+BusyState& busyState();
+
+// Holds the busy state for as long as it lives; scopes nest, and the state ends with the outermost
+// one, on every path out, exceptions included.
+class BusyScope {
+public:
+    explicit BusyScope(BusyState& state = busyState());
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    BusyState& state_;
+};
+
+// Runs `action` unless the program is busy; says whether it ran.
 template <typename Action>
-bool unlessListing(Action&& action)
+bool unlessBusy(Action&& action)
 {
-    if (listingInProgress())
+    if (busyState().isBusy())
         return false;
     std::forward<Action>(action)();
     return true;

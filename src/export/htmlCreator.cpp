@@ -4,9 +4,8 @@
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
+#include "platform/file_io.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -50,18 +49,6 @@ HtmlCreator::HtmlCreator(Environment environment, QString sourceName, QString ou
 {
 }
 
-QString HtmlCreator::getEntryFile(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : entry.left(bar);
-}
-
-QString HtmlCreator::getEntryTitle(const QString& entry)
-{
-    const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : entry.mid(bar + 1);
-}
-
 QByteArray HtmlCreator::buildPage()
 {
     const StringTable& s = env_.strings;
@@ -94,9 +81,9 @@ QByteArray HtmlCreator::buildPage()
                 // Only cells that show a file move the card: a blank cell at or past the total would
                 // end it early, and for an empty page restart it after its end.
                 env_.progress.showProgress({}, k, count_);
-                const QString& entry = env_.entries.at(k);
-                const QString file = fileLink(getEntryFile(entry));
-                QString title = getEntryTitle(entry);
+                const WrittenFile& entry = env_.entries.at(static_cast<size_t>(k));
+                const QString file = fileLink(entry.path);
+                QString title = entry.description;
                 title.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\''), QLatin1Char('_'));
                 page += QStringLiteral("<a href=\"") + file + QStringLiteral("\" target=\"_BLANK\" >")
                     + QStringLiteral("<IMG SRC='") + file + QStringLiteral("'")
@@ -120,16 +107,14 @@ QString HtmlCreator::DoIt()
     written_ = false;
     env_.progress.showProgress({}, 0, count_);
     try {
-        // The user asked for this page, so an older one is replaced, but only once the new one is whole.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        // The user asked for this page, so an older one is replaced, but only once the new one is whole;
+        // a link planted at its name is replaced too, never written through.
+        const auto file = platform::NewFile::create(path, nullptr, platform::Existing::replace);
+        if (!file)
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 41, kFunction));
-        const QByteArray page = buildPage();
-        if (file.write(page) != page.size())
+        if (!file->write(buildPage()))
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 45, kFunction));
-        if (!file.flush())
-            throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 47, kFunction));
-        if (!file.commit())
+        if (!file->commit())
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 49, kFunction));
         written_ = true;
     } catch (const std::exception& error) {

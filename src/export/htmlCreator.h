@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/written_file.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 class LogSink;
 class ProgressSink;
@@ -13,7 +16,7 @@ class StringTable;
 class HtmlCreator {
 public:
     struct Environment {
-        const QStringList& entries;   // "path|description", one line per written file
+        const std::vector<WrittenFile>& entries; // one per written file
         const StringTable& strings;
         ProgressSink& progress;
         LogSink& log;
@@ -25,9 +28,6 @@ public:
     // Builds and writes the page; returns its path in every case. A failed write leaves no page behind.
     QString DoIt();
     QByteArray buildPage();
-
-    static QString getEntryFile(const QString& entry);
-    static QString getEntryTitle(const QString& entry);
 
     int count() const { return count_; }
     // False when the last DoIt could not write the page; the caller tells the user and opens nothing.

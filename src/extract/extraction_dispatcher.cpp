@@ -48,7 +48,7 @@ CacheLayout entryLayoutOf(IndexVersion version)
 QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, const QString& outputFolder,
                           int sizeIndex)
 {
-    const QString& indexFile = cache.fileName();
+    const QString indexFile = sizeFilesIndexName(version, cache.fileName());
     const QString folder = folderOfFile(indexFile);
     const auto count = static_cast<size_t>(sizeCount(version));
     std::array<quint32, kMaxIndexOffsets> offsets{};
@@ -64,7 +64,7 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
         walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
             lastCacheFile = cacheFileName(version, folder, index, indexFile);
             last = copyCacheEntry(entryLayoutOf(version), at, lastCacheFile, outputFolder, cache.context().log,
-                                  indexFile);
+                                  cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
         });

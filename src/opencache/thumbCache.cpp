@@ -66,7 +66,7 @@ TthumbCache::TthumbCache(EngineContext context, int thumbsPerPage, const QString
     // The true size: carving inputs (page and hibernation files) are usually larger than 4 GiB.
     fileInfo_->fileSize = getFileSize64(fileName);
 
-    const ListingInProgress listing;
+    const BusyScope listing;
     // This handler has a catch-all clause only: whatever escapes the listing is logged by its line.
     HandlerSite site{context_.log, fileName_, kSourceName, 128, QStringLiteral("TthumbCache")};
     site.catchAllOnly = true;

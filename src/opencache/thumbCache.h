@@ -13,8 +13,8 @@
 // The open cache file. Made by the main window for every file it opens; the constructor classifies
 // the file and lists its thumbnails into the main window's list. One at a time.
 //
-// The listing lets the event loop turn. While it runs, listingInProgress() (base/busy_state.h) is
-// true and the window refuses a second open, a close, a display and an extraction; the window keeps
+// The listing lets the event loop turn. While it runs it holds the busy state (base/busy_state.h),
+// and the window refuses a second open, a close, a display and an extraction; the window keeps
 // its reference to this object only once the constructor has returned.
 class TthumbCache {
 public:

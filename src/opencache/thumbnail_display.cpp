@@ -40,9 +40,9 @@ void showIdxThumb(TthumbCache& cache, TaList& record, QImage& preview, QImage& w
     if (!version)
         return;
     const DisplaySite site = displaySite(cache);
-    const QString indexPath = cache.fileName();
-    fillIdxEntryHeader(*version, site, record, indexPath);
+    fillIdxEntryHeader(*version, site, record, cache.fileName());
 
+    const QString indexPath = sizeFilesIndexName(*version, cache.fileName());
     const QString folder = folderOfFile(indexPath);
     std::array<quint32, kMaxIndexOffsets> offsets{};
     QString testedPath;
@@ -115,7 +115,7 @@ bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, co
 {
     images.preview = QImage();
     target = QImage();
-    if (listingInProgress())
+    if (busyState().isBusy())
         return false;
     cache.entryHashText.clear();
     cache.entryIdentifierText.clear();

@@ -68,11 +68,16 @@ std::unique_ptr<ReplacementFile> ReplacementFile::create(const QString& target, 
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary = target + QStringLiteral(".new%1").arg(attempt);
+        // A taken name is someone else's file: skipped before an object that would remove it is made.
+        if (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink())
+            continue;
         std::unique_ptr<ReplacementFile> file(new ReplacementFile(target, temporary));
         if (file->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file;
-        if (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink())
+        if (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink()) {
+            file->committed_ = true; // claimed between the look and the open: not ours to remove
             continue;
+        }
         if (error)
             *error = QStringLiteral("cannot create %1: %2").arg(temporary, file->file_.errorString());
         return nullptr;

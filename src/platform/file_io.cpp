@@ -4,6 +4,15 @@
 
 #ifdef Q_OS_UNIX
 #include "platform/place_new_file_posix.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace platform {
@@ -12,19 +21,42 @@ ReadOnlyFile::ReadOnlyFile(QString path) : path_(std::move(path)), file_(path_) 
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* error)
 {
+    const auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
     QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) {
-        if (error)
-            *error = QStringLiteral("no such file: %1").arg(path);
-        return nullptr;
-    }
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return refuse(QStringLiteral("no such file: %1").arg(path));
+    // A FIFO would block the open (and every read) until some writer came; a device is no evidence
+    // file either, and opening some has effects.
+    if (!info.isFile())
+        return refuse(QStringLiteral("not a regular file: %1").arg(path));
     std::unique_ptr<ReadOnlyFile> file(new ReadOnlyFile(path));
-    // ReadOnly never creates a file; Unbuffered keeps reads exact for large positions.
-    if (!file->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file->file_.errorString();
-        return nullptr;
+#ifdef Q_OS_UNIX
+    // The name may have changed between the look and the open: the opened descriptor is checked, and
+    // it is opened without blocking so that a FIFO put there meanwhile cannot hold the open.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return refuse(QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        return refuse(QStringLiteral("not a regular file: %1").arg(path));
     }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // Unbuffered keeps reads exact for large positions.
+    if (!file->file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return refuse(file->file_.errorString());
+    }
+#else
+    // ReadOnly never creates a file; Unbuffered keeps reads exact for large positions.
+    if (!file->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return refuse(file->file_.errorString());
+#endif
     return file;
 }
 
@@ -64,8 +96,19 @@ std::optional<QByteArray> ReadOnlyFile::readBytes(qint64 position, qint64 length
     return bytes;
 }
 
-NewFile::NewFile(QString path, QString temporaryPath)
-    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), file_(temporaryPath_)
+namespace {
+
+// lstat's view: a link names a taken name even when what it points to does not exist.
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+NewFile::NewFile(QString path, QString temporaryPath, Existing existing)
+    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), existing_(existing), file_(temporaryPath_)
 {
 }
 
@@ -75,21 +118,33 @@ NewFile::~NewFile()
         discard();
 }
 
-std::unique_ptr<NewFile> NewFile::create(const QString& path, QString* error)
+std::unique_ptr<NewFile> NewFile::create(const QString& path, QString* error, Existing existing)
 {
-    if (QFileInfo::exists(path)) {
+    if (existing == Existing::keep && nameTaken(path)) {
         if (error)
             *error = QStringLiteral("file exists: %1").arg(path);
         return nullptr;
     }
-    // Try a few temporary names: another writer may hold one.
+    // Another writer, or the examiner, may hold a temporary name: it is skipped and left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary = path + QStringLiteral(".part%1").arg(attempt);
-        std::unique_ptr<NewFile> file(new NewFile(path, temporary));
-        if (file->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return file;
-        if (QFileInfo::exists(temporary))
+        if (nameTaken(temporary))
             continue;
+        std::unique_ptr<NewFile> file(new NewFile(path, temporary, existing));
+        // NewOnly is O_CREAT | O_EXCL: it never opens an existing file and never follows a link.
+        if (file->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file->created_ = true;
+#ifdef Q_OS_UNIX
+            struct stat made {};
+            if (::fstat(file->file_.handle(), &made) == 0) {
+                file->device_ = static_cast<quint64>(made.st_dev);
+                file->inode_ = static_cast<quint64>(made.st_ino);
+            }
+#endif
+            return file;
+        }
+        if (nameTaken(temporary))
+            continue; // claimed between the look and the open
         if (error)
             *error = file->file_.errorString();
         return nullptr;
@@ -115,6 +170,15 @@ bool NewFile::write(QByteArrayView bytes)
     return true;
 }
 
+bool NewFile::setPermissions(QFileDevice::Permissions permissions)
+{
+    if (failed_ || committed_ || !file_.setPermissions(permissions)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool NewFile::commit(QString* error)
 {
     if (committed_)
@@ -132,40 +196,68 @@ bool NewFile::commit(QString* error)
         discard();
         return false;
     }
-#ifdef Q_OS_UNIX
-    // A file that appeared at the name meanwhile is never replaced.
-    const QByteArray from = QFile::encodeName(temporaryPath_);
-    const QByteArray to = QFile::encodeName(path_);
-    if (const int failure = placeWithoutReplacing(from.constData(), to.constData()); failure != 0) {
-        if (error)
-            *error = QStringLiteral("cannot create %1: %2").arg(path_, qt_error_string(failure));
+    if (!placeAtTarget(error)) {
         discard();
         return false;
     }
-#else
-    // QFile::rename refuses to replace an existing file.
-    if (!QFile::rename(temporaryPath_, path_)) {
-        if (error)
-            *error = QStringLiteral("cannot create %1").arg(path_);
-        discard();
-        return false;
-    }
-#endif
+    created_ = false; // the temporary name is gone: it is the target now
     committed_ = true;
     return true;
+}
+
+bool NewFile::placeAtTarget(QString* error)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray from = QFile::encodeName(temporaryPath_);
+    const QByteArray to = QFile::encodeName(path_);
+    int failure = 0;
+    if (existing_ == Existing::keep) {
+        // A file that appeared at the name meanwhile is never replaced.
+        failure = placeWithoutReplacing(from.constData(), to.constData());
+    } else if (::rename(from.constData(), to.constData()) != 0) {
+        // rename() replaces the directory entry: a link at the name goes, what it points to stays.
+        failure = errno;
+    }
+    if (failure != 0 && error)
+        *error = QStringLiteral("cannot create %1: %2").arg(path_, qt_error_string(failure));
+    return failure == 0;
+#else
+    std::error_code failure;
+    if (existing_ == Existing::keep) {
+        // QFile::rename refuses to replace an existing file.
+        if (!QFile::rename(temporaryPath_, path_))
+            failure = std::make_error_code(std::errc::file_exists);
+    } else {
+        // MoveFileEx with replacing: the entry at the name is replaced, a link there is not followed.
+        std::filesystem::rename(temporaryPath_.toStdWString(), path_.toStdWString(), failure);
+    }
+    if (failure && error)
+        *error = QStringLiteral("cannot create %1: %2").arg(path_, QString::fromStdString(failure.message()));
+    return !failure;
+#endif
 }
 
 void NewFile::discard()
 {
     if (file_.isOpen())
         file_.close();
-    QFile::remove(temporaryPath_);
     failed_ = true;
+    if (!created_)
+        return;
+    created_ = false;
+#ifdef Q_OS_UNIX
+    // Something put at the temporary name after we made it is not ours to remove.
+    struct stat now {};
+    if (::lstat(QFile::encodeName(temporaryPath_).constData(), &now) != 0
+        || static_cast<quint64>(now.st_dev) != device_ || static_cast<quint64>(now.st_ino) != inode_)
+        return;
+#endif
+    QFile::remove(temporaryPath_);
 }
 
-bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error)
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error, Existing existing)
 {
-    auto file = NewFile::create(path, error);
+    auto file = NewFile::create(path, error, existing);
     if (!file)
         return false;
     if (!file->write(bytes)) {

@@ -32,36 +32,58 @@ private:
     mutable QFile file_;
 };
 
-// A file the program writes. Created exclusively (an existing file is never overwritten), written
-// under a temporary name beside the target and renamed into place by commit(). Dropped without
-// commit(), or after a failed write, it leaves nothing behind.
+// What NewFile::create does when the target name is already taken, by a file or by a link.
+enum class Existing {
+    keep,    // refuse: nothing is overwritten that nobody asked to overwrite
+    replace, // the user asked for this name (a page that is rewritten): the finished file is renamed
+             // over it, which replaces a link there itself and never the file the link points to
+};
+
+// Every file the program writes goes through this class (or writeNewFile), so that no output is ever
+// written through a symbolic link and nothing is left half written:
+// - the bytes go to a temporary file beside the target ("<name>.part<N>"), created exclusively, so it
+//   is always a new file in the chosen folder; a temporary name already taken is skipped, never reused;
+// - commit() flushes, closes and renames it to the target name (with Existing::keep only when the
+//   name is still free); success is reported only once the file is whole under its name;
+// - dropped without commit(), or after a failed step, the temporary file is removed. Only a file this
+//   object created is ever removed: never a taken temporary name, never the target.
 class NewFile {
 public:
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // Empty when `path` exists already or its folder cannot be written.
-    static std::unique_ptr<NewFile> create(const QString& path, QString* error = nullptr);
+    // Empty, with `error` saying why, when the temporary file cannot be created or, with
+    // Existing::keep, something (even a dangling link) already holds `path`.
+    static std::unique_ptr<NewFile> create(const QString& path, QString* error = nullptr,
+                                           Existing existing = Existing::keep);
 
     bool write(QByteArrayView bytes);
+    // Permissions of the finished file (a launcher must be executable), set before it gets its name.
+    bool setPermissions(QFileDevice::Permissions permissions);
     // Flushes, closes and moves the file to its name; false (and nothing left) when any step failed.
     bool commit(QString* error = nullptr);
 
     const QString& path() const { return path_; }
 
 private:
-    NewFile(QString path, QString temporaryPath);
+    NewFile(QString path, QString temporaryPath, Existing existing);
+    bool placeAtTarget(QString* error);
     void discard();
 
     QString path_;
     QString temporaryPath_;
+    Existing existing_;
     QFile file_;
+    bool created_ = false; // the temporary file is ours: only then may discard() remove it
+    quint64 device_ = 0;   // its identity, so that a file put in its place meanwhile is left alone
+    quint64 inode_ = 0;
     bool failed_ = false;
     bool committed_ = false;
 };
 
-// Writes `bytes` to a new file at `path` in one go (exclusive creation, temporary name, rename).
-bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// Writes `bytes` to `path` in one go through NewFile.
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                  Existing existing = Existing::keep);
 
 } // namespace platform

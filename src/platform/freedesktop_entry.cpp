@@ -1,6 +1,7 @@
 #include "platform/freedesktop_entry.h"
 
-#include <QSaveFile>
+#include "platform/file_io.h"
+
 #include <QStringList>
 
 namespace platform {
@@ -134,21 +135,21 @@ QString keyFileValue(const QString& text, const QString& group, const QString& k
 
 bool replaceTextFile(const QString& path, const QString& text, bool executable, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    const auto file = NewFile::create(path, error, Existing::replace);
+    if (!file)
+        return false;
+    bool ok = file->write(text.toUtf8());
     if (ok && executable) {
-        ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                 | QFileDevice::ExeOther);
+        ok = file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
     }
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("write failed: %1").arg(path);
+        return false;
+    }
+    return file->commit(error);
 }
 
 } // namespace platform

@@ -3,16 +3,63 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
+bool startsWith(const QByteArray& bytes, QByteArrayView lead)
+{
+    return bytes.startsWith(lead);
+}
+
+// The five kinds, told apart by their signatures; the readers of other kinds never see the data.
+QByteArray formatFromLeadingBytes(const QByteArray& bytes)
+{
+    if (startsWith(bytes, "BM"))
+        return "bmp";
+    if (startsWith(bytes, QByteArrayView("\x89PNG\r\n\x1a\n", 8)))
+        return "png";
+    if (startsWith(bytes, QByteArrayView("\xFF\xD8\xFF", 3)))
+        return "jpeg";
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
+        return "gif";
+    if (startsWith(bytes, QByteArrayView("II*\0", 4)) || startsWith(bytes, QByteArrayView("MM\0*", 4)))
+        return "tiff";
+    return {};
+}
+
+bool hasFrames(const QByteArray& format)
+{
+    return format == "gif" || format == "tiff";
+}
+
+// A GIF's frames are laid on its logical screen, which the reader allocates whole for every frame,
+// whatever the frame descriptors say.
+QSize gifCanvas(const QByteArray& bytes)
+{
+    if (bytes.size() < 10)
+        return {};
+    const auto u16 = [&](int at) {
+        return static_cast<int>(static_cast<quint8>(bytes[at]) | (static_cast<quint8>(bytes[at + 1]) << 8));
+    };
+    return {u16(6), u16(8)};
+}
+
+qint64 pixelsOf(QSize size)
+{
+    return size.isValid() ? static_cast<qint64>(size.width()) * size.height() : 0;
+}
+
 struct Reader {
-    explicit Reader(const QByteArray& bytes) : buffer(const_cast<QByteArray*>(&bytes))
+    Reader(const QByteArray& bytes, const QByteArray& format) : buffer(const_cast<QByteArray*>(&bytes))
     {
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
-        reader.setDecideFormatFromContent(true);
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
     }
     QBuffer buffer;
     QImageReader reader;
@@ -20,55 +67,107 @@ struct Reader {
 
 } // namespace
 
-ImageDecoder::ImageDecoder(QByteArray bytes) : bytes_(std::move(bytes)) {}
+ImageDecoder::ImageDecoder(QByteArray bytes) : bytes_(std::move(bytes)), format_(formatFromLeadingBytes(bytes_)) {}
 
 bool ImageDecoder::canRead() const
 {
-    Reader r(bytes_);
+    if (format_.isEmpty())
+        return false;
+    Reader r(bytes_, format_);
     return r.reader.canRead();
 }
 
 QString ImageDecoder::format() const
 {
-    Reader r(bytes_);
-    return QString::fromLatin1(r.reader.format());
+    return canRead() ? QString::fromLatin1(format_) : QString();
 }
 
 int ImageDecoder::frameCount() const
 {
-    Reader r(bytes_);
-    if (!r.reader.canRead())
+    if (!canRead())
         return 0;
+    if (!hasFrames(format_))
+        return 1;
+    // The GIF reader counts by skipping over the compressed data and the TIFF reader by walking the
+    // page directories; neither decodes a picture.
+    Reader r(bytes_, format_);
     const int count = r.reader.imageCount();
     if (count > 0)
         return count;
-    // Some plugins cannot count without reading: walk the frames.
-    int frames = 0;
-    while (r.reader.canRead() && frames < 10000) {
-        if (r.reader.read().isNull())
-            break;
-        ++frames;
-    }
-    return std::max(frames, 1);
+    return frames(0, 1).empty() ? 0 : 1;
 }
 
 QSize ImageDecoder::size() const
 {
-    Reader r(bytes_);
-    return r.reader.size();
+    if (format_.isEmpty())
+        return {};
+    Reader r(bytes_, format_);
+    const QSize claimed = r.reader.size();
+    if (format_ == "gif") {
+        const QSize canvas = gifCanvas(bytes_);
+        return canvas.isEmpty() ? claimed : canvas;
+    }
+    return claimed;
 }
 
 QImage ImageDecoder::frame(int index) const
 {
-    Reader r(bytes_);
-    if (index < 0 || !r.reader.canRead())
-        return {};
-    if (index > 0 && !r.reader.jumpToImage(index)) {
-        for (int i = 0; i < index; ++i)
-            if (r.reader.read().isNull())
-                return {};
+    std::vector<QImage> decoded = frames(index, 1);
+    return decoded.empty() ? QImage() : std::move(decoded.front());
+}
+
+std::vector<QImage> ImageDecoder::frames(int first, int count) const
+{
+    refusal_.clear();
+    std::vector<QImage> result;
+    if (first < 0 || count <= 0 || format_.isEmpty())
+        return result;
+    qint64 budget = kMaxPixelsPerDraw;
+    // Every frame decoded costs its claimed pixels, those passed on the way to `first` too.
+    const auto affordable = [&](const QImageReader& reader, int index) {
+        QSize claimed = reader.size();
+        if (format_ == "gif")
+            claimed = claimed.expandedTo(gifCanvas(bytes_));
+        const qint64 pixels = pixelsOf(claimed);
+        if (pixels > budget) {
+            refusal_ = QStringLiteral("frame %1 claims %2 x %3 pixels, more than %4 are decoded at once")
+                           .arg(index)
+                           .arg(claimed.width())
+                           .arg(claimed.height())
+                           .arg(kMaxPixelsPerDraw);
+            return false;
+        }
+        budget -= pixels;
+        return true;
+    };
+
+    if (format_ == "tiff") {
+        // The TIFF reader goes straight to a page, but reads once: each page gets a reader of its own.
+        for (int page = first; page < first + count; ++page) {
+            Reader r(bytes_, format_);
+            if (!r.reader.canRead() || (page > 0 && !r.reader.jumpToImage(page)) || !affordable(r.reader, page))
+                break;
+            QImage image = r.reader.read();
+            if (image.isNull())
+                break;
+            result.push_back(std::move(image));
+        }
+        return result;
     }
-    return r.reader.read();
+    // The others go on frame by frame.
+    Reader r(bytes_, format_);
+    if (!r.reader.canRead())
+        return result;
+    for (int index = 0; index < first + count; ++index) {
+        if (!affordable(r.reader, index))
+            break;
+        QImage image = r.reader.read();
+        if (image.isNull())
+            break;
+        if (index >= first)
+            result.push_back(std::move(image));
+    }
+    return result;
 }
 
 } // namespace platform

@@ -33,15 +33,17 @@ DrawOutcome zubDrawImage(const platform::ImageDecoder& image, int frame, QImage&
 
     std::vector<QImage> frames;
     if (outcome.frameCount == 1 || (dimension == FrameDimension::none && outcome.frameCount >= 1)) {
-        frames.push_back(image.frame(0));
+        frames = image.frames(0, 1);
     } else if (frame != -1) {
         // A frame that cannot be selected leaves the first one active, as does a format without frames.
         QImage chosen = dimension == FrameDimension::none ? QImage() : image.frame(frame);
-        frames.push_back(chosen.isNull() ? image.frame(0) : chosen);
+        if (chosen.isNull())
+            frames = image.frames(0, 1);
+        else
+            frames.push_back(std::move(chosen));
     } else {
-        const int n = std::min(outcome.frameCount, 2);
-        for (int k = 0; k < n; ++k)
-            frames.push_back(image.frame(k));
+        // One pass decodes both, within one pixel bound.
+        frames = image.frames(0, std::min(outcome.frameCount, 2));
     }
     outcome.framesDrawn = static_cast<int>(frames.size());
 
@@ -53,6 +55,12 @@ DrawOutcome zubDrawImage(const platform::ImageDecoder& image, int frame, QImage&
     }
     if (frames.empty() || width <= 0 || height <= 0)
         return outcome;
+    if (frames.size() == 1) {
+        // A frame alone is its own layout: no second copy of what may be millions of pixels.
+        work = std::move(frames.front());
+        outcome.drawn = true;
+        return outcome;
+    }
 
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
@@ -91,6 +99,11 @@ int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, 
             size = image.frame(0).size();
         if (size.isEmpty())
             undecodable(QStringLiteral("no picture that can be decoded"));
+        // Refused before anything is allocated: a few bytes can claim gigabytes of pixels.
+        if (static_cast<qint64>(size.width()) * size.height() > platform::ImageDecoder::kMaxPixelsPerDraw)
+            undecodable(QStringLiteral("the picture claims %1 x %2 pixels, more than are drawn at once")
+                            .arg(size.width())
+                            .arg(size.height()));
         if (size.width() <= rule.minSide || size.height() <= rule.minSide) {
             target = QImage();
             return 0;
@@ -100,7 +113,7 @@ int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, 
         // A picture whose header reads but whose frames do not decode has shown nothing: the caller
         // must hear 0, or a walk over the sizes would stop at it.
         if (!outcome.drawn)
-            undecodable(QStringLiteral("the frames cannot be decoded"));
+            undecodable(image.refusal().isEmpty() ? QStringLiteral("the frames cannot be decoded") : image.refusal());
         frameCount = outcome.frameCount;
         target = work;
     } catch (const std::exception& error) {

@@ -29,9 +29,10 @@ struct DrawRule {
     int loadFailureLine;
 };
 
-// Draws entry bytes (a still or multi-frame picture of any format Qt reads) on the work image and
+// Draws entry bytes (a still or multi-frame BMP, PNG, JPEG, GIF or TIFF) on the work image and
 // hands the picture to the target. Returns the frame count when something was drawn, else 0 with the
-// target cleared: bytes that are no picture, or whose frames do not decode, are logged; a picture
+// target cleared: bytes that are no picture, whose frames do not decode or that claim more pixels
+// than are decoded at once, are logged; a picture
 // that fails the size rule is passed over quietly. Never throws.
 int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule,
                    QImage& target, QImage& work, bool& animated);

@@ -14,6 +14,7 @@
 #include "thumbcache/index_header.h"
 #include "thumbcache/progress_ticker.h"
 #include "thumbcache/size_rank.h"
+#include "thumbcache/size_resolver.h"
 #include "thumbcache/size_tables.h"
 
 #include <QByteArray>
@@ -85,15 +86,16 @@ void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& st
 // the list columns of each combination of sizes, the rank texts.
 class IndexListing {
 public:
-    IndexListing(IndexVersion version, EngineContext& context, const QString& indexFileName)
+    // `sizesIndexName` is the index name that leads to the cache files (sizeFilesIndexName).
+    IndexListing(IndexVersion version, EngineContext& context, const QString& sizesIndexName)
         : version_(version),
           layout_(indexEntryLayout(version)),
           table_(sizeTable(version)),
           displayOrder_(idxDisplayOrder(version)),
-          presence_(SizeFilePresence::probe(version, indexFileName)),
+          presence_(SizeFilePresence::probe(version, sizesIndexName)),
           context_(context),
-          indexFileName_(indexFileName),
-          folder_(folderOfFile(indexFileName)),
+          indexFileName_(sizesIndexName),
+          folder_(folderOfFile(sizesIndexName)),
           noImage_(context.strings.S(kNoImageString))
     {
         rankTexts_.push_back(zeroPadInt(0, 2));
@@ -103,6 +105,7 @@ public:
 
     void add(ByteSpan bytes, qint64 at);
     int listed() const { return listed_; }
+    bool hasSizeFiles() const { return presence_.any(); }
     std::span<const int> counts() const { return std::span(counts_.data(), table_.size()); }
 
 private:
@@ -227,7 +230,18 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
         version = versionOf(family, headerBytes);
         fillHeaderRows(version, info, context.strings, headerBytes);
 
-        listing = std::make_unique<IndexListing>(version, context, indexFileName);
+        const QString sizesIndexName = sizeFilesIndexName(version, indexFileName);
+        listing = std::make_unique<IndexListing>(version, context, sizesIndexName);
+        if (!listing->hasSizeFiles()) {
+            // Every entry would list and none draw: the examiner must hear why.
+            QString where = folderOfFile(indexFileName);
+            const QString target = QFileInfo(indexFileName).isSymLink() ? QFileInfo(indexFileName).canonicalFilePath() : QString();
+            if (!target.isEmpty())
+                where += QStringLiteral(" nor beside the link's target in ") + folderOfFile(target);
+            const Exception missing(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
+                                    QStringLiteral("no cache file of any size beside the index in %1").arg(where));
+            logError(context.log, describeException(missing), LogCode::caught, indexFileName);
+        }
         const IndexEntryLayout& layout = indexEntryLayout(version);
         QByteArray block;
         for (qint64 at = layout.firstEntry; platform::fits(at, layout.entryLength, fileSize);) {

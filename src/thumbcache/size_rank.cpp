@@ -37,7 +37,9 @@ QString idxEntrySizeRank(const TaList& record, std::optional<IndexVersion> versi
     std::array<quint32, 16> offsets{};
     QString testedPath;
     const int count = sizeCount(*version);
-    if (idxSizes(*version, record, folderOfFile(indexFileName), indexFileName, nullptr,
+    // A presence was probed for the name that leads to the cache files already.
+    const QString sizesIndexName = presence ? indexFileName : sizeFilesIndexName(*version, indexFileName);
+    if (idxSizes(*version, record, folderOfFile(sizesIndexName), sizesIndexName, nullptr,
                  std::span(offsets.data(), static_cast<size_t>(count)), testedPath, presence)
         == 0)
         return zeroPadInt(0, 2);
@@ -53,6 +55,7 @@ void listEntrySizes(QStringList& sizeList, const ThumbList& list, int itemIndex,
     sizeList.clear();
     std::array<quint32, 16> offsets{};
     QString testedPath;
-    idxSizes(*version, *record, folderOfFile(indexFileName), indexFileName, &sizeList,
+    const QString sizesIndexName = sizeFilesIndexName(*version, indexFileName);
+    idxSizes(*version, *record, folderOfFile(sizesIndexName), sizesIndexName, &sizeList,
              std::span(offsets.data(), static_cast<size_t>(sizeCount(*version))), testedPath);
 }

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool isCacheFile(const QString& path)
@@ -12,7 +14,29 @@ bool isCacheFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+bool anySizeFileBeside(IndexVersion version, const QString& indexFileName)
+{
+    const QString folder = folderOfFile(indexFileName);
+    for (int i = 0; i < sizeCount(version); ++i)
+        if (isCacheFile(cacheFileName(version, folder, i, indexFileName)))
+            return true;
+    return false;
+}
+
 } // namespace
+
+QString sizeFilesIndexName(IndexVersion version, const QString& indexFileName)
+{
+    if (anySizeFileBeside(version, indexFileName))
+        return indexFileName;
+    const QFileInfo info(indexFileName);
+    if (!info.isSymLink())
+        return indexFileName;
+    const QString target = info.canonicalFilePath();
+    if (!target.isEmpty() && anySizeFileBeside(version, target))
+        return target;
+    return indexFileName;
+}
 
 SizeFilePresence SizeFilePresence::probe(IndexVersion version, const QString& indexFileName)
 {
@@ -29,6 +53,11 @@ SizeFilePresence SizeFilePresence::probe(IndexVersion version, const QString& in
 bool SizeFilePresence::exists(int sizeIndex) const
 {
     return sizeIndex >= 0 && static_cast<size_t>(sizeIndex) < exists_.size() && exists_[static_cast<size_t>(sizeIndex)];
+}
+
+bool SizeFilePresence::any() const
+{
+    return std::find(exists_.begin(), exists_.end(), true) != exists_.end();
 }
 
 const QString& SizeFilePresence::path(int sizeIndex) const

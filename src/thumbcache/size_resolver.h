@@ -17,11 +17,18 @@ public:
 
     bool exists(int sizeIndex) const;
     const QString& path(int sizeIndex) const;
+    bool any() const; // a cache file of some size is there
 
 private:
     std::array<bool, 16> exists_{};
     std::array<QString, 16> paths_;
 };
+
+// The index name whose folder and file name lead to its per-size cache files. An index is often
+// opened through a link (a case folder that points into an image's mount): its cache files are
+// looked for beside the name given first, then beside the file the link leads to. The name given
+// when neither holds a cache file of any size of the version.
+QString sizeFilesIndexName(IndexVersion version, const QString& indexFileName);
 
 // Which sizes of one index entry are really available: the record has a non-zero offset for the size
 // and its per-size cache file exists beside the index (a folder does not count; links are followed).

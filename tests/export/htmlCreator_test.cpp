@@ -45,11 +45,11 @@ protected:
     {
         entries.clear();
         for (int i = 0; i < n; ++i)
-            entries.append(QStringLiteral("/out/%1_thmb.jpg|picture %1").arg(i));
+            entries.push_back({QStringLiteral("/out/%1_thmb.jpg").arg(i), QStringLiteral("picture %1").arg(i)});
     }
 
     QTemporaryDir dir;
-    QStringList entries;
+    std::vector<WrittenFile> entries;
     StringTable strings;
     RecordingProgress progress;
     MemoryLogSink log;
@@ -76,7 +76,7 @@ TEST_F(HtmlPageTest, RowsOfTenCellsPaddedWithBlanks)
 
 TEST_F(HtmlPageTest, ExactFrameAndCell)
 {
-    entries = {QStringLiteral("/out/a_thmb.jpg|a.jpg. Modified: 1.2.2020")};
+    entries = {{QStringLiteral("/out/a_thmb.jpg"), QStringLiteral("a.jpg. Modified: 1.2.2020")}};
     const QString html = page();
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
                                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
@@ -92,8 +92,9 @@ TEST_F(HtmlPageTest, ExactFrameAndCell)
 
 TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
 {
-    entries = {QStringLiteral("/out/x'><script>alert(1)</script>.jpg|<img src=x onerror=alert(1)> \"quoted\" it's"),
-               QStringLiteral("no bar in this line")};
+    entries = {{QStringLiteral("/out/x'><script>alert(1)</script>.jpg"),
+                QStringLiteral("<img src=x onerror=alert(1)> \"quoted\" it's")},
+               {}};
     HtmlCreator page1({entries, strings, progress, log, {}}, QStringLiteral("<b>evil</b>.db"), QStringLiteral("/o/"));
     const QString html = QString::fromUtf8(page1.buildPage());
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
@@ -102,7 +103,7 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt; _quoted_ it_s")));
     // The file name's quote is percent-encoded, so the attribute cannot end early.
     EXPECT_TRUE(html.contains(QStringLiteral("x%27%3E%3Cscript%3E")));
-    // A line without "|" keeps its markup with an empty path and title.
+    // An entry without path or description keeps its markup with an empty link and title.
     EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
 }
 
@@ -111,11 +112,11 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
 TEST_F(HtmlPageTest, LinksLeadToTheFileWhateverItsName)
 {
     const char* const names[] = {"/out/a&amp;b.jpg", "/out/a&x;b.jpg", "/out/50%&26 more.jpg", "/out/it's #1?.jpg",
-                                 "/out/&lt;script&gt;.jpg"};
+                                 "/out/&lt;script&gt;.jpg", "/out/case|12/a_thmb.jpg"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString path = QString::fromUtf8(name);
-        entries = {path + QStringLiteral("|title")};
+        entries = {{path, QStringLiteral("title")}};
         const QString html = page();
         const auto attribute = [&](const QString& opening, QChar closing) {
             const qsizetype start = html.indexOf(opening);
@@ -131,19 +132,19 @@ TEST_F(HtmlPageTest, LinksLeadToTheFileWhateverItsName)
     }
 }
 
-TEST_F(HtmlPageTest, EntryParts)
+TEST_F(HtmlPageTest, PathAndDescriptionStayWholeWhateverTheyHold)
 {
-    EXPECT_EQ(HtmlCreator::getEntryFile(QStringLiteral("a|b|c")), QStringLiteral("a"));
-    EXPECT_EQ(HtmlCreator::getEntryTitle(QStringLiteral("a|b|c")), QStringLiteral("b|c"));
-    EXPECT_TRUE(HtmlCreator::getEntryFile(QStringLiteral("abc")).isEmpty());
-    EXPECT_TRUE(HtmlCreator::getEntryTitle(QStringLiteral("abc")).isEmpty());
+    entries = {{QStringLiteral("/cases/a|b/x_thmb.jpg"), QStringLiteral("b|c")}};
+    const QString html = page();
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"file:///cases/a%7Cb/x_thmb.jpg\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral(" TITLE='b|c'>")));
 }
 
 TEST_F(HtmlPageTest, WritesUtf8WithoutMarkAndReplacesAnOlderPage)
 {
     const QString folder = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(fixtures::writeFile(folder + QStringLiteral("index.html"), "old page"));
-    entries = {folder + QStringLiteral("Größe_thmb.jpg|Größe ß")};
+    entries = {{folder + QStringLiteral("Größe_thmb.jpg"), QStringLiteral("Größe ß")}};
     auto writer = creator(folder);
     const QString path = writer.DoIt();
     EXPECT_EQ(path, folder + QStringLiteral("index.html"));

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "platform/memory_byte_source.h"
 #include "support/extract_fixtures.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,4 +74,38 @@ TEST(RangeCopy, TakenNameIsRefusedAndKept)
     writeRangeToNewFile(source, 0, 3, path, kSite);
     EXPECT_THROW(writeRangeToNewFile(source, 0, 9, path, kSite), Exception);
     EXPECT_EQ(fixtures::readWholeFile(path), QByteArray("new"));
+}
+
+// Temporary names already in the folder (an examiner's own "….part0", another writer's file) are
+// skipped and left exactly as they were, whether the copy succeeds or fails half way.
+TEST(RangeCopy, TakenTemporaryNamesSurviveACopyAndAFailedCopy)
+{
+    struct Case {
+        const char* name;
+        bool fails;
+    };
+    for (const Case& c : {Case{"copy", false}, Case{"failed copy", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("a_thmb.png"));
+        const std::pair<QString, QByteArray> planted[] = {{path + QStringLiteral(".part0"), "examiner's notes"},
+                                                          {path + QStringLiteral(".part1"), "another writer"}};
+        for (const auto& [name, bytes] : planted)
+            ASSERT_TRUE(fixtures::writeFile(name, bytes));
+
+        const FailingSource source(1000000, c.fails ? 150000 : 1000000);
+        if (c.fails) {
+            EXPECT_THROW(writeRangeToNewFile(source, 0, 1000000, path, kSite), Exception);
+        } else {
+            writeRangeToNewFile(source, 0, 1000000, path, kSite);
+        }
+
+        for (const auto& [name, bytes] : planted)
+            EXPECT_EQ(fixtures::readWholeFile(name), bytes) << name.toStdString();
+        QStringList expected{QStringLiteral("a_thmb.png.part0"), QStringLiteral("a_thmb.png.part1")};
+        if (!c.fails)
+            expected.prepend(QStringLiteral("a_thmb.png"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
 }

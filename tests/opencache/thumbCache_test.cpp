@@ -14,6 +14,10 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 void addItem(ThumbList& list, const QString& caption)
@@ -40,6 +44,24 @@ TEST(ThumbCache, NameOfNoFileClearsTheListAndListsNothing)
     EXPECT_TRUE(harness.log.entries().empty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+#ifdef Q_OS_UNIX
+// Opening or carving a FIFO must neither hang nor list: the engine opens regular files only.
+TEST(ThumbCache, FifoIsRefusedWhenListedAndWhenCarved)
+{
+    for (const bool carving : {false, true}) {
+        SCOPED_TRACE(carving ? "carving" : "listing");
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pagefile.sys"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        EngineHarness harness;
+        addItem(harness.list, QStringLiteral("1"));
+        TthumbCache cache(harness.context(), 12, fifo, carving);
+        EXPECT_TRUE(harness.list.isEmpty());
+        EXPECT_TRUE(harness.log.contains(QStringLiteral("not a regular file: ") + fifo));
+    }
+}
+#endif
 
 TEST(ThumbCache, ShortFileIsLoggedTwiceAndListsNothing)
 {
@@ -81,7 +103,7 @@ TEST(ThumbCache, WhatEscapesTheListingIsLoggedByTheConstructorsLine)
     EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
     EXPECT_EQ(harness.log.entries()[0].fileName, path);
     EXPECT_EQ(cache.fileTypeCode(), 0);
-    EXPECT_FALSE(listingInProgress());
+    EXPECT_FALSE(busyState().isBusy());
 }
 
 TEST(ThumbCache, FileSizeIsTheTrueSizeAboveFourGibibytes)
@@ -215,45 +237,27 @@ TEST(BusyState, ListingRefusesOtherActionsUntilItEnds)
 
     EngineHarness harness;
     std::vector<bool> observed;
-    setListingObserver([&](bool busy) { observed.push_back(busy); });
+    const QMetaObject::Connection follower =
+        QObject::connect(&busyState(), &BusyState::changed, [&](bool busy) { observed.push_back(busy); });
     int refused = 0;
     int ran = 0;
     // What a click on "open" does while the event loop turns inside the listing.
     harness.progress.onEvents = [&] {
-        EXPECT_TRUE(listingInProgress());
-        if (!unlessListing([&] { ++ran; }))
+        EXPECT_TRUE(busyState().isBusy());
+        if (!unlessBusy([&] { ++ran; }))
             ++refused;
     };
-    EXPECT_FALSE(listingInProgress());
+    EXPECT_FALSE(busyState().isBusy());
     {
         TthumbCache cache(harness.context(), 12, path, true, {1024, 0});
         EXPECT_EQ(harness.list.count(), 1);
     }
-    setListingObserver({});
-    EXPECT_FALSE(listingInProgress());
+    QObject::disconnect(follower);
+    EXPECT_FALSE(busyState().isBusy());
     EXPECT_GT(refused, 0);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(observed, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(unlessListing([&] { ++ran; }));
+    EXPECT_TRUE(unlessBusy([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
 }
 
-TEST(BusyState, ScopesNestAndEndOnEveryPath)
-{
-    try {
-        const ListingInProgress outer;
-        {
-            const ListingInProgress inner;
-            EXPECT_TRUE(listingInProgress());
-        }
-        EXPECT_TRUE(listingInProgress());
-        throw std::runtime_error("listing failed");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_FALSE(listingInProgress());
-
-    setListingObserver([](bool) { throw std::runtime_error("observer"); });
-    EXPECT_THROW(ListingInProgress{}, std::runtime_error);
-    setListingObserver({});
-    EXPECT_FALSE(listingInProgress());
-}

@@ -204,7 +204,7 @@ TEST_F(ThumbnailDisplayTest, NothingIsDrawnWhileAListingRuns)
 {
     open(Generation::Win10, {SetItem{0x9999, {}, {{4, jpeg(50)}}}});
     {
-        ListingInProgress listing;
+        const BusyScope listing;
         EXPECT_FALSE(show(0, -1));
         EXPECT_TRUE(target.isNull());
     }

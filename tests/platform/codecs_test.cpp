@@ -1,6 +1,8 @@
 #include "platform/image_decoder.h"
 #include "platform/jpeg_codec.h"
 #include "platform/md5.h"
+#include "support/display_images.h"
+#include "support/hostile_images.h"
 #include "support/image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,64 @@ TEST(ImageDecoder, UnreadableBytes)
     EXPECT_FALSE(none.canRead());
     EXPECT_EQ(none.frameCount(), 0);
     EXPECT_TRUE(none.frame(0).isNull());
+}
+
+// Only the kinds caches hold are decoded, and the kind comes from the leading bytes: the other
+// installed readers (MNG, whose loops froze the window, ICO, WebP, PPM, ...) never see evidence.
+TEST(ImageDecoder, ReadsOnlyTheFiveKindsByTheirLeadingBytes)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* format; // empty: refused
+    };
+    const QByteArray png = fixtures::solidPicture(3, 2, Qt::red, "png");
+    const Case cases[] = {
+        {"bmp", fixtures::solidPicture(3, 2, Qt::red, "bmp"), "bmp"},
+        {"png", png, "png"},
+        {"jpeg", fixtures::solidPicture(3, 2, Qt::red, "jpg"), "jpeg"},
+        {"gif", fixtures::colouredGif(1), "gif"},
+        {"tiff", fixtures::multiPageTiff(1), "tiff"},
+        {"looping mng", fixtures::loopingMng(8), ""},
+        {"ico", fixtures::solidPicture(3, 2, Qt::red, "ico"), ""},
+        {"ppm", fixtures::solidPicture(3, 2, Qt::red, "ppm"), ""},
+        {"png behind one stray byte", QByteArray(1, '\0') + png, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const ImageDecoder image(c.bytes);
+        const bool readable = *c.format != '\0';
+        EXPECT_EQ(image.canRead(), readable);
+        EXPECT_EQ(image.format(), QString::fromLatin1(c.format));
+        EXPECT_EQ(image.frameCount(), readable ? 1 : 0);
+        const QImage first = image.frame(0);
+        EXPECT_EQ(first.isNull(), !readable);
+        if (readable) {
+            EXPECT_EQ(first.size(), image.size());
+        }
+    }
+}
+
+// A GIF's frames are laid on its whole canvas: one frame of 3000 x 3000 passes the bound, a second not.
+TEST(ImageDecoder, FramesStopAtThePixelBound)
+{
+    QByteArray gif = fixtures::animatedGif(4);
+    gif[6] = static_cast<char>(3000 & 0xFF);
+    gif[7] = static_cast<char>(3000 >> 8);
+    gif[8] = gif[6];
+    gif[9] = gif[7];
+    const ImageDecoder image(gif);
+    EXPECT_EQ(image.size(), QSize(3000, 3000));
+    EXPECT_EQ(image.frameCount(), 4);
+    const std::vector<QImage> frames = image.frames(0, 2);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].size(), QSize(3000, 3000));
+    EXPECT_TRUE(image.refusal().contains(QStringLiteral("frame 1 claims 3000 x 3000 pixels")));
+    // Frames passed on the way to a chosen one count too.
+    EXPECT_TRUE(image.frame(3).isNull());
+    EXPECT_FALSE(image.refusal().isEmpty());
+    EXPECT_FALSE(ImageDecoder(fixtures::animatedGif(4)).frame(3).isNull());
 }
 
 TEST(Md5, KnownDigests)

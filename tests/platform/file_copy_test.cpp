@@ -1,5 +1,6 @@
 #include "platform/file_attributes.h"
 #include "platform/file_copy.h"
+#include "platform/file_copy_replacement.h"
 
 #include "support/temp_files.h"
 
@@ -143,4 +144,31 @@ TEST(FileCopy, AReplacedTargetKeepsItsAttributesAndANewOneTakesTheSources)
     EXPECT_EQ(fileAttributes(target), quint16(0)) << "made writable";
     EXPECT_EQ(setFileArchivable(target).previous, quint16(0)) << "a writable file is left as it is";
     EXPECT_TRUE(setFileArchivable(dir.filePath(QStringLiteral("none"))).failed);
+}
+
+// Temporary names already in the folder (an examiner's "….new0", another writer's file) are skipped and
+// left as they were, whether the replacement is committed or dropped.
+TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
+{
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "dropped");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("thumbs.dat"));
+        ASSERT_TRUE(fixtures::writeFile(target, QByteArrayLiteral("previous")));
+        ASSERT_TRUE(fixtures::writeFile(target + QStringLiteral(".new0"), QByteArrayLiteral("examiner's notes")));
+        ASSERT_TRUE(fixtures::writeFile(target + QStringLiteral(".new1"), QByteArrayLiteral("another writer")));
+        {
+            auto file = ReplacementFile::create(target);
+            ASSERT_TRUE(file);
+            ASSERT_TRUE(file->write("new"));
+            if (committed) {
+                ASSERT_TRUE(file->commit());
+            }
+        }
+        EXPECT_EQ(readAll(target), committed ? QByteArrayLiteral("new") : QByteArrayLiteral("previous"));
+        EXPECT_EQ(readAll(target + QStringLiteral(".new0")), QByteArrayLiteral("examiner's notes"));
+        EXPECT_EQ(readAll(target + QStringLiteral(".new1")), QByteArrayLiteral("another writer"));
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
+                                                    QStringLiteral("thumbs.dat.new1")}));
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/place_new_file_posix.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #endif
 
 #include <QDir>
@@ -25,6 +26,23 @@ TEST(ReadOnlyFile, NeverCreatesAndRefusesFolders)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(ReadOnlyFile::open(dir.path()));
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO would block the open until a writer came (for ever, for evidence nobody writes); a device is
+// no evidence file. Both are refused at once, and said to be what they are.
+TEST(ReadOnlyFile, RefusesFifosAndDevicesWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("thumbcache_idx.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/null"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_FALSE(ReadOnlyFile::open(path, &error));
+        EXPECT_EQ(error, QStringLiteral("not a regular file: ") + path);
+    }
+}
+#endif
 
 TEST(ReadOnlyFile, BoundedReads)
 {

@@ -3,6 +3,7 @@
 #include "base/engine_context.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
+#include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 
@@ -29,8 +30,11 @@ struct EngineHarness {
     StringTable strings;
     MemoryLogSink log;
     RecordingProgress progress;
+    TfileInfo info;                                  // for the readers that fill the file's header texts
+    EngineContext ctx{list, strings, log, progress}; // for the routines that take the context by reference
 
-    EngineContext context() { return {list, strings, log, progress}; }
+    EngineContext context() { return ctx; }
+    const TaList& record(int index) const { return *list.item(index).record; }
     // The log entries with this code.
     int logCount(int code) const;
 };

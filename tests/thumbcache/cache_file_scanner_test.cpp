@@ -25,7 +25,7 @@ CacheEntry entry(quint64 hash, const QByteArray& data, const QString& identifier
 int scan(CacheLayout layout, EngineBench& bench, const QByteArray& bytes, CacheScanStats* stats = nullptr)
 {
     const auto file = memoryFile(bytes);
-    return scanCacheFile(layout, bench.context, bench.info, file, QStringLiteral("cache.db"), stats);
+    return scanCacheFile(layout, bench.ctx, bench.info, file, QStringLiteral("cache.db"), stats);
 }
 
 } // namespace

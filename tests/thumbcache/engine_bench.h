@@ -12,17 +12,8 @@
 
 #include <vector>
 
-// The bare objects an engine routine needs, in place of the main window.
-struct EngineBench {
-    ThumbList list;
-    StringTable strings;
-    MemoryLogSink log;
-    RecordingProgress progress;
-    TfileInfo info;
-    EngineContext context{list, strings, log, progress};
-
-    const TaList& record(int index) const { return *list.item(index).record; }
-};
+// The thumbcache tests name the engine harness as they always have.
+using EngineBench = EngineHarness;
 
 inline platform::MemoryByteSource memoryFile(const QByteArray& bytes)
 {

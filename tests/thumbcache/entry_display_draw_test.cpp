@@ -2,6 +2,7 @@
 #include "base/string_table.h"
 #include "platform/image_decoder.h"
 #include "support/display_images.h"
+#include "support/hostile_images.h"
 #include "support/image_fixtures.h"
 #include "thumbcache/entry_display_draw.h"
 
@@ -147,4 +148,45 @@ TEST_F(DrawEntryBytesTest, BytesThatAreNoPictureClearTheTargetAndAreLogged)
     EXPECT_TRUE(log.entries()[0].message.startsWith(
         QStringLiteral("Exception: #?# line: 2001 file: thumbCache f: ShowVistaStream")));
     EXPECT_EQ(log.entries()[0].fileName, site.openedFile);
+}
+
+// Entries built to hold the window: each draws what the bound allows or is refused and logged, without
+// decoding what it claims.
+TEST_F(DrawEntryBytesTest, HostilePicturesDrawWithinTheBoundOrAreRefused)
+{
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        int frames;        // what the draw returns; 0 refused
+        QSize drawn;       // the target's size when drawn
+        const char* why;   // in the logged reason when refused
+    };
+    std::vector<Case> cases{
+        {QStringLiteral("looping mng"), fixtures::loopingMng(1000), 0, {}, "no picture"},
+        {QStringLiteral("gif of 10,000 frames"), fixtures::animatedGif(10000), 10000, {2, 1}, ""},
+        {QStringLiteral("tiff of 5,000 pages"), fixtures::multiPageTiff(5000), 5000, {2, 1}, ""},
+    };
+    for (const char* kind : {"png", "gif", "jpeg", "bmp", "tiff"}) {
+        for (const QSize claim : {QSize(30000, 30000), QSize(3621, 3621), QSize(65000, 300)}) {
+            // The BMP reader refuses a header whose byte count overflows its own arithmetic itself.
+            const bool readerRefuses = QByteArray(kind) == "bmp" && claim.width() == 30000;
+            cases.push_back({QStringLiteral("%1 claiming %2 x %3").arg(QLatin1String(kind)).arg(claim.width()).arg(claim.height()),
+                             fixtures::hugeCanvasClaim(kind, claim.width(), claim.height()), 0, {},
+                             readerRefuses ? "no picture that can be decoded" : "more than are drawn at once"});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        log.clear();
+        target = fixtures::solidImage(7, 7, Qt::blue);
+        EXPECT_EQ(draw(c.bytes, 0), c.frames);
+        if (c.frames > 0) {
+            EXPECT_EQ(target.size(), c.drawn);
+            EXPECT_TRUE(log.entries().empty());
+        } else {
+            EXPECT_TRUE(target.isNull());
+            ASSERT_EQ(log.entries().size(), 1u);
+            EXPECT_TRUE(log.entries()[0].message.contains(QLatin1String(c.why))) << log.entries()[0].message.toStdString();
+        }
+    }
 }

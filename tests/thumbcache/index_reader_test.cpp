@@ -24,14 +24,14 @@ int processIndex(Generation generation, EngineBench& bench, const QString& path)
 {
     switch (generation) {
     case Generation::Vista:
-        return processVistaIdx(bench.context, bench.info, path);
+        return processVistaIdx(bench.ctx, bench.info, path);
     case Generation::Win7:
-        return processWin7Idx(bench.context, bench.info, path);
+        return processWin7Idx(bench.ctx, bench.info, path);
     case Generation::Win8:
     case Generation::Win81:
-        return processWin8Idx(bench.context, bench.info, path);
+        return processWin8Idx(bench.ctx, bench.info, path);
     case Generation::Win10:
-        return processWin10Idx(bench.context, bench.info, path);
+        return processWin10Idx(bench.ctx, bench.info, path);
     }
     return -1;
 }
@@ -240,7 +240,7 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     index.add(indexEntry(0x7C, {kAbsent, kAbsent, 256, kAbsent, kAbsent}));
     const QString file = path(QStringLiteral("thm523.tmp"));
     ASSERT_TRUE(thumbcache_builder::writeFile(file, index.bytes()));
-    EXPECT_EQ(processWin7Idx(seven.context, seven.info, file), 1);
+    EXPECT_EQ(processWin7Idx(seven.ctx, seven.info, file), 1);
     EXPECT_EQ(seven.record(0).entryKind, 11);
     EXPECT_EQ(seven.record(0).entryPosition, 24);
     // A renamed Windows 7 index still finds "thumbcache_" files beside it.
@@ -262,7 +262,7 @@ TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
         const QString file = path(QStringLiteral("seven/thumbcache_idx.db"));
         ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("seven")));
         ASSERT_TRUE(thumbcache_builder::writeFile(file, IndexFile(Generation::Win7).bytes()));
-        EXPECT_EQ(processWin7Idx(local.context, local.info, file), 0);
+        EXPECT_EQ(processWin7Idx(local.ctx, local.info, file), 0);
         EXPECT_EQ(local.info.text(34), QStringLiteral("32 x 32: 0"));
         EXPECT_EQ(local.progress.calls.front().second, 24);
         EXPECT_EQ(local.progress.ends(), 1);
@@ -273,7 +273,7 @@ TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
         const QString file = path(QStringLiteral("short/thumbcache_idx.db"));
         ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("short")));
         ASSERT_TRUE(thumbcache_builder::writeFile(file, IndexFile(Generation::Win10).bytes().left(13)));
-        EXPECT_EQ(processWin10Idx(local.context, local.info, file), 0);
+        EXPECT_EQ(processWin10Idx(local.ctx, local.info, file), 0);
         EXPECT_EQ(local.info.text(26), QStringLiteral("32 (0x00000020)"));
         EXPECT_EQ(local.info.text(27), QStringLiteral("0 (0x00000000)"));
         EXPECT_EQ(local.info.text(47), QStringLiteral("C_STREAM: 0"));
@@ -303,8 +303,8 @@ TEST_F(IndexReader, RanksAgainstTheCacheFilesOfItsOwnPrefix)
 TEST_F(IndexReader, APathThatNamesNoFileTouchesNothing)
 {
     bench.list.hint = QStringLiteral("before");
-    EXPECT_EQ(processWin10Idx(bench.context, bench.info, path(QStringLiteral("missing_idx.db"))), 0);
-    EXPECT_EQ(processVistaIdx(bench.context, bench.info, dir_.path()), 0);
+    EXPECT_EQ(processWin10Idx(bench.ctx, bench.info, path(QStringLiteral("missing_idx.db"))), 0);
+    EXPECT_EQ(processVistaIdx(bench.ctx, bench.info, dir_.path()), 0);
     EXPECT_EQ(bench.list.hint, QStringLiteral("before"));
     EXPECT_TRUE(bench.progress.calls.empty());
     EXPECT_TRUE(bench.info.text(23).isEmpty());
@@ -339,7 +339,7 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
         index.add(indexEntry(i, {16}));
     const QByteArray bytes = index.bytes();
     const FailingSource file(bytes, bytes.size() - 100);
-    const int listed = listIndexEntries(IndexFamily::Win10, bench.context, bench.info, file, QStringLiteral("idx.db"));
+    const int listed = listIndexEntries(IndexFamily::Win10, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
     EXPECT_GT(listed, 0);
     EXPECT_LT(listed, 5000);
     EXPECT_EQ(bench.list.count(), listed);
@@ -372,10 +372,13 @@ TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
             SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(size).arg(whole.size()).toStdString());
             bench.list.clear();
             const auto file = memoryFile(whole.left(size));
-            const int listed = listIndexEntries(c.family, bench.context, bench.info, file, QStringLiteral("idx.db"));
+            const int listed = listIndexEntries(c.family, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
             EXPECT_EQ(listed, size < first ? 0 : static_cast<int>((size - first) / length));
         }
-        EXPECT_TRUE(bench.log.entries().empty());
+        // No truncation is logged; what is, is only that no cache file lies beside "idx.db".
+        for (const auto& entry : bench.log.entries())
+            EXPECT_TRUE(entry.message.contains(QStringLiteral("no cache file of any size beside the index")))
+                << entry.message.toStdString();
     }
 }
 
@@ -434,7 +437,7 @@ TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
             EngineBench cache;
             const auto file = platform::ReadOnlyFile::open(set->cacheFilePaths[s]);
             ASSERT_TRUE(file);
-            scanCacheFile(c.layout, cache.context, cache.info, *file, set->cacheFilePaths[s]);
+            scanCacheFile(c.layout, cache.ctx, cache.info, *file, set->cacheFilePaths[s]);
             int expected = 0;
             for (size_t i = 0; i < items.size(); ++i) {
                 const quint32 offset = index.record(static_cast<int>(i)).sizeOffset(table[s].slot);

@@ -140,7 +140,7 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
         const CacheLayout layout = cacheLayoutFromVersionByte(static_cast<quint8>(raw[4]));
         EngineBench bench;
         CacheScanStats stats;
-        EXPECT_EQ(scanCacheFile(layout, bench.context, bench.info, *file, path, &stats), c.listed);
+        EXPECT_EQ(scanCacheFile(layout, bench.ctx, bench.info, *file, path, &stats), c.listed);
         EXPECT_EQ(stats.walked, c.walked);
         EXPECT_TRUE(bench.log.entries().empty());
         // Windows 7 keeps header-only files of 24 bytes, below the 27 its version asks for: no rows.
@@ -200,7 +200,7 @@ TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
             ASSERT_TRUE(file);
             EngineBench bench;
             CacheScanStats stats;
-            EXPECT_EQ(scanCacheFile(cacheLayoutFromVersionByte(static_cast<quint8>(raw[4])), bench.context, bench.info,
+            EXPECT_EQ(scanCacheFile(cacheLayoutFromVersionByte(static_cast<quint8>(raw[4])), bench.ctx, bench.info,
                                     *file, path, &stats),
                       0);
             EXPECT_EQ(stats.walked, 0);
@@ -223,15 +223,22 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
         int listed = 0;
         switch (c.family) {
         case IndexFamily::Win7:
-            listed = processWin7Idx(bench.context, bench.info, path);
+            listed = processWin7Idx(bench.ctx, bench.info, path);
             break;
         default:
-            listed = processWin10Idx(bench.context, bench.info, path);
+            listed = processWin10Idx(bench.ctx, bench.info, path);
             break;
         }
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(bench.list.count(), c.listed);
-        EXPECT_TRUE(bench.log.entries().empty());
+        // An index without its cache files lists, and says that none of its entries can be drawn.
+        if (c.withCacheFiles) {
+            EXPECT_TRUE(bench.log.entries().empty());
+        } else {
+            ASSERT_EQ(bench.log.entries().size(), 1u);
+            EXPECT_TRUE(bench.log.entries()[0].message.contains(QStringLiteral("no cache file of any size beside the index in ")
+                                                                + QFileInfo(path).absolutePath()));
+        }
         EXPECT_FALSE(bench.info.text(32).isEmpty());
 
         const IndexVersion version = versionOf(c.family);
@@ -287,7 +294,7 @@ TEST(RealSets, Windows10IndexesListTheFirstUsedEntryBehindTheCacheFileBlockFirst
         SCOPED_TRACE(relative);
         const QString path = realFile(QString::fromLatin1(relative));
         EngineBench bench;
-        ASSERT_GT(processWin10Idx(bench.context, bench.info, path), 0);
+        ASSERT_GT(processWin10Idx(bench.ctx, bench.info, path), 0);
         EXPECT_EQ(bench.record(0).entryPosition, firstListed);
         const QByteArray raw = readAll(path);
         for (qint64 at = 144; at < firstListed; at += 72)
@@ -300,7 +307,7 @@ TEST(RealSets, APartialSetRanksOnlyBySizesWhoseFilesArePresent)
     SKIP_WITHOUT_REAL_FILES();
     EngineBench bench;
     const QString path = realFile(QStringLiteral("thumbcache_win10/me5uts_partial_set/thumbcache_idx.db"));
-    ASSERT_EQ(processWin10Idx(bench.context, bench.info, path), 3010);
+    ASSERT_EQ(processWin10Idx(bench.ctx, bench.info, path), 3010);
     // Most entries name only sizes whose cache files were not kept: 8 of 3010 rank.
     int unranked = 0;
     for (int i = 0; i < bench.list.count(); ++i) {

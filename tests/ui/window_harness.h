@@ -17,9 +17,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 inline const QString kSettingsKey = QStringLiteral("Software\\Orvane\\Pellucid41\\Sys");
+
+// Draws and writes listed thumbnails as the test says; nothing unless told.
+struct ScriptedThumbnails final : ThumbnailWork {
+    void draw(int itemIndex, QImage& target, int sizeIndex) override
+    {
+        if (drawing)
+            drawing(itemIndex, target, sizeIndex);
+    }
+    QString extract(int itemIndex, const QString& folder, int sizeIndex) override
+    {
+        return extracting ? extracting(itemIndex, folder, sizeIndex) : QString();
+    }
+
+    std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawing;
+    std::function<QString(int itemIndex, const QString& folder, int sizeIndex)> extracting;
+};
 
 // A main window over fakes: an in-memory registry, scripted dialogs, a recording shell, a system of
 // the test's choosing (Windows 10, a wide screen, user "tester" unless changed) and folders in a
@@ -109,6 +126,7 @@ struct WindowHarness {
     QString thumbCacheDir;
     QStringList arguments;
     CacheFactory makeCache;
+    ScriptedThumbnails thumbnails; // handed to the window by the tests that draw or write
     std::unique_ptr<TForm1> window;
 };
 

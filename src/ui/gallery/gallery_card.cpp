@@ -162,9 +162,11 @@ void GalleryCard::buildToolBar()
     auto* spacer = new QWidget(toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    sortPanel_ = new SortPanel(services_.list, services_.strings, services_.log, services_.busy, toolBar);
-    toolBar->addWidget(sortPanel_);
-    connect(sortPanel_, &SortPanel::sorted, this, [this] { showPage(1); });
+    if (services_.sortList) {
+        sortPanel_ = new SortPanel(*services_.sortList, services_.strings, services_.log, services_.busy, toolBar);
+        toolBar->addWidget(sortPanel_);
+        connect(sortPanel_, &SortPanel::sorted, this, [this] { showPage(1); });
+    }
 
     static_cast<QVBoxLayout*>(layout())->addWidget(toolBar);
 }
@@ -196,12 +198,13 @@ void GalleryCard::setupGallery(const QString& fileName, const QString& typeName)
         page_ = std::make_unique<TGalleryPage>(layout, GalleryContext::Main, gridPanel_, services_.strings, look_);
         connectPage();
     }
-    paging_ = GalleryPaging(services_.list.count(), page_->cellCount());
+    paging_ = GalleryPaging(services_.source.count(), page_->cellCount());
     shownItems_.assign(static_cast<size_t>(page_->cellCount()), -1);
     hasCache_ = true;
     setPageBar(pageCount(), 1);
     shownPage_ = 1;
-    sortPanel_->fillSortCombo(typeName);
+    if (sortPanel_)
+        sortPanel_->fillSortCombo(typeName);
     smallTrackBarChange();
 }
 
@@ -236,13 +239,15 @@ void GalleryCard::closeGallery()
     fileName_.clear();
     fileLabel_->clear();
     pageLabel_->clear();
-    sortPanel_->clearSortCombo();
+    if (sortPanel_)
+        sortPanel_->clearSortCombo();
 }
 
 void GalleryCard::listCleared()
 {
     std::fill(shownItems_.begin(), shownItems_.end(), -1);
-    sortPanel_->listCleared();
+    if (sortPanel_)
+        sortPanel_->listCleared();
 }
 
 int GalleryCard::pageCount() const
@@ -294,7 +299,7 @@ void GalleryCard::refreshPageLabel()
 
 void GalleryCard::fillGalleryPage()
 {
-    const int count = std::min(paging_.itemCount(), services_.list.count());
+    const int count = std::min(paging_.itemCount(), services_.source.count());
     const HandlerSite site{services_.log, fileName_, QStringLiteral("thumbsDbEngine1"), kFillHandlerLine,
                            QStringLiteral("fillGalleryPage")};
     for (int cell = 0; cell < page_->cellCount(); ++cell) {
@@ -306,14 +311,12 @@ void GalleryCard::fillGalleryPage()
         const int item = paging_.itemOfCell(shownPage_, cell);
         if (item < count) {
             panel->show();
-            const ThumbListItem& entry = services_.list.item(item);
             if (QLabel* label = page_->cellLabel(cell)) {
-                label->setText(entry.subItems.value(0));
-                label->setToolTip(cellHintText(entry));
+                label->setText(services_.source.caption(item));
+                label->setToolTip(services_.source.hint(item));
             }
             QImage drawn;
-            if (services_.drawer)
-                guardedVoid(site, [&] { services_.drawer(item, drawn, -1); });
+            guardedVoid(site, [&] { services_.source.draw(item, drawn, -1); });
             picture->setPicture(drawn);
             shownItems_[static_cast<size_t>(cell)] = item;
             showGalleryCell(item, cell);
@@ -330,15 +333,14 @@ void GalleryCard::showGalleryCell(int itemIndex, int cell)
     CellPicture* picture = page_->findCellImage(cell);
     if (!picture)
         return;
-    const TaList* record = services_.list.record(itemIndex);
-    // The view follows the record on every fill, with or without a footer toolbar: a cell must not
+    const ThumbnailSource& source = services_.source;
+    // The view follows the item on every fill, with or without a footer toolbar: a cell must not
     // keep the stretch of the thumbnail it showed before.
-    const bool stretched = !record || record->viewType == 0;
-    markCheckPicture(cell, record && record->checked);
+    const bool stretched = source.stretched(itemIndex);
+    markCheckPicture(cell, source.isChecked(itemIndex));
     picture->setStretch(stretched);
     page_->setFitOffer(cell, stretched ? GalleryCommand::ActualSize : GalleryCommand::BestFit);
-    if (record)
-        picture->turn(record->angle);
+    picture->turn(source.angle(itemIndex));
 }
 
 void GalleryCard::prevPageActExecute()
@@ -472,6 +474,7 @@ void GalleryCard::applyLanguage()
         action->setText(strings.S(commandCaptionNumber(command)));
     if (page_)
         page_->applyCellHints();
-    sortPanel_->refreshSortCaptions();
+    if (sortPanel_)
+        sortPanel_->refreshSortCaptions();
     refreshPageLabel();
 }

@@ -3,6 +3,7 @@
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/thumbnail_source.h"
 
 #include <QImage>
 #include <QString>
@@ -26,22 +27,16 @@ class QToolButton;
 class SortPanel;
 class StringTable;
 class ThumbList;
-struct TaList;
 
 namespace platform { class Dialogs; }
 
-// Draws list item `itemIndex` into `target` at size index `sizeIndex` (-1: the sizes in display
-// order until one serves); leaves `target` null when nothing could be drawn. The open cache's
-// display provides it.
-using ThumbnailDrawer = std::function<void(int itemIndex, QImage& target, int sizeIndex)>;
-
-// What the gallery needs of the main window.
+// What the gallery needs of the window that holds it.
 struct GalleryServices {
-    ThumbList& list;
+    ThumbnailSource& source; // the thumbnails shown, the only way the gallery reaches them
+    ThumbList* sortList;     // the list the sort box reorders; null: no sort box
     const StringTable& strings;
     LogSink& log;
     platform::Dialogs& dialogs;
-    ThumbnailDrawer drawer;
     // Optional. True while a listing runs: paging, the page show and the cell actions then rest.
     std::function<bool()> busy;
     // Optional. Whether the gallery card is the active card; by default, whether it is visible.
@@ -166,7 +161,6 @@ private:
     void onPageBarMoved(int value);
     bool resting() const;
     bool cardIsActive() const;
-    TaList* recordOfCell(int cell) const;
     CellPicture* shownPicture(int cell) const;
 
     GalleryServices services_;

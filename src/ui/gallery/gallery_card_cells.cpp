@@ -16,13 +16,7 @@ int GalleryCard::itemIndexOfCell(int cell) const
     if (cell < 0 || cell >= static_cast<int>(shownItems_.size()))
         return -1;
     const int item = shownItems_[static_cast<size_t>(cell)];
-    return item < services_.list.count() ? item : -1;
-}
-
-TaList* GalleryCard::recordOfCell(int cell) const
-{
-    const int item = itemIndexOfCell(cell);
-    return item >= 0 ? services_.list.record(item) : nullptr;
+    return item >= 0 && item < services_.source.count() ? item : -1;
 }
 
 // The picture of a cell that shows a thumbnail; null while the gallery rests or the cell shows none.
@@ -46,11 +40,11 @@ void GalleryCard::checkGalleryImg(int cell)
     if (resting() || !page_)
         return;
     const int item = itemIndexOfCell(cell);
-    if (!services_.list.record(item))
+    if (item < 0)
         return;
-    const bool checked = isItemChecked(services_.list, item);
+    const bool checked = services_.source.isChecked(item);
     markCheckPicture(cell, !checked);
-    setItemChecked(services_.list, item, !checked);
+    services_.source.setChecked(item, !checked);
 }
 
 void GalleryCard::rotateCell(int cell, int quarterTurns)
@@ -59,8 +53,8 @@ void GalleryCard::rotateCell(int cell, int quarterTurns)
     if (!picture)
         return;
     picture->turn(quarterTurns);
-    if (TaList* record = recordOfCell(cell))
-        record->angle = nextRotation(record->angle, quarterTurns);
+    if (const int item = itemIndexOfCell(cell); item >= 0)
+        services_.source.setAngle(item, nextRotation(services_.source.angle(item), quarterTurns));
 }
 
 void GalleryCard::setCellFit(int cell, bool stretched)
@@ -70,8 +64,8 @@ void GalleryCard::setCellFit(int cell, bool stretched)
         return;
     picture->setStretch(stretched);
     page_->setFitOffer(cell, stretched ? GalleryCommand::ActualSize : GalleryCommand::BestFit);
-    if (TaList* record = recordOfCell(cell))
-        record->viewType = stretched ? 0 : 1;
+    if (const int item = itemIndexOfCell(cell); item >= 0)
+        services_.source.setStretched(item, stretched);
 }
 
 void GalleryCard::runCommand(int cell, GalleryCommand command)
@@ -114,7 +108,9 @@ void GalleryCard::actCheckAllExecute(SelectionMark mark)
     if (!hasCache_ || !page_ || resting() || !cardIsActive())
         return;
     const WaitCursor wait;
-    markAllItems(services_.list, mark);
+    ThumbnailSource& source = services_.source;
+    for (int item = 0; item < source.count(); ++item)
+        source.setChecked(item, markedState(mark, source.isChecked(item)));
     for (int cell = 0; cell < page_->cellCount(); ++cell) {
         switch (mark) {
         case SelectionMark::Check:
@@ -123,8 +119,8 @@ void GalleryCard::actCheckAllExecute(SelectionMark mark)
             markCheckPicture(cell, mark == SelectionMark::Check);
             break;
         case SelectionMark::Invert:
-            if (recordOfCell(cell))
-                markCheckPicture(cell, isItemChecked(services_.list, itemIndexOfCell(cell)));
+            if (const int item = itemIndexOfCell(cell); item >= 0)
+                markCheckPicture(cell, source.isChecked(item));
             break;
         }
     }
@@ -137,10 +133,10 @@ void GalleryCard::actCheckAllonPageExecute(SelectionMark mark)
     const WaitCursor wait;
     for (int cell = 0; cell < page_->cellCount(); ++cell) {
         const int item = itemIndexOfCell(cell);
-        if (!services_.list.record(item))
+        if (item < 0)
             continue;
-        const bool checked = markedState(mark, isItemChecked(services_.list, item));
-        setItemChecked(services_.list, item, checked);
+        const bool checked = markedState(mark, services_.source.isChecked(item));
+        services_.source.setChecked(item, checked);
         markCheckPicture(cell, checked);
     }
 }
@@ -185,8 +181,8 @@ void GalleryCard::imgPopupMenuPopup(int cell)
 {
     popupCell_ = cell;
     // Only a Thumbs.db entry knows the picture file it was made from.
-    const TaList* record = recordOfCell(cell);
-    popupAction(GalleryCommand::OrigView)->setEnabled(record && !record->path.isEmpty());
+    const int item = itemIndexOfCell(cell);
+    popupAction(GalleryCommand::OrigView)->setEnabled(item >= 0 && !services_.source.originalPath(item).isEmpty());
     const CellPicture* picture = page_ ? page_->findCellImage(cell) : nullptr;
     if (!picture)
         return;

@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
-#include "ui/main/busy_scope.h"
+#include "base/busy_state.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
@@ -38,7 +38,7 @@ EngineContext TForm1::engineContext()
 
 void TForm1::actOpenExecute()
 {
-    if (busy_)
+    if (isBusy())
         return;
     stopPageShow();
     openFileDialog(false);
@@ -46,7 +46,7 @@ void TForm1::actOpenExecute()
 
 void TForm1::actBruteForceExecute()
 {
-    if (busy_)
+    if (isBusy())
         return;
     stopPageShow();
     openFileDialog(true);
@@ -70,9 +70,16 @@ void TForm1::openFileDialog(bool carving)
     if (!chosen)
         return;
     const QString& name = *chosen;
-    if (!QFileInfo(name).isFile()) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'),
-                               QStringLiteral("File does not exist: ") + name, {platform::Button::Ok});
+    const QFileInfo chosenInfo(name);
+    if (!chosenInfo.isFile()) {
+        // A FIFO or a device is there but is no file to examine; saying it does not exist would be untrue.
+        // Asked afresh: once it has looked at the file's type, QFileInfo says a FIFO does not exist.
+        const bool special = QFileInfo::exists(name) && !chosenInfo.isDir();
+        const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + name;
+        if (special)
+            logError(log, why, LogCode::caught, name);
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'), why,
+                               {platform::Button::Ok});
         return;
     }
     settings.lastDir = folderOf(name);
@@ -82,10 +89,10 @@ void TForm1::openFileDialog(bool carving)
 
 bool TForm1::openCacheFile(const QString& fileName, bool carving)
 {
-    if (busy_)
+    if (isBusy())
         return false;
     {
-        const BusyScope busy(busy_, *this);
+        const BusyScope busy;
         thumbCache.reset();
         // Cleared here for every open, so that a file that vanished leaves no items of the previous
         // file behind a cache object that does not describe them.
@@ -99,7 +106,6 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
         }
         waitCard_->finish();
         itemCount = thumbCacheListView.count();
-        thumbListTag = thumbCache && thumbCache->fileTypeCode() > 0 ? thumbCache->fileTypeCode() : thumbListTag;
         retitleListColumns();
     }
 
@@ -149,7 +155,7 @@ void TForm1::openOwnCache(const QString& folder, const QString& path)
 
 bool TForm1::closeCurrentCache()
 {
-    if (busy_)
+    if (isBusy())
         return false;
     thumbCache.reset();
     emit cacheClosed();
@@ -160,8 +166,6 @@ void TForm1::clearThumbList()
 {
     ErrorList.clear();
     errorsCard_->clearTree();
-    sortAscending = false;
-    sortColumn = -1;
     if (!thumbCacheListView.isEmpty())
         thumbCacheListView.clear();
     emit listCleared();

@@ -5,6 +5,7 @@
 #include "base/thumb_list.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbnail_display.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -13,20 +14,15 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
-#include "ui/main/busy_scope.h"
+#include "base/busy_state.h"
+#include "ui/main/batch_runner.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-// Above this many ticked thumbnails the batch shows the wait card.
-constexpr int kQuietBatch = 10;
-// The counting walk only reads flags; it lets events through this often.
-constexpr int kCountingStride = 1024;
 
 // Trims what Windows' own trimming drops: spaces and control characters at both ends.
 QString trimControls(const QString& text)
@@ -40,18 +36,32 @@ QString trimControls(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-void letEventsThrough()
-{
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 void TForm1::setupExtraction()
 {
-    extractItem = [this](int itemIndex, const QString& folder, int sizeIndex) {
-        return thumbCache ? extract::extractListItem(*thumbCache, itemIndex, folder, sizeIndex) : QString();
+    // The display and the extraction of the open cache, as the gallery, the single-thumbnail window
+    // and the extraction commands reach them.
+    class OpenCacheThumbnails final : public ThumbnailWork {
+    public:
+        explicit OpenCacheThumbnails(TForm1& window) : window_(window) {}
+        void draw(int itemIndex, QImage& target, int sizeIndex) override
+        {
+            if (window_.thumbCache)
+                showThumbnail(*window_.thumbCache, *window_.displayImages_, target, QStringLiteral("galleryCell"),
+                              itemIndex, sizeIndex);
+        }
+        QString extract(int itemIndex, const QString& folder, int sizeIndex) override
+        {
+            return window_.thumbCache ? extract::extractListItem(*window_.thumbCache, itemIndex, folder, sizeIndex)
+                                      : QString();
+        }
+
+    private:
+        TForm1& window_;
     };
+    ownThumbnails_ = std::make_unique<OpenCacheThumbnails>(*this);
+    thumbnails_ = ownThumbnails_.get();
     MainActions& a = actions_;
     connect(a.actExtractChecked, &QAction::triggered, this, &TForm1::actExtractCheckedExecute);
     connect(gallery_, &GalleryCard::thumbnailClicked, this, &TForm1::thumbImgClick);
@@ -127,15 +137,15 @@ std::optional<QString> TForm1::chooseOutputFolder()
 void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
 {
     // Without an open cache no cell or window shows a thumbnail to extract.
-    if (busy_ || !thumbCache)
+    if (isBusy() || !thumbCache)
         return;
     const std::optional<QString> folder = chooseOutputFolder();
     if (!folder)
         return;
     QString path;
-    if (extractItem) {
-        const BusyScope busy(busy_, *this);
-        path = extractItem(itemIndex, *folder, sizeIndex);
+    {
+        const BusyScope busy;
+        path = thumbnails_->extract(itemIndex, *folder, sizeIndex);
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (path.isEmpty()) {
@@ -165,55 +175,65 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
 
 void TForm1::actExtractCheckedExecute()
 {
-    if (busy_ || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
         return;
     stopPageShow();
-    fileNamesListBox.clear();
-    if (thumbCacheListView.isEmpty())
-        return;
+    writtenFiles_.clear();
 
-    const BusyScope busy(busy_, *this);
-    qint64 checked = 0;
-    for (int i = 0; i < thumbCacheListView.count(); ++i) {
-        if (isItemChecked(thumbCacheListView, i))
-            ++checked;
-        if (i % kCountingStride == kCountingStride - 1)
-            letEventsThrough();
-    }
-    if (checked == 0)
-        return;
-    const std::optional<QString> folder = chooseOutputFolder();
-    if (!folder)
-        return;
+    class ListedItems final : public BatchItems {
+    public:
+        explicit ListedItems(const ThumbList& list) : list_(list) {}
+        int count() const override { return list_.count(); }
+        bool isTicked(int item) const override { return isItemChecked(list_, item); }
 
-    const bool showWork = checked > kQuietBatch;
-    if (showWork)
-        showProgress({}, 0, checked);
-    qint64 done = 0;
-    for (int i = 0; i < thumbCacheListView.count(); ++i) {
-        if (isItemChecked(thumbCacheListView, i)) {
-            const QString path = extractItem ? extractItem(i, *folder, -1) : QString();
-            if (!path.isEmpty())
-                fileNamesListBox.append(path + QLatin1Char('|') + itemDescription(i));
-            ++done;
-            if (showWork)
-                showProgress({}, done, checked);
+    private:
+        const ThumbList& list_;
+    };
+    class OutputFolder final : public BatchFolderChooser {
+    public:
+        explicit OutputFolder(TForm1& window) : window_(window) {}
+        std::optional<QString> chooseFolder() override { return window_.chooseOutputFolder(); }
+
+    private:
+        TForm1& window_;
+    };
+    // Each ticked thumbnail into the folder; then the index page and the folder, if the user wants them.
+    class Extraction final : public BatchStep {
+    public:
+        explicit Extraction(TForm1& window) : window_(window) {}
+        std::optional<WrittenFile> run(int item, const QString& folder) override
+        {
+            const QString path = window_.thumbnails_->extract(item, folder, -1);
+            if (path.isEmpty())
+                return std::nullopt;
+            return WrittenFile{path, window_.itemDescription(item)};
         }
-        letEventsThrough();
-    }
-    if (showWork)
-        showProgress(QStringLiteral("galleryCard"), checked, checked);
-    if (fileNamesListBox.isEmpty())
-        return;
+        void finish(const QString& folder, const std::vector<WrittenFile>& written) override
+        {
+            window_.writtenFiles_ = written;
+            window_.offerIndexPage(folder);
+        }
 
+    private:
+        TForm1& window_;
+    };
+
+    const ListedItems items(thumbCacheListView);
+    OutputFolder folders(*this);
+    Extraction extraction(*this);
+    runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
+}
+
+void TForm1::offerIndexPage(const QString& folder)
+{
     platform::Dialogs& dialogs = seams_.dialogs;
     const std::vector<platform::Button> yesNo{platform::Button::Yes, platform::Button::No};
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(65), yesNo)
         == platform::Button::Yes) {
         htmlCreator.reset();
         htmlCreator = std::make_unique<HtmlCreator>(
-            HtmlCreator::Environment{fileNamesListBox, HintsList, *waitCard_, log, settings.exeDir},
-            thumbCache->fileName(), *folder);
+            HtmlCreator::Environment{writtenFiles_, HintsList, *waitCard_, log, settings.exeDir},
+            thumbCache->fileName(), folder);
         const QString page = htmlCreator->DoIt();
         if (htmlCreator->written() && QFileInfo(page).isFile())
             platform::shellOpenFile(seams_.shell, dialogs, page);
@@ -223,7 +243,7 @@ void TForm1::actExtractCheckedExecute()
     }
     if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64), yesNo)
         == platform::Button::Yes)
-        seams_.shell.explore(*folder);
+        seams_.shell.explore(folder);
 }
 
 QString TForm1::itemDescription(int itemIndex) const
@@ -246,14 +266,14 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
                         {platform::Button::Ok});
         return;
     }
-    if (busy_)
+    if (isBusy())
         return;
     // Only this process's own folder: a shared one would let others read or swap the file.
     tempDir = platform::privateTempDir();
     QString path;
-    if (thumbCache && extractItem && !tempDir.isEmpty()) {
-        const BusyScope busy(busy_, *this);
-        path = extractItem(itemIndex, tempDir, -1);
+    if (thumbCache && !tempDir.isEmpty()) {
+        const BusyScope busy;
+        path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
         dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),

@@ -6,6 +6,7 @@
 #include "opencache/thumbnail_display.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_page_bar.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/settings/Demomaker.h"
 
 #include <QAction>
@@ -36,15 +37,13 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
-    drawThumbnail = [this](int itemIndex, QImage& target, int sizeIndex) {
-        showThumbnail(*thumbCache, *displayImages_, target, QStringLiteral("galleryCell"), itemIndex, sizeIndex);
-    };
-    gallery_ = new GalleryCard({thumbCacheListView, HintsList, log, seams_.dialogs,
-                                [this](int itemIndex, QImage& target, int sizeIndex) {
-                                    if (drawThumbnail && thumbCache)
-                                        drawThumbnail(itemIndex, target, sizeIndex);
-                                },
-                                [this] { return busy_; },
+    gallerySource_ = std::make_unique<ListThumbnailSource>(
+        thumbCacheListView, [this](int itemIndex, QImage& target, int sizeIndex) {
+            if (thumbCache)
+                thumbnails_->draw(itemIndex, target, sizeIndex);
+        });
+    gallery_ = new GalleryCard({*gallerySource_, &thumbCacheListView, HintsList, log, seams_.dialogs,
+                                [this] { return isBusy(); },
                                 [this] { return isCardActive(QStringLiteral("galleryCard")); },
                                 [this] { return settingsPage_->pageDelay(); }});
     gallery_->setObjectName(QStringLiteral("galleryCardContent"));

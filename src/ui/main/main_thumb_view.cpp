@@ -54,7 +54,7 @@ void TForm1::setupThumbView()
 
 void TForm1::thumbImgClick(int itemIndex)
 {
-    if (busy_ || thumbView1)
+    if (isBusy() || thumbView1)
         return;
     thumbViewIndex = itemIndex;
     if (itemIndex < 0)

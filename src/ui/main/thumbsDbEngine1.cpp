@@ -6,6 +6,7 @@
 #include "ui/settings/shell_first_start.h"
 #include "ui/settings/shred_on_close.h"
 
+#include "base/busy_state.h"
 #include "base/engine_context.h"
 #include "base/errors.h"
 #include "export/htmlCreator.h"
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/progress_card.h"
@@ -38,7 +40,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QString kOnlineAddress = QStringLiteral("https://orvane.example/pellucid");
-const QString kSupportContact = QStringLiteral("support@orvane.example");
 constexpr int kHelpTreesSmallScreen = 1280;
 constexpr int kBrandWidth = 420;
 constexpr int kNarrowBrandWidth = 360;
@@ -107,6 +108,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
             return std::make_unique<TthumbCache>(context, perPage, name, carving);
         };
     thumbListColumns = {HintsList.S(2), HintsList.S(3), HintsList.S(4)};
+    connect(&busyState(), &BusyState::changed, this, &TForm1::busyChanged);
     setupWidgets();
     setupGallery();
     setupExtraction();
@@ -115,6 +117,11 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();
+}
+
+bool TForm1::isBusy() const
+{
+    return busyState().isBusy();
 }
 
 TForm1::~TForm1()
@@ -268,7 +275,6 @@ void TForm1::connectActions()
 
 void TForm1::FormCreate()
 {
-    thumbListTag = 0;
     if (seams_.system.primaryScreenWidth() <= kHelpTreesSmallScreen)
         helpPage_->setTreeFontSize(8);
     settingsPage_->setPositionsFromSettings();
@@ -325,7 +331,6 @@ void TForm1::guardedStep(int line, Step&& step)
 void TForm1::runFirstActivation()
 {
     onlineAddress = kOnlineAddress;
-    supportContact = kSupportContact;
     applyLanguage();
     settingsPage_->attachLayoutHandlers();
     settingsPage_->rowscolsTrackBarChange();
@@ -353,7 +358,7 @@ void TForm1::runFirstActivation()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The listing runs inside the open cache's construction; closing now would free it under its feet.
-    if (busy_) {
+    if (isBusy()) {
         event->ignore();
         return;
     }

@@ -3,9 +3,11 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "base/written_file.h"
 #include "platform/shell.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
+#include "ui/main/thumbnail_work.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_store.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <vector>
 
 class CategoryButtons;
 struct DisplayImages;
@@ -25,6 +28,7 @@ struct GalleryLayout;
 class QImage;
 class ErrorsCard;
 class LangUnit;
+class ListThumbnailSource;
 class ProgressCard;
 class QLabel;
 class QStackedWidget;
@@ -98,7 +102,7 @@ public:
     // Frees the open cache; false when refused because a listing runs.
     bool closeCurrentCache();
     void clearThumbList();
-    bool isBusy() const { return busy_; }
+    bool isBusy() const;
 
     // Commands of this window.
     void stopPageShow();
@@ -148,15 +152,14 @@ public:
     void setGalleryWidget(QWidget* gallery);
     GalleryCard* gallery() const { return gallery_; }
     GalleryLayout galleryLayout() const;
-    // Draws list item n into the picture at a size index (-1: the largest that serves); the display
-    // of the open cache sets it.
-    std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawThumbnail;
     DisplayImages& displayImages() { return *displayImages_; }
     void setPageFocusWidget(QWidget* widget) { pageFocusWidget_ = widget; }
     ProgramMapSources& programMapSources() { return mapSources_; }
-    // Writes list item n into a folder at a size index (-1: the largest that serves) and returns the
-    // written path, empty when nothing was written; the extraction of the open cache sets it.
-    std::function<QString(int itemIndex, const QString& folder, int sizeIndex)> extractItem;
+    // The drawing and writing of listed thumbnails; the window's own serves the open cache.
+    ThumbnailWork& thumbnails() { return *thumbnails_; }
+    void setThumbnailWork(ThumbnailWork& work) { thumbnails_ = &work; }
+    // The files the last batch of ticked thumbnails wrote, in list order.
+    const std::vector<WrittenFile>& writtenFiles() const { return writtenFiles_; }
     // Shreds the listed temporary files and the program's marked files in the temporary folder.
     std::function<void(const QStringList& files)> shredTempFiles;
 
@@ -182,24 +185,16 @@ public:
     StringTable HintsList;          // the language string table
     ThumbList thumbCacheListView;   // the listed thumbnails
     QStringList thumbListColumns;   // the list's column titles
-    int thumbListTag = 0;           // the file type code of the listed file
     std::unique_ptr<TthumbCache> thumbCache;
     QStringList ErrorList;
     QStringList tempFilesListBox;
-    QStringList fileNamesListBox;
-    QStringList errFilesListBox;
     int activated = 0;
     int itemCount = 0;
     int shownPage = 0;
-    int sortColumn = 0;
-    bool sortAscending = false;
     bool pageShowRunning = false;
     int thumbViewIndex = 0;
     QString captionText;
     QString onlineAddress;
-    QString supportContact;
-    QString markerText;
-    QString thumbSuffix = QStringLiteral("_thmb");
     QString tempDir;
     std::unique_ptr<HtmlCreator> htmlCreator; // the writer of the last index page
     TthumbView1* thumbView1 = nullptr;        // the single-thumbnail window while it runs
@@ -211,7 +206,7 @@ signals:
     void cacheClosed();           // the open cache was freed: blank the gallery cells
     void languageApplied();       // re-caption the gallery cells and the sort box
     void pageShowStopRequested(); // stop the page show and its countdown
-    void busyChanged(bool busy);
+    void busyChanged(bool busy);  // the program's busy state (base/busy_state.h) changed
     void closing();               // the window is closing: free what hangs on it
 
 protected:
@@ -230,6 +225,8 @@ private:
     void setupFileInfo();
     // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
     std::optional<QString> chooseOutputFolder();
+    // After a batch: the index page of the written files and the output folder, if the user wants them.
+    void offerIndexPage(const QString& folder);
     // Whether the gallery cell that shows item n has a picture.
     bool cellShowsPicture(int itemIndex) const;
     void openThumbnail(int itemIndex, bool chooseProgram);
@@ -260,8 +257,11 @@ private:
     QLabel* toolbarCaption_ = nullptr;
     std::unique_ptr<LangUnit> langUnit_;
     ProgramMapSources mapSources_;
-    bool busy_ = false;
     bool closed_ = false;
+    std::unique_ptr<ThumbnailWork> ownThumbnails_; // the display and extraction of the open cache
+    std::unique_ptr<ListThumbnailSource> gallerySource_; // the gallery's view of the listed thumbnails
+    ThumbnailWork* thumbnails_ = nullptr;
+    std::vector<WrittenFile> writtenFiles_;
 };
 
 // The one main window, as the other windows reach it.

@@ -201,13 +201,12 @@ TEST_F(GalleryCardTest, PageSelectionsChangeOnlyThePageShown)
 
 TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
 {
-    GalleryServices services{list, strings, log, dialogs,
-                             [](int item, QImage& target, int) {
-                                 if (item != 1)
-                                     target = FakeDrawer::picture(item);
-                             },
-                             {}, [] { return true; }, {}};
-    card = std::make_unique<GalleryCard>(std::move(services));
+    makeCard(
+        [](int item, QImage& target, int) {
+            if (item != 1)
+                target = FakeDrawer::picture(item);
+        },
+        {}, [] { return true; }, {});
     open(10);
     std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,

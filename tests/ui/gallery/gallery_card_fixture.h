@@ -9,6 +9,7 @@
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_page_bar.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/list_thumbnail_source.h"
 
 #include "gallery_fixtures.h"
 
@@ -25,10 +26,18 @@ class GalleryCardTest : public testing::Test {
 protected:
     GalleryCardTest()
     {
-        GalleryServices services{list, strings, log, dialogs, drawer.drawer(), [this] { return busy; },
-                                 [this] { return active; }, [this] { return pageDelay; }};
-        card = std::make_unique<GalleryCard>(std::move(services));
+        makeCard(drawer.drawer(), [this] { return busy; }, [this] { return active; }, [this] { return pageDelay; });
         card->resize(1000, 700);
+    }
+
+    // A card over the list, drawn by `draw`.
+    void makeCard(ThumbnailDrawer draw, std::function<bool()> isBusy, std::function<bool()> isActive,
+                  std::function<int()> delay)
+    {
+        card.reset();
+        source = std::make_unique<ListThumbnailSource>(list, std::move(draw));
+        card = std::make_unique<GalleryCard>(GalleryServices{*source, &list, strings, log, dialogs, std::move(isBusy),
+                                                             std::move(isActive), std::move(delay)});
     }
 
     void open(int items, const GalleryLayout& layout = {5, 10, true, true},
@@ -70,5 +79,6 @@ protected:
     bool busy = false;
     bool active = true;
     int pageDelay = 5;
+    std::unique_ptr<ListThumbnailSource> source;
     std::unique_ptr<GalleryCard> card;
 };

@@ -260,14 +260,13 @@ TEST_F(GalleryCardTest, PagingRestsWhileAListingRuns)
 
 TEST_F(GalleryCardTest, ADrawerThatThrowsIsLoggedAndThePageStillFills)
 {
-    GalleryServices services{list, strings, log, dialogs,
-                             [](int item, QImage& target, int) {
-                                 if (item == 3)
-                                     throw std::runtime_error("damaged entry");
-                                 target = FakeDrawer::picture(item);
-                             },
-                             {}, [] { return true; }, {}};
-    card = std::make_unique<GalleryCard>(std::move(services));
+    makeCard(
+        [](int item, QImage& target, int) {
+            if (item == 3)
+                throw std::runtime_error("damaged entry");
+            target = FakeDrawer::picture(item);
+        },
+        {}, [] { return true; }, {});
     open(10);
     EXPECT_FALSE(picture(3).hasPicture());
     EXPECT_EQ(drawnItem(4), 4);

@@ -3,6 +3,7 @@
 #include "base/records.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/gallery/list_thumbnail_source.h"
 
 #include <QColor>
 #include <QImage>

@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // A window of a later start (no first-start steps), activated and showing its help page.
@@ -51,6 +55,22 @@ TEST_F(OpenFlow, AChosenNameWithNoFileIsReportedAndNothingIsStored)
     ASSERT_NE(w.thumbCache, nullptr);
     EXPECT_EQ(w.thumbCache->fileName(), first) << "the open cache stays";
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(OpenFlow, AChosenFifoIsReportedAsNotARegularFileAndLogged)
+{
+    TForm1& w = window();
+    const QString fifo = harness.folder("files") + QStringLiteral("thumbcache_idx.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    harness.dialogs.paths = {fifo};
+    w.actOpenExecute();
+
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Not a regular file: ") + fifo});
+    EXPECT_TRUE(w.log.contains(QStringLiteral("Not a regular file: ") + fifo));
+    EXPECT_EQ(harness.stored("LastDir"), QStringLiteral("/start/here/"));
+    EXPECT_EQ(w.thumbCache, nullptr);
+}
+#endif
 
 TEST_F(OpenFlow, AFileWithNothingToListEndsOnTheErrorsCard)
 {
@@ -105,14 +125,11 @@ TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
     w.openCacheFile(harness.makeFile("files", QStringLiteral("a.db")), false);
     ASSERT_EQ(w.itemCount, 3);
     w.ErrorList = {QStringLiteral("left over")};
-    w.sortColumn = 2;
 
     w.openCacheFile(harness.folder("files") + QStringLiteral("vanished.db"), false);
     EXPECT_EQ(w.thumbCacheListView.count(), 0);
     EXPECT_EQ(w.itemCount, 0);
     EXPECT_TRUE(w.ErrorList.isEmpty());
-    EXPECT_EQ(w.sortColumn, -1);
-    EXPECT_FALSE(w.sortAscending);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 

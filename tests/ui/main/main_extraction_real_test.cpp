@@ -44,6 +44,20 @@ struct RealExtraction : ::testing::Test {
     QString out;
 };
 
+// The files the pictures and the links of an index page lead to.
+QStringList linkedFiles(const QString& page)
+{
+    const QString html = QString::fromUtf8(fixtures::readWholeFile(page));
+    const QRegularExpression link(QStringLiteral("<IMG SRC='([^']*)'|<a href=\"([^\"]*)\""));
+    QStringList linked;
+    for (auto match = link.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch next = match.next();
+        const QString target = next.captured(1).isEmpty() ? next.captured(2) : next.captured(1);
+        linked.append(QUrl::fromEncoded(target.toLatin1()).toLocalFile());
+    }
+    return linked;
+}
+
 TEST_F(RealExtraction, OneIndexEntryIsWrittenAtItsLargestSizeAndReported)
 {
     const QByteArray large = fixtures::solidJpeg(200, 150, Qt::red);
@@ -127,19 +141,41 @@ TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
     harness.dialogs.answers = {Button::Yes, Button::No};
     w.actExtractCheckedExecute();
 
-    ASSERT_FALSE(w.fileNamesListBox.isEmpty());
+    ASSERT_FALSE(w.writtenFiles().empty());
     const QString page = out + QStringLiteral("index.html");
     ASSERT_EQ(harness.shellVerbs(), QStringList{QStringLiteral("open")});
     EXPECT_EQ(harness.shell.calls[0].path, page);
-    const QString html = QString::fromUtf8(fixtures::readWholeFile(page));
-    const QRegularExpression source(QStringLiteral("<IMG SRC='([^']*)'"));
-    QStringList linked;
-    for (auto match = source.globalMatch(html); match.hasNext();)
-        linked.append(QUrl::fromEncoded(match.next().captured(1).toLatin1()).toLocalFile());
-    ASSERT_EQ(linked.size(), w.fileNamesListBox.size());
+    const QStringList linked = linkedFiles(page);
+    ASSERT_EQ(static_cast<size_t>(linked.size()), 2 * w.writtenFiles().size());
     for (const QString& file : linked) {
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
         EXPECT_TRUE(QDir::toNativeSeparators(file).startsWith(out));
+    }
+}
+
+TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)
+{
+    // "|" is legal in a folder name here; once it split the written path from its description.
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10,
+                                   {{0x71, {}, {{k256, fixtures::solidJpeg(64, 48, Qt::red)}}},
+                                    {0x72, {}, {{k256, fixtures::solidJpeg(64, 48, Qt::blue)}}}});
+    ASSERT_TRUE(set.has_value());
+    const QString barred = QDir::toNativeSeparators(harness.dir.path() + QStringLiteral("/case|12")) + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(barred));
+    TForm1& w = open(set->indexPath);
+    ASSERT_EQ(w.thumbCacheListView.count(), 2);
+    for (int i = 0; i < 2; ++i)
+        setItemChecked(w.thumbCacheListView, i, true);
+    harness.dialogs.paths = {barred};
+    harness.dialogs.answers = {Button::Yes, Button::No};
+    w.actExtractCheckedExecute();
+
+    ASSERT_EQ(w.writtenFiles().size(), 2u);
+    const QStringList linked = linkedFiles(barred + QStringLiteral("index.html"));
+    ASSERT_EQ(linked.size(), 4) << "a link and a picture for each written file";
+    for (const QString& file : linked) {
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+        EXPECT_TRUE(QDir::toNativeSeparators(file).startsWith(barred)) << file.toStdString();
     }
 }
 

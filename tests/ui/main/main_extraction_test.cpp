@@ -87,14 +87,17 @@ struct ExtractionFlow : ::testing::Test {
     {
         harness.makeCache = describedListing(count);
         TForm1& w = harness.startAndActivate();
-        w.drawThumbnail = [blank](int item, QImage& target, int) {
+        harness.thumbnails.drawing = [blank](int item, QImage& target, int) {
             if (blank.count(item))
                 return;
             target = QImage(16, 12, QImage::Format_RGB32);
             target.fill(Qt::magenta);
         };
         extraction.window = &w;
-        w.extractItem = [this](int item, const QString& folder, int size) { return extraction(item, folder, size); };
+        harness.thumbnails.extracting = [this](int item, const QString& folder, int size) {
+            return extraction(item, folder, size);
+        };
+        w.setThumbnailWork(harness.thumbnails);
         w.openCacheFile(harness.makeFile("files", QStringLiteral("thumbcache_idx.db"), "cache"), false);
         return w;
     }
@@ -195,10 +198,11 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
     }
     EXPECT_FALSE(w.waitCard().running());
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
-    ASSERT_EQ(w.fileNamesListBox.size(), ticked);
-    EXPECT_EQ(w.fileNamesListBox[0],
-              chosenFolder() + QStringLiteral("item 0_thmb.png|pic0.jpg. Modified: 01.02.2020 10:00"));
-    EXPECT_EQ(w.fileNamesListBox[1], chosenFolder() + QStringLiteral("item 1_thmb.png|pic1.jpg"));
+    ASSERT_EQ(w.writtenFiles().size(), static_cast<size_t>(ticked));
+    EXPECT_EQ(w.writtenFiles()[0], (WrittenFile{chosenFolder() + QStringLiteral("item 0_thmb.png"),
+                                                QStringLiteral("pic0.jpg. Modified: 01.02.2020 10:00")}));
+    EXPECT_EQ(w.writtenFiles()[1], (WrittenFile{chosenFolder() + QStringLiteral("item 1_thmb.png"),
+                                                QStringLiteral("pic1.jpg")}));
     EXPECT_EQ(harness.dialogs.messageTexts(),
               (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?")}));
     EXPECT_EQ(w.htmlCreator, nullptr) << "No: no page";
@@ -221,9 +225,9 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
     w.actExtractCheckedExecute();
 
     EXPECT_EQ(w.thumbCacheListView.item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
-    ASSERT_EQ(w.fileNamesListBox.size(), 3) << "no ticked thumbnail is skipped";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(w.fileNamesListBox[i].contains(QStringLiteral("|pic%1.jpg").arg(i + 3))) << i;
+    ASSERT_EQ(w.writtenFiles().size(), 3u) << "no ticked thumbnail is skipped";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.writtenFiles()[i].description.startsWith(QStringLiteral("pic%1.jpg").arg(i + 3))) << i;
 }
 
 TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
@@ -235,17 +239,24 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingAsksNothing)
     w.actExtractCheckedExecute();
     EXPECT_EQ(extraction.calls.size(), 3u);
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
-    EXPECT_TRUE(w.fileNamesListBox.isEmpty());
+    EXPECT_TRUE(w.writtenFiles().empty());
     EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
 }
 
 TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
 {
     TForm1& w = open(4);
-    w.fileNamesListBox = {QStringLiteral("from before|x")};
+    // A batch that wrote one file leaves it listed until the next batch.
+    tick(w, 1);
+    harness.dialogs.paths = {outFolder};
+    harness.dialogs.answers = {Button::No, Button::No};
+    w.actExtractCheckedExecute();
+    ASSERT_EQ(w.writtenFiles().size(), 1u);
+    setItemChecked(w.thumbCacheListView, 0, false);
+    harness.dialogs.calls.clear();
     w.actExtractCheckedExecute();
     EXPECT_TRUE(harness.dialogs.calls.empty()) << "nothing ticked: no dialog, no message";
-    EXPECT_TRUE(w.fileNamesListBox.isEmpty());
+    EXPECT_TRUE(w.writtenFiles().empty());
 
     tick(w, 2);
     w.actSettingsExecute();

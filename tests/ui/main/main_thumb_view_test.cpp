@@ -19,10 +19,11 @@ struct ThumbViewFromGallery : ::testing::Test {
         harness.seedSettings({{"gallery_rows", "4"}, {"gallery_cols", "5"}, {"slide_delay", "7"}});
         harness.makeCache = fakeListing(60);
         TForm1& w = harness.startAndActivate();
-        w.drawThumbnail = [](int, QImage& target, int) {
+        harness.thumbnails.drawing = [](int, QImage& target, int) {
             target = QImage(12, 10, QImage::Format_RGB32);
             target.fill(Qt::green);
         };
+        w.setThumbnailWork(harness.thumbnails);
         w.openCacheFile(harness.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
         ASSERT_EQ(w.gallery()->paging().cellsPerPage(), 20);
     }

@@ -187,7 +187,6 @@ TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
     h.seedSettings({{"drawBottomPanel", "Off"}, {"drawRightPanel", "off"}, {"slide_delay", "12"}});
     TForm1& window = h.start();
     EXPECT_EQ(window.settings.thumbsPerPage, 4) << "until the first activation";
-    EXPECT_EQ(window.thumbListTag, 0);
     EXPECT_FALSE(window.catMenuItems().isCollapsed(0));
     EXPECT_TRUE(window.catMenuItems().isCollapsed(1));
     EXPECT_TRUE(window.catMenuItems().isCollapsed(2));

@@ -1,0 +1,141 @@
+// Every file the program writes, checked against a symbolic link planted at its name. One table: a
+// new writer adds its row here.
+
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/records.h"
+#include "export/htmlCreator.h"
+#include "export/pdf/numbered_file.h"
+#include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
+#include "platform/file_io.h"
+#include "platform/freedesktop_entry.h"
+#include "platform/recordset_file.h"
+#include "support/engine_harness.h"
+#include "support/planted_link.h"
+#include "support/temp_files.h"
+#include "support/thumbcache_builder.h"
+#include "thumbcache/size_tables.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tb = thumbcache_builder;
+
+namespace {
+
+class QuietProgress final : public ProgressSink {
+public:
+    void showProgress(const QString&, qint64, qint64) override {}
+};
+
+// The examined files live in their own folder, apart from the output folders the table makes.
+class OutputLinks : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(evidence.isValid()); }
+
+    // An index and its cache files holding one PNG entry, opened; the list holds that entry.
+    void openIndexSet()
+    {
+        tb::SetItem item;
+        item.hash = 0xEFCDAB8967452301ULL;
+        item.identifier = QStringLiteral("6d8c5c9ef7b7d4c2");
+        item.dataBySize = {{4, tb::fakePng(300)}};
+        const auto set = tb::writeCacheSet(evidence.path(), tb::Generation::Win10, {item});
+        ASSERT_TRUE(set);
+        cache = std::make_unique<TthumbCache>(engine.context(), 20, set->indexPath, false);
+        engine.list.clear();
+        auto record = std::make_unique<TaList>();
+        record->caption = QStringLiteral("1");
+        record->entryKind = 32;
+        const auto table = sizeTable(IndexVersion::Win10);
+        for (size_t i = 0; i < table.size() && i < set->offsets[0].size(); ++i)
+            record->sizeOffset(table[i].slot) = set->offsets[0][i];
+        engine.list.add(std::move(record));
+    }
+
+    // A plain file opened as the cache, with one listed entry that is its byte range.
+    void openByteRange()
+    {
+        const QString path = evidence.filePath(QStringLiteral("pagefile.sys"));
+        QByteArray bytes(5000, 'x');
+        bytes.replace(1000, 700, tb::fakePng(700));
+        ASSERT_TRUE(fixtures::writeFile(path, bytes));
+        cache = std::make_unique<TthumbCache>(engine.context(), 20, path, false);
+        engine.list.clear();
+        auto record = std::make_unique<TaList>();
+        record->caption = QStringLiteral("1");
+        record->entryKind = 12;
+        record->name = QStringLiteral("6d8c5c9ef7b7d4c2");
+        record->extensionText = QStringLiteral(".png");
+        record->dataPosition = 1000;
+        record->dataLength = 700;
+        engine.list.add(std::move(record));
+    }
+
+    QString extract(const QString& folder)
+    {
+        return extract::extractListItem(*cache, 0, folder);
+    }
+
+    QTemporaryDir evidence;
+    EngineHarness engine;
+    std::unique_ptr<TthumbCache> cache;
+    QStringList pageEntries{QStringLiteral("/out/a_thmb.jpg|a picture")};
+    StringTable strings;
+    QuietProgress progress;
+    MemoryLogSink log;
+};
+
+} // namespace
+
+TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
+{
+    const auto page = [this](const QString& folder) {
+        HtmlCreator creator({pageEntries, strings, progress, log, QStringLiteral("/opt/pellucid/")},
+                            QStringLiteral("thumbcache_idx.db"), folder);
+        const QString path = creator.DoIt();
+        return creator.written() ? path : QString();
+    };
+    const auto indexEntry = [this](const QString& folder) {
+        if (!cache)
+            openIndexSet();
+        return extract(folder);
+    };
+    std::unique_ptr<TthumbCache> byteRangeCache;
+    const auto byteRange = [this](const QString& folder) {
+        openByteRange();
+        return extract(folder);
+    };
+    // XP streams are re-encoded and written whole through this.
+    const auto wholeFile = [](const QString& folder) {
+        const QString path = folder + QStringLiteral("1_thmb.jpg");
+        return platform::writeNewFile(path, "JPEG bytes") ? path : QString();
+    };
+    const auto launcher = [](const QString& folder) {
+        const QString path = folder + QStringLiteral("pellucid.desktop");
+        return platform::replaceTextFile(path, QStringLiteral("[Desktop Entry]\n"), true) ? path : QString();
+    };
+
+    const auto numberedExport = [](const QString& folder) {
+        return numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF-1.4")
+            .value_or(QString());
+    };
+    const auto storeSave = [](const QString& folder) {
+        const QString path = folder + QStringLiteral("thumbs.dat");
+        platform::saveRecordset({{QStringLiteral("Caption"), platform::FieldKind::WideText, 20}},
+                                {{QStringLiteral("1")}}, path);
+        return path;
+    };
+
+    fixtures::expectNoWriterFollowsLinks({
+        {"index page", true, page},
+        {"index entry copied from its cache file", false, indexEntry},
+        {"entry of an opened file copied as its byte range", false, byteRange},
+        {"file written whole (XP streams)", false, wholeFile},
+        {"launcher and association files", true, launcher},
+        {"numbered export (PDF, CSV)", false, numberedExport},
+        {"report store save", true, storeSave},
+    });
+}
