@@ -82,7 +82,7 @@ protected:
     QTemporaryDir evidence;
     EngineHarness engine;
     std::unique_ptr<TthumbCache> cache;
-    QStringList pageEntries{QStringLiteral("/out/a_thmb.jpg|a picture")};
+    std::vector<WrittenFile> pageEntries{{QStringLiteral("/out/a_thmb.jpg"), QStringLiteral("a picture")}};
     StringTable strings;
     QuietProgress progress;
     MemoryLogSink log;

@@ -9,14 +9,14 @@ void TForm1::setupFileInfo()
     QAction* action = actions_.fileInfoAct;
     connect(action, &QAction::triggered, this, &TForm1::fileInfoActExecute);
     // Only an open cache has information to show, and a listing may replace it at any moment.
-    const auto enable = [this, action] { action->setEnabled(thumbCache && !busy_); };
+    const auto enable = [this, action] { action->setEnabled(thumbCache && !isBusy()); };
     connect(this, &TForm1::busyChanged, this, enable);
     connect(this, &TForm1::cacheClosed, this, enable);
 }
 
 void TForm1::fileInfoActExecute()
 {
-    if (!thumbCache || busy_ || !popupInfo1)
+    if (!thumbCache || isBusy() || !popupInfo1)
         return;
     popupInfo1->showFileInfo(thumbCache->typeName(), thumbCache->fileInfo());
     popupInfo1->exec();
