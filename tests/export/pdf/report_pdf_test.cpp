@@ -366,3 +366,25 @@ TEST(ReportPdf, AFailureInTheWalkLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+// A document the library cannot save: no success message, no file, the error box, nothing opened.
+TEST(ReportPdf, ASaveFailureLeavesNoFile)
+{
+    PdfMakerHarness harness;
+    harness.factory.failSave = true;
+    harness.dialogs.answers = {platform::Button::Ok, platform::Button::Yes};
+    ReportFixture report;
+    report.openTwoSources();
+    QStringList errors;
+    harness.maker.setUp(harness.folder.path(), titled(1));
+    const QString name = harness.maker.fileName();
+    EXPECT_TRUE(harness.maker.makePdfGrid(1, 5, report.rows, errors).isEmpty());
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList({"Unable to Create: " + name}));
+    EXPECT_TRUE(QDir(harness.folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(harness.shell.calls.empty());
+    EXPECT_EQ(errors, kNoImageLines);
+}
+
+} // namespace
