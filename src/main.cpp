@@ -1,3 +1,5 @@
+#include "locator/fileLocator.h"
+#include "locator/main_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
 #include "platform/registry.h"
@@ -34,6 +36,11 @@ int main(int argc, char** argv)
                        QCoreApplication::arguments().mid(1), {}});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.HintsList, system, [&window] { return window.onlineAddress; }});
+        // Third: the file locator, over the main window, with the options window's masks and errors cards.
+        MainWindowLocatorHost locatorHost(window, system);
+        OptionsWindowLocatorOptions locatorOptions(options);
+        TfileLocator1 locator(locatorHost, locatorOptions, &window);
+        attachFileLocator(window, locator);
         window.showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -13,7 +13,7 @@ namespace platform {
 enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a message box; the answer is the button pressed.
-enum class Button { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class Button { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7, YesToAll = 10 };
 
 // File and folder pickers and message boxes. The real one shows Qt dialogs; tests script a fake.
 class Dialogs {

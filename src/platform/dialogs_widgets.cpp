@@ -15,6 +15,7 @@ QMessageBox::StandardButton toQt(Button button)
     case Button::Cancel: return QMessageBox::Cancel;
     case Button::Yes: return QMessageBox::Yes;
     case Button::No: return QMessageBox::No;
+    case Button::YesToAll: return QMessageBox::YesToAll;
     case Button::None: break;
     }
     return QMessageBox::NoButton;
@@ -27,6 +28,7 @@ Button fromQt(int button)
     case QMessageBox::Cancel: return Button::Cancel;
     case QMessageBox::Yes: return Button::Yes;
     case QMessageBox::No: return Button::No;
+    case QMessageBox::YesToAll: return Button::YesToAll;
     default: return Button::None;
     }
 }

@@ -22,7 +22,7 @@ MainActions::MainActions(QObject* owner)
 {
     using namespace ImageIndex;
     actOpen = make(owner, "actOpen", openFile, true);
-    actFileLocator = make(owner, "actFileLocator", fileLocator);
+    actFileLocator = make(owner, "actFileLocator", fileLocator, true);
     actBruteForce = make(owner, "actBruteForce", carving, true);
     actSettings = make(owner, "actSettings", settings, true);
     actExit = make(owner, "actExit", quit, true);

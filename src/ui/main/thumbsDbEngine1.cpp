@@ -260,6 +260,7 @@ void TForm1::connectActions()
     MainActions& a = actions_;
     connect(a.actOpen, &QAction::triggered, this, &TForm1::actOpenExecute);
     connect(a.actBruteForce, &QAction::triggered, this, &TForm1::actBruteForceExecute);
+    connect(a.actFileLocator, &QAction::triggered, this, &TForm1::actFileLocatorExecute);
     connect(a.actSettings, &QAction::triggered, this, &TForm1::actSettingsExecute);
     connect(a.actExit, &QAction::triggered, this, &TForm1::actExitExecute);
     connect(a.exitAct, &QAction::triggered, this, &TForm1::actExitExecute);

@@ -93,6 +93,8 @@ public:
     // Opening and closing.
     void actOpenExecute();
     void actBruteForceExecute();
+    // Shows the file locator modally over this window, unless a listing runs.
+    void actFileLocatorExecute();
     void openFileDialog(bool carving);
     QString openDialogFilter(bool carving) const;
     // Lists a file as the open cache; false when refused because a listing runs.

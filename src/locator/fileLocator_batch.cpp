@@ -1,0 +1,288 @@
+#include "locator/fileLocator.h"
+
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "locator/locator_host.h"
+#include "locator/shred_passes.h"
+#include "locator/target_folder.h"
+#include "platform/dialogs.h"
+#include "platform/file_attributes.h"
+#include "platform/paths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+
+namespace {
+
+const QString kCopy = QStringLiteral("copyfileLAct");
+const QString kMove = QStringLiteral("movefileLAct");
+const QString kShred = QStringLiteral("deletefileLAct");
+
+} // namespace
+
+void TfileLocator1::processFileLActExecute(const QString& operation)
+{
+    if (operation != kCopy && operation != kMove && operation != kShred)
+        return;
+    if (isBusy() || resultCount() == 0)
+        return;
+    int ticked = 0;
+    for (int i = 0; i < resultCount(); ++i)
+        if (ListView2->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    const int selected = selectedIndex();
+    if (ticked == 0 && selected < 0)
+        return;
+    const StringTable& t = host_.strings();
+    QElapsedTimer clock;
+    clock.start();
+
+    if (operation != kShred) {
+        if (!chosenFolder.isEmpty() && !QFileInfo(chosenFolder).isDir())
+            chosenFolder.clear();
+        const QString caption = operation == kCopy ? t.S(83) : t.S(82);
+        const std::optional<QString> folder = host_.dialogs().chooseFolder(caption, chosenFolder);
+        if (!folder || folder->isEmpty())
+            return;
+        chosenFolder = platform::includeTrailingBackslash(*folder);
+    }
+    stopFileShowForBatch();
+    QStringList& errors = host_.errFilesListBox();
+    errors.clear();
+    removeFileList.clear();
+    newFileList.clear();
+    showProgressWidgets(false);
+    showCard(QStringLiteral("progressCard"));
+    captionLabel2->setText(t.S(201));
+    askEachFile = true;
+
+    if (ticked == 0) {
+        ProgressBar1->hide();
+        pcPanel->hide();
+        statusLabel2->setText(QStringLiteral("0/1"));
+        processResultFile(*resultAt(selected), chosenFolder, operation);
+        statusLabel2->setText(QStringLiteral("1/1"));
+    } else {
+        int done = 0;
+        statusLabel2->setText(QStringLiteral("0/%1").arg(ticked));
+        for (int i = 0; i < resultCount(); ++i) {
+            if (ListView2->topLevelItem(i)->checkState(0) != Qt::Checked)
+                continue;
+            processResultFile(*resultAt(i), chosenFolder, operation);
+            statusLabel2->setText(QStringLiteral("%1/%2").arg(++done).arg(ticked));
+        }
+    }
+
+    statusTexts[2] = t.S(44) + QStringLiteral(": ") + QString::number(clock.elapsed() / 1000) + QLatin1Char(' ') + t.S(38);
+    syncResultList();
+    buildStatusLine();
+    showCard(QStringLiteral("fileLCard"));
+    lastBatchTitle_ = operationCaption + QLatin1Char(' ') + chosenFolder;
+    lastBatchErrors_ = errors;
+    action(QStringLiteral("errorsShowfileLAct"))->setEnabled(!lastBatchErrors_.isEmpty());
+    if (!errors.isEmpty()) {
+        if (host_.dialogs().message(platform::MessageKind::Question, operationCaption, t.S(69),
+                                    {platform::Button::Yes, platform::Button::No})
+            == platform::Button::Yes)
+            options_.showErrors(lastBatchTitle_, lastBatchErrors_);
+    } else {
+        host_.dialogs().message(platform::MessageKind::Information, operationCaption, t.S(33), {platform::Button::Ok});
+    }
+    updateActions();
+}
+
+void TfileLocator1::errorsShowfileLActExecute()
+{
+    if (!isBusy() && !lastBatchErrors_.isEmpty())
+        options_.showErrors(lastBatchTitle_, lastBatchErrors_);
+}
+
+void TfileLocator1::stopFileShowForBatch()
+{
+    fileShowOfffileLActExecute();
+}
+
+void TfileLocator1::processResultFile(const ResultItem& item, const QString& destination, const QString& operation)
+{
+    const StringTable& t = host_.strings();
+    const locator::ResultRecord& record = item.record();
+    const QString& path = record.fullPath;
+    const QString count = QString::number(resultCount());
+    const QString done = QStringLiteral(" - ") + t.S(33) + QLatin1Char('.');
+    const QString failed = QStringLiteral(" - ") + t.S(31) + QLatin1Char('!');
+
+    if (operation == kShred) {
+        if (!askConfirmation(path, t.S(109)))
+            return;
+        operationCaption = t.S(84);
+        const QString error = Shred_File(path, 1);
+        statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+        if (!error.isEmpty()) {
+            host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(35));
+            statusTexts[3] = t.S(84) + QLatin1Char(' ') + path + failed;
+        } else {
+            removeFileList.append(path);
+            statusTexts[3] = t.S(84) + QLatin1Char(' ') + path + done;
+            if (host_.openCacheFileName() == path)
+                host_.closeCurrentCache();
+        }
+        buildStatusLine();
+        return;
+    }
+
+    const bool move = operation == kMove;
+    operationCaption = move ? t.S(82) : t.S(83);
+    const QString folder = makeTargetFolder(destination, record.folder);
+    if (folder.isEmpty())
+        return;
+    const QString target = folder + record.name;
+    const QString outcome = operationCaption + QLatin1Char(' ') + target;
+    if (!zubCopyFile(path, target)) {
+        statusTexts[3] = outcome + failed;
+        if (move)
+            statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+        buildStatusLine();
+        return;
+    }
+    newFileList.append(target);
+    if (!move) {
+        statusTexts[3] = outcome + done;
+        buildStatusLine();
+        return;
+    }
+    // The source goes only now that a complete copy stands in its place.
+    zubSetFileArc(path);
+    if (!QFile::remove(path)) {
+        host_.errFilesListBox().append(t.S(101) + QStringLiteral(": ") + path);
+        buildStatusLine();
+        return;
+    }
+    removeFileList.append(path);
+    statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+    statusTexts[3] = outcome + done;
+    if (host_.openCacheFileName() == path)
+        host_.closeCurrentCache();
+    buildStatusLine();
+}
+
+std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
+{
+    const platform::ArchiveMark mark = platform::setFileArchivable(path);
+    if (mark.failed) {
+        host_.log().writeLog(LogCode::locator, path, QStringLiteral("attributes not changed"));
+        host_.errFilesListBox().append(host_.strings().S(35));
+        return std::nullopt;
+    }
+    return mark.previous;
+}
+
+bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
+{
+    const StringTable& t = host_.strings();
+    const QFileInfo existing(target);
+    // The copy replaces an existing target by a rename once it is whole, so the target needs no
+    // write permission of its own and keeps every byte until then; its attributes pass to the copy.
+    if ((existing.exists() || existing.isSymLink()) && !askConfirmation(target, t.S(85)))
+        return false;
+    const QString status = t.S(83) + QLatin1Char(' ') + target;
+    bool started = false;
+    qint64 size = 0;
+    QString why;
+    const bool whole = copyWhole(source, target, [&](qint64 done, qint64 total) {
+        size = total;
+        if (total <= 0)
+            return;
+        if (!started) {
+            showFileProgress(status, 0, total);
+            started = true;
+        }
+        if (done < total)
+            showFileProgress(status, done, total);
+    }, &why);
+    if (started)
+        showFileProgress(status, size, size);
+    if (!whole) {
+        host_.log().writeLog(LogCode::locator, source, why);
+        host_.errFilesListBox().append(t.S(35));
+    }
+    return whole;
+}
+
+void TfileLocator1::syncResultList()
+{
+    ListView2->setUpdatesEnabled(false);
+    for (const QString& removed : std::as_const(removeFileList)) {
+        for (int i = 0; i < resultCount(); ++i) {
+            if (resultAt(i)->record().fullPath == removed) {
+                delete ListView2->takeTopLevelItem(i);
+                break;
+            }
+        }
+    }
+    for (const QString& root : std::as_const(rootsList))
+        for (const QString& copy : std::as_const(newFileList))
+            if (copy.startsWith(root) && QFileInfo::exists(copy))
+                addFoundFile(copy);
+    statusTexts[1] = host_.strings().S(81) + QStringLiteral(": ") + QString::number(resultCount());
+    ListView2->setUpdatesEnabled(true);
+}
+
+bool TfileLocator1::askConfirmation(const QString& path, const QString& question)
+{
+    if (!askEachFile)
+        return true;
+    const platform::Button answer = host_.dialogs().message(
+        platform::MessageKind::Question, question, question + QStringLiteral("\n\n") + path,
+        {platform::Button::Yes, platform::Button::No, platform::Button::YesToAll});
+    if (answer == platform::Button::YesToAll)
+        askEachFile = false;
+    return answer == platform::Button::Yes || answer == platform::Button::YesToAll;
+}
+
+QString TfileLocator1::Shred_File(const QString& path, int passes)
+{
+    const StringTable& t = host_.strings();
+    const QString status = t.S(84) + QLatin1Char(' ') + path;
+    bool progressShown = false;
+    qint64 finalTotal = 0;
+    const locator::LocatorShredResult result = locator::shredFoundFile(
+        path, passes,
+        [&](qint64 done, qint64 total) {
+            if (!progressShown) {
+                showFileProgress(status, 0, total);
+                progressShown = true;
+            }
+            finalTotal = total;
+            showFileProgress(status, done, total);
+        },
+        [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
+            // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
+            // A link is left to the opener to refuse; its target's attributes stay as they are.
+            const QFileInfo info(target);
+            if (info.isFile() && !info.isSymLink())
+                zubSetFileArc(target);
+            return shredOpener(target, error);
+        });
+    if (progressShown)
+        showFileProgress(status, finalTotal, finalTotal);
+    if (result.status != locator::LocatorShredStatus::failed)
+        return {};
+    host_.log().writeLog(LogCode::locator, path, result.detail);
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(31) + QLatin1Char('!');
+}
+
+QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder)
+{
+    const QString target = locator::targetFolderPath(destination, sourceFolder);
+    if (destination.isEmpty() || !QDir().mkpath(target)) {
+        host_.errFilesListBox().append(host_.strings().S(200));
+        return {};
+    }
+    return target;
+}

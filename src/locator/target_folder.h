@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace locator {
+
+// A folder path made into one folder name: ":\" first, then every separator and every character a
+// name may not hold, blanks and tabs included, become "_". "C:\Users\u\" gives "C_Users_u_".
+QString flattenPathForFolder(const QString& folder);
+
+// The MD5 of the path's UTF-8 bytes as 32 upper-case hexadecimal digits.
+QString pathDigest(const QString& path);
+
+// Where copies of files from `sourceFolder` go under `destination`: the destination, the flattened
+// source folder and a closing separator. A name longer than the system takes (255 bytes; a whole path
+// of 4096 bytes or more) keeps its start and ends with the digest of the whole unshortened path, so
+// two long folders never share one target.
+QString targetFolderPath(const QString& destination, const QString& sourceFolder);
+
+} // namespace locator

@@ -1,0 +1,142 @@
+#include "locator/disk_search.h"
+
+#include "support/temp_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using locator::findCacheFiles;
+using locator::matchesMask;
+
+namespace {
+
+struct MaskCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+QString touch(const QString& path)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    return path;
+}
+
+} // namespace
+
+TEST(LocatorMasks, MatchLikeWindowsMasks)
+{
+    const MaskCase cases[] = {
+        {"Thumbs.DB", "thumbs.db", true},
+        {"THUMBS.DB", "thumbs.db", true},
+        {"xthumbs.db", "thumbs.db", false},
+        {"thumbs.db.bak", "thumbs.db", false},
+        {"thumbcache_32.db", "thumbcache_*.db", true},
+        {"thumbcache_.db", "thumbcache_*.db", true},
+        {"ThumbCache_idx.DB", "thumbcache_*.db", true},
+        {"thumbcache_32.dbx", "thumbcache_*.db", false},
+        {"iconcache_idx.db", "iconcache_*.db", true},
+        {"thumbs.db", "thumb?.db", true},
+        {"thumb.db", "thumb?.db", false},
+        {"[a].db", "[a].db", true},
+        {"a.db", "[a].db", false},
+        {"\xc3\x84rger.db", "\xc3\xa4rger.db", true},
+        {"a.b.c.db", "*.*.db", true},
+        {"ab", "a*b*c", false},
+        {"", "*", true},
+    };
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
+        EXPECT_EQ(matchesMask(QString::fromUtf8(c.name), QString::fromUtf8(c.mask)), c.matches);
+    }
+}
+
+TEST(LocatorWalk, FindsCacheFilesEverywhereButBehindLinksAndLocks)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QStringList expected = {
+        touch(root + "/Thumbs.DB"),
+        touch(root + "/.hidden/thumbs.db"),
+        touch(root + "/a/ehthumbs.db"),
+        touch(root + "/a/b/c/thumbcache_32.db"),
+        touch(root + "/a/iconcache_idx.db"),
+    };
+    touch(root + "/thumbs.db.bak");
+    touch(root + "/a/other.db");
+    ASSERT_EQ(::symlink("..", QFile::encodeName(root + "/a/loop").constData()), 0);
+    QDir().mkpath(root + "/links");
+    ASSERT_EQ(::symlink(QFile::encodeName(root + "/Thumbs.DB").constData(),
+                        QFile::encodeName(root + "/links/thumbs.db").constData()), 0);
+    const QString locked = touch(root + "/locked/thumbs.db");
+    ::chmod(QFile::encodeName(root + "/locked").constData(), 0);
+    const bool rootUser = ::geteuid() == 0;
+
+    QStringList offered;
+    const auto found = findCacheFiles(root, [&](const QString& name) {
+        offered.append(name);
+        return name.compare(QStringLiteral("other.db"), Qt::CaseInsensitive) != 0;
+    });
+    ::chmod(QFile::encodeName(root + "/locked").constData(), 0700);
+
+    ASSERT_TRUE(found.has_value());
+    QStringList want = expected;
+    if (rootUser) // the folder lock does not hold for root
+        want.append(locked);
+    QStringList got = *found;
+    got.sort();
+    want.sort();
+    EXPECT_EQ(got, want);
+    // Only names ending in ".db" reach the filter, and a link is never offered.
+    EXPECT_FALSE(offered.contains(QStringLiteral("thumbs.db.bak")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("other.db")));
+    EXPECT_EQ(offered.count(QStringLiteral("thumbs.db")), rootUser ? 2 : 1);
+}
+
+TEST(LocatorWalk, ARootThatIsNoFolderFails)
+{
+    QTemporaryDir dir;
+    const QString file = touch(dir.path() + "/thumbs.db");
+    const auto keepAll = [](const QString&) { return true; };
+    EXPECT_FALSE(findCacheFiles(dir.path() + "/gone", keepAll).has_value());
+    EXPECT_FALSE(findCacheFiles(file, keepAll).has_value());
+    EXPECT_FALSE(findCacheFiles(QString(), keepAll).has_value());
+    const auto empty = findCacheFiles(dir.path() + "/", keepAll);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(*empty, QStringList{file});
+}
+
+TEST(LocatorWalk, FactsComeFromTheFileSystemWith64BitSizes)
+{
+    QTemporaryDir dir;
+    const QString big = dir.path() + "/thumbcache_1024.db";
+    const qint64 size = 3LL * 1024 * 1024 * 1024 + 7;
+    ASSERT_TRUE(fixtures::writeSparseFile(big, size, 0, QByteArray("x")));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime when = QDateTime(QDate(2019, 3, 9), QTime(14, 15, 16), QTimeZone::utc());
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+
+    const locator::FileFacts facts = locator::fileFacts(big);
+    EXPECT_TRUE(facts.exists);
+    EXPECT_EQ(facts.size, size);
+    ASSERT_TRUE(facts.modified.has_value());
+    EXPECT_EQ(*facts.modified, when);
+
+    const locator::FileFacts gone = locator::fileFacts(dir.path() + "/gone.db");
+    EXPECT_FALSE(gone.exists);
+    EXPECT_EQ(gone.size, 0);
+    EXPECT_FALSE(gone.modified.has_value());
+}

@@ -1,0 +1,285 @@
+#include "locator_fixture.h"
+
+#include "locator/main_window_host.h"
+#include "ui/window_harness.h"
+#include "ui/settings/help_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace {
+
+// Three files with distinct names, sizes and times, listed by one search.
+struct ThreeResults : LocatorHarness {
+    ThreeResults()
+    {
+        stamp(file(QStringLiteral("x/thumbs.db"), QByteArray(1000, 'a')), 2020, 2, 10);
+        stamp(file(QStringLiteral("y/Ehthumbs.db"), QByteArray(999, 'b')), 2019, 3, 9);
+        stamp(file(QStringLiteral("z/thumbcache_10.db"), QByteArray(5000, 'c')), 2021, 1, 1);
+        search();
+        host.opened.clear();
+    }
+
+    static void stamp(const QString& path, int year, int month, int day)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(year, month, day), QTime(8, 0), QTimeZone::utc()),
+                                  QFileDevice::FileModificationTime));
+    }
+
+    QString pathOf(int index) const { return locator->resultAt(index)->record().fullPath; }
+    QString nameOf(int index) const { return locator->resultAt(index)->record().name; }
+    // A key as the user types it: the window must be on the screen to see it first.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (!locator->isVisible())
+            locator->show();
+        QTest::keyClick(locator->ListView2, static_cast<Qt::Key>(key), modifiers);
+    }
+    QStringList headers() const
+    {
+        QStringList texts;
+        for (int i = 0; i < locator->ListView2->columnCount(); ++i)
+            texts.append(locator->ListView2->headerItem()->text(i));
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST(LocatorWindow, LiesOverTheMainWindowBesideTheSideMenu)
+{
+    ThreeResults h;
+    for (const QRect frame : {QRect(100, 50, 1200, 800), QRect(-300, 0, 1000, 700)}) {
+        h.host.frame = frame;
+        h.locator->FormResize();
+        EXPECT_EQ(h.locator->geometry(), QRect(frame.left() + 250, frame.top(), frame.width() - 250, frame.height() - 300));
+        EXPECT_EQ(h.locator->geometry().right(), frame.right());
+    }
+}
+
+TEST(LocatorWindow, SortsEveryColumnBothWaysWithOneArrow)
+{
+    ThreeResults h;
+    h.locator->ListView2->setCurrentItem(h.locator->ListView2->topLevelItem(0));
+    h.locator->ListView2->topLevelItem(0)->setSelected(true);
+    const QString selected = h.nameOf(h.locator->selectedIndex());
+    // Rows by file name, ascending then descending, for each column's clicks.
+    const struct {
+        int column;
+        QStringList ascending;
+    } cases[] = {
+        {1, {"Ehthumbs.db", "thumbcache_10.db", "thumbs.db"}},
+        {2, {"Ehthumbs.db", "thumbs.db", "thumbcache_10.db"}},
+        {3, {"Ehthumbs.db", "thumbs.db", "thumbcache_10.db"}},
+        {4, {"thumbs.db", "Ehthumbs.db", "thumbcache_10.db"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        h.locator->ListView2ColumnClick(c.column);
+        EXPECT_EQ(h.column(1), c.ascending);
+        EXPECT_TRUE(h.headers().at(c.column).endsWith(" v"));
+        h.locator->ListView2ColumnClick(c.column);
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(h.column(1), descending);
+        EXPECT_TRUE(h.headers().at(c.column).endsWith(" ^"));
+        EXPECT_EQ(h.headers().filter(QRegularExpression(" [v^]$")).size(), 1);
+        EXPECT_EQ(h.nameOf(h.locator->selectedIndex()), selected);
+    }
+    h.locator->ListView2ColumnClick(0);
+    EXPECT_EQ(h.column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(h.headers(), (QStringList{"Number v", "File", "Size", "Modified", "Location"}));
+    // A cleared list loses the arrow, and a click on it changes nothing.
+    h.locator->clearResultList();
+    h.locator->ListView2ColumnClick(2);
+    EXPECT_EQ(h.headers(), (QStringList{"Number", "File", "Size", "Modified", "Location"}));
+    EXPECT_EQ(h.locator->sortColumn, -1);
+}
+
+TEST(LocatorWindow, PreviousAndNextWrapAndHomeEndJump)
+{
+    ThreeResults h;
+    h.locator->ListView2->clearSelection();
+    h.key(Qt::Key_Up);     // no selection: the last
+    h.key(Qt::Key_Down);   // after the last: the first
+    h.key(Qt::Key_Right);  // the second
+    h.key(Qt::Key_Left);   // the first
+    h.key(Qt::Key_PageUp); // before the first: the last
+    h.key(Qt::Key_Home);
+    h.key(Qt::Key_End);
+    EXPECT_EQ(h.host.opened, (QStringList{h.pathOf(2), h.pathOf(0), h.pathOf(1), h.pathOf(0), h.pathOf(2), h.pathOf(0),
+                                          h.pathOf(2)}));
+    EXPECT_TRUE(h.locator->statusLabel0->text().endsWith(". " + h.pathOf(2)));
+    // Other keys are swallowed: a letter neither moves the list nor reaches it.
+    h.key(Qt::Key_A);
+    EXPECT_EQ(h.locator->selectedIndex(), 2);
+    EXPECT_EQ(h.host.opened.size(), 7);
+}
+
+TEST(LocatorWindow, ShiftArrowsTurnGalleryPagesOnlyWhenThereAreSeveral)
+{
+    ThreeResults h;
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(h.host.nextPages, 0);
+    h.host.severalPages = true;
+    h.locator->updateActions();
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Left, Qt::ShiftModifier);
+    h.key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(h.host.nextPages, 1);
+    EXPECT_EQ(h.host.previousPages, 2);
+    EXPECT_TRUE(h.host.opened.isEmpty());
+}
+
+TEST(LocatorWindow, TheFileShowCountsDownAndSteps)
+{
+    ThreeResults h;
+    h.locator->show();
+    h.locator->ListView2->setCurrentItem(h.locator->ListView2->topLevelItem(0));
+    h.locator->ListView2->topLevelItem(0)->setSelected(true);
+    h.host.delay = 4;
+    h.key(Qt::Key_Space);
+    EXPECT_TRUE(h.locator->fileShowRunning);
+    EXPECT_TRUE(h.locator->fileShowTimer.isActive());
+    EXPECT_TRUE(h.locator->fileShowProgressTimer.isActive());
+    EXPECT_EQ(h.locator->fileShowTimer.interval(), 4000);
+    EXPECT_EQ(h.locator->fileShowToolBtn->defaultAction()->objectName(), QStringLiteral("fileShowOfffileLAct"));
+    // The tests are the clock: each call is one tick.
+    h.locator->fileShowProgressTimerTimer();
+    h.locator->fileShowProgressTimerTimer();
+    h.locator->fileShowProgressTimerTimer();
+    EXPECT_EQ(h.locator->fileShowProgressBar->value(), 3);
+    EXPECT_EQ(h.locator->fileShowProgressBar->maximum(), 4);
+    EXPECT_EQ(h.locator->fileShowProgressBar->toolTip(), QStringLiteral("1"));
+    h.locator->fileShowTimerTimer();
+    h.locator->fileShowTimerTimer();
+    h.locator->fileShowTimerTimer();
+    EXPECT_EQ(h.host.opened, (QStringList{h.pathOf(1), h.pathOf(2), h.pathOf(0)}));
+    EXPECT_EQ(h.locator->fileShowProgressBar->value(), 0);
+    EXPECT_TRUE(h.locator->fileShowTimer.isActive());
+    h.key(Qt::Key_Space);
+    EXPECT_FALSE(h.locator->fileShowRunning);
+    EXPECT_FALSE(h.locator->fileShowTimer.isActive());
+    EXPECT_EQ(h.locator->fileShowToolBtn->defaultAction()->objectName(), QStringLiteral("fileShowOnfileLAct"));
+    h.locator->hide();
+}
+
+TEST(LocatorWindow, NothingOpensWhileABatchRuns)
+{
+    ThreeResults h;
+    h.locator->show();
+    h.locator->fileShowOnfileLActExecute();
+    h.locator->showCard(QStringLiteral("progressCard"));
+    for (const int key : {Qt::Key_Space, Qt::Key_Down, Qt::Key_Home, Qt::Key_Escape})
+        h.key(key);
+    h.locator->fileShowTimerTimer();
+    EXPECT_TRUE(h.host.opened.isEmpty());
+    EXPECT_TRUE(h.locator->fileShowRunning);
+    EXPECT_TRUE(h.locator->isVisible());
+    h.locator->showCard(QStringLiteral("fileLCard"));
+    h.key(Qt::Key_Escape);
+    EXPECT_FALSE(h.locator->isVisible());
+    EXPECT_FALSE(h.locator->fileShowRunning);
+}
+
+TEST(LocatorWindow, ChecksAllNoneOrTheOpposite)
+{
+    ThreeResults h;
+    h.locator->ListView2->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    const auto checked = [&h] {
+        QString marks;
+        for (int i = 0; i < h.locator->resultCount(); ++i)
+            marks += h.locator->ListView2->topLevelItem(i)->checkState(0) == Qt::Checked ? 'x' : '-';
+        return marks;
+    };
+    h.locator->action(QStringLiteral("invertCheckAllAct"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("x-x"));
+    h.locator->action(QStringLiteral("checkAllAct"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("xxx"));
+    h.locator->action(QStringLiteral("unCheckAllAct"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("---"));
+}
+
+TEST(LocatorWindow, TheHelpPageListsTheSixteenCommandsInOrder)
+{
+    WindowHarness w;
+    TForm1& window = w.start();
+    MainWindowLocatorHost host(window, w.system);
+    FakeLocatorOptions options;
+    TfileLocator1 locator(host, options, &window);
+    attachFileLocator(window, locator);
+    window.FormActivate();
+    window.actHelpExecute();
+    const QTreeWidget& tree = *window.helpPage()->tree(2);
+    const auto found = tree.findItems(window.HintsList.S(230), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QStringList listed;
+    for (int i = 0; i < found.first()->childCount(); ++i)
+        listed.append(found.first()->child(i)->text(0));
+    EXPECT_EQ(listed, (QStringList{"Hide", "Collect All Thumbnail Cache Files from Selected Root Directory",
+                                   "Copy Selected File to ...", "Move Selected File to ...", "Shred Selected File",
+                                   "File View", "Previous File", "Next File", "File Show Start", "File Show Stop",
+                                   "Errors List", "Select All", "Unselect All", "Invert Selection",
+                                   "Previous Page (Shift + <-)", "Next Page (Shift + ->)"}));
+    EXPECT_EQ(fileLocator1, &locator);
+    EXPECT_TRUE(window.actions().actFileLocator->isEnabled());
+}
+
+TEST(LocatorWindow, PictureOfASearchsResults)
+{
+    ThreeResults h;
+    h.locator->resize(900, 320);
+    h.locator->show();
+    h.locator->ListView2->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    h.locator->ListView2ColumnClick(1);
+    QApplication::processEvents();
+    const QImage picture = h.locator->grab().toImage();
+    // The list is drawn: the header's sorted caption and the rows are on the picture, not only in the model.
+    EXPECT_EQ(h.headers().at(1), QStringLiteral("File v"));
+    const QRect rows = h.locator->ListView2->visualItemRect(h.locator->ListView2->topLevelItem(2));
+    EXPECT_TRUE(rows.isValid());
+    const QImage rowPicture = h.locator->ListView2->viewport()->grab(rows).toImage();
+    bool inked = false;
+    for (int y = 0; y < rowPicture.height() && !inked; ++y)
+        for (int x = 0; x < rowPicture.width() && !inked; ++x)
+            inked = qGray(rowPicture.pixel(x, y)) < 100;
+    EXPECT_TRUE(inked) << "the third row shows no text";
+    const QString out = qEnvironmentVariable("PELLUCID_ARTIFACTS");
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(picture.save(out + QStringLiteral("/locator_results.png")));
+    }
+    h.locator->hide();
+}
+
+TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
+{
+    LocatorHarness h;
+    EXPECT_EQ(h.locator->statusLabel0->text(), QStringLiteral(". . . "));
+    h.locator->showCard(QStringLiteral("progressCard"));
+    h.locator->showFileProgress(QStringLiteral("working"), 0, 100);
+    QStringList shown;
+    for (const qint64 current : {25, 50, 40}) {
+        h.locator->showFileProgress(QStringLiteral("step %1").arg(current), current, 100);
+        shown.append(h.locator->pcPanel->text() + QLatin1Char('|') + h.locator->waitLabel->text());
+    }
+    EXPECT_EQ(shown, (QStringList{"25 %|step 25", "50 %|step 50", "50 %|step 50"}));
+    h.locator->showFileProgress(QString(), 100, 100);
+    EXPECT_EQ(h.locator->ProgressBar1->value(), h.locator->ProgressBar1->maximum());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A progress of more than 2 GiB counts in 64 bits.
+    h.locator->showFileProgress(QString(), 0, 5LL << 30);
+    h.locator->showFileProgress(QString(), 3LL << 30, 5LL << 30);
+    EXPECT_EQ(h.locator->pcPanel->text(), QStringLiteral("60 %"));
+    h.locator->showFileProgress(QString(), 5LL << 30, 5LL << 30);
+}
