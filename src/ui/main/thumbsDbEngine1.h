@@ -189,6 +189,7 @@ public:
     QStringList thumbListColumns;   // the list's column titles
     std::unique_ptr<TthumbCache> thumbCache;
     QStringList ErrorList;
+    QStringList errFilesListBox;    // the files a locator batch could not handle
     QStringList tempFilesListBox;
     int activated = 0;
     int itemCount = 0;
