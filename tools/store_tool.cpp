@@ -5,6 +5,13 @@
 //                                                               extract folder each item is also extracted
 //                                                               there as the main window extracts it
 //   store_tool search <store-folder> <md5>                      the search across reports
+//   store_tool pdf <store-folder> <report-id> <out-folder> <kind> [--per-row N] [--user P] [--owner P]
+//                  [--deny LIST]                               the report's PDF document of kind 0, 1 or 2
+//                                                               (LIST of print, faithful, modify, copy,
+//                                                               annotate, forms, accessibility, assemble)
+//   store_tool csv <store-folder> <report-id> <out-folder> [--no-bom] [--columns LIST]
+//                                                               the report's CSV file (LIST of field names;
+//                                                               the card's ticked defaults otherwise)
 // It prints what it wrote.
 
 #include "base/log_sink.h"
@@ -12,9 +19,13 @@
 #include "base/string_table.h"
 #include "opencache/thumbCache.h"
 #include "base/thumb_list.h"
+#include "export/csv/csv_export.h"
+#include "export/pdf/pdfMaker.h"
+#include "export/report_rows.h"
 #include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"
+#include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
@@ -68,8 +79,114 @@ int usage()
 {
     std::fprintf(stderr, "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
                          "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
-                         "       store_tool search <store-folder> <md5>\n");
+                         "       store_tool search <store-folder> <md5>\n"
+                         "       store_tool pdf <store-folder> <report-id> <out-folder> <kind> [--per-row N]"
+                         " [--user P] [--owner P] [--deny LIST]\n"
+                         "       store_tool csv <store-folder> <report-id> <out-folder> [--no-bom] [--columns LIST]\n");
     return 2;
+}
+
+// The value after `option` in the arguments, or `fallback`.
+QString optionValue(const QStringList& args, const QString& option, const QString& fallback = {})
+{
+    const qsizetype at = args.indexOf(option);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+// Selects report `id` as the report window does, which loads its content file and container.
+bool selectReport(report_store::StoreSession& session, const QString& id)
+{
+    report_store::TDM1& dm = session.DM1();
+    return dm.locateRecord(dm.reportsADS, QStringLiteral("Id"), id) && dm.report_contentADS.isOpen();
+}
+
+bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
+{
+    const std::pair<const char*, bool platform::PdfPermissions::*> names[] = {
+        {"print", &platform::PdfPermissions::print},
+        {"faithful", &platform::PdfPermissions::printFaithfully},
+        {"modify", &platform::PdfPermissions::modify},
+        {"copy", &platform::PdfPermissions::copy},
+        {"annotate", &platform::PdfPermissions::annotate},
+        {"forms", &platform::PdfPermissions::fillForms},
+        {"accessibility", &platform::PdfPermissions::extractForAccessibility},
+        {"assemble", &platform::PdfPermissions::assemble},
+    };
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool known = false;
+        for (const auto& [name, member] : names) {
+            if (item.trimmed() == QLatin1String(name)) {
+                permissions.*member = false;
+                known = true;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings,
+             LogSink& log, const QStringList& args)
+{
+    bool kindOk = false;
+    bool perRowOk = false;
+    PdfSetup setup;
+    setup.kind = args[4].toInt(&kindOk);
+    setup.perRow = optionValue(args, QStringLiteral("--per-row"), QStringLiteral("4")).toInt(&perRowOk);
+    if (!kindOk || setup.kind < 0 || setup.kind > 2 || !perRowOk || setup.perRow < 2 || setup.perRow > 5
+        || !denyPermissions(setup.permissions, optionValue(args, QStringLiteral("--deny"))))
+        return usage();
+    setup.userPassword = optionValue(args, QStringLiteral("--user"));
+    setup.ownerPassword = optionValue(args, QStringLiteral("--owner"));
+    setup.encrypt = args.contains(QStringLiteral("--user")) || args.contains(QStringLiteral("--owner"))
+                    || args.contains(QStringLiteral("--deny"));
+    if (!selectReport(session, args[2])) {
+        std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
+        return 1;
+    }
+    report_store::TDM1& dm = session.DM1();
+    setup.title = dm.reportsADS.asText(QStringLiteral("ReportName"));
+    setup.subject = dm.reportsADS.asText(QStringLiteral("ReportComment"));
+    platform::RecordingShell shell;
+    PdfMaker maker({strings, dialogs, shell, log});
+    if (!maker.setUp(args[3], setup))
+        return 1;
+    ReportRows rows = reportRowsOf(session);
+    QStringList errors;
+    const QString written = setup.kind == 0 ? maker.makePdfWithInfo(rows, errors)
+                                            : maker.makePdfGrid(setup.kind, setup.perRow, rows, errors);
+    for (const QString& line : errors)
+        std::fprintf(stderr, "error list: %s\n", qPrintable(line));
+    if (written.isEmpty())
+        return 1;
+    print(written);
+    return 0;
+}
+
+int writeCsv(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
+             const QStringList& args)
+{
+    csv_export::CsvOptions options;
+    options.byteOrderMark = !args.contains(QStringLiteral("--no-bom"));
+    if (args.contains(QStringLiteral("--columns"))) {
+        options.columns = optionValue(args, QStringLiteral("--columns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    } else {
+        for (const auto& field : csv_export::exportFields(report_store::contentFields())) {
+            if (field.ticked)
+                options.columns << field.fieldName;
+        }
+    }
+    if (!selectReport(session, args[2])) {
+        std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
+        return 1;
+    }
+    ReportRows rows = reportRowsOf(session);
+    const QString written = csv_export::CreateCSVExportFileFromReport(args[3], rows, options, {strings, dialogs, log});
+    if (written.isEmpty())
+        return 1;
+    print(written);
+    return 0;
 }
 
 } // namespace
@@ -96,6 +213,7 @@ int main(int argc, char** argv)
     MemoryLogSink log;
     report_store::StoreSession session(folder, previous, dialogs, strings, log);
     session.addErrorLine = [](const QString& line) { std::fprintf(stderr, "error list: %s\n", qPrintable(line)); };
+    int status = 0;
     try {
         session.openReportDatabases();
         if (command == QLatin1String("make")) {
@@ -126,6 +244,10 @@ int main(int argc, char** argv)
             print(QStringLiteral("%1 listed, %2 added").arg(list.count()).arg(added));
             printRows(report_store::storePath(folder, report_store::contentFileName(reportId)));
             printRows(session.fileInfoPath);
+        } else if (command == QLatin1String("pdf") && args.size() >= 5) {
+            status = writePdf(session, dialogs, strings, log, args);
+        } else if (command == QLatin1String("csv") && args.size() >= 4) {
+            status = writeCsv(session, dialogs, strings, log, args);
         } else if (command == QLatin1String("search") && args.size() == 3) {
             QString error;
             const int found = report_store::searchThumbnails(session, args[2], &error);
@@ -143,5 +265,5 @@ int main(int argc, char** argv)
     }
     for (const auto& entry : log.entries())
         std::fprintf(stderr, "log %d %s: %s\n", entry.code, qPrintable(entry.fileName), qPrintable(entry.message));
-    return 0;
+    return status;
 }

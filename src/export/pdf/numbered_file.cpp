@@ -49,4 +49,26 @@ std::optional<QString> writeNumberedFile(const QString& folder, const QString& b
     return std::nullopt;
 }
 
+std::unique_ptr<platform::NewFile> createNumberedFile(const QString& folder, const QString& base,
+                                                      const QString& extension, QString* error)
+{
+    for (int n = 1; n <= kLastNumber; ++n) {
+        const QString name = numberedName(folder, base, n, extension);
+        if (extract::fileNameTaken(name))
+            continue;
+        QString why;
+        if (auto file = platform::NewFile::create(name, &why))
+            return file;
+        if (extract::fileNameTaken(name))
+            continue;
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    if (error)
+        *error = QStringLiteral("every name from %1 to %2 is taken")
+                     .arg(numberedName(folder, base, 1, extension), numberedName(folder, base, kLastNumber, extension));
+    return nullptr;
+}
+
 } // namespace numbered_file

@@ -3,7 +3,12 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace platform {
+class NewFile;
+}
 
 // The numbered names of the exports: folder + base + five digits + extension ("report00001.pdf").
 namespace numbered_file {
@@ -26,5 +31,12 @@ std::optional<QString> makeUniqueFileName(const QString& folder, const QString& 
 // write failed.
 std::optional<QString> writeNumberedFile(const QString& folder, const QString& base, const QString& extension,
                                          QByteArrayView bytes, QString* error = nullptr);
+
+// Creates the first free numbered name for writing piece by piece: the file stays under a temporary
+// name until its commit() places it, never replacing a file that took the name meanwhile; dropped
+// without commit() it leaves nothing. Empty, with `error` set, when every number is taken or the
+// folder cannot be written.
+std::unique_ptr<platform::NewFile> createNumberedFile(const QString& folder, const QString& base,
+                                                      const QString& extension, QString* error = nullptr);
 
 } // namespace numbered_file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/records.h"
+#include "export/export_progress.h"
 #include "platform/pdf_document.h"
 #include "platform/pdf_encryption.h"
 
@@ -15,6 +16,7 @@
 
 class LogSink;
 class StringTable;
+struct ReportRows;
 
 namespace platform {
 class Dialogs;
@@ -156,8 +158,28 @@ public:
     // as a comment note and writes with a top margin of 40.
     QString makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
 
+    // --- whole-report documents, after setUp; the path written, or empty
+    // Both walk every stored thumbnail of the report in the order of its source cache file, with a
+    // source block at each change of source (heading only when the fileinfo row is missing; none
+    // before the first non-zero source id). A row whose picture cannot be read is left out and gives
+    // the line "Thumbnail # <row> - No Image." in `errorList` (cleared first), the row counting every
+    // row of the walk. The progress card runs over the rows and is closed before the document ends.
+    // A report with no rows gives the header alone.
+    // Kind 0: each thumbnail in a 256 box with its information beside it and a separator below.
+    QString makePdfWithInfo(ReportRows& rows, QStringList& errorList, const ExportProgress& progress = {});
+    // Kinds 1 and 2: a grid of `perRow` (2 to 5; any other number gives 120-point boxes) thumbnails;
+    // kind 1 adds a closed comment note with the information to each and writes with a top margin of
+    // 40 for this document only.
+    QString makePdfGrid(int kind, int perRow, ReportRows& rows, QStringList& errorList,
+                        const ExportProgress& progress = {});
+
 private:
     int pageLimit() const;
+    // Places one thumbnail of the walk; the source record is given when the source changed at it.
+    using PlaceThumbnail = std::function<void(const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource)>;
+    // The walk both report documents share, after beginDocument: header, rows, progress and ending.
+    QString writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
+                                const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place);
     void addLine(const QString& line);
     void addCutIntoPieces(const QString& text, int limit);
     void showUnableToCreate(const QString& why);

@@ -1,3 +1,4 @@
+#include "../report_fixture.h"
 #include "pdf_maker_harness.h"
 #include "support/pdf_tools.h"
 
@@ -122,6 +123,63 @@ TEST(RealPdf, OneThumbnailDocumentsOfEachKind)
         EXPECT_NEAR(red.width(), 120, 2);
         EXPECT_NEAR(red.height(), 90, 2);
         EXPECT_NEAR(red.left(), kind == 0 ? 30 + 68 : 30 + 196, 2);
+    }
+}
+
+// The whole-report documents through libharu: information in Cyrillic, texts in order, one note per
+// picture for kind 1, the pictures on the render, and the closing page when one page holds it all.
+TEST(RealPdf, ReportDocumentsOfEachKind)
+{
+    REQUIRE_PDF_TOOLS();
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        PdfMakerHarness harness(true);
+        harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+        ReportFixture report;
+        report.open({{1, 1, QStringLiteral("снимок.jpg"), QStringLiteral("ref-1"), {}, {}},
+                     {2, 1, QStringLiteral("b.jpg"), QStringLiteral("ref-2"), {}, {}}},
+                    {{1, QStringLiteral("/cases/Иванов/"), QStringLiteral("thumbcache_idx.db"), 4096}});
+        report.pictures = {{1, framedPicture()}, {2, framedPicture()}};
+        QStringList errors;
+        ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), cyrillicSetup(kind)));
+        const QString path = kind == 0 ? harness.maker.makePdfWithInfo(report.rows, errors)
+                                       : harness.maker.makePdfGrid(kind, 3, report.rows, errors);
+        ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
+        keepSample(path, QStringLiteral("report-kind%1.pdf").arg(kind));
+
+        const auto info = pdfInfo(path, 2);
+        EXPECT_EQ(info.value("Pages"), QStringLiteral("2"));
+        EXPECT_TRUE(info.value("Page 2 size").startsWith(QStringLiteral("1 x 1 pts")));
+        EXPECT_EQ(info.value("Title"), QStringLiteral("Отчёт по делу"));
+        EXPECT_EQ(info.value("Author"), QStringLiteral("Автор Иванов"));
+        EXPECT_EQ(info.value("Subject"), QStringLiteral("Тема отчёта"));
+        EXPECT_EQ(info.value("Keywords"), QStringLiteral("ключ, кэш"));
+
+        const QString text = pdfText(path);
+        QStringList expected = {"Отчёт по делу", "Тема отчёта", "Source File Details", "File Name: thumbcache_idx.db",
+                                "Directory Name: /cases/Иванов/"};
+        if (kind == 0)
+            expected << "Thumbnail Info" << "Original Name: снимок.jpg" << "Thumbnail Info" << "Original Name: b.jpg";
+        EXPECT_TRUE(inOrder(text, expected)) << text.toStdString();
+
+        const QByteArray objects = pdfObjects(path);
+        EXPECT_EQ(objects.count("/Subtype /Text"), kind == 1 ? 2 : 0);
+        if (kind == 1) {
+            QByteArray contents("\xFE\xFF", 2);
+            for (const QChar c : QStringLiteral("Original Name:\r\nснимок.jpg"))
+                contents.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
+            EXPECT_TRUE(objects.toLower().contains(contents.mid(2).toHex())) << "UTF-16 note contents";
+        }
+        // Both pictures show where the layout put them: kind 0 stacks them in 256 boxes, the grids put
+        // them side by side in 170 boxes at leftMargin + 6 and + 188.
+        const QRect red = redArea(path, harness.folder.filePath(QStringLiteral("page")));
+        SCOPED_TRACE(QStringLiteral("red area %1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height()).toStdString());
+        EXPECT_NEAR(red.left(), kind == 0 ? 30 + 68 : 36 + 25, 2);
+        EXPECT_NEAR(red.width(), kind == 0 ? 120 : 218 + 25 + 120 - (36 + 25), 2);
+        if (kind == 0)
+            EXPECT_GT(red.height(), 2 * 90 + 30);
+        else
+            EXPECT_NEAR(red.height(), 90, 2);
     }
 }
 

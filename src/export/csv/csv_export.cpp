@@ -1,0 +1,132 @@
+#include "export/csv/csv_export.h"
+
+#include "base/log_sink.h"
+#include "base/records.h"
+#include "base/string_table.h"
+#include "export/pdf/numbered_file.h"
+#include "export/pdf/report_fields.h"
+#include "export/report_rows.h"
+#include "platform/dialogs.h"
+#include "platform/file_io.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace csv_export {
+
+namespace {
+
+const QString kBaseName = QStringLiteral("content_report");
+const QString kExtension = QStringLiteral(".csv");
+constexpr int kReportWindowLogCode = 600;
+
+QByteArray lineOf(const QStringList& values)
+{
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString& value : values)
+        quoted << quoteCsvField(value);
+    return (quoted.join(QLatin1Char(';')) + QLatin1Char('\n')).toUtf8();
+}
+
+// The source cache file's path and name, nothing between them; empty when its row is gone.
+QString sourceLocation(ReportRows& rows)
+{
+    TsourceFileRec source;
+    readSourceById(rows.fileInfo, rows.clone.asInteger(kSourceColumn), source);
+    return source.texts[SourceField::filePath] + source.texts[SourceField::fileName];
+}
+
+void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
+{
+    if (!file.write(bytes))
+        throw std::runtime_error("cannot write " + file.path().toStdString());
+}
+
+} // namespace
+
+std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields)
+{
+    static const std::pair<const char*, int> offered[] = {
+        {"Id", 127},           {"OriginalName", 3},    {"ModifiedDate", 4},    {"FileExt", 94},
+        {"ExternalFileRef", 95}, {"InternalFileKey", 96}, {"ImageDimension", 40}, {"hashMD5", 172},
+    };
+    std::vector<ExportField> fields;
+    for (const platform::FieldDef& field : contentFields) {
+        for (const auto& [name, caption] : offered) {
+            if (field.name == QLatin1String(name))
+                fields.push_back({field.name, caption, true});
+        }
+    }
+    fields.push_back({kSourceColumn, 252, false});
+    return fields;
+}
+
+QString quoteCsvField(const QString& text)
+{
+    if (text.contains(QLatin1Char('"'))) {
+        QString doubled = text;
+        doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + doubled + QLatin1Char('"');
+    }
+    // A line break inside a value would split its row in every reader.
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
+}
+
+QString freeCsvFileName(const QString& folder)
+{
+    return numbered_file::makeUniqueFileName(folder, kBaseName, kExtension).value_or(QString());
+}
+
+QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, const CsvOptions& options,
+                                      const CsvServices& services, const ExportProgress& progress)
+{
+    if (options.columns.isEmpty() || !rows.startWalk(QStringLiteral("Id ASC")))
+        return {};
+    const qint64 total = rows.clone.recordCount();
+    QString name = freeCsvFileName(folder);
+    if (name.isEmpty())
+        name = numbered_file::numberedName(folder, kBaseName, numbered_file::kLastNumber, kExtension);
+    progress.start(services.strings.S(168), name, total);
+
+    bool written = false;
+    try {
+        QString why;
+        std::unique_ptr<platform::NewFile> file = numbered_file::createNumberedFile(folder, kBaseName, kExtension, &why);
+        if (!file)
+            throw std::runtime_error(why.toStdString());
+        name = file->path();
+        QByteArray header = lineOf(options.columns);
+        if (options.byteOrderMark)
+            header.prepend("\xEF\xBB\xBF");
+        writeOrThrow(*file, header);
+        qint64 count = 0;
+        for (; !rows.clone.eof(); rows.clone.next()) {
+            QStringList values;
+            for (const QString& column : options.columns)
+                values << (column == kSourceColumn ? sourceLocation(rows) : rows.clone.asText(column, options.locale));
+            writeOrThrow(*file, lineOf(values));
+            progress.step(name, ++count, total);
+        }
+        if (!file->commit(&why))
+            throw std::runtime_error(why.toStdString());
+        written = true;
+    } catch (const std::exception& failure) {
+        logError(services.log, QString::fromLocal8Bit(failure.what()), kReportWindowLogCode, name);
+    }
+    progress.finish(name, total);
+
+    const StringTable& texts = services.strings;
+    if (!written) {
+        services.dialogs.message(platform::MessageKind::Error, texts.S(0), texts.S(166) + QStringLiteral(": ") + name,
+                                 {platform::Button::Ok});
+        return {};
+    }
+    services.dialogs.message(platform::MessageKind::Information, texts.S(0), texts.S(135) + QStringLiteral(":\n") + name,
+                             {platform::Button::Ok});
+    return name;
+}
+
+} // namespace csv_export

@@ -1,0 +1,178 @@
+#include "export/pdf/pdfMaker.h"
+
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "export/pdf/report_fields.h"
+#include "export/report_rows.h"
+
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString kSortBySource = QStringLiteral("originalThumbsDbId ASC");
+const QString kSourceIdField = QStringLiteral("originalThumbsDbId");
+
+// Kind 0.
+constexpr int kInfoBox = 256;
+constexpr int kInfoStep = 15;
+constexpr int kInfoColumn = 266;
+constexpr int kInfoHeadingSize = 14;
+constexpr int kRowAdvance = 30;
+
+// The grids.
+constexpr int kGridSpacing = 20;
+constexpr int kCommentKindTopMargin = 40;
+
+struct GridCell {
+    int box;
+    int gap;
+};
+
+GridCell gridCellFor(int perRow)
+{
+    static constexpr GridCell cells[] = {{256, 6}, {170, 6}, {120, 6}, {96, 4}};
+    if (perRow >= 2 && perRow <= 5)
+        return cells[perRow - 2];
+    return {120, 6};
+}
+
+} // namespace
+
+QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
+                                     const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place)
+{
+    errorList.clear();
+    qint64 total = 0;
+    bool completed = false;
+    try {
+        const bool hasRows = rows.startWalk(kSortBySource);
+        total = hasRows ? rows.clone.recordCount() : 0;
+        writeTop(hasRows);
+        progress.start({}, fileName_, total);
+        TcontentRec entry;
+        TsourceFileRec source;
+        int rememberedSource = 0;
+        // Counts every row of the walk, written or not, as the error lines and the progress show it.
+        int rowNumber = 1;
+        for (; hasRows && !rows.clone.eof(); ++rowNumber) {
+            const QImage picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
+            if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+                const StringTable& texts = services_.strings;
+                errorList << texts.S(174) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
+                                 + texts.S(103) + QLatin1Char('.');
+                rows.clone.next();
+                continue;
+            }
+            readThumbRecord(entry, [&rows](const QString& name) { return rows.clone.asText(name); });
+            const int sourceId = rows.clone.asInteger(kSourceIdField);
+            const bool sourceChanged = sourceId != rememberedSource;
+            if (sourceChanged) {
+                rememberedSource = sourceId;
+                readSourceById(rows.fileInfo, sourceId, source);
+            }
+            place(picture, entry, sourceChanged ? &source : nullptr);
+            rows.clone.next();
+            progress.step(fileName_, rowNumber, total);
+        }
+        completed = !document_->failed();
+    } catch (const std::exception& failure) {
+        logError(services_.log, QString::fromLocal8Bit(failure.what()), LogCode::caught, fileName_);
+    }
+    progress.finish(fileName_, total);
+    return endDocument(completed);
+}
+
+QString PdfMaker::makePdfWithInfo(ReportRows& rows, QStringList& errorList, const ExportProgress& progress)
+{
+    beginDocument();
+    int y = 0;
+    const auto writeTop = [&](bool hasRows) {
+        y = writeHeader(leftMargin, topMargin);
+        if (hasRows)
+            y += kInfoStep;
+    };
+    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+        if (newSource)
+            y = writeSourceFileBlock(*newSource, y) + kInfoStep;
+        const int h = writeThumbInfoBlock(picture, entry, kInfoBox, kInfoBox, kInfoStep);
+        const int rowTop = ensureRoom(y, h);
+        const int image = document_->addJpegImage(picture);
+        const int pictureBottom = drawFittedImage(picture, image, leftMargin, rowTop, kInfoBox, kInfoBox);
+        const int textBottom = writeListLines(leftMargin + kInfoColumn, rowTop, kInfoStep, kInfoHeadingSize);
+        y = std::max(pictureBottom, textBottom);
+        drawSeparator(leftMargin, y + kInfoStep, rightMargin);
+        y += kRowAdvance;
+    };
+    return writeReportDocument(rows, errorList, progress, writeTop, place);
+}
+
+QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringList& errorList,
+                              const ExportProgress& progress)
+{
+    beginDocument();
+    const GridCell cell = gridCellFor(perRow);
+    if (kind == 1)
+        setDocumentTopMargin(kCommentKindTopMargin);
+    const int top = topMargin;
+    // Rows break against the height left below the top margin, so they break `top` points early.
+    const int usable = static_cast<int>(std::trunc(document_->pageHeight() - bottomMargin - top));
+    const int rowLimit = usable - cell.box;
+    const int separatorLimit = usable - kGridSpacing;
+    int x = leftMargin - cell.gap;
+    int y = 0;
+    int rowsStarted = 0; // grid rows begun, the first after each source block included
+    int column = 0;      // pictures in the current grid row
+    const auto writeTop = [&](bool hasRows) {
+        y = writeHeader(leftMargin, top);
+        if (hasRows)
+            y += kGridSpacing;
+    };
+    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+        if (!newSource) {
+            if (column < perRow) {
+                ++column;
+                x += cell.gap;
+            } else {
+                x = leftMargin;
+                y += cell.box;
+                if (y > rowLimit) {
+                    document_->addPage();
+                    y = top;
+                } else if (rowsStarted > 0) {
+                    y += kGridSpacing;
+                }
+                ++rowsStarted;
+                column = 1;
+            }
+        } else {
+            // A new source ends the grid row, full or not.
+            x = leftMargin;
+            const int rowBottom = rowsStarted > 0 ? y + cell.box : y;
+            if (rowBottom < separatorLimit) {
+                y = rowBottom + kGridSpacing;
+                drawSeparator(leftMargin, y, rightMargin);
+            } else {
+                y = rowBottom;
+            }
+            y = ensureRoom(writeSourceFileBlock(*newSource, y) + kGridSpacing, cell.box);
+            ++rowsStarted;
+            column = 1;
+            x += cell.gap;
+        }
+        const int image = document_->addJpegImage(picture);
+        int right = 0;
+        int pictureTop = 0;
+        drawFittedImage(picture, image, x, y, cell.box, cell.box, &right, &pictureTop);
+        if (kind == 1) {
+            int count = 0;
+            // A 10 x 10 note centred on the picture's right edge, 7 to 17 points above its top.
+            document_->addNote(QRectF(right - 5, pictureTop - 17, 10, 10), buildCommentText(picture, entry, count));
+        }
+        x += cell.gap + cell.box;
+    };
+    return writeReportDocument(rows, errorList, progress, writeTop, place);
+}

@@ -1,0 +1,192 @@
+#include "../report_fixture.h"
+
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "export/csv/csv_export.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace csv_export;
+
+namespace {
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+
+struct CsvHarness {
+    StringTable strings;
+    platform::ScriptedDialogs dialogs;
+    MemoryLogSink log;
+    QTemporaryDir folder;
+    ReportFixture report;
+
+    QString run(const QStringList& columns, bool bom = true, const QString& into = {})
+    {
+        CsvOptions options{columns, bom, kUnitedStates};
+        return CreateCSVExportFileFromReport(into.isEmpty() ? folder.path() : into, report.rows, options,
+                                             {strings, dialogs, log});
+    }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+const QStringList kDefaultColumns = {"Id", "OriginalName", "ModifiedDate", "FileExt", "ExternalFileRef",
+                                     "InternalFileKey", "ImageDimension", "hashMD5"};
+
+// Two rows stored out of Id order; a Cyrillic name with quotes, a name with ";", a midnight date and
+// an empty last value.
+void openTwoRows(ReportFixture& report)
+{
+    report.open({{2, 1, "a;b", "ref2", QDateTime(QDate(2024, 1, 2), QTime(0, 0)), "abc"},
+                 {1, 1, QStringLiteral("Фото \"1\""), "x", {}, {}}},
+                {{1, "/cases/first/", "one.db", 100}});
+}
+
+TEST(CsvExport, TheDefaultFileByteForByte)
+{
+    CsvHarness harness;
+    openTwoRows(harness.report);
+    const QString path = harness.run(kDefaultColumns);
+    EXPECT_EQ(path, harness.folder.filePath("content_report00001.csv"));
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF"
+                                           "Id;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;hashMD5\n"
+                                           "1;\"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \"\"1\"\"\";;.jpg;x;;;\n"
+                                           "2;\"a;b\";1/2/2024;.jpg;ref2;;;abc\n");
+    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(harness.dialogs.messageTexts(), QStringList({"File Successfully Created:\n" + path}));
+    EXPECT_EQ(harness.files(), QStringList({"content_report00001.csv"}));
+}
+
+// Without the byte order mark the file starts with the first name; the source column holds the
+// source file's trimmed path and name, and nothing for a row whose source row is gone, even after a
+// row whose source was found.
+TEST(CsvExport, SourceColumnAloneWithoutByteOrderMark)
+{
+    CsvHarness harness;
+    harness.report.open({{1, 1, "a", "", {}, {}}, {2, 9, "b", "", {}, {}}, {3, 2, "c", "", {}, {}}},
+                        {{1, "/cases/first/", "one.db", 100}, {2, " /cases/sec ond/ ", " two.db\t", 200}});
+    const QString path = harness.run({"originalThumbsDbId"}, false);
+    EXPECT_EQ(contents(path), QByteArray("originalThumbsDbId\n/cases/first/one.db\n\n/cases/sec ond/two.db\n"));
+}
+
+TEST(CsvExport, QuotingInBytes)
+{
+    struct Case {
+        QByteArray in, out;
+    };
+    const Case cases[] = {
+        {"a;b", "\"a;b\""},           {"a\"b", "\"a\"\"b\""},      {"a\"b\"c", "\"a\"\"b\"\"c\""},
+        {"a;\"b", "\"a;\"\"b\""},     {"", ""},                    {"plain text", "plain text"},
+        {"a\nb", "\"a\nb\""},         {"a\r\nb", "\"a\r\nb\""},    {"a\rb", "\"a\rb\""},
+        {"tab\there,comma", "tab\there,comma"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quoteCsvField(QString::fromUtf8(c.in)).toUtf8(), c.out) << c.in.toStdString();
+}
+
+// A line feed inside a value comes out quoted, so the row stays one record.
+TEST(CsvExport, ALineBreakInAValueIsQuotedInTheFile)
+{
+    CsvHarness harness;
+    harness.report.open({{1, 1, "two\nlines", "", {}, {}}}, {});
+    EXPECT_EQ(contents(harness.run({"Id", "OriginalName"}, false)), QByteArray("Id;OriginalName\n1;\"two\nlines\"\n"));
+}
+
+TEST(CsvExport, TakesTheFirstFreeNumberAndReplacesNothing)
+{
+    for (const char* taken : {"content_report00001.csv", "content_report00002.csv"}) {
+        CsvHarness harness;
+        openTwoRows(harness.report);
+        QFile existing(harness.folder.filePath(taken));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("keep me");
+        existing.close();
+        const QString path = harness.run({"Id"});
+        EXPECT_EQ(QFileInfo(path).fileName(),
+                  QLatin1String(taken) == QLatin1String("content_report00001.csv") ? "content_report00002.csv"
+                                                                                   : "content_report00001.csv");
+        EXPECT_EQ(contents(harness.folder.filePath(taken)), QByteArray("keep me"));
+    }
+}
+
+// A folder that cannot be written, and a failure after some lines (a field the file lacks), say so and
+// leave nothing behind.
+TEST(CsvExport, AFailureShowsTheErrorBoxAndLeavesNoFile)
+{
+    {
+        CsvHarness harness;
+        openTwoRows(harness.report);
+        const QString missing = harness.folder.filePath("gone");
+        EXPECT_TRUE(harness.run(kDefaultColumns, true, missing).isEmpty());
+        EXPECT_EQ(harness.dialogs.messageTexts(),
+                  QStringList({"Unable to Create: " + QDir(missing).filePath("content_report00001.csv")}));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_FALSE(harness.log.entries().empty());
+    }
+    {
+        CsvHarness harness;
+        openTwoRows(harness.report);
+        EXPECT_TRUE(harness.run({"Id", "NoSuchField"}).isEmpty());
+        EXPECT_EQ(harness.dialogs.messageTexts(),
+                  QStringList({"Unable to Create: " + harness.folder.filePath("content_report00001.csv")}));
+        EXPECT_TRUE(harness.files().isEmpty()) << harness.files().join(' ').toStdString();
+        EXPECT_TRUE(harness.log.contains("NoSuchField"));
+    }
+}
+
+TEST(CsvExport, NoColumnOrNoRowsWritesAndShowsNothing)
+{
+    CsvHarness harness;
+    openTwoRows(harness.report);
+    EXPECT_TRUE(harness.run({}).isEmpty());
+    harness.report.open({}, {});
+    EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
+    harness.report.content.close();
+    EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
+    EXPECT_TRUE(harness.files().isEmpty());
+    EXPECT_EQ(harness.dialogs.messageCount(), 0);
+}
+
+TEST(CsvExport, ProgressIsTitledAndClosedBeforeTheMessage)
+{
+    CsvHarness harness;
+    openTwoRows(harness.report);
+    QStringList events;
+    ExportProgress progress;
+    progress.showProgressCard = [&](const QString& title) { events << title; };
+    progress.show = [&](const QString& text, qint64 current, qint64 total) {
+        events << QStringLiteral("%1 %2/%3").arg(QFileInfo(text).fileName()).arg(current).arg(total);
+    };
+    progress.showMainCard = [&] { events << QStringLiteral("main card, %1 messages").arg(harness.dialogs.messageCount()); };
+    CreateCSVExportFileFromReport(harness.folder.path(), harness.report.rows, {{"Id"}, true, kUnitedStates},
+                                  {harness.strings, harness.dialogs, harness.log}, progress);
+    EXPECT_EQ(events, QStringList({"Save to CSV", "content_report00001.csv 0/2", "content_report00001.csv 1/2",
+                                   "content_report00001.csv 2/2", "content_report00001.csv 2/2", "main card, 0 messages"}));
+}
+
+TEST(CsvExport, TheColumnListOfTheCard)
+{
+    QStringList rows;
+    for (const ExportField& field : exportFields(report_store::contentFields()))
+        rows << QStringLiteral("%1 %2 %3").arg(field.fieldName).arg(field.captionString).arg(field.ticked);
+    EXPECT_EQ(rows, QStringList({"Id 127 1", "OriginalName 3 1", "ModifiedDate 4 1", "FileExt 94 1", "ExternalFileRef 95 1",
+                                 "InternalFileKey 96 1", "ImageDimension 40 1", "hashMD5 172 1", "originalThumbsDbId 252 0"}));
+    // A content file without some of the fields offers the rest, and always the source column.
+    const std::vector<platform::FieldDef> older = {{"hashMD5", platform::FieldKind::Text, 32},
+                                                   {"Id", platform::FieldKind::Integer, 0}};
+    rows.clear();
+    for (const ExportField& field : exportFields(older))
+        rows << field.fieldName;
+    EXPECT_EQ(rows, QStringList({"hashMD5", "Id", "originalThumbsDbId"}));
+}
+
+} // namespace
