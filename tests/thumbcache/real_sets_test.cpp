@@ -237,7 +237,8 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
         } else {
             ASSERT_EQ(bench.log.entries().size(), 1u);
             EXPECT_TRUE(bench.log.entries()[0].message.contains(QStringLiteral("no cache file of any size beside the index in ")
-                                                                + QFileInfo(path).absolutePath()));
+                                                                + QFileInfo(path).absolutePath()))
+                << bench.log.entries()[0].message.toStdString();
         }
         EXPECT_FALSE(bench.info.text(32).isEmpty());
 
