@@ -250,6 +250,8 @@ void TReporter1::showContentRow(platform::Recordset& content)
         gallery().syncGalleryPage(content);
         gallery().highlightGalleryImage(id);
     }
+    QString sourceFolder;
+    fillContentDetailsTree(RepTree, &content, sourceFolder);
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();

@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class RecordsetModel;
 class ReportGallery;
@@ -78,6 +79,17 @@ public:
     static void setGridColumnWidths(QTableView* grid, const std::vector<double>& fractions, int scrollBarWidth);
     void updateContentActions();
     void updateSearchButtons();
+
+    // The details of a stored thumbnail and of the cache file it came from, rebuilt in `tree`; also used by
+    // the single-thumbnail window over its own copy of the rows. `sourceFolder` gets the source file's
+    // folder ending in the separator, or stays empty when the rows give no source file.
+    void fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* content, QString& sourceFolder);
+    // A node with `text` under `parent` (the root when null); nothing and null when the text is empty.
+    static QTreeWidgetItem* addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
+                                             QTreeWidgetItem* parent);
+    // A node "caption value" under `parent`; nothing when the value is empty or "0".
+    static void addTreeValueNode(const QString& value, QTreeWidget* tree, const QString& caption,
+                                 QTreeWidgetItem* parent);
 
     // The progress card of the long report work: 0 starts it, equal values finish it, values between
     // raise the percentage (never lower it).
