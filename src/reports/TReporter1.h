@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report_store/store_session.h"
+#include "ui/gallery/gallery_commands.h"
 
 #include <QDialog>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -22,6 +24,8 @@ class QTableView;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QMenu;
+class CellPicture;
 class QWidget;
 class RecordsetModel;
 class ReportGallery;
@@ -153,6 +157,16 @@ public:
     const std::vector<QAction*>& actions() const { return actions_; }
     QList<QAction*> recordMenuActions() const;  // the content grid's menu, in order
     QList<QAction*> galleryMenuActions() const; // the gallery picture's menu, in order
+    // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
+    QMenu* RepsmallImagePopupMenu = nullptr;
+    void RepsmallImagePopupMenuPopup(int cell);
+    // The cell an image action runs on: the cell of the control that ran it, else the cell the pop-up
+    // menu was opened on; empty when neither.
+    QString getPopupImageName(std::optional<int> controlCell) const;
+    // That cell's picture, its row made the current content row; null when there is none.
+    CellPicture* locatePopupImage(std::optional<int> controlCell, QString& cellText);
+    // An image action run from a cell's control (`controlCell`) or from the pop-up menu (none).
+    void runGalleryAction(GalleryCommand command, std::optional<int> controlCell);
 
     RecordsetModel& reportsModel() { return *reportsModel_; }
     RecordsetModel& contentModel() { return *contentModel_; }
@@ -183,6 +197,7 @@ private:
     void connectDataModule();
     void connectGrids();
     void connectEditors();
+    void buildGalleryMenu();
     void updateReportField(const QString& field, const QString& text, const QString& updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(platform::Recordset& reports);
@@ -207,6 +222,7 @@ private:
     std::unique_ptr<RecordsetModel> contentModel_;
     std::unique_ptr<RecordsetModel> searchModel_;
     std::unique_ptr<ReportGallery> gallery_;
+    int popupCell_ = -1;
     bool fillingEditors_ = false;
     bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
 };
