@@ -48,7 +48,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
         return;
     // A thumbnail whose source row is gone shows nothing rather than another file's details.
     const QString sourceId = trimmedText(*content, QStringLiteral("originalThumbsDbId"));
-    // The store's locate matches prefixes: Id 1 would land on Id 10 once row 1 is gone.
+    // The located row must carry this very Id: any other row would show another file's details.
     if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, QStringLiteral("Id"), sourceId) ||
         trimmedText(fileInfo, QStringLiteral("Id")) != sourceId)
         return;

@@ -88,8 +88,8 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
         EXPECT_EQ(visibleRows(r.RepTree), c.rows);
     }
 
-    // The first thumbnail's cache file is gone from the store: coming back to it shows no details, neither
-    // the last row's nor those of a file whose Id merely begins alike.
+    // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
+    // shows no details, neither the last row's nor any other file's.
     platform::Recordset& fileInfo = r.dm().file_infoADS;
     ASSERT_TRUE(fileInfo.locate(QStringLiteral("FileName"), QStringLiteral("thumbcache_1.db"), false));
     fileInfo.deleteRecord();
