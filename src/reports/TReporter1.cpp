@@ -121,10 +121,9 @@ void TReporter1::FormCreate()
     connect(action(QStringLiteral("ActionHideSearch")), &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
     connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
     connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
-    connect(&gallery(), &ReportGallery::commandTriggered, this, [this](int cell, GalleryCommand command) {
-        if (command == GalleryCommand::RotateLeft || command == GalleryCommand::RotateRight)
-            gallery().rotateImage(cell, command == GalleryCommand::RotateLeft ? 1 : -1);
-    });
+    connect(&gallery(), &ReportGallery::commandTriggered, this,
+            [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
+    buildGalleryMenu();
     connectDataModule();
 }
 
@@ -250,6 +249,8 @@ void TReporter1::showContentRow(platform::Recordset& content)
         gallery().syncGalleryPage(content);
         gallery().highlightGalleryImage(id);
     }
+    QString sourceFolder;
+    fillContentDetailsTree(RepTree, &content, sourceFolder);
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();

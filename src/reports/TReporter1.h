@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report_store/store_session.h"
+#include "ui/gallery/gallery_commands.h"
 
 #include <QDialog>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -21,6 +23,9 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QMenu;
+class CellPicture;
 class QWidget;
 class RecordsetModel;
 class ReportGallery;
@@ -78,6 +83,17 @@ public:
     static void setGridColumnWidths(QTableView* grid, const std::vector<double>& fractions, int scrollBarWidth);
     void updateContentActions();
     void updateSearchButtons();
+
+    // The details of a stored thumbnail and of the cache file it came from, rebuilt in `tree`; also used by
+    // the single-thumbnail window over its own copy of the rows. `sourceFolder` gets the source file's
+    // folder ending in the separator, or stays empty when the rows give no source file.
+    void fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* content, QString& sourceFolder);
+    // A node with `text` under `parent` (the root when null); nothing and null when the text is empty.
+    static QTreeWidgetItem* addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
+                                             QTreeWidgetItem* parent);
+    // A node "caption value" under `parent`; nothing when the value is empty or "0".
+    static void addTreeValueNode(const QString& value, QTreeWidget* tree, const QString& caption,
+                                 QTreeWidgetItem* parent);
 
     // The progress card of the long report work: 0 starts it, equal values finish it, values between
     // raise the percentage (never lower it).
@@ -141,6 +157,16 @@ public:
     const std::vector<QAction*>& actions() const { return actions_; }
     QList<QAction*> recordMenuActions() const;  // the content grid's menu, in order
     QList<QAction*> galleryMenuActions() const; // the gallery picture's menu, in order
+    // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
+    QMenu* RepsmallImagePopupMenu = nullptr;
+    void RepsmallImagePopupMenuPopup(int cell);
+    // The cell an image action runs on: the cell of the control that ran it, else the cell the pop-up
+    // menu was opened on; empty when neither.
+    QString getPopupImageName(std::optional<int> controlCell) const;
+    // That cell's picture, its row made the current content row; null when there is none.
+    CellPicture* locatePopupImage(std::optional<int> controlCell, QString& cellText);
+    // An image action run from a cell's control (`controlCell`) or from the pop-up menu (none).
+    void runGalleryAction(GalleryCommand command, std::optional<int> controlCell);
 
     RecordsetModel& reportsModel() { return *reportsModel_; }
     RecordsetModel& contentModel() { return *contentModel_; }
@@ -171,6 +197,7 @@ private:
     void connectDataModule();
     void connectGrids();
     void connectEditors();
+    void buildGalleryMenu();
     void updateReportField(const QString& field, const QString& text, const QString& updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(platform::Recordset& reports);
@@ -195,6 +222,7 @@ private:
     std::unique_ptr<RecordsetModel> contentModel_;
     std::unique_ptr<RecordsetModel> searchModel_;
     std::unique_ptr<ReportGallery> gallery_;
+    int popupCell_ = -1;
     bool fillingEditors_ = false;
     bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
 };

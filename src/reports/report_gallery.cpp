@@ -175,6 +175,20 @@ void ReportGallery::rotateImage(int cell, int direction)
         image->turn(direction);
 }
 
+void ReportGallery::setImageStretch(int cell, bool stretched)
+{
+    if (CellPicture* image = page_->findCellImage(cell)) {
+        image->setStretch(stretched);
+        toggleFitAction(cell);
+    }
+}
+
+void ReportGallery::toggleFitAction(int cell)
+{
+    if (const CellPicture* image = page_->findCellImage(cell))
+        page_->setFitOffer(cell, image->stretch() ? GalleryCommand::ActualSize : GalleryCommand::BestFit);
+}
+
 void ReportGallery::clearSlot(int id)
 {
     if (id <= 0)

@@ -58,6 +58,9 @@ public:
     void RepthumbImgClick(int cell);
     // Turns a cell's picture by quarter turns (+1 anticlockwise); an empty picture stays.
     void rotateImage(int cell, int direction);
+    // Best fit (stretched) or actual size; the cell's fit button then offers the other view.
+    void setImageStretch(int cell, bool stretched);
+    void toggleFitAction(int cell);
     // Empties the cell showing this Id (its picture and Tag), leaving the others alone.
     void clearSlot(int id);
 

@@ -1,0 +1,121 @@
+// The image actions of the report gallery: turning and fitting a cell's picture, and the content
+// commands run on a cell, from its footer buttons or from the pictures' pop-up menu. Each first makes
+// the cell's thumbnail the current content row, so the command works on what the user pointed at.
+#include "reports/TReporter1.h"
+
+#include "report_store/TDM1.h"
+#include "reports/report_gallery.h"
+#include "ui/gallery/Gallerymaker.h"
+#include "ui/gallery/gallery_picture.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+struct MenuCommand {
+    const char* galleryAction;
+    GalleryCommand command;
+    const char* contentAction; // the grid's action doing the same to the current row; null for picture commands
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {"RepActionLeftRotate", GalleryCommand::RotateLeft, nullptr},
+    {"RepActionRightRotate", GalleryCommand::RotateRight, nullptr},
+    {"RepActionBestFit", GalleryCommand::BestFit, nullptr},
+    {"RepActionActualSize", GalleryCommand::ActualSize, nullptr},
+    {"RepActionExtractSelected", GalleryCommand::ExtractSelected, "RepContActionExtractSelected"},
+    {"RepActionCreatePDF", GalleryCommand::CreatePdf, "RepContActionCreatePDF"},
+    {"RepActionView", GalleryCommand::View, "RepContActionView"},
+    {"RepActionOpenViaShell", GalleryCommand::OpenViaShell, "RepContActionOpenViaShell"},
+    {"RepActionOpenWith", GalleryCommand::OpenWith, "RepContActionOpenWith"},
+    {"RepActionOrigView", GalleryCommand::OrigView, "RepContActionOrigView"},
+};
+
+const MenuCommand* menuCommand(GalleryCommand command)
+{
+    for (const MenuCommand& entry : kMenuCommands)
+        if (entry.command == command)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+void TReporter1::buildGalleryMenu()
+{
+    RepsmallImagePopupMenu = new QMenu(this);
+    RepsmallImagePopupMenu->setObjectName(QStringLiteral("RepsmallImagePopupMenu"));
+    RepsmallImagePopupMenu->addActions(galleryMenuActions());
+    for (const MenuCommand& entry : kMenuCommands) {
+        const GalleryCommand command = entry.command;
+        connect(action(QString::fromLatin1(entry.galleryAction)), &QAction::triggered, this,
+                [this, command] { runGalleryAction(command, std::nullopt); });
+    }
+    connect(&gallery().page(), &TGalleryPage::pictureMenuRequested, this, [this](int cell, const QPoint& at) {
+        RepsmallImagePopupMenuPopup(cell);
+        RepsmallImagePopupMenu->popup(at);
+    });
+}
+
+void TReporter1::RepsmallImagePopupMenuPopup(int cell)
+{
+    popupCell_ = cell;
+    if (const CellPicture* image = gallery().cellImage(cell)) {
+        action(QStringLiteral("RepActionBestFit"))->setEnabled(!image->stretch());
+        action(QStringLiteral("RepActionActualSize"))->setEnabled(image->stretch());
+    }
+    // The source file's existence is checked again when the row changes.
+    action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
+    action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
+}
+
+QString TReporter1::getPopupImageName(std::optional<int> controlCell) const
+{
+    if (controlCell)
+        return QString::number(*controlCell);
+    if (popupCell_ >= 0 && gallery_ && gallery_->cellImage(popupCell_))
+        return QString::number(popupCell_);
+    return {};
+}
+
+CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QString& cellText)
+{
+    cellText.clear();
+    platform::Recordset& content = dm().report_contentADS;
+    if (!content.isOpen() || content.recordCount() == 0)
+        return nullptr;
+    cellText = getPopupImageName(controlCell);
+    bool isNumber = false;
+    const int cell = cellText.toInt(&isNumber);
+    if (!isNumber)
+        return nullptr;
+    CellPicture* image = gallery().cellImage(cell);
+    if (image && image->tag() > 0)
+        dm().locateRecord(content, QStringLiteral("Id"), QString::number(image->tag()));
+    return image;
+}
+
+void TReporter1::runGalleryAction(GalleryCommand command, std::optional<int> controlCell)
+{
+    QString cellText;
+    if (!locatePopupImage(controlCell, cellText))
+        return;
+    const int cell = cellText.toInt();
+    switch (command) {
+    case GalleryCommand::RotateLeft:
+        gallery().rotateImage(cell, 1);
+        return;
+    case GalleryCommand::RotateRight:
+        gallery().rotateImage(cell, -1);
+        return;
+    case GalleryCommand::BestFit:
+    case GalleryCommand::ActualSize:
+        gallery().setImageStretch(cell, command == GalleryCommand::BestFit);
+        return;
+    default:
+        break;
+    }
+    if (const MenuCommand* entry = menuCommand(command); entry && entry->contentAction)
+        action(QString::fromLatin1(entry->contentAction))->trigger();
+}

@@ -1,0 +1,103 @@
+// The details tree beside the grids: what the user reads about the current stored thumbnail.
+#include "reporter_harness.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tree's rows as the user sees them, top to bottom, indented by level; collapsed rows are not seen.
+QStringList visibleRows(QTreeWidget* tree)
+{
+    QStringList rows;
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = tree->itemBelow(item)) {
+        int depth = 0;
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            ++depth;
+        rows << QString(depth * 2, QLatin1Char(' ')) + item->text(0);
+    }
+    return rows;
+}
+
+report_store::SourceCacheFile sourceFile(const QString& folder, const QString& name)
+{
+    report_store::SourceCacheFile source;
+    source.FilePath = folder;
+    source.FileName = name;
+    source.Size = 4096;
+    source.Thumbnails = 12;
+    source.Version = 0; // "0" is left out
+    source.ImageDimension = QStringLiteral("96x96");
+    source.FileHeaders = {QStringLiteral("  Signature: CMMM "), QString(), QStringLiteral("0"),
+                          QStringLiteral("Entries: 12")};
+    return source;
+}
+
+} // namespace
+
+TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALostSource)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1400, 900);
+    r.show();
+    const QString folder = h.folders.path() + QLatin1Char('/');
+    const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
+
+    // Ten cache files, one thumbnail each, so that source Ids run past 9.
+    QList<int> ids;
+    for (int i = 1; i <= 11; ++i) {
+        report_store::ThumbContentFields fields;
+        fields.Number = i == 1 ? 0 : 40 + i;
+        fields.ExternalFileRef = QStringLiteral("pic%1.jpg").arg(i);
+        // The first keeps its original name and the file it came from: both go without saying.
+        fields.OriginalName = i == 1 ? fields.ExternalFileRef : QStringLiteral(" Holiday %1.jpg ").arg(i);
+        fields.FileExt = QStringLiteral(".jpg");
+        fields.InternalFileKey = i == 1 ? QStringLiteral("0") : QStringLiteral("a1b2c3");
+        fields.ImageDimension = QStringLiteral("8x6");
+        const QString cacheName = QStringLiteral("thumbcache_%1.db").arg(i);
+        fields.ExtractedFrom = i == 1 ? folder + cacheName : QStringLiteral("/mnt/copy/") + cacheName;
+        ids << report_store::addThumbnail(r.store(), reportId,
+                                          fixtures::solidJpeg(8, 6, QColor::fromHsv(i * 30, 200, 200)), fields,
+                                          sourceFile(folder, cacheName))
+                   .contentId;
+    }
+    h.reselect();
+    platform::Recordset& content = r.dm().report_contentADS;
+
+    const struct {
+        int thumbnail;
+        QStringList rows;
+    } cases[] = {
+        {1,
+         {"Thumbnail Info", "  File Extension: .jpg", "  External File Reference: pic1.jpg",
+          "  Image Dimension: 8x6", "Source File Info", "  File Name: thumbcache_1.db",
+          "  Directory Name: " + folder, "  Size: 4096", "  Thumbnails: 12", "  Image Dimension: 96x96",
+          "File Header", "  Signature: CMMM", "  0", "  Entries: 12"}},
+        {11,
+         {"Thumbnail Info", "  Original Number: 51", "  Original Name: Holiday 11.jpg", "  File Extension: .jpg",
+          "  External File Reference: pic11.jpg", "  Internal File Key: a1b2c3", "  Image Dimension: 8x6",
+          "  Extracted from: /mnt/copy/thumbcache_11.db", "Source File Info", "  File Name: thumbcache_11.db",
+          "  Directory Name: " + folder, "  Size: 4096", "  Thumbnails: 12", "  Image Dimension: 96x96",
+          "File Header", "  Signature: CMMM", "  0", "  Entries: 12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thumbnail);
+        r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[c.thumbnail - 1]));
+        EXPECT_EQ(visibleRows(r.RepTree), c.rows);
+    }
+
+    // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
+    // shows no details, neither the last row's nor any other file's.
+    platform::Recordset& fileInfo = r.dm().file_infoADS;
+    ASSERT_TRUE(fileInfo.locate(QStringLiteral("FileName"), QStringLiteral("thumbcache_1.db"), false));
+    fileInfo.deleteRecord();
+    r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[0]));
+    EXPECT_EQ(content.asInteger(QStringLiteral("Id")), ids[0]);
+    EXPECT_EQ(visibleRows(r.RepTree), QStringList());
+
+    // The details come back with a thumbnail whose source is still there.
+    r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[9]));
+    EXPECT_TRUE(visibleRows(r.RepTree).contains(QStringLiteral("  File Name: thumbcache_10.db")));
+}
