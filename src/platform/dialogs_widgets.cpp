@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace platform {
@@ -40,6 +41,29 @@ std::optional<QString> chosen(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// A folder picker that hands back a typed path that does not exist yet instead of refusing it, so
+// the caller can offer to create it.
+class FolderPicker final : public QFileDialog {
+public:
+    FolderPicker(const QString& title, const QString& folder)
+        : QFileDialog(QApplication::activeWindow(), title, folder)
+    {
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly);
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() == 1 && !typed.first().isEmpty() && !QFileInfo::exists(typed.first())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) override
@@ -54,7 +78,10 @@ public:
 
     std::optional<QString> chooseFolder(const QString& title, const QString& folder) override
     {
-        return chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder));
+        FolderPicker picker(title, folder);
+        if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty())
+            return std::nullopt;
+        return chosen(picker.selectedFiles().first());
     }
 
     Button message(MessageKind kind, const QString& title, const QString& text,

@@ -123,7 +123,6 @@ void TGalleryPage::buildCell(int index)
     auto* header = new QFrame(panel);
     header->setObjectName(panelHeaderPrefix + number);
     header->setFixedHeight(headerSize);
-    header->setAttribute(Qt::WA_OpaquePaintEvent);
     paintBackground(header, kCaptionGradient);
     cell.header = header;
     auto* headerRow = new QHBoxLayout(header);

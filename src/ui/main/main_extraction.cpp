@@ -130,6 +130,21 @@ std::optional<QString> TForm1::chooseOutputFolder()
     const std::optional<QString> chosen = seams_.dialogs.chooseFolder(HintsList.S(228), settings.lastDirOut);
     if (!chosen)
         return std::nullopt;
+    const QFileInfo typed(*chosen);
+    if (!typed.isDir()) {
+        platform::Dialogs& dialogs = seams_.dialogs;
+        // A typed path that names a file cannot become the destination; a missing one is created
+        // only once the user confirms it.
+        if (typed.exists() || dialogs.message(platform::MessageKind::Question, HintsList.S(228), *chosen,
+                                              {platform::Button::Ok, platform::Button::Cancel})
+                                  != platform::Button::Ok)
+            return std::nullopt;
+        if (!QDir().mkpath(*chosen)) {
+            dialogs.message(platform::MessageKind::Error, HintsList.S(35),
+                            HintsList.S(166) + QStringLiteral(":\n") + *chosen, {platform::Button::Ok});
+            return std::nullopt;
+        }
+    }
     settings.lastDirOut = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
     store_.write(SettingName::lastDirOut, settings.lastDirOut);
     return settings.lastDirOut;

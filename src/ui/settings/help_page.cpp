@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -65,6 +66,25 @@ private:
     const StringTable& t_;
 };
 
+// A node cut at the tree's visible edge carries its whole text as tooltip; the others keep the tree's
+// own hint. The column is as wide as its widest node, so the tree scrolls sideways to the rest.
+void markNodesThatDoNotFit(QTreeWidget& tree)
+{
+    const QFontMetrics metrics(tree.font());
+    const int visible = tree.viewport()->width();
+    const int iconWidth = tree.iconSize().isValid() ? tree.iconSize().width()
+                                                    : tree.style()->pixelMetric(QStyle::PM_SmallIconSize);
+    std::function<void(QTreeWidgetItem*, int)> mark = [&](QTreeWidgetItem* item, int depth) {
+        const int left = (depth + (tree.rootIsDecorated() ? 1 : 0)) * tree.indentation();
+        const int right = left + (item->icon(0).isNull() ? 0 : iconWidth + 4) + metrics.horizontalAdvance(item->text(0));
+        item->setToolTip(0, right > visible ? item->text(0) : QString());
+        for (int i = 0; i < item->childCount(); ++i)
+            mark(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        mark(tree.topLevelItem(i), 0);
+}
+
 QList<QAction*> listOf(const std::function<QList<QAction*>()>& source)
 {
     return source ? source() : QList<QAction*>();
@@ -101,6 +121,10 @@ HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_
         tree->setIndentation(10);
         tree->setSelectionBehavior(QAbstractItemView::SelectRows);
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        tree->header()->setStretchLastSection(false);
+        tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        tree->setTextElideMode(Qt::ElideRight);
         tree->viewport()->installEventFilter(this);
         panelLayout->addWidget(label);
         panelLayout->addWidget(tree, 1);
@@ -144,6 +168,8 @@ void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScr
         trees_[0]->setFont(font);
         trees_[0]->setIndentation(10);
     }
+    for (QTreeWidget* tree : trees_)
+        markNodesThatDoNotFit(*tree);
 }
 
 void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
@@ -364,6 +390,11 @@ void HelpPage::applyColumnPercents()
 
 bool HelpPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (QTreeWidget* tree : trees_)
+            if (watched == tree->viewport())
+                markNodesThatDoNotFit(*tree);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == mapLabels[0]) {
             mapLabel1Click();

@@ -19,6 +19,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Faded, so that a switch that cannot be used does not look as if it could.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     const QColor on(0x7a, 0x45, 0xb5);

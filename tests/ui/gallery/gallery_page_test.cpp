@@ -261,3 +261,30 @@ TEST_F(GalleryPageTest, LayoutIsHeldToTheTrackBarRanges)
     EXPECT_EQ(page->cols(), 1);
     EXPECT_EQ(page->cellCount(), 5);
 }
+
+TEST_F(GalleryPageTest, ACheckBoxIsDrawnOnAFreshCaptionAfterEveryResize)
+{
+    // The check mark is antialiased and partly transparent: when the caption beneath it is not
+    // repainted, each redraw lands on the last one and the mark grows thick and blurred.
+    const auto page = build({2, 2, true, true});
+    panel.resize(400, 300);
+    panel.show();
+    QCoreApplication::processEvents();
+    for (const QSize size : {QSize(700, 500), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        panel.resize(size);
+        QCoreApplication::processEvents();
+        CellPicture* check = page->findCellCheckImage(0);
+        QWidget* caption = check->parentWidget();
+        QImage drawn(caption->size(), QImage::Format_ARGB32_Premultiplied);
+        const QColor leftover(255, 0, 0);
+        drawn.fill(leftover); // what the window held before the resize
+        caption->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        int stale = 0;
+        const QRect area = check->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                stale += drawn.pixelColor(x, y) == leftover;
+        EXPECT_EQ(stale, 0) << "the caption is repainted under the check box";
+    }
+}

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <functional>
@@ -184,6 +185,53 @@ TEST_F(ExtractionFlow, ACellWithoutPictureWarnsAndAsksForNoFolder)
     EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("No Image!"));
     EXPECT_EQ(harness.dialogs.calls[0].messageKind, platform::MessageKind::Warning);
     EXPECT_TRUE(extraction.calls.empty());
+}
+
+TEST_F(ExtractionFlow, ATypedFolderThatDoesNotExistIsCreatedOnlyOnceConfirmed)
+{
+    const QString aFile = harness.makeFile("files", QStringLiteral("plain.txt"), "text");
+    struct Case {
+        QString typed;
+        Button answer;
+        bool created;
+    };
+    const std::vector<Case> cases = {
+        {outFolder + QStringLiteral("/new/deeper"), Button::Ok, true},
+        {outFolder + QStringLiteral("/declined"), Button::Cancel, false},
+        {aFile + QStringLiteral("/below"), Button::Ok, false}, // cannot be made below a file
+    };
+    TForm1& w = open(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        harness.dialogs.calls.clear();
+        extraction.calls.clear();
+        harness.dialogs.paths = {c.typed};
+        harness.dialogs.answers = {c.answer, Button::Ok, Button::No};
+        w.ActionExtractSelectedExecute(0);
+
+        ASSERT_GE(harness.dialogs.calls.size(), 2u);
+        EXPECT_EQ(harness.dialogs.calls[1].kind, QStringLiteral("message"));
+        EXPECT_EQ(harness.dialogs.calls[1].title, QStringLiteral("Select or Create Destination Folder"));
+        EXPECT_EQ(harness.dialogs.calls[1].text, c.typed) << "the user is asked before anything is made";
+        EXPECT_EQ(QFileInfo(c.typed).isDir(), c.created);
+        if (c.created) {
+            ASSERT_EQ(extraction.calls.size(), 1u);
+            EXPECT_TRUE(QFile::exists(extraction.calls[0].folder + QStringLiteral("item 0_thmb.png")));
+        } else {
+            EXPECT_TRUE(extraction.calls.empty());
+        }
+    }
+    EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error)
+        << "a folder that could not be made is reported";
+
+    // An existing file typed as the folder is refused without a question.
+    harness.dialogs.calls.clear();
+    extraction.calls.clear();
+    harness.dialogs.paths = {aFile};
+    w.ActionExtractSelectedExecute(0);
+    ASSERT_EQ(harness.dialogs.calls.size(), 1u);
+    EXPECT_TRUE(extraction.calls.empty());
+    EXPECT_TRUE(QFileInfo(aFile).isFile());
 }
 
 struct TickedBatch : ExtractionFlow, ::testing::WithParamInterface<int> {};

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -169,6 +170,35 @@ TEST(HelpPage, ClicksWidenAndNarrowTheColumns)
 
     window.actHelpExecute();
     EXPECT_DOUBLE_EQ(help.columnPercent(0), 14) << "a rebuild keeps the widths";
+}
+
+TEST(HelpPage, ANodeWiderThanItsTreeScrollsSidewaysAndCarriesItsWholeText)
+{
+    WindowHarness h;
+    TForm1& window = h.startAndActivate();
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = *window.helpPage()->tree(0);
+    const QTreeWidgetItem* wide = find(tree, QStringLiteral("iconcache_custom_stream.db"));
+    ASSERT_NE(wide, nullptr);
+    // Narrow the tree until that node no longer fits beside its indentation.
+    tree.setFixedWidth(tree.indentation() * 3 + 40);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(tree.horizontalScrollBar()->isVisible()) << "the rest is reached by scrolling";
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+    const QRect drawn = tree.visualItemRect(wide);
+    EXPECT_GE(drawn.width(), tree.fontMetrics().horizontalAdvance(wide->text(0)))
+        << "the column holds the whole text instead of cutting it";
+    EXPECT_EQ(wide->toolTip(0), wide->text(0));
+
+    tree.setMinimumWidth(0);
+    tree.setMaximumWidth(QWIDGETSIZE_MAX);
+    tree.setFixedWidth(1200);
+    QApplication::processEvents();
+    EXPECT_FALSE(tree.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(wide->toolTip(0).isEmpty()) << "a node that fits keeps the tree's own hint";
 }
 
 TEST(HelpPage, ANarrowScreenGetsSmallerTrees)
