@@ -8,6 +8,7 @@
 #include "export/pdf/numbered_file.h"
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
+#include "platform/file_copy.h"
 #include "platform/file_io.h"
 #include "platform/freedesktop_entry.h"
 #include "platform/recordset_file.h"
@@ -17,6 +18,7 @@
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,16 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         return path;
     };
 
+    // The locator's copies and moves, and the import's copies of containers.
+    QTemporaryDir sources;
+    const auto fileCopy = [&sources](const QString& folder) {
+        const QString source = sources.filePath(QStringLiteral("thumbs.db"));
+        if (!platform::writeNewFile(source, "found cache file") && !QFileInfo(source).isFile())
+            return QString();
+        const QString path = folder + QStringLiteral("thumbs.db");
+        return platform::copyFileWithAttributes(source, path, {}) ? path : QString();
+    };
+
     fixtures::expectNoWriterFollowsLinks({
         {"index page", true, page},
         {"index entry copied from its cache file", false, indexEntry},
@@ -137,5 +149,6 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         {"launcher and association files", true, launcher},
         {"numbered export (PDF, CSV)", false, numberedExport},
         {"report store save", true, storeSave},
+        {"file copy with attributes", true, fileCopy},
     });
 }
