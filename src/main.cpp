@@ -1,5 +1,5 @@
 #include "locator/fileLocator.h"
-#include "locator/main_window_host.h"
+#include "ui/main/main_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
 #include "platform/registry.h"

@@ -2,8 +2,8 @@
 
 #include "base/string_table.h"
 #include "locator/locator_host.h"
-#include "ui/main/activity_indicator.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/image_list.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "locator/disk_search.h"
 #include "locator/locator_host.h"
 #include "platform/dialogs.h"
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
 #include <QFileInfo>

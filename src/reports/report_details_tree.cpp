@@ -4,7 +4,7 @@
 
 #include "platform/paths.h"
 #include "report_store/TDM1.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
 
 #include <QTreeWidget>

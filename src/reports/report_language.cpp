@@ -3,7 +3,7 @@
 #include "reports/TReporter1.h"
 
 #include "reports/recordset_model.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "reports/recordset_model.h"
 #include "reports/report_grid_delegate.h"
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QAction>
 #include <QGridLayout>

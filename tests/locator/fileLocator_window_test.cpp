@@ -1,6 +1,6 @@
 #include "locator_fixture.h"
 
-#include "locator/main_window_host.h"
+#include "ui/main/main_window_host.h"
 #include "ui/window_harness.h"
 #include "ui/settings/help_page.h"
 

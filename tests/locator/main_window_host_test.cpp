@@ -1,6 +1,6 @@
 #include "locator_fixture.h"
 
-#include "locator/main_window_host.h"
+#include "ui/main/main_window_host.h"
 #include "platform/system_info.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/popupInfo1.h"

@@ -1,7 +1,7 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
-#include "ui/main/tree_nodes.h"
+#include "ui/widgets/tree_nodes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

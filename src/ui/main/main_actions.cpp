@@ -1,7 +1,7 @@
 #include "ui/main/main_actions.h"
 
 #include "base/string_table.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #include "ui/main/progress_card.h"
 
 #include "base/string_table.h"
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
 #include <QLabel>

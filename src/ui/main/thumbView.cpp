@@ -3,7 +3,7 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_picture.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 #include "ui/settings/help_page.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "ui/main/wait_card.h"
 
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "base/string_table.h"
 #include "platform/system_info.h"
-#include "ui/main/image_list.h"
-#include "ui/main/tree_nodes.h"
+#include "ui/widgets/image_list.h"
+#include "ui/widgets/tree_nodes.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/length_limited_edit.h"

@@ -1,8 +1,8 @@
 #include "ui/settings/help_page.h"
 
 #include "base/string_table.h"
-#include "ui/main/image_list.h"
-#include "ui/main/tree_nodes.h"
+#include "ui/widgets/image_list.h"
+#include "ui/widgets/tree_nodes.h"
 #include "ui/settings/language_radio_group.h"
 
 #include <QAction>

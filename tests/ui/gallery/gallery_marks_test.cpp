@@ -1,6 +1,6 @@
 // The pictures of the commands say what the commands do.
 #include "ui/gallery/gallery_marks.h"
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 
 #include <QAction>
 #include <QImage>

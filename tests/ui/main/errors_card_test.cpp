@@ -2,7 +2,7 @@
 
 
 #include "base/string_table.h"
-#include "ui/main/tree_nodes.h"
+#include "ui/widgets/tree_nodes.h"
 
 #include <QLabel>
 #include <QTreeWidget>

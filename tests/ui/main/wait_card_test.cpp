@@ -1,7 +1,7 @@
 #include "ui/main/wait_card.h"
 
 
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/window_harness.h"
 
-#include "ui/main/image_list.h"
-#include "ui/main/tree_nodes.h"
+#include "ui/widgets/image_list.h"
+#include "ui/widgets/tree_nodes.h"
 #include "ui/settings/help_page.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/main/activity_indicator.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ui/main/image_list.h"
+#include "ui/widgets/image_list.h"
 
 #include "ui/gallery/gallery_marks.h"
 

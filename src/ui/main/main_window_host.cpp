@@ -1,4 +1,4 @@
-#include "locator/main_window_host.h"
+#include "ui/main/main_window_host.h"
 
 #include "opencache/thumbCache.h"
 #include "locator/fileLocator.h"
