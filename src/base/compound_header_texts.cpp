@@ -43,7 +43,7 @@ constexpr std::array<HeaderRow, 16> kRows = {{
 void fillXpFileHeader(TfileInfo& info, const StringTable& strings, ByteSpan header)
 {
     const LittleEndianReader reader(header);
-    info.text(6) = strings.S(88);
+    info.text(InfoSlot::xpHeaderTitle) = strings.S(Text::FileHeader);
     for (const HeaderRow& row : kRows) {
         if (!reader.has(row.offset, row.length))
             continue;

@@ -95,6 +95,25 @@ struct TaList {
     quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
 };
 
+// Where the file-information panel keeps its named texts; 7 to 22 are the XP database's header rows, 24 to
+// 31 the index or cache file's, 33 to 48 the size rows.
+namespace InfoSlot {
+constexpr int fullName = 1;
+constexpr int typeName = 2;
+constexpr int entryCount = 3;
+constexpr int xpCatalogVersion = 4;
+constexpr int xpPictureSize = 5;
+constexpr int xpHeaderTitle = 6;
+constexpr int firstXpHeaderRow = 7;
+constexpr int lastXpHeaderRow = 22;
+constexpr int headerTitle = 23;
+constexpr int signatureRow = 24;
+constexpr int lastHeaderRow = 31;
+constexpr int sizeTitle = 32;
+constexpr int firstSizeRow = 33;
+constexpr int lastSizeRow = 48; // Windows 8.1's extra size row follows the others
+}
+
 // The file-information panel of one opened file: its size (number 0) and texts 1 to 48.
 // Text 48 is the count row of Windows 8.1's 1600 size, which no other index kind has.
 struct TfileInfo {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/text_ids.h"
+
 #include <QString>
 #include <QStringList>
 

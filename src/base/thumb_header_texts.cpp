@@ -9,7 +9,7 @@ namespace {
 void fillStreamHeaderRows(TthumbInfo& info, const StringTable& strings, ByteSpan header, int rowCount)
 {
     const LittleEndianReader reader(header);
-    info.streamHeaderTexts[0] = strings.S(93);
+    info.streamHeaderTexts[0] = strings.S(Text::ThumbnailHeader);
     for (int row = 1; row <= rowCount; ++row) {
         if (const auto value = reader.u32(4 * (row - 1)))
             info.streamHeaderTexts[static_cast<size_t>(row)] = valueRow(*value);

@@ -58,16 +58,16 @@ QByteArray HtmlCreator::buildPage()
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     for (const char* line : kHeadLines)
         page += QString::fromLatin1(line).replace(QLatin1Char('$'), env_.programFolder);
-    page += QStringLiteral("<TITLE>") + escaped(s.S(57)) + QStringLiteral("</TITLE>");
+    page += QStringLiteral("<TITLE>") + escaped(s.S(Text::ThumbnailsExtractionReport)) + QStringLiteral("</TITLE>");
     page += QStringLiteral("<STYLE type=text/css>tr {vertical-align: middle;}"
                            "body {font-family: Arial, sans-serif; font-size: 14pt; }</STYLE>");
     page += QStringLiteral("</HEAD><BODY><div class=\"container-fluid\">");
-    page += QStringLiteral("<CENTER><H2>") + escaped(s.S(57)) + QStringLiteral("</H2></CENTER>");
-    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(5)) + QStringLiteral(": ") + escaped(sourceName_)
+    page += QStringLiteral("<CENTER><H2>") + escaped(s.S(Text::ThumbnailsExtractionReport)) + QStringLiteral("</H2></CENTER>");
+    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(Text::File)) + QStringLiteral(": ") + escaped(sourceName_)
         + QStringLiteral("</H3></CENTER>");
     page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
-    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(74)) + QStringLiteral(": ") + QString::number(n)
-        + QStringLiteral(". ") + escaped(s.S(59)) + QLatin1Char(' ') + escaped(outFolder_) + QStringLiteral("</H3></CENTER>");
+    page += QStringLiteral("<CENTER><H3>") + escaped(s.S(Text::Thumbnails)) + QStringLiteral(": ") + QString::number(n)
+        + QStringLiteral(". ") + escaped(s.S(Text::ExtractedTo)) + QLatin1Char(' ') + escaped(outFolder_) + QStringLiteral("</H3></CENTER>");
     page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
     page += QStringLiteral("<center><table cellspacing='1' cellpadding='1' border='0'>");
 

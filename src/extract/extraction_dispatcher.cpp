@@ -25,7 +25,7 @@ namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
 const QString kFunctionName = QStringLiteral("extractListItem");
-constexpr int kNoImageText = 103;
+constexpr int kNoImageText = Text::NoImage;
 
 std::optional<IndexVersion> indexVersionOfKind(int entryKind)
 {

@@ -284,35 +284,35 @@ void TfileLocator1::applyLanguage()
 {
     const StringTable& t = host_.strings();
     retitleColumns();
-    captionLabel2->setText(t.S(81) + QStringLiteral(": "));
+    captionLabel2->setText(t.S(Text::Found) + QStringLiteral(": "));
     const auto caption = [this](const char* name, const QString& text, const QString& hint) {
         QAction* act = action(QString::fromLatin1(name));
         act->setText(text);
         act->setToolTip(hint);
     };
     const auto same = [&caption](const char* name, const QString& text) { caption(name, text, text); };
-    same("exitfileLAct", t.S(185));
-    same("searchAllfileLAct", t.S(62));
-    same("copyfileLAct", t.S(83) + QStringLiteral(" ..."));
-    same("movefileLAct", t.S(82) + QStringLiteral(" ..."));
-    same("deletefileLAct", t.S(84));
-    same("showFilefileLAct", t.S(190));
-    same("upfileLAct", t.S(188));
-    same("downfileLAct", t.S(189));
-    same("fileShowOnfileLAct", t.S(186));
-    same("fileShowOfffileLAct", t.S(187));
-    same("errorsShowfileLAct", t.S(1));
-    same("checkAllAct", t.S(19));
-    same("unCheckAllAct", t.S(23));
-    same("invertCheckAllAct", t.S(18));
-    caption("prevPageAct", t.S(175), t.S(175) + QStringLiteral(" (Shift + <-)"));
-    caption("nextPageAct", t.S(176), t.S(176) + QStringLiteral(" (Shift + ->)"));
+    same("exitfileLAct", t.S(Text::Hide));
+    same("searchAllfileLAct", t.S(Text::CollectAllThumbnailCacheFilesFrom));
+    same("copyfileLAct", t.S(Text::CopySelectedFileTo) + QStringLiteral(" ..."));
+    same("movefileLAct", t.S(Text::MoveSelectedFileTo) + QStringLiteral(" ..."));
+    same("deletefileLAct", t.S(Text::ShredSelectedFile));
+    same("showFilefileLAct", t.S(Text::FileView));
+    same("upfileLAct", t.S(Text::PreviousFile));
+    same("downfileLAct", t.S(Text::NextFile));
+    same("fileShowOnfileLAct", t.S(Text::FileShowStart));
+    same("fileShowOfffileLAct", t.S(Text::FileShowStop));
+    same("errorsShowfileLAct", t.S(Text::ErrorsList));
+    same("checkAllAct", t.S(Text::SelectAll));
+    same("unCheckAllAct", t.S(Text::UnselectAll));
+    same("invertCheckAllAct", t.S(Text::InvertSelection));
+    caption("prevPageAct", t.S(Text::PreviousPage), t.S(Text::PreviousPage) + QStringLiteral(" (Shift + <-)"));
+    caption("nextPageAct", t.S(Text::NextPage), t.S(Text::NextPage) + QStringLiteral(" (Shift + ->)"));
 }
 
 void TfileLocator1::retitleColumns()
 {
     const StringTable& t = host_.strings();
-    ListView2->setHeaderLabels({t.S(2), t.S(5), t.S(60), t.S(4), t.S(76)});
+    ListView2->setHeaderLabels({t.S(Text::Number), t.S(Text::File), t.S(Text::Size), t.S(Text::Modified), t.S(Text::Location)});
     if (sortColumn >= 0)
         setSortArrow(-1, sortAscending, sortColumn);
 }

@@ -46,7 +46,7 @@ void TfileLocator1::processFileLActExecute(const QString& operation)
     if (operation != kShred) {
         if (!chosenFolder.isEmpty() && !QFileInfo(chosenFolder).isDir())
             chosenFolder.clear();
-        const QString caption = operation == kCopy ? t.S(83) : t.S(82);
+        const QString caption = operation == kCopy ? t.S(Text::CopySelectedFileTo) : t.S(Text::MoveSelectedFileTo);
         const std::optional<QString> folder = host_.dialogs().chooseFolder(caption, chosenFolder);
         if (!folder || folder->isEmpty())
             return;
@@ -59,7 +59,7 @@ void TfileLocator1::processFileLActExecute(const QString& operation)
     newFileList.clear();
     showProgressWidgets(false);
     showCard(QStringLiteral("progressCard"));
-    captionLabel2->setText(t.S(201));
+    captionLabel2->setText(t.S(Text::Processed));
     askEachFile = true;
 
     if (ticked == 0) {
@@ -79,7 +79,7 @@ void TfileLocator1::processFileLActExecute(const QString& operation)
         }
     }
 
-    statusTexts[2] = t.S(44) + QStringLiteral(": ") + QString::number(clock.elapsed() / 1000) + QLatin1Char(' ') + t.S(38);
+    statusTexts[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(clock.elapsed() / 1000) + QLatin1Char(' ') + t.S(Text::Seconds);
     syncResultList();
     buildStatusLine();
     showCard(QStringLiteral("fileLCard"));
@@ -87,12 +87,12 @@ void TfileLocator1::processFileLActExecute(const QString& operation)
     lastBatchErrors_ = errors;
     action(QStringLiteral("errorsShowfileLAct"))->setEnabled(!lastBatchErrors_.isEmpty());
     if (!errors.isEmpty()) {
-        if (host_.dialogs().message(platform::MessageKind::Question, operationCaption, t.S(69),
+        if (host_.dialogs().message(platform::MessageKind::Question, operationCaption, t.S(Text::DoYouWantToSeeError),
                                     {platform::Button::Yes, platform::Button::No})
             == platform::Button::Yes)
             options_.showErrors(lastBatchTitle_, lastBatchErrors_);
     } else {
-        host_.dialogs().message(platform::MessageKind::Information, operationCaption, t.S(33), {platform::Button::Ok});
+        host_.dialogs().message(platform::MessageKind::Information, operationCaption, t.S(Text::OperationComplete), {platform::Button::Ok});
     }
     updateActions();
 }
@@ -114,21 +114,21 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     const locator::ResultRecord& record = item.record();
     const QString& path = record.fullPath;
     const QString count = QString::number(resultCount());
-    const QString done = QStringLiteral(" - ") + t.S(33) + QLatin1Char('.');
-    const QString failed = QStringLiteral(" - ") + t.S(31) + QLatin1Char('!');
+    const QString done = QStringLiteral(" - ") + t.S(Text::OperationComplete) + QLatin1Char('.');
+    const QString failed = QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
 
     if (operation == kShred) {
-        if (!askConfirmation(path, t.S(109)))
+        if (!askConfirmation(path, t.S(Text::ConfirmFileShred)))
             return;
-        operationCaption = t.S(84);
+        operationCaption = t.S(Text::ShredSelectedFile);
         const QString error = Shred_File(path, 1);
-        statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+        statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
         if (!error.isEmpty()) {
-            host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(35));
-            statusTexts[3] = t.S(84) + QLatin1Char(' ') + path + failed;
+            host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(Text::FatalError));
+            statusTexts[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + failed;
         } else {
             removeFileList.append(path);
-            statusTexts[3] = t.S(84) + QLatin1Char(' ') + path + done;
+            statusTexts[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + done;
             if (host_.openCacheFileName() == path)
                 host_.closeCurrentCache();
         }
@@ -137,7 +137,7 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     }
 
     const bool move = operation == kMove;
-    operationCaption = move ? t.S(82) : t.S(83);
+    operationCaption = move ? t.S(Text::MoveSelectedFileTo) : t.S(Text::CopySelectedFileTo);
     const QString folder = makeTargetFolder(destination, record.folder);
     if (folder.isEmpty())
         return;
@@ -146,7 +146,7 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     if (!zubCopyFile(path, target)) {
         statusTexts[3] = outcome + failed;
         if (move)
-            statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+            statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
         buildStatusLine();
         return;
     }
@@ -159,12 +159,12 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     // The source goes only now that a complete copy stands in its place.
     zubSetFileArc(path);
     if (!QFile::remove(path)) {
-        host_.errFilesListBox().append(t.S(101) + QStringLiteral(": ") + path);
+        host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path);
         buildStatusLine();
         return;
     }
     removeFileList.append(path);
-    statusTexts[1] = t.S(43) + QStringLiteral(": ") + count;
+    statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
     statusTexts[3] = outcome + done;
     if (host_.openCacheFileName() == path)
         host_.closeCurrentCache();
@@ -176,7 +176,7 @@ std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
     const platform::ArchiveMark mark = platform::setFileArchivable(path);
     if (mark.failed) {
         host_.log().writeLog(LogCode::locator, path, QStringLiteral("attributes not changed"));
-        host_.errFilesListBox().append(host_.strings().S(35));
+        host_.errFilesListBox().append(host_.strings().S(Text::FatalError));
         return std::nullopt;
     }
     return mark.previous;
@@ -188,9 +188,9 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
     const QFileInfo existing(target);
     // The copy replaces an existing target by a rename once it is whole, so the target needs no
     // write permission of its own and keeps every byte until then; its attributes pass to the copy.
-    if ((existing.exists() || existing.isSymLink()) && !askConfirmation(target, t.S(85)))
+    if ((existing.exists() || existing.isSymLink()) && !askConfirmation(target, t.S(Text::ConfirmFileOverwrite)))
         return false;
-    const QString status = t.S(83) + QLatin1Char(' ') + target;
+    const QString status = t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target;
     bool started = false;
     qint64 size = 0;
     QString why;
@@ -209,7 +209,7 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
         showFileProgress(status, size, size);
     if (!whole) {
         host_.log().writeLog(LogCode::locator, source, why);
-        host_.errFilesListBox().append(t.S(35));
+        host_.errFilesListBox().append(t.S(Text::FatalError));
     }
     return whole;
 }
@@ -229,7 +229,7 @@ void TfileLocator1::syncResultList()
         for (const QString& copy : std::as_const(newFileList))
             if (copy.startsWith(root) && QFileInfo::exists(copy))
                 addFoundFile(copy);
-    statusTexts[1] = host_.strings().S(81) + QStringLiteral(": ") + QString::number(resultCount());
+    statusTexts[1] = host_.strings().S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
     ListView2->setUpdatesEnabled(true);
 }
 
@@ -248,7 +248,7 @@ bool TfileLocator1::askConfirmation(const QString& path, const QString& question
 QString TfileLocator1::Shred_File(const QString& path, int passes)
 {
     const StringTable& t = host_.strings();
-    const QString status = t.S(84) + QLatin1Char(' ') + path;
+    const QString status = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path;
     bool progressShown = false;
     qint64 finalTotal = 0;
     const locator::LocatorShredResult result = locator::shredFoundFile(
@@ -274,14 +274,14 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
     if (result.status != locator::LocatorShredStatus::failed)
         return {};
     host_.log().writeLog(LogCode::locator, path, result.detail);
-    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(31) + QLatin1Char('!');
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
 }
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder)
 {
     const QString target = locator::targetFolderPath(destination, sourceFolder);
     if (destination.isEmpty() || !QDir().mkpath(target)) {
-        host_.errFilesListBox().append(host_.strings().S(200));
+        host_.errFilesListBox().append(host_.strings().S(Text::IncorrectPath));
         return {};
     }
     return target;

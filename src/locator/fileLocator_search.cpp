@@ -27,9 +27,9 @@ void TfileLocator1::searchAllfileLActExecute()
     statusTexts[3].clear();
     previousSelection_ = -1;
     previousCount_ = -1;
-    captionLabel2->setText(t.S(81) + QStringLiteral(": "));
+    captionLabel2->setText(t.S(Text::Found) + QStringLiteral(": "));
 
-    const std::optional<QString> folder = host_.dialogs().chooseFolder(t.S(62), QString());
+    const std::optional<QString> folder = host_.dialogs().chooseFolder(t.S(Text::CollectAllThumbnailCacheFilesFrom), QString());
     if (!folder || folder->isEmpty())
         return;
     chosenFolder = *folder;
@@ -42,7 +42,7 @@ void TfileLocator1::searchAllfileLActExecute()
         return;
 
     if (resultCount() > 0) {
-        const platform::Button answer = host_.dialogs().message(platform::MessageKind::Question, t.S(62), t.S(42),
+        const platform::Button answer = host_.dialogs().message(platform::MessageKind::Question, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::ClearList),
                                                                  {platform::Button::Yes, platform::Button::No});
         if (answer == platform::Button::Yes) {
             clearResultList();
@@ -86,7 +86,7 @@ void TfileLocator1::runSearch()
     QApplication::restoreOverrideCursor();
     if (!walked) {
         // A root that is gone lists nothing: the files of an earlier walk are not this search's results.
-        host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(200) + QStringLiteral(": ") + chosenFolder);
+        host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder);
         foundFiles_.clear();
     } else {
         foundFiles_ = *walked;
@@ -107,7 +107,7 @@ void TfileLocator1::runSearch()
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
     if (!walked) {
         const StringTable& t = host_.strings();
-        host_.dialogs().message(platform::MessageKind::Error, t.S(62), t.S(200) + QStringLiteral(": ") + chosenFolder,
+        host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder,
                                 {platform::Button::Ok});
     }
 }
@@ -144,9 +144,9 @@ void TfileLocator1::addResultItem(ResultRecord record)
 void TfileLocator1::finishSearch(int elapsedSeconds)
 {
     const StringTable& t = host_.strings();
-    statusTexts[0] = t.S(45) + QStringLiteral(": ") + chosenFolder;
-    statusTexts[1] = t.S(81) + QStringLiteral(": ") + QString::number(resultCount());
-    statusTexts[2] = t.S(44) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ') + t.S(38);
+    statusTexts[0] = t.S(Text::Root) + QStringLiteral(": ") + chosenFolder;
+    statusTexts[1] = t.S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
+    statusTexts[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ') + t.S(Text::Seconds);
     buildStatusLine();
     showCard(QStringLiteral("fileLCard"));
 

@@ -159,7 +159,7 @@ void endCarvedItemsAtTheirImageEnd(ThumbList& list, const QString& extension, co
 bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& extension, const QString& label,
                    const TfileInfo& fileInfo, const CarvingOptions& options)
 {
-    ctx.fileName = fileInfo.text(1);
+    ctx.fileName = fileInfo.text(InfoSlot::fullName);
     ctx.strings = &engine.strings;
     ctx.list = &engine.list;
     ctx.label = label;

@@ -38,7 +38,7 @@ TthumbCache::TthumbCache(EngineContext context, int thumbsPerPage, const QString
       fileInfo_(std::make_unique<TfileInfo>()),
       extractionStatus_(std::make_unique<TcontentRec>())
 {
-    fileInfo_->text(1) = fileName;
+    fileInfo_->text(InfoSlot::fullName) = fileName;
     if (!QFileInfo::exists(fileName)) {
         // The items of the previously opened file must not stay behind an object that lists nothing.
         context_.list.clear();
@@ -68,12 +68,12 @@ void TthumbCache::processFile(const QString& fileName)
         auto ctx = std::make_unique<TBruteForceCtx>();
         runBruteForce(*ctx, context_, placeholderExtension, placeholderLabel, *fileInfo_, carvingOptions_);
         carvingContext_ = std::move(ctx);
-        fileInfo_->text(3) = QString::number(context_.list.count());
+        fileInfo_->text(InfoSlot::entryCount) = QString::number(context_.list.count());
         code = FileTypeCode::carving;
     } else {
         code = AnalyzingHeader14(fileName);
     }
-    fileInfo_->text(2) = typeName_;
+    fileInfo_->text(InfoSlot::typeName) = typeName_;
 
     switch (code) {
     case FileTypeCode::xpDatabase:
@@ -103,9 +103,9 @@ void TthumbCache::listXpDatabase(const QString& fileName)
     // The database stays open with the cache: every thumbnail shown or extracted reads it.
     if (readers::findFirst14(*this, state, fileName) != 0)
         return;
-    fileInfo_->text(4) = QString::number(state.catalogVersion);
-    fileInfo_->text(3) = QString::number(state.entryCount);
-    fileInfo_->text(5) = ulongToText(static_cast<quint32>(state.pictureWidth)) + QStringLiteral(" x ")
+    fileInfo_->text(InfoSlot::xpCatalogVersion) = QString::number(state.catalogVersion);
+    fileInfo_->text(InfoSlot::entryCount) = QString::number(state.entryCount);
+    fileInfo_->text(InfoSlot::xpPictureSize) = ulongToText(static_cast<quint32>(state.pictureWidth)) + QStringLiteral(" x ")
         + ulongToText(static_cast<quint32>(state.pictureHeight));
     readers::readCatalog14(*this, state, fileName);
 }
@@ -169,5 +169,5 @@ void TthumbCache::setIdxFileOrder(int fileTypeCode)
 void TthumbCache::setEntryCount()
 {
     if (TypeName::isIndex(typeName_) || TypeName::isCacheFile(typeName_))
-        fileInfo_->text(3) = QString::number(context_.list.count());
+        fileInfo_->text(InfoSlot::entryCount) = QString::number(context_.list.count());
 }

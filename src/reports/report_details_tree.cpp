@@ -1,6 +1,7 @@
 // The details tree beside the report grids: what the store keeps about the current thumbnail, the cache
 // file it came from, and that file's header lines.
 #include "reports/TReporter1.h"
+#include "base/text_ids.h"
 
 #include "platform/paths.h"
 #include "report_store/TDM1.h"
@@ -58,7 +59,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
     const QString folder = platform::includeTrailingBackslash(trimmedText(fileInfo, QStringLiteral("FilePath")));
     const QString fullSourceName = folder + trimmedText(fileInfo, QStringLiteral("FileName"));
 
-    QTreeWidgetItem* thumb = addTreeGroupNode(strings.S(90), tree, ImageIndex::group, nullptr);
+    QTreeWidgetItem* thumb = addTreeGroupNode(strings.S(Text::ThumbnailInfo), tree, ImageIndex::group, nullptr);
     const auto contentValue = [&](int text, const char* field) {
         addTreeValueNode(trimmedText(*content, QString::fromLatin1(field)), tree, caption(text), thumb);
     };
@@ -77,7 +78,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
     if (thumb)
         thumb->setExpanded(true);
 
-    QTreeWidgetItem* source = addTreeGroupNode(strings.S(89), tree, ImageIndex::subGroup, nullptr);
+    QTreeWidgetItem* source = addTreeGroupNode(strings.S(Text::SourceFileInfo), tree, ImageIndex::subGroup, nullptr);
     const auto sourceValue = [&](int text, const char* field) {
         addTreeValueNode(trimmedText(fileInfo, QString::fromLatin1(field)), tree, caption(text), source);
     };
@@ -90,7 +91,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
     if (source)
         source->setExpanded(true);
 
-    QTreeWidgetItem* header = addTreeGroupNode(strings.S(88), tree, ImageIndex::subGroup, nullptr);
+    QTreeWidgetItem* header = addTreeGroupNode(strings.S(Text::FileHeader), tree, ImageIndex::subGroup, nullptr);
     for (int i = 1; i <= 30; ++i)
         addTreeGroupNode(trimmedText(fileInfo, QStringLiteral("FileHeader%1").arg(i)), tree, -1, header);
     if (header)

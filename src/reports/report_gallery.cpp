@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kPageText = 106;
-constexpr int kThumbnailsText = 74;
+constexpr int kPageText = Text::Page;
+constexpr int kThumbnailsText = Text::Thumbnails;
 
 
 } // namespace

@@ -1,6 +1,7 @@
 // The report window's texts: the actions with their pictures and captions, the column titles and the
 // labels, all from the language string table.
 #include "reports/TReporter1.h"
+#include "base/text_ids.h"
 
 #include "reports/recordset_model.h"
 #include "ui/widgets/image_list.h"
@@ -133,7 +134,7 @@ QString TReporter1::getSearchCountText()
 void TReporter1::applyLanguage()
 {
     const StringTable& strings = seams_.main.HintsList;
-    topPanel->setText(strings.S(0));
+    topPanel->setText(strings.S(Text::Pellucid));
     const QString count = getSearchCountText();
     for (const ActionText& entry : kActionTexts) {
         QAction* act = action(QString::fromLatin1(entry.name));
@@ -155,5 +156,5 @@ void TReporter1::applyLanguage()
     for (const LabelText& entry : kLabelTexts)
         if (QLabel* label = captionLabels[QString::fromLatin1(entry.name)])
             label->setText(strings.S(entry.text));
-    searchResultsPanel->setText(strings.S(258) + QStringLiteral(": ") + count);
+    searchResultsPanel->setText(strings.S(Text::SearchResults) + QStringLiteral(": ") + count);
 }

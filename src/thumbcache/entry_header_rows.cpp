@@ -95,8 +95,8 @@ void fillEntryHeader(CacheLayout layout, TthumbInfo& view, ByteSpan block, const
     const LittleEndianReader reader(bytes);
 
     const std::span<QString> group = groupOf(layout, view);
-    group[0] = dataFile.isEmpty() ? strings.S(87)
-                                  : strings.S(87) + QStringLiteral(" (") + fileNamePart(dataFile) + QLatin1Char(')');
+    group[0] = dataFile.isEmpty() ? strings.S(Text::EntryHeader)
+                                  : strings.S(Text::EntryHeader) + QStringLiteral(" (") + fileNamePart(dataFile) + QLatin1Char(')');
     size_t text = 1;
     for (const HeaderRow& row : rowsOf(layout)) {
         const ByteSpan field = *reader.bytes(row.offset, row.length);

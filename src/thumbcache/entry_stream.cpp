@@ -63,7 +63,7 @@ QByteArray readEntryData(CacheLayout layout, const DisplaySite& site, qint64 ent
 
     if (header.dataSize == 0 || header.dataSize == 0xFFFFFFFFu) {
         if (layout != CacheLayout::Win8 && site.status)
-            site.status->texts[11] = site.strings.S(103);
+            site.status->texts[11] = site.strings.S(Text::NoImage);
         raiseDisplayError(ErrorTag::emptyEntry, __LINE__, function,
                           QStringLiteral("the entry at %1 holds no image data").arg(entryOffset));
     }

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kHeaderTitleText = 23;
-constexpr int kSignatureText = 24;
-constexpr int kSizeTitleText = 32;
-constexpr int kHeaderTitleString = 88;
-constexpr int kSizeTitleString = 104;
+constexpr int kHeaderTitleText = InfoSlot::headerTitle;
+constexpr int kSignatureText = InfoSlot::signatureRow;
+constexpr int kSizeTitleText = InfoSlot::sizeTitle;
+constexpr int kHeaderTitleString = Text::FileHeader;
+constexpr int kSizeTitleString = Text::SizeInfo;
 
 // The header bytes a filler reads, zero where the caller's bytes end.
 template <size_t N>

@@ -105,7 +105,7 @@ void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& r
     }
 
     record.headerTexts[kCaptionRow] =
-        site.strings.S(87) + QStringLiteral(" (") + fileNamePart(indexPath) + QLatin1Char(')');
+        site.strings.S(Text::EntryHeader) + QStringLiteral(" (") + fileNamePart(indexPath) + QLatin1Char(')');
     writeFieldTexts(details, record, entry ? &*entry : nullptr);
 }
 

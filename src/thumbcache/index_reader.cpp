@@ -28,7 +28,7 @@
 namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
-constexpr int kNoImageString = 103;
+constexpr int kNoImageString = Text::NoImage;
 // Entries read per block: a few hundred kilobytes, so that a large index costs few reads.
 constexpr qint64 kEntriesPerBlock = 4096;
 

@@ -89,7 +89,7 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
     QString name = freeCsvFileName(folder);
     if (name.isEmpty())
         name = numbered_file::numberedName(folder, kBaseName, numbered_file::kLastNumber, kExtension);
-    progress.start(services.strings.S(168), name, total);
+    progress.start(services.strings.S(Text::SaveToCSV), name, total);
 
     bool written = false;
     try {
@@ -120,11 +120,11 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
 
     const StringTable& texts = services.strings;
     if (!written) {
-        services.dialogs.message(platform::MessageKind::Error, texts.S(0), texts.S(166) + QStringLiteral(": ") + name,
+        services.dialogs.message(platform::MessageKind::Error, texts.S(Text::Pellucid), texts.S(Text::UnableToCreate) + QStringLiteral(": ") + name,
                                  {platform::Button::Ok});
         return {};
     }
-    services.dialogs.message(platform::MessageKind::Information, texts.S(0), texts.S(135) + QStringLiteral(":\n") + name,
+    services.dialogs.message(platform::MessageKind::Information, texts.S(Text::Pellucid), texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + name,
                              {platform::Button::Ok});
     return name;
 }

@@ -94,9 +94,9 @@ QString PdfMaker::endDocument(bool bodyCompleted)
     fileName_ = *written;
 
     const StringTable& texts = services_.strings;
-    services_.dialogs.message(platform::MessageKind::Information, texts.S(0),
-                              texts.S(135) + QStringLiteral(":\n") + fileName_, {platform::Button::Ok});
-    if (services_.dialogs.message(platform::MessageKind::Question, texts.S(0), texts.S(136),
+    services_.dialogs.message(platform::MessageKind::Information, texts.S(Text::Pellucid),
+                              texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + fileName_, {platform::Button::Ok});
+    if (services_.dialogs.message(platform::MessageKind::Question, texts.S(Text::Pellucid), texts.S(Text::RunPDFFile),
                                   {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
         platform::shellOpenFile(services_.shell, services_.dialogs, fileName_);
@@ -106,8 +106,8 @@ QString PdfMaker::endDocument(bool bodyCompleted)
 void PdfMaker::showUnableToCreate(const QString& why)
 {
     logError(services_.log, fileName_ + QStringLiteral(": ") + why, LogCode::caught, fileName_);
-    services_.dialogs.message(platform::MessageKind::Error, services_.strings.S(0),
-                              services_.strings.S(166) + QStringLiteral(": ") + fileName_, {platform::Button::Ok});
+    services_.dialogs.message(platform::MessageKind::Error, services_.strings.S(Text::Pellucid),
+                              services_.strings.S(Text::UnableToCreate) + QStringLiteral(": ") + fileName_, {platform::Button::Ok});
 }
 
 int PdfMaker::pageLimit() const

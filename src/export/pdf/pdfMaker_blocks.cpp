@@ -46,7 +46,7 @@ int PdfMaker::writeHeader(int x, int y)
     document_->setFillColor(Qt::black);
     selectFont(bodyStyle, 12);
     const QString& subject = setup_.subject;
-    if (!subject.isEmpty() && subject != services_.strings.S(130)) {
+    if (!subject.isEmpty() && subject != services_.strings.S(Text::NoComment)) {
         wrapTextToList(subject, estimateCharsPerLine(subject, 12), true);
         y = writeWrappedLines(leftMargin, y, lineStep);
     }
@@ -57,7 +57,7 @@ int PdfMaker::writeSourceFileBlock(const TsourceFileRec& source, int y)
 {
     const StringTable& texts = services_.strings;
     const auto& value = source.texts;
-    const QString& heading = texts.S(125);
+    const QString& heading = texts.S(Text::SourceFileDetails);
     selectFont(headingStyle, 14);
     wrapTextToList(heading, estimateCharsPerLine(heading, 14), true);
     selectFont(bodyStyle, 12);
@@ -65,23 +65,23 @@ int PdfMaker::writeSourceFileBlock(const TsourceFileRec& source, int y)
     const int m = estimateCharsPerLine(heading, 12);
     const QString separator = QStringLiteral(": ");
     if (!value[SourceField::fileName].isEmpty())
-        wrapTextToList(texts.S(71) + separator + value[SourceField::fileName], m, false);
+        wrapTextToList(texts.S(Text::FileName) + separator + value[SourceField::fileName], m, false);
     if (!value[SourceField::filePath].isEmpty())
-        wrapTextToList(texts.S(72) + separator + value[SourceField::filePath], m, false);
+        wrapTextToList(texts.S(Text::DirectoryName) + separator + value[SourceField::filePath], m, false);
 
     QString summary;
     if (!value[SourceField::size].isEmpty())
-        summary += texts.S(60) + separator + value[SourceField::size] + QStringLiteral("  ");
+        summary += texts.S(Text::Size) + separator + value[SourceField::size] + QStringLiteral("  ");
     if (!value[SourceField::version].isEmpty())
-        summary += texts.S(73) + separator + value[SourceField::version] + QStringLiteral(".  ");
+        summary += texts.S(Text::Version) + separator + value[SourceField::version] + QStringLiteral(".  ");
     if (!value[SourceField::thumbnails].isEmpty())
-        summary += texts.S(74) + separator + value[SourceField::thumbnails] + QStringLiteral(".  ");
+        summary += texts.S(Text::Thumbnails) + separator + value[SourceField::thumbnails] + QStringLiteral(".  ");
     if (!value[SourceField::imageDimension].isEmpty())
-        summary += QStringLiteral("  ") + texts.S(40) + separator + value[SourceField::imageDimension] + QStringLiteral(".  ");
+        summary += QStringLiteral("  ") + texts.S(Text::ImageDimension) + separator + value[SourceField::imageDimension] + QStringLiteral(".  ");
     wrapTextToList(summary, m, false);
 
     if (!value[SourceField::system].isEmpty())
-        wrapTextToList(texts.S(275) + separator + value[SourceField::system] + QLatin1Char('.'), m, false);
+        wrapTextToList(texts.S(Text::OS) + separator + value[SourceField::system] + QLatin1Char('.'), m, false);
     return writeListLines(leftMargin, y, lineStep, 14);
 }
 
@@ -112,7 +112,7 @@ int PdfMaker::writeThumbInfoBlock(const QImage& picture, const TcontentRec& entr
     if (width > boxWidth || height > boxHeight)
         pictureHeight = static_cast<int>(std::trunc(height / (static_cast<double>(std::max(width, height)) / boxHeight)));
 
-    const QString& heading = texts.S(90);
+    const QString& heading = texts.S(Text::ThumbnailInfo);
     selectFont(headingStyle, 14);
     wrapTextToList(heading, estimateCharsPerLine(heading, 14) / 2, true);
     const qsizetype headingLines = lines_.size();
@@ -145,7 +145,7 @@ int PdfMaker::writeThumbInfoBlock(const QImage& picture, const TcontentRec& entr
             wrapTextToList(texts.S(line.label) + separator + value, m, false);
         }
     }
-    wrapTextToList(texts.S(40) + separator + imageDimensionText(entry, picture), m, false);
+    wrapTextToList(texts.S(Text::ImageDimension) + separator + imageDimensionText(entry, picture), m, false);
 
     const qsizetype bodyLines = lines_.size() - headingLines;
     const qsizetype textHeight = headingLines * (headingHeight + gap) + bodyLines * (bodyHeight + gap);
@@ -187,7 +187,7 @@ int PdfMaker::writeCommentBlock(const QString& comment, int y)
 {
     if (comment.isEmpty())
         return y;
-    const QString& heading = services_.strings.S(118);
+    const QString& heading = services_.strings.S(Text::ThumbnailComment);
     selectFont(headingStyle, 12);
     wrapTextToList(heading, estimateCharsPerLine(heading, 12), true);
     selectFont(bodyStyle, 12);

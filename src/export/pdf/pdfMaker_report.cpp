@@ -62,8 +62,8 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
             const QImage picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
                 const StringTable& texts = services_.strings;
-                errorList << texts.S(174) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
-                                 + texts.S(103) + QLatin1Char('.');
+                errorList << texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
+                                 + texts.S(Text::NoImage) + QLatin1Char('.');
                 rows.clone.next();
                 continue;
             }

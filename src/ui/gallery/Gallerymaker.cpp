@@ -132,7 +132,7 @@ void TGalleryPage::buildCell(int index)
     auto* check = new CellPicture(header);
     check->setObjectName(imgCheckPrefix + number);
     check->setFixedWidth(headerSize);
-    check->setToolTip(strings_.S(180));
+    check->setToolTip(strings_.S(Text::SelectUnselect));
     headerRow->addWidget(check);
     cell.check = check;
     if (context_ == GalleryContext::Main) {
@@ -172,7 +172,7 @@ void TGalleryPage::buildCell(int index)
 
     auto* picture = new CellPicture(panel);
     picture->setObjectName(imgPrefix + number);
-    picture->setToolTip(strings_.S(181));
+    picture->setToolTip(strings_.S(Text::ClickToShowPopUpMenu));
     picture->setMinimumSize(1, 1);
     cell.picture = picture;
     middle->addWidget(picture, 1);
@@ -321,7 +321,7 @@ void TGalleryPage::applyCellHints()
     for (int index = 0; index < cellCount(); ++index) {
         const Cell& cell = cells_[static_cast<size_t>(index)];
         if (cell.picture)
-            cell.picture->setToolTip(strings_.S(181));
+            cell.picture->setToolTip(strings_.S(Text::ClickToShowPopUpMenu));
         for (QWidget* holder : {static_cast<QWidget*>(cell.footer.data()), static_cast<QWidget*>(cell.rightGroup.data())}) {
             if (!holder)
                 continue;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kFillHandlerLine = 3187;
 constexpr int kDefaultPageDelay = 5;
-constexpr int kNoImageText = 103;
+constexpr int kNoImageText = Text::NoImage;
 
 GalleryLayout heldToLimits(GalleryLayout layout)
 {

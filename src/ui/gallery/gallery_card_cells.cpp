@@ -94,7 +94,7 @@ void GalleryCard::runCommand(int cell, GalleryCommand command)
         const CellPicture* picture = page_->findCellImage(cell);
         if (!picture || !picture->hasPicture() || item < 0) {
             const StringTable& strings = services_.strings;
-            services_.dialogs.message(platform::MessageKind::Warning, strings.S(47), strings.S(103) + QLatin1Char('!'),
+            services_.dialogs.message(platform::MessageKind::Warning, strings.S(Text::Warning), strings.S(Text::NoImage) + QLatin1Char('!'),
                                       {platform::Button::Ok});
             return;
         }

@@ -101,8 +101,8 @@ void markItems(ThumbList& list, std::span<const int> indexes, SelectionMark mark
 
 QString pageLabelText(const StringTable& strings, int page, int pageCount, int itemCount)
 {
-    return strings.S(106) + QStringLiteral(": ") + QString::number(page) + QLatin1Char('/') + QString::number(pageCount)
-        + QStringLiteral(". ") + strings.S(74) + QStringLiteral(": ") + QString::number(itemCount);
+    return strings.S(Text::Page) + QStringLiteral(": ") + QString::number(page) + QLatin1Char('/') + QString::number(pageCount)
+        + QStringLiteral(". ") + strings.S(Text::Thumbnails) + QStringLiteral(": ") + QString::number(itemCount);
 }
 
 QString cellHintText(const ThumbListItem& item)

@@ -77,18 +77,18 @@ QString getSortCaption(const StringTable& strings, const QString& typeName, int 
         return {};
     switch (column) {
     case 0:
-        return strings.S(2);
+        return strings.S(Text::Number);
     case 1:
         if (typeName == QStringLiteral("winXP"))
-            return strings.S(3);
+            return strings.S(Text::OriginalName);
         if (isIndexTypeName(typeName))
-            return strings.S(102);
+            return strings.S(Text::MaximumSizesAvailable);
         if (kCacheFileKinds.contains(typeName))
-            return strings.S(95);
+            return strings.S(Text::ExternalFileReference);
         return {};
     case 2:
         if (typeName == QStringLiteral("winXP") || typeName == QStringLiteral("winVidx"))
-            return strings.S(4);
+            return strings.S(Text::Modified);
         return {};
     default:
         return {};

@@ -72,7 +72,7 @@ SortPanel::SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, 
     row->setContentsMargins(4, 0, 4, 0);
     row->addWidget(label_);
     row->addWidget(combo_, 1);
-    label_->setText(strings_.S(179));
+    label_->setText(strings_.S(Text::SortBy));
     // Only the user's choices sort; filling and emptying the box select entries without a signal.
     connect(combo_, &QComboBox::activated, this, &SortPanel::sortCombExChange);
 }
@@ -104,7 +104,7 @@ void SortPanel::clearSortCombo()
 
 void SortPanel::refreshSortCaptions()
 {
-    label_->setText(strings_.S(179));
+    label_->setText(strings_.S(Text::SortBy));
     for (size_t row = 0; row < entries_.size(); ++row) {
         const QString caption = getSortCaption(strings_, typeName_, entries_[row].column);
         if (caption.isEmpty())

@@ -1,5 +1,6 @@
 // Opening and closing the cache file of the main window.
 #include "ui/main/thumbsDbEngine1.h"
+#include "base/text_ids.h"
 
 #include "base/engine_context.h"
 #include "base/errors.h"
@@ -56,12 +57,12 @@ void TForm1::actBruteForceExecute()
 QString TForm1::openDialogFilter(bool carving) const
 {
     const StringTable& t = HintsList;
-    const QString all = t.S(67) + QStringLiteral(" (*.*)");
+    const QString all = t.S(Text::AllFiles) + QStringLiteral(" (*.*)");
     if (!carving)
-        return t.S(66) + QStringLiteral(" (*.db);;") + all;
+        return t.S(Text::ThumbnailCacheFiles) + QStringLiteral(" (*.db);;") + all;
     if (settings.osMajor() < settings.vistaMajor)
-        return t.S(70) + QStringLiteral(" (*.sys);;") + all;
-    return t.S(70) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;") + all;
+        return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (*.sys);;") + all;
+    return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;") + all;
 }
 
 void TForm1::openFileDialog(bool carving)
@@ -79,7 +80,7 @@ void TForm1::openFileDialog(bool carving)
         const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + name;
         if (special)
             logError(log, why, LogCode::caught, name);
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'), why,
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'), why,
                                {platform::Button::Ok});
         return;
     }

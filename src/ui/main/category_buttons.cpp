@@ -1,4 +1,5 @@
 #include "ui/main/category_buttons.h"
+#include "base/text_ids.h"
 
 #include <QAction>
 #include <QHelpEvent>

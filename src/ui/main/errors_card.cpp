@@ -49,7 +49,7 @@ void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, c
 {
     const StringTable& t = strings_;
     errFileNameLabel->setText(fileName);
-    errInfoLabel->setText(t.S(74) + QStringLiteral(": ") + QString::number(itemCount));
+    errInfoLabel->setText(t.S(Text::Thumbnails) + QStringLiteral(": ") + QString::number(itemCount));
     if (errorList.isEmpty()) {
         errTreePanel->hide();
         return;
@@ -58,7 +58,7 @@ void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, c
     QTreeWidget& tree = *FileDetailsTreeView;
     addSourceFileNode(tree, t, fileName, fileSize)->setExpanded(true);
 
-    auto* errors = new QTreeWidgetItem(&tree, {t.S(1)});
+    auto* errors = new QTreeWidgetItem(&tree, {t.S(Text::ErrorsList)});
     errors->setData(0, kImageIndexRole, -1);
     for (const QString& line : errorList)
         addTreeChild(line, tree, {}, errors);

@@ -10,10 +10,10 @@
 #include <QStringList>
 
 namespace {
-constexpr int kNoImageText = 103;
-constexpr int kFatalErrorText = 35;
-constexpr int kProgramNameText = 0;
-constexpr int kSeeErrorDetailsText = 69;
+constexpr int kNoImageText = Text::NoImage;
+constexpr int kFatalErrorText = Text::FatalError;
+constexpr int kProgramNameText = Text::Pellucid;
+constexpr int kSeeErrorDetailsText = Text::DoYouWantToSeeError;
 }
 
 ExtractionOutcome extractWithOutcome(const std::function<QString()>& extract, TthumbCache* cache,

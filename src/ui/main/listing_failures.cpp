@@ -4,7 +4,7 @@
 #include "base/string_table.h"
 
 namespace {
-constexpr int kUnrecognizedHeaderText = 52;
+constexpr int kUnrecognizedHeaderText = Text::UnrecognizedHeader;
 }
 
 QStringList listingFailureLines(const MemoryLogSink& log, quint64 since, const QString& openedFile,

@@ -1,6 +1,7 @@
 // The main window's extraction commands: one thumbnail into a folder, the ticked ones with an index
 // page, and one thumbnail handed to another program through a temporary file.
 #include "ui/main/thumbsDbEngine1.h"
+#include "base/text_ids.h"
 
 #include "base/thumb_list.h"
 #include "export/htmlCreator.h"
@@ -127,7 +128,7 @@ bool TForm1::cellShowsPicture(int itemIndex) const
 
 std::optional<QString> TForm1::chooseOutputFolder()
 {
-    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(HintsList.S(228), settings.lastDirOut);
+    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(HintsList.S(Text::SelectOrCreateDestinationFolder), settings.lastDirOut);
     if (!chosen)
         return std::nullopt;
     const QFileInfo typed(*chosen);
@@ -135,13 +136,13 @@ std::optional<QString> TForm1::chooseOutputFolder()
         platform::Dialogs& dialogs = seams_.dialogs;
         // A typed path that names a file cannot become the destination; a missing one is created
         // only once the user confirms it.
-        if (typed.exists() || dialogs.message(platform::MessageKind::Question, HintsList.S(228), *chosen,
+        if (typed.exists() || dialogs.message(platform::MessageKind::Question, HintsList.S(Text::SelectOrCreateDestinationFolder), *chosen,
                                               {platform::Button::Ok, platform::Button::Cancel})
                                   != platform::Button::Ok)
             return std::nullopt;
         if (!QDir().mkpath(*chosen)) {
-            dialogs.message(platform::MessageKind::Error, HintsList.S(35),
-                            HintsList.S(166) + QStringLiteral(":\n") + *chosen, {platform::Button::Ok});
+            dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError),
+                            HintsList.S(Text::UnableToCreate) + QStringLiteral(":\n") + *chosen, {platform::Button::Ok});
             return std::nullopt;
         }
     }
@@ -165,14 +166,14 @@ void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
-    dialogs.message(platform::MessageKind::Information, HintsList.S(0),
-                    HintsList.S(33) + QStringLiteral("!\n") + HintsList.S(5) + QStringLiteral(":\n") + path,
+    dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid),
+                    HintsList.S(Text::OperationComplete) + QStringLiteral("!\n") + HintsList.S(Text::File) + QStringLiteral(":\n") + path,
                     {platform::Button::Ok});
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64),
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::DoYouWantToOpenDestination),
                         {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
         seams_.shell.explore(settings.lastDirOut);
@@ -182,7 +183,7 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(47), HintsList.S(103) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning), HintsList.S(Text::NoImage) + QLatin1Char('!'),
                                {platform::Button::Ok});
         return;
     }
@@ -270,7 +271,7 @@ void TForm1::offerIndexPage(const QString& folder)
         return;
     }
 
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(65), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::RunHTMLFile), yesNo)
         == platform::Button::Yes) {
         htmlCreator.reset();
         htmlCreator = std::make_unique<HtmlCreator>(
@@ -280,10 +281,10 @@ void TForm1::offerIndexPage(const QString& folder)
         if (htmlCreator->written() && QFileInfo(page).isFile())
             platform::shellOpenFile(seams_.shell, dialogs, page);
         else
-            dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+            dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
                             {platform::Button::Ok});
     }
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(64), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
         seams_.shell.explore(folder);
     offerErrors();
@@ -296,7 +297,7 @@ QString TForm1::itemDescription(int itemIndex) const
         return {};
     QString text = record->nameText;
     if (!trimControls(record->dateText).isEmpty())
-        text += QStringLiteral(". ") + HintsList.S(4) + QStringLiteral(": ") + record->dateText;
+        text += QStringLiteral(". ") + HintsList.S(Text::Modified) + QStringLiteral(": ") + record->dateText;
     return trimControls(text);
 }
 
@@ -305,7 +306,7 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
     stopPageShow();
     platform::Dialogs& dialogs = seams_.dialogs;
     if (!cellShowsPicture(itemIndex)) {
-        dialogs.message(platform::MessageKind::Information, HintsList.S(0), HintsList.S(103) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid), HintsList.S(Text::NoImage) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
@@ -319,7 +320,7 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(35), HintsList.S(35) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
@@ -352,7 +353,7 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Information, HintsList.S(0), HintsList.S(103) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid), HintsList.S(Text::NoImage) + QLatin1Char('!'),
                                {platform::Button::Ok});
         return;
     }

@@ -1,5 +1,6 @@
 // The main window's texts from the language string table, and the language choice.
 #include "ui/main/thumbsDbEngine1.h"
+#include "base/text_ids.h"
 
 #include "opencache/thumbCache.h"
 #include "ui/main/category_buttons.h"
@@ -14,17 +15,17 @@
 void TForm1::applyLanguage()
 {
     const StringTable& t = HintsList;
-    toolbarCaption_->setText(t.S(0));
-    captionText = t.S(0) + QLatin1Char(' ') + settings.versionText + QStringLiteral("     ") + onlineAddress;
+    toolbarCaption_->setText(t.S(Text::Pellucid));
+    captionText = t.S(Text::Pellucid) + QLatin1Char(' ') + settings.versionText + QStringLiteral("     ") + onlineAddress;
     setWindowTitle(captionText);
     retitleListColumns();
-    imgMenu->setToolTip(t.S(236));
+    imgMenu->setToolTip(t.S(Text::HideMenu));
     actions_.applyLanguage(t);
     const int categories[] = {5, 205, 110, 7};
     for (int i = 0; i < 4; ++i)
         catMenuItems_->setCategoryCaption(i, t.S(categories[i]));
     for (int i = 0; i < HelpPage::kTrees; ++i)
-        helpPage_->tree(i)->setToolTip(t.S(238));
+        helpPage_->tree(i)->setToolTip(t.S(Text::ClickToExpandNarrow));
     settingsPage_->applyLanguage();
     emit languageApplied();
     update();
@@ -33,14 +34,14 @@ void TForm1::applyLanguage()
 void TForm1::retitleListColumns()
 {
     const StringTable& t = HintsList;
-    thumbListColumns = {t.S(2), t.S(3), t.S(4)};
+    thumbListColumns = {t.S(Text::Number), t.S(Text::OriginalName), t.S(Text::Modified)};
     if (!thumbCache)
         return;
     const QString name = thumbCache->fileName();
     if (QFileInfo(name).fileName().toLower() == QStringLiteral("thumbcache_idx.db"))
-        thumbListColumns[1] = t.S(102);
+        thumbListColumns[1] = t.S(Text::MaximumSizesAvailable);
     else if (name.toLower().contains(QStringLiteral("thumbcache_")))
-        thumbListColumns[1] = t.S(95);
+        thumbListColumns[1] = t.S(Text::ExternalFileReference);
 }
 
 void TForm1::langRadioGroupClick(int index)

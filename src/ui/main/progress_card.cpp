@@ -89,7 +89,7 @@ void ProgressCard::setOverallProgress(qint64 current, qint64 total)
     } else {
         ProgressBarTop->setValue(toBarValue(current));
     }
-    progressTitleLabel->setText(strings_.S(248) + QStringLiteral(": ") + QString::number(current) + QLatin1Char('/')
+    progressTitleLabel->setText(strings_.S(Text::ConvertingCustomThumbnailDatabases) + QStringLiteral(": ") + QString::number(current) + QLatin1Char('/')
                                 + QString::number(total));
     QCoreApplication::processEvents();
 }

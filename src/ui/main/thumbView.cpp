@@ -272,10 +272,10 @@ void TthumbView1::applyLanguage()
         action->setText(t.S(number));
         action->setToolTip(t.S(number));
     }
-    sizesRadioGroup->setTitle(t.S(102));
-    thumbTreeCaptionPanel->setText(t.S(91));
-    thumbImage->setToolTip(t.S(194));
-    brandImage->setText(t.S(0));
+    sizesRadioGroup->setTitle(t.S(Text::MaximumSizesAvailable));
+    thumbTreeCaptionPanel->setText(t.S(Text::ThumbnailDetails));
+    thumbImage->setToolTip(t.S(Text::CtrlWheelZoomHoldLeftClick));
+    brandImage->setText(t.S(Text::Pellucid));
 }
 
 ThumbViewMapTexts TthumbView1::mapTexts() const

@@ -50,7 +50,7 @@ std::span<const QString> rowsOf(const std::array<QString, N>& texts)
 void addXpGroups(QTreeWidget& tree, const StringTable& t, const TaList& record, const TthumbInfo& info)
 {
     addGroup(tree, info.streamHeaderTexts[0], rowsOf(info.streamHeaderTexts));
-    QTreeWidgetItem* root = addMapNode(t.S(90), tree, kNoPicture, nullptr);
+    QTreeWidgetItem* root = addMapNode(t.S(Text::ThumbnailInfo), tree, kNoPicture, nullptr);
     addTreeChild(record.caption, tree, labelOf(t, 2), root);
     addTreeChild(record.name, tree, labelOf(t, 3), root);
     addTreeChild(record.dateText, tree, labelOf(t, 4), root);
@@ -84,7 +84,7 @@ void addEntryGroups(QTreeWidget& tree, const StringTable& t, const QString& type
     entryGroup(info.win7HeaderTexts);
     entryGroup(info.win8HeaderTexts);
 
-    QTreeWidgetItem* root = addMapNode(t.S(90), tree, kNoPicture, nullptr);
+    QTreeWidgetItem* root = addMapNode(t.S(Text::ThumbnailInfo), tree, kNoPicture, nullptr);
     if (info.itemCaption != QLatin1String("-1"))
         addTreeChild(info.itemCaption, tree, labelOf(t, 2), root);
     addTreeChild(record.sizesText, tree, labelOf(t, 102), root);

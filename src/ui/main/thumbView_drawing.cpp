@@ -24,7 +24,7 @@ namespace {
 constexpr int kChooserColumnWidth = 100;
 constexpr int kChooserMargin = 25;
 constexpr int kMustIndexLine = 512;
-constexpr int kNoImageText = 103;
+constexpr int kNoImageText = Text::NoImage;
 
 } // namespace
 
@@ -70,7 +70,7 @@ void TthumbView1::showCurrentRecord()
 
 void TthumbView1::setCaption(const QString& tail)
 {
-    setWindowTitle(host_.strings.S(174) + QStringLiteral(" # ") + tail);
+    setWindowTitle(host_.strings.S(Text::Thumbnail) + QStringLiteral(" # ") + tail);
 }
 
 void TthumbView1::fillSizesRadioGroup(int itemIndex)
@@ -88,7 +88,7 @@ void TthumbView1::fillSizesRadioGroup(int itemIndex)
         sizesButtons_->removeButton(button);
         delete button;
     }
-    sizesRadioGroup->setTitle(host_.strings.S(102));
+    sizesRadioGroup->setTitle(host_.strings.S(Text::MaximumSizesAvailable));
     const SizeChoices choices = sizeChoices(cache->sizeList, cache->chosenSizeIndex);
     const int columns = static_cast<int>(choices.captions.size());
     // Wide enough for its title too: a chooser of one or two sizes would cut it.

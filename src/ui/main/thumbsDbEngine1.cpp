@@ -1,4 +1,5 @@
 #include "ui/main/thumbsDbEngine1.h"
+#include "base/text_ids.h"
 
 #include "opencache/thumbnail_display.h"
 
@@ -108,7 +109,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
         seams_.makeCache = [](EngineContext context, int perPage, const QString& name, bool carving) {
             return std::make_unique<TthumbCache>(context, perPage, name, carving);
         };
-    thumbListColumns = {HintsList.S(2), HintsList.S(3), HintsList.S(4)};
+    thumbListColumns = {HintsList.S(Text::Number), HintsList.S(Text::OriginalName), HintsList.S(Text::Modified)};
     connect(&busyState(), &BusyState::changed, this, &TForm1::busyChanged);
     setupWidgets();
     setupGallery();
@@ -178,7 +179,7 @@ void TForm1::setupTitleStrip(QWidget* parent)
     brandImage = new QLabel(strip);
     brandImage->setObjectName(QStringLiteral("brandImage"));
     brandImage->setFixedWidth(brandWidth);
-    brandImage->setPixmap(brandPicture(brandWidth, HintsList.S(0)));
+    brandImage->setPixmap(brandPicture(brandWidth, HintsList.S(Text::Pellucid)));
     brandImage->setAlignment(Qt::AlignCenter);
     brandImage->setCursor(Qt::PointingHandCursor);
     brandImage->installEventFilter(this);
@@ -320,10 +321,10 @@ void TForm1::FormActivate()
     try {
         runFirstActivation();
     } catch (const std::exception& error) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'),
                                describeException(error), {platform::Button::Ok});
     } catch (...) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(35) + QLatin1Char('!'), {},
+        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'), {},
                                {platform::Button::Ok});
     }
 }
@@ -439,10 +440,10 @@ void TForm1::imgMenuClick()
 {
     if (!SplitView1->isHidden()) {
         SplitView1->hide();
-        imgMenu->setToolTip(HintsList.S(237));
+        imgMenu->setToolTip(HintsList.S(Text::ShowMenu));
     } else {
         SplitView1->show();
-        imgMenu->setToolTip(HintsList.S(236));
+        imgMenu->setToolTip(HintsList.S(Text::HideMenu));
     }
 }
 
@@ -466,7 +467,7 @@ void TForm1::actHelpOnlineExecute()
 
 void TForm1::actHelpAboutExecute()
 {
-    TAbout1 about({HintsList.S(0), settings.versionText, onlineAddress}, [this] { actHelpOnlineExecute(); }, this);
+    TAbout1 about({HintsList.S(Text::Pellucid), settings.versionText, onlineAddress}, [this] { actHelpOnlineExecute(); }, this);
     about.exec();
 }
 
@@ -515,7 +516,7 @@ void TForm1::shredTempFilesOnClose()
     if (shredTempFiles) {
         // A stand-in shredder (tests) gets the files once the user agreed, as the real one would.
         if (!tempFilesListBox.isEmpty()
-            && seams_.dialogs.message(platform::MessageKind::Question, HintsList.S(0), HintsList.S(100),
+            && seams_.dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::ShredTemporaryFiles),
                                       {platform::Button::Yes, platform::Button::No})
                 == platform::Button::Yes)
             shredTempFiles(tempFilesListBox);

@@ -141,7 +141,7 @@ public:
     // The language.
     void applyLanguage();
     void langRadioGroupClick(int index);
-    QString getFatalErrorCaption() const { return HintsList.S(35); }
+    QString getFatalErrorCaption() const { return HintsList.S(Text::FatalError); }
 
     // Long work.
     void showProgress(const QString& text, qint64 current, qint64 total);

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The numbers of the file-information texts this tree reads.
-namespace Text {
-constexpr int fullName = 1;
-constexpr int entryCount = 3;
-constexpr int xpCatalogVersion = 4;
-constexpr int xpPictureSize = 5;
-constexpr int xpHeaderTitle = 6;
-constexpr int headerTitle = 23;
-constexpr int sizeTitle = 32;
-constexpr int lastSizeRow = 48; // Windows 8.1's extra size row follows the others
-}
-
 enum class Family { xpDatabase, index, cacheFile, carved, unknown };
 
 Family familyOf(const QString& typeName)
@@ -55,7 +43,7 @@ public:
 
     QTreeWidgetItem* addRoot()
     {
-        root_ = addSourceFileNode(tree_, strings_, info_.text(Text::fullName), info_.fileSize);
+        root_ = addSourceFileNode(tree_, strings_, info_.text(InfoSlot::fullName), info_.fileSize);
         return root_;
     }
 
@@ -92,31 +80,31 @@ void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QStri
     const Family family = familyOf(typeName);
     switch (family) {
     case Family::xpDatabase:
-        fill.addLabelledText(73, Text::xpCatalogVersion);
-        fill.addLabelledText(74, Text::entryCount);
-        fill.addLabelledText(40, Text::xpPictureSize);
+        fill.addLabelledText(Text::Version, InfoSlot::xpCatalogVersion);
+        fill.addLabelledText(Text::Thumbnails, InfoSlot::entryCount);
+        fill.addLabelledText(Text::ImageDimension, InfoSlot::xpPictureSize);
         break;
     case Family::index:
     case Family::cacheFile:
-    case Family::carved: fill.addLabelledText(74, Text::entryCount); break;
+    case Family::carved: fill.addLabelledText(Text::Thumbnails, InfoSlot::entryCount); break;
     case Family::unknown: return; // nothing of its kind is known, and the root stays folded
     }
     root->setExpanded(true);
 
     switch (family) {
     case Family::xpDatabase:
-        if (!info.text(Text::xpHeaderTitle).isEmpty())
-            fill.addGroup(Text::xpHeaderTitle, textRange(7, 22));
+        if (!info.text(InfoSlot::xpHeaderTitle).isEmpty())
+            fill.addGroup(InfoSlot::xpHeaderTitle, textRange(InfoSlot::firstXpHeaderRow, InfoSlot::lastXpHeaderRow));
         break;
     case Family::index:
-        if (!info.text(Text::headerTitle).isEmpty())
-            fill.addGroup(Text::headerTitle, {24, 26, 27, 28, 30, 31});
-        if (!info.text(Text::sizeTitle).isEmpty())
-            fill.addGroup(Text::sizeTitle, textRange(33, Text::lastSizeRow));
+        if (!info.text(InfoSlot::headerTitle).isEmpty())
+            fill.addGroup(InfoSlot::headerTitle, {24, 26, 27, 28, 30, 31});
+        if (!info.text(InfoSlot::sizeTitle).isEmpty())
+            fill.addGroup(InfoSlot::sizeTitle, textRange(InfoSlot::firstSizeRow, InfoSlot::lastSizeRow));
         break;
     case Family::cacheFile:
         // Added even with an empty title: a cache file always has a header.
-        fill.addGroup(Text::headerTitle, textRange(24, 31));
+        fill.addGroup(InfoSlot::headerTitle, textRange(InfoSlot::signatureRow, InfoSlot::lastHeaderRow));
         break;
     case Family::carved:
     case Family::unknown: break;

@@ -202,22 +202,22 @@ void PdfSetupCard::applyCaptions()
 {
     const StringTable& t = strings_;
     const auto padded = [&t](int n) { return QLatin1Char(' ') + t.S(n) + QLatin1Char(' '); };
-    pdfTitleLabel->setText(t.S(137));
-    encHeaderPanelLabel->setText(t.S(142));
-    protectionHPanelLabel->setText(t.S(138));
-    metadataHPanelLabel->setText(t.S(139));
+    pdfTitleLabel->setText(t.S(Text::PDFFile));
+    encHeaderPanelLabel->setText(t.S(Text::EnableEncryption));
+    protectionHPanelLabel->setText(t.S(Text::Protection));
+    metadataHPanelLabel->setText(t.S(Text::PDFMetadata));
     userPwdGroupBox->setTitle(padded(140));
     ownerPwdGroupBox->setTitle(padded(141));
-    enableEncCheckBox->setText(t.S(142));
+    enableEncCheckBox->setText(t.S(Text::EnableEncryption));
     permissionLabel->setText(padded(143));
-    userPwdLabel1->setText(t.S(144));
-    ownerPwdLabel1->setText(t.S(144));
-    userPwdLabel2->setText(t.S(145));
-    ownerPwdLabel2->setText(t.S(145));
-    authorLabel->setText(t.S(146));
-    titleLabel->setText(t.S(147));
-    subjectLabel->setText(t.S(148));
-    keywordsLabel->setText(t.S(149));
+    userPwdLabel1->setText(t.S(Text::Password));
+    ownerPwdLabel1->setText(t.S(Text::Password));
+    userPwdLabel2->setText(t.S(Text::ConfirmPassword));
+    ownerPwdLabel2->setText(t.S(Text::ConfirmPassword));
+    authorLabel->setText(t.S(Text::Author));
+    titleLabel->setText(t.S(Text::Title));
+    subjectLabel->setText(t.S(Text::Subject));
+    keywordsLabel->setText(t.S(Text::Keywords));
     const std::pair<QCheckBox*, int> permissions[] = {
         {assemblyCheckBox, 150}, {copyCheckBox, 151},        {printingCheckBox, 152},    {printing12CheckBox, 153},
         {editAnnoCheckBox, 154}, {fillingAnnoCheckBox, 155}, {editContentCheckBox, 156}, {infoCopyCheckBox, 157},
@@ -234,11 +234,11 @@ void PdfSetupCard::prepare(bool databaseMode, const QString& author)
     pdfDatabaseMode_ = databaseMode;
     applyCaptions();
     const StringTable& t = strings_;
-    pdfFileRadioGroup->setItems({t.S(158), t.S(159), t.S(160)});
+    pdfFileRadioGroup->setItems({t.S(Text::ThumbnailsWithInfo), t.S(Text::ThumbnailsWithInfoInComment), t.S(Text::ThumbnailsOnly)});
     pdfFileRadioGroup->setItemIndex(kDefaultKind);
     QStringList perRow;
     for (const char* count : {"2 ", "3 ", "4 ", "5 "})
-        perRow.append(QString::fromLatin1(count) + t.S(161));
+        perRow.append(QString::fromLatin1(count) + t.S(Text::ThumbnailsInRow));
     inRowRadioGroup->setItems(perRow);
     inRowRadioGroup->setItemIndex(kDefaultPerRow);
     pdfFileRadioGroupClick();

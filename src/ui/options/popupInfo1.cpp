@@ -79,7 +79,7 @@ void TpopupInfo1::place(OptionsCard card)
 void TpopupInfo1::showFileInfo(const QString& typeName, const TfileInfo& info)
 {
     place(OptionsCard::fileInfo);
-    const QString caption = seams_.strings.S(28);
+    const QString caption = seams_.strings.S(Text::FileDetails);
     setWindowTitle(caption);
     fileInfoCard_->label->setText(caption);
     fillFileInfoTree(*fileInfoCard_->tree, seams_.strings, typeName, info);
@@ -90,7 +90,7 @@ void TpopupInfo1::showFileInfo(const QString& typeName, const TfileInfo& info)
 void TpopupInfo1::showErrors(const QString& title, const QStringList& lines)
 {
     place(OptionsCard::errors);
-    const QString caption = seams_.strings.S(1);
+    const QString caption = seams_.strings.S(Text::ErrorsList);
     setWindowTitle(caption);
     errorsCard_->label->setText(caption);
     QTreeWidget& tree = *errorsCard_->tree;
@@ -107,7 +107,7 @@ void TpopupInfo1::showErrors(const QString& title, const QStringList& lines)
 void TpopupInfo1::showMasks(const QStringList& masks)
 {
     place(OptionsCard::masks);
-    const QString caption = seams_.strings.S(202);
+    const QString caption = seams_.strings.S(Text::SelectSearchPattern);
     setWindowTitle(caption);
     masksCard_->maskGroupBox->setTitle(caption);
     masksCard_->fill(masks);
@@ -118,7 +118,7 @@ void TpopupInfo1::showMasks(const QStringList& masks)
 void TpopupInfo1::showPdfSetup(bool databaseMode)
 {
     place(OptionsCard::pdfSetup);
-    setWindowTitle(seams_.strings.S(165));
+    setWindowTitle(seams_.strings.S(Text::PDFFileSetup));
     pdfSetUpCard_->prepare(databaseMode, seams_.authorPreset ? seams_.authorPreset() : QString());
     showCard(QStringLiteral("pdfSetUpCard"));
     update();
@@ -176,7 +176,7 @@ bool TpopupInfo1::pdfDatabaseMode() const
 void TpopupInfo1::showEvent(QShowEvent* event)
 {
     // The hint follows the language at every showing.
-    exitPopupAct_->setToolTip(seams_.strings.S(185));
+    exitPopupAct_->setToolTip(seams_.strings.S(Text::Hide));
     QDialog::showEvent(event);
 }
 

@@ -150,11 +150,11 @@ void HelpPage::setTreeFontSize(int points)
 void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScreen)
 {
     const StringTable& t = context_.strings;
-    mapLabel0->setText(t.S(227));
+    mapLabel0->setText(t.S(Text::ProgramMap));
     const int titles[kTrees] = {226, 205, 6, 182, 110};
     for (int i = 0; i < kTrees; ++i) {
         trees_[static_cast<size_t>(i)]->clear();
-        trees_[static_cast<size_t>(i)]->setToolTip(t.S(238));
+        trees_[static_cast<size_t>(i)]->setToolTip(t.S(Text::ClickToExpandNarrow));
         mapLabels[static_cast<size_t>(i)]->setText(t.S(titles[i]));
     }
     buildSupportedFilesMap(*trees_[0]);
@@ -188,7 +188,7 @@ void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
     MapBuilder::expand(open);
 
     const QAction* locatorAction = context_.mainAction(QStringLiteral("actFileLocator"));
-    QTreeWidgetItem* locator = map.top(context_.strings.S(26), locatorAction ? actionImageIndex(*locatorAction) : -1);
+    QTreeWidgetItem* locator = map.top(context_.strings.S(Text::FileLocator), locatorAction ? actionImageIndex(*locatorAction) : -1);
     map.child(locator, 62, subGroup);
     QTreeWidgetItem* patterns = map.child(locator, 225, subGroup);
     for (const char* pattern : {"thumbs.db", "ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"})
@@ -251,7 +251,7 @@ void HelpPage::buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sourc
     map.child(gallery, 233, check);
     QTreeWidgetItem* extract = map.childAction(gallery, context_.mainAction(QStringLiteral("actExtractChecked")));
     map.child(extract, 228, leaf);
-    map.child(extract, t.S(65) + QStringLiteral(": ") + t.S(57), leaf);
+    map.child(extract, t.S(Text::RunHTMLFile) + QStringLiteral(": ") + t.S(Text::ThumbnailsExtractionReport), leaf);
     map.child(extract, 64, leaf);
     MapBuilder::expand(extract);
     map.childAction(gallery, context_.mainAction(QStringLiteral("act2PDFChecked")));
@@ -267,7 +267,7 @@ void HelpPage::buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sourc
     map.childAction(databases, context_.mainAction(QStringLiteral("actShowReportPage")));
     MapBuilder::expand(map.childAction(databases, context_.mainAction(QStringLiteral("actAddCheckedtoReport"))));
     MapBuilder::expand(databases);
-    map.top(t.S(236) + QLatin1Char('/') + t.S(237), menu);
+    map.top(t.S(Text::HideMenu) + QLatin1Char('/') + t.S(Text::ShowMenu), menu);
     map.topAction(context_.mainAction(QStringLiteral("actExit")));
 }
 
@@ -286,11 +286,11 @@ void HelpPage::buildSettingsMap(QTreeWidget& tree)
     const QString arrow = QStringLiteral(" -> ");
     QTreeWidgetItem* delays = map.top(207, group);
     QTreeWidgetItem* slide = map.child(delays, 210, subGroup);
-    map.child(slide, t.S(8) + arrow + t.S(184) + arrow + t.S(197), leaf);
+    map.child(slide, t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow + t.S(Text::ThumbnailShowStart), leaf);
     QTreeWidgetItem* page = map.child(delays, 211, subGroup);
-    map.child(page, t.S(8) + arrow + t.S(177), leaf);
+    map.child(page, t.S(Text::Open) + arrow + t.S(Text::PageShowStart), leaf);
     QTreeWidgetItem* file = map.child(delays, 212, subGroup);
-    map.child(file, t.S(26) + arrow + t.S(186), leaf);
+    map.child(file, t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart), leaf);
     for (QTreeWidgetItem* item : {slide, page, file, delays})
         MapBuilder::expand(item);
 }
@@ -303,11 +303,11 @@ void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sou
         return sources.reportAction ? sources.reportAction(QString::fromLatin1(name)) : nullptr;
     };
     map.top(264, group);
-    map.plain(t.S(265));
+    map.plain(t.S(Text::WhichMayBeLocatedInDifferent));
     map.top(266, group);
     map.top(267, group);
     map.top(263, group);
-    map.plain(QLatin1Char('(') + t.S(271) + QLatin1Char(')'));
+    map.plain(QLatin1Char('(') + t.S(Text::ByClickingOnceOnTheHeader) + QLatin1Char(')'));
 
     QTreeWidgetItem* custom = map.top(183, group);
     map.child(custom, 261, subGroup);
@@ -339,7 +339,7 @@ void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sou
     QTreeWidgetItem* search = map.top(258, group);
     map.child(search, 272, subGroup);
     if (search)
-        addTreeChild(t.S(273), tree, {}, search);
+        addTreeChild(t.S(Text::InAllDatabasesWhichWereCreated), tree, {}, search);
     map.child(search, 274, subGroup);
     for (const char* name : {"ActionHideSearch", "ActionShowSearch"})
         if (const QAction* action = report(name))

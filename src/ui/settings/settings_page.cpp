@@ -29,7 +29,7 @@ T* named(T* object, const char* name)
 
 QString secondsText(const StringTable& t, int position)
 {
-    return QString::number(position) + QLatin1Char(' ') + t.S(38);
+    return QString::number(position) + QLatin1Char(' ') + t.S(Text::Seconds);
 }
 
 } // namespace
@@ -200,8 +200,8 @@ void SettingsPage::attachDelayHandlers()
 void SettingsPage::captionLayoutLabels()
 {
     const StringTable& t = context_.strings;
-    rowsLabel->setText(t.S(203) + QStringLiteral(": ") + QString::number(rowsTrackBar->value()));
-    colsLabel->setText(t.S(204) + QStringLiteral(": ") + QString::number(colsTrackBar->value()));
+    rowsLabel->setText(t.S(Text::Rows) + QStringLiteral(": ") + QString::number(rowsTrackBar->value()));
+    colsLabel->setText(t.S(Text::Columns) + QStringLiteral(": ") + QString::number(colsTrackBar->value()));
 }
 
 void SettingsPage::rowscolsTrackBarChange()
@@ -221,11 +221,11 @@ void SettingsPage::delayTrackBarChange(QObject* sender)
 {
     const StringTable& t = context_.strings;
     const QString arrow = QStringLiteral(" -> ");
-    slideShowLabel->setText(t.S(8) + arrow + t.S(184) + arrow + t.S(197) + QStringLiteral(". ") + t.S(210)
+    slideShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow + t.S(Text::ThumbnailShowStart) + QStringLiteral(". ") + t.S(Text::NextThumbnailDelay)
                             + QStringLiteral(": ") + secondsText(t, slideShowTrackBar->value()));
-    pageShowLabel->setText(t.S(8) + arrow + t.S(177) + QStringLiteral(". ") + t.S(211) + QStringLiteral(": ")
+    pageShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::PageShowStart) + QStringLiteral(". ") + t.S(Text::NextPageDelay) + QStringLiteral(": ")
                            + secondsText(t, pageShowTrackBar->value()));
-    fileShowLabel->setText(t.S(26) + arrow + t.S(186) + QStringLiteral(". ") + t.S(212) + QStringLiteral(": ")
+    fileShowLabel->setText(t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart) + QStringLiteral(". ") + t.S(Text::NextFileDelay) + QStringLiteral(": ")
                            + secondsText(t, fileShowTrackBar->value()));
 
     const auto* bar = qobject_cast<const TrackBar*>(sender);
@@ -297,10 +297,10 @@ void SettingsPage::ActionSetCardSelectExecute(QObject* sender)
 void SettingsPage::applyLanguage()
 {
     const StringTable& t = context_.strings;
-    langRadioGroup->setTitle(t.S(30));
-    setTitleGalleryLabel->setText(t.S(205));
-    bottomPanelLabel->setText(t.S(208));
-    rightPanelLabel->setText(t.S(209));
+    langRadioGroup->setTitle(t.S(Text::Localization));
+    setTitleGalleryLabel->setText(t.S(Text::ThumbnailGallery));
+    bottomPanelLabel->setText(t.S(Text::BottomToolbarForThumbnailDuplicatedIn));
+    rightPanelLabel->setText(t.S(Text::RightToolbarForThumbnailDuplicatedIn));
     const std::pair<QAction*, int> actions[] = {
         {ActSetGalleryCardSelect, 205}, {ActSetLangCardSelect, 30}, {ActSetDelayCardSelect, 207}};
     for (const auto& [action, number] : actions) {

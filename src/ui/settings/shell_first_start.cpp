@@ -39,9 +39,9 @@ DbAssociation dbAssociationFor(const ProgramIdentity& program, const StringTable
     wanted.className = program.associationClass();
     wanted.applicationName = program.linkName();
     wanted.executable = program.executable;
-    wanted.description = texts.S(66);
-    wanted.question = texts.S(163) + QLatin1Char('?');
-    wanted.unableToCreate = texts.S(166);
+    wanted.description = texts.S(Text::ThumbnailCacheFiles);
+    wanted.question = texts.S(Text::AssociateThisProgramWithDbFiles) + QLatin1Char('?');
+    wanted.unableToCreate = texts.S(Text::UnableToCreate);
     return wanted;
 }
 
@@ -62,7 +62,7 @@ FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, cons
         if (result == StepResult::failed)
             logError(log,
                      formatErrorMessage(ErrorTag::caughtUnknown, kSource, 5042, QStringLiteral("ActionQuickLaunchIconExecute"))
-                         + QLatin1Char(' ') + texts.S(31) + QStringLiteral(": ") + texts.S(34),
+                         + QLatin1Char(' ') + texts.S(Text::Error) + QStringLiteral(": ") + texts.S(Text::UnableToCreateAQuickLaunch),
                      LogCode::caught, QString());
         return result;
     });

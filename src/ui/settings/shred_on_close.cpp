@@ -37,7 +37,7 @@ public:
         else
             shredded = {platform::ShredStatus::openFailed, QStringLiteral("outside the program's temporary folder")};
         if (!shredded.ok()) {
-            report_ += QLatin1Char(' ') + path + QLatin1Char(' ') + texts_.S(31) + QStringLiteral("!\n");
+            report_ += QLatin1Char(' ') + path + QLatin1Char(' ') + texts_.S(Text::Error) + QStringLiteral("!\n");
             result_.notShredded.append(path);
             logError(log_,
                      formatErrorMessage(ErrorTag::ioFailure, QStringLiteral("thumbsDbEngine1"),
@@ -69,7 +69,7 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
     if (tempFiles.isEmpty())
         return result;
     result.asked = true;
-    if (dialogs.message(platform::MessageKind::Question, QString(), texts.S(100),
+    if (dialogs.message(platform::MessageKind::Question, QString(), texts.S(Text::ShredTemporaryFiles),
                         {platform::Button::Yes, platform::Button::No})
         != platform::Button::Yes)
         return result;
@@ -87,8 +87,8 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
 
     if (!stage.report().isEmpty()) {
         dialogs.message(platform::MessageKind::Warning, QString(),
-                        texts.S(101) + QStringLiteral("!\n") + texts.S(72) + QStringLiteral(": \n") + tempDir
-                            + QLatin1Char('\n') + texts.S(39) + QStringLiteral(": \n") + stage.report(),
+                        texts.S(Text::SomeFilesNotDeleted) + QStringLiteral("!\n") + texts.S(Text::DirectoryName) + QStringLiteral(": \n") + tempDir
+                            + QLatin1Char('\n') + texts.S(Text::Files) + QStringLiteral(": \n") + stage.report(),
                         {platform::Button::Ok});
     }
     return result;

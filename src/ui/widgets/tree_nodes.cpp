@@ -40,13 +40,13 @@ QTreeWidgetItem* addMapNode(const QString& text, QTreeWidget& tree, int imageInd
 
 QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName, qint64 fileSize)
 {
-    QTreeWidgetItem* source = addNode(strings.S(89), tree, -1, nullptr);
+    QTreeWidgetItem* source = addNode(strings.S(Text::SourceFileInfo), tree, -1, nullptr);
     const qsizetype cut = lastSeparator(fileName);
     const QString colon = QStringLiteral(": ");
-    addTreeChild(fileName.mid(cut + 1), tree, strings.S(71) + colon, source);
-    addTreeChild(cut >= 0 ? fileName.left(cut + 1) : QString(), tree, strings.S(72) + colon, source);
+    addTreeChild(fileName.mid(cut + 1), tree, strings.S(Text::FileName) + colon, source);
+    addTreeChild(cut >= 0 ? fileName.left(cut + 1) : QString(), tree, strings.S(Text::DirectoryName) + colon, source);
     // The whole 64-bit size: a cut to 32 bits would misreport large evidence files.
     if (fileSize != -1)
-        addTreeChild(QString::number(fileSize), tree, strings.S(60) + colon, source);
+        addTreeChild(QString::number(fileSize), tree, strings.S(Text::Size) + colon, source);
     return source;
 }
