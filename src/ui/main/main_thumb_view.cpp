@@ -7,6 +7,7 @@
 #include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
@@ -15,16 +16,10 @@
 
 ThumbViewHost TForm1::thumbViewHost(int startIndex)
 {
-    return {thumbList_,
+    return {*thumbViewSource_,
             strings_,
             log_,
             [this] { return openCache_.get(); },
-            [this](int itemIndex, QImage& target, int sizeIndex) {
-                // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
-                if (openCache_)
-                    showThumbnail(*openCache_, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
-                                  sizeIndex);
-            },
             [this](int itemIndex) {
                 if (openCache_)
                     listEntrySizes(openCache_->sizeList, thumbList_, itemIndex,
@@ -47,6 +42,18 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
 
 void TForm1::setupThumbView()
 {
+    thumbViewSource_ = std::make_unique<ListThumbnailSource>(
+        thumbList_,
+        [this](int itemIndex, QImage& target, int sizeIndex) {
+            // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
+            if (openCache_)
+                showThumbnail(*openCache_, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
+                              sizeIndex);
+        },
+        &strings_,
+        [this] {
+            return openCache_ ? LastDrawing{openCache_->typeName(), openCache_->thumbInfo.get()} : LastDrawing{};
+        });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.
     auto mapWindow = std::make_shared<std::unique_ptr<TthumbView1>>();

@@ -284,6 +284,7 @@ private:
     bool closed_ = false;
     std::unique_ptr<ThumbnailWork> ownThumbnails_; // the display and extraction of the open cache
     std::unique_ptr<ListThumbnailSource> gallerySource_; // the gallery's view of the listed thumbnails
+    std::unique_ptr<ListThumbnailSource> thumbViewSource_; // the single-thumbnail window's view of them
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
 };
