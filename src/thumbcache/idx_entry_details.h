@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
 #include "thumbcache/entry_display_site.h"
-#include "thumbcache/index_version.h"
 
 #include <QString>
 

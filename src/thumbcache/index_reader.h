@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumbcache/index_version.h"
+#include "base/generation.h"
 
 #include <QString>
 
@@ -31,10 +31,9 @@ int processWin7Idx(EngineContext& context, TfileInfo& info, const QString& index
 int processWin8Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName);
 int processWin10Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName);
 
-// The reader families, as the dispatch calls them.
-enum class IndexFamily { Vista, Win7, Win8, Win10 };
-
 // The walk itself over bytes already opened; `indexFileName` names the index for the log and for the
 // size rank. Used by the four readers above and by the fuzz target.
-int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
+// `generation` is an index generation; Windows 8 and 8.1 (both read by processWin8Idx) are told
+// apart by the header, whichever of the two is passed.
+int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
                      const QString& indexFileName);

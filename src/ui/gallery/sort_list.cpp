@@ -1,5 +1,6 @@
 #include "ui/gallery/sort_list.h"
 
+#include "base/generation.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 
@@ -9,12 +10,6 @@
 
 
 namespace {
-
-const QStringList kIndexKinds{QStringLiteral("winVidx"), QStringLiteral("win7idx"), QStringLiteral("win8idx"),
-                              QStringLiteral("win10idx")};
-const QStringList kCacheFileKinds{QStringLiteral("winV"),   QStringLiteral("win7"),  QStringLiteral("win8"),
-                                  QStringLiteral("win80"),  QStringLiteral("win8v2"), QStringLiteral("win81"),
-                                  QStringLiteral("win10")};
 
 constexpr int kFirstColumns = 3;
 
@@ -68,26 +63,27 @@ QString fileTimeOf(const ThumbListItem& item)
 
 bool isIndexTypeName(const QString& typeName)
 {
-    return kIndexKinds.contains(typeName);
+    return isIndex(generationOfTypeName(typeName));
 }
 
 QString getSortCaption(const StringTable& strings, const QString& typeName, int column)
 {
     if (typeName.isEmpty())
         return {};
+    const FileGeneration generation = generationOfTypeName(typeName);
     switch (column) {
     case 0:
         return strings.S(Text::Number);
     case 1:
-        if (typeName == QStringLiteral("winXP"))
-            return strings.S(Text::OriginalName);
-        if (isIndexTypeName(typeName))
-            return strings.S(Text::MaximumSizesAvailable);
-        if (kCacheFileKinds.contains(typeName))
-            return strings.S(Text::ExternalFileReference);
-        return {};
+        switch (roleOf(generation)) {
+        case FileRole::database: return strings.S(Text::OriginalName);
+        case FileRole::index: return strings.S(Text::MaximumSizesAvailable);
+        case FileRole::cacheFile: return strings.S(Text::ExternalFileReference);
+        default: return {};
+        }
     case 2:
-        if (typeName == QStringLiteral("winXP") || typeName == QStringLiteral("winVidx"))
+        // The XP database and the Vista index keep a time stamp per item.
+        if (roleOf(generation) == FileRole::database || indexLayoutOf(generation) == IndexVersion::Vista)
             return strings.S(Text::Modified);
         return {};
     default:

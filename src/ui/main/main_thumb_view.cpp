@@ -2,9 +2,9 @@
 // cell's view command, and unshown for the help page's program map.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/generation.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
-#include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/main/extraction_outcome.h"
@@ -28,7 +28,7 @@ ThumbViewHost TForm1::thumbViewHost()
             [this](int itemIndex) {
                 if (thumbCache)
                     listEntrySizes(thumbCache->sizeList, thumbCacheListView, itemIndex,
-                                   indexVersionFor(thumbCache->fileTypeCode(), thumbCache->versionByte()),
+                                   indexLayoutOf(thumbCache->listedGeneration()),
                                    thumbCache->fileName());
             },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },

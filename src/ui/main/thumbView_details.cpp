@@ -1,5 +1,6 @@
 #include "ui/main/thumbView_details.h"
 
+#include "base/generation.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "ui/widgets/tree_nodes.h"
@@ -14,8 +15,7 @@ constexpr int kNoPicture = -1;
 
 bool isIndexKind(const QString& typeName)
 {
-    return typeName == QLatin1String("winVidx") || typeName == QLatin1String("win7idx")
-        || typeName == QLatin1String("win8idx") || typeName == QLatin1String("win10idx");
+    return isIndex(generationOfTypeName(typeName));
 }
 
 QString labelOf(const StringTable& t, int number)
@@ -108,7 +108,7 @@ void fillDetailsTree(QTreeWidget& tree, const StringTable& strings, const ThumbD
     tree.clear();
     if (!details.record || !details.info)
         return;
-    if (details.typeName == QLatin1String("winXP"))
+    if (roleOf(generationOfTypeName(details.typeName)) == FileRole::database)
         addXpGroups(tree, strings, *details.record, *details.info);
     else
         addEntryGroups(tree, strings, details.typeName, *details.record, *details.info, details.shownPicture);

@@ -1,6 +1,6 @@
 #include "ui/options/file_info_card.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "ui/widgets/tree_nodes.h"
@@ -15,14 +15,13 @@ enum class Family { xpDatabase, index, cacheFile, carved, unknown };
 
 Family familyOf(const QString& typeName)
 {
-    if (typeName == TypeName::winXP)
-        return Family::xpDatabase;
-    if (TypeName::isIndex(typeName))
-        return Family::index;
-    if (TypeName::isCacheFile(typeName))
-        return Family::cacheFile;
-    if (typeName == TypeName::bruteForce)
-        return Family::carved;
+    switch (roleOf(generationOfTypeName(typeName))) {
+    case FileRole::database: return Family::xpDatabase;
+    case FileRole::index: return Family::index;
+    case FileRole::cacheFile: return Family::cacheFile;
+    case FileRole::carved: return Family::carved;
+    case FileRole::none: break;
+    }
     return Family::unknown;
 }
 
