@@ -135,7 +135,7 @@ FileGeneration indexGeneration(IndexVersion version)
 FileGeneration generationOfTypeName(const QString& typeName)
 {
     if (typeName.isEmpty())
-        return FileGeneration::unknown;
+        return FileGeneration::none;
     for (const GenerationRow& row : kRows)
         if (typeName == QLatin1String(row.typeName))
             return row.generation;

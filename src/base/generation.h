@@ -99,8 +99,8 @@ inline std::span<const int> displayOrderOf(FileGeneration generation) { return g
 FileGeneration generationOfHeader(HeaderMark mark, quint8 versionByte);
 // The index generation of an index layout.
 FileGeneration indexGeneration(IndexVersion version);
-// The generation of a type name as shown and stored (Windows 8 indexes give win8Index); unknown for
-// an empty or unknown name. Compared case-sensitively.
+// The generation of a type name as shown and stored (Windows 8 indexes give win8Index); none for the
+// empty text, unknown for a name no row has. Compared case-sensitively.
 FileGeneration generationOfTypeName(const QString& typeName);
 
 // The entry kind that records of a layout get: from an index, or from an opened cache file.

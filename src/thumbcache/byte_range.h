@@ -14,7 +14,7 @@ class ByteSource;
 }
 
 // Entries whose picture is a byte range of the opened file itself: entries listed from an opened
-// cache file (entry kinds 9 and 12) and carved images (99). The stored positions are trusted as far
+// cache file and carved images (their entry kinds in the generation table). The stored positions are trusted as far
 // as the file reaches: nothing beyond its end is read, and a length of 0 (a carved image still open)
 // takes at most kOpenRangeLimit bytes.
 inline constexpr qint64 kOpenRangeLimit = 409600;

@@ -12,8 +12,8 @@ namespace platform { class ByteSource; }
 // entry by entry into the context's list. They take the file's full path; a path that names no file
 // lists nothing and touches nothing. Otherwise the list's hint becomes the path, the header goes to
 // the "File Header" rows of `info`, and every entry kept becomes one item whose record holds the
-// entry's hash, its position in the index, the entry kind (10 Vista, 11 Windows 7, 30 Windows 8,
-// 31 Windows 8.1, 32 Windows 10), one cache offset per size of the version (0 where the index holds
+// entry's hash, its position in the index, the entry kind of its index layout (indexEntryKind),
+// one cache offset per size of the version (0 where the index holds
 // 0 or 0xFFFFFFFF), the sizes text ("No Image", string 103, when there is none; the name text too),
 // and the size rank against the cache files beside the index (size_rank.h). Vista entries also carry
 // their FILETIME as date and time texts. After a walk to the end, the per-size counts go to the

@@ -143,8 +143,9 @@ TEST(Generation, TypeNamesLeadToARowOfTheSameKind)
         EXPECT_EQ(found.role, row.role);
         EXPECT_EQ(found.cacheLayout, row.cacheLayout);
     }
-    for (const QString& name : {QString(), QStringLiteral("report"), QStringLiteral("WINXP"), QStringLiteral("win9")})
+    for (const QString& name : {QStringLiteral("report"), QStringLiteral("WINXP"), QStringLiteral("win9")})
         EXPECT_EQ(generationOfTypeName(name), FileGeneration::unknown) << name.toStdString();
+    EXPECT_EQ(generationOfTypeName(QString()), FileGeneration::none);
 }
 
 TEST(Generation, EveryVersionByteOfAMarkPicksARowOfThatMark)

@@ -61,16 +61,10 @@ QString fileTimeOf(const ThumbListItem& item)
 
 } // namespace
 
-bool isIndexTypeName(const QString& typeName)
+QString getSortCaption(const StringTable& strings, FileGeneration generation, int column)
 {
-    return isIndex(generationOfTypeName(typeName));
-}
-
-QString getSortCaption(const StringTable& strings, const QString& typeName, int column)
-{
-    if (typeName.isEmpty())
+    if (generation == FileGeneration::none)
         return {};
-    const FileGeneration generation = generationOfTypeName(typeName);
     switch (column) {
     case 0:
         return strings.S(Text::Number);
@@ -91,11 +85,11 @@ QString getSortCaption(const StringTable& strings, const QString& typeName, int 
     }
 }
 
-std::vector<TsortList> sortEntries(const StringTable& strings, const QString& typeName)
+std::vector<TsortList> sortEntries(const StringTable& strings, FileGeneration generation)
 {
     std::vector<TsortList> entries;
     for (int column = 0; column < kFirstColumns; ++column) {
-        const QString caption = getSortCaption(strings, typeName, column);
+        const QString caption = getSortCaption(strings, generation, column);
         if (!caption.isEmpty())
             entries.push_back(TsortList{caption, column});
     }
@@ -114,13 +108,13 @@ int compareText(const QString& first, const QString& second)
     return sign(static_cast<qint64>(first.size()) - second.size());
 }
 
-int compareItems(const ThumbListItem& first, const ThumbListItem& second, const QString& typeName, int column)
+int compareItems(const ThumbListItem& first, const ThumbListItem& second, FileGeneration generation, int column)
 {
     switch (column) {
     case 0:
         return compareNumbers(first.caption, second.caption);
     case 1:
-        if (isIndexTypeName(typeName))
+        if (isIndex(generation))
             return compareText(sizeRankOf(first), sizeRankOf(second));
         return compareText(first.subItems.value(0), second.subItems.value(0));
     case 2:
@@ -132,11 +126,11 @@ int compareItems(const ThumbListItem& first, const ThumbListItem& second, const 
     }
 }
 
-std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(const QString& typeName, int column,
+std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(FileGeneration generation, int column,
                                                                                bool ascending)
 {
-    return [typeName, column, ascending](const ThumbListItem& first, const ThumbListItem& second) {
-        const int order = compareItems(first, second, typeName, column);
+    return [generation, column, ascending](const ThumbListItem& first, const ThumbListItem& second) {
+        const int order = compareItems(first, second, generation, column);
         return ascending ? order < 0 : order > 0;
     };
 }
@@ -183,11 +177,11 @@ SortKey keyOf(const ThumbListItem& item, bool indexKind, int column)
 
 } // namespace
 
-void sortThumbList(ThumbList& list, const QString& typeName, int column, bool ascending)
+void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool ascending)
 {
     if (column < 0 || list.count() < 2)
         return; // every item compares level: a stable sort moves nothing
-    const bool indexKind = isIndexTypeName(typeName);
+    const bool indexKind = isIndex(generation);
     const auto count = static_cast<size_t>(list.count());
     std::vector<SortKey> keys(count);
     for (size_t i = 0; i < count; ++i)

@@ -18,6 +18,6 @@ void TForm1::fileInfoActExecute()
 {
     if (!thumbCache || isBusy() || !popupInfo1)
         return;
-    popupInfo1->showFileInfo(thumbCache->typeName(), thumbCache->fileInfo());
+    popupInfo1->showFileInfo(thumbCache->generation(), thumbCache->fileInfo());
     popupInfo1->exec();
 }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kNoPicture = -1;
 
-bool isIndexKind(const QString& typeName)
-{
-    return isIndex(generationOfTypeName(typeName));
-}
-
 QString labelOf(const StringTable& t, int number)
 {
     return t.S(number) + QStringLiteral(": ");
@@ -60,10 +55,10 @@ void addXpGroups(QTreeWidget& tree, const StringTable& t, const TaList& record, 
     root->setExpanded(true);
 }
 
-void addEntryGroups(QTreeWidget& tree, const StringTable& t, const QString& typeName, const TaList& record,
+void addEntryGroups(QTreeWidget& tree, const StringTable& t, FileGeneration generation, const TaList& record,
                     const TthumbInfo& info, QSize shown)
 {
-    if (isIndexKind(typeName)) {
+    if (isIndex(generation)) {
         // Text 0 is the error note, text 1 the title, texts 2 to 20 the entry's rows.
         QTreeWidgetItem* root = addMapNode(record.headerTexts[1], tree, kNoPicture, nullptr);
         if (root) {
@@ -108,10 +103,10 @@ void fillDetailsTree(QTreeWidget& tree, const StringTable& strings, const ThumbD
     tree.clear();
     if (!details.record || !details.info)
         return;
-    if (roleOf(generationOfTypeName(details.typeName)) == FileRole::database)
+    if (roleOf(details.generation) == FileRole::database)
         addXpGroups(tree, strings, *details.record, *details.info);
     else
-        addEntryGroups(tree, strings, details.typeName, *details.record, *details.info, details.shownPicture);
+        addEntryGroups(tree, strings, details.generation, *details.record, *details.info, details.shownPicture);
 }
 
 SizeChoices sizeChoices(const QStringList& sizeList, int shownSizeIndex)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ struct TthumbInfo;
 
 // What the details tree of the single-thumbnail window shows for one drawing.
 struct ThumbDetails {
-    QString typeName;               // of the open file: chooses the groups
+    FileGeneration generation = FileGeneration::none; // of the open file: chooses the groups
     const TaList* record = nullptr; // the item's record; none: the tree stays empty
     const TthumbInfo* info = nullptr; // what the drawing collected; none: the tree stays empty
     QSize shownPicture;             // the picture as shown, turned as the gallery left it

@@ -59,7 +59,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
         return;
     setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + record->nameText);
     fillDetailsTree(*ThumbDetailsTreeView, host_.strings,
-                    {cache->typeName(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
+                    {cache->generation(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
 }
 
 void TthumbView1::showCurrentRecord()

@@ -13,9 +13,9 @@ namespace {
 
 enum class Family { xpDatabase, index, cacheFile, carved, unknown };
 
-Family familyOf(const QString& typeName)
+Family familyOf(FileGeneration generation)
 {
-    switch (roleOf(generationOfTypeName(typeName))) {
+    switch (roleOf(generation)) {
     case FileRole::database: return Family::xpDatabase;
     case FileRole::index: return Family::index;
     case FileRole::cacheFile: return Family::cacheFile;
@@ -70,13 +70,13 @@ private:
 
 } // namespace
 
-void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QString& typeName, const TfileInfo& info)
+void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, FileGeneration generation, const TfileInfo& info)
 {
     tree.clear();
     TreeFiller fill(tree, strings, info);
     QTreeWidgetItem* root = fill.addRoot();
 
-    const Family family = familyOf(typeName);
+    const Family family = familyOf(generation);
     switch (family) {
     case Family::xpDatabase:
         fill.addLabelledText(Text::Version, InfoSlot::xpCatalogVersion);
