@@ -71,26 +71,29 @@ constexpr std::nullopt_t no = std::nullopt;
 
 // Windows 7 to 10 cache entries share entry kind 12, whatever file they come from. Code 5 is both
 // the Windows 7 cache file and an index nobody can list; code 6 every Windows 8 to 10 cache file.
+// clang-format off
 constexpr std::array<GenerationRow, 17> kRows{{
-    //  generation       code  type name     role          kind    index      cache     mark             byte  sizes        display order
-    {G::none,             0,  "",           R::none,      noKind, no,        no,       M::none,         any, {},          {}},
-    {G::unknown,         -1,  "",           R::none,      noKind, no,        no,       M::none,         any, {},          {}},
-    {G::xpDatabase,       1,  "winXP",      R::database,  0,      no,        no,       M::compoundFile, any, {},          {}},
-    {G::vistaCache,       2,  "winV",       R::cacheFile, 9,      no,        CL::Vista, M::cacheFile,   any, {},          {}},
-    {G::win7Cache,        5,  "win7",       R::cacheFile, 12,     no,        CL::Win7, M::cacheFile,    21,  {},          {}},
-    {G::win80Cache,       6,  "win80",      R::cacheFile, 12,     no,        CL::Win8, M::cacheFile,    26,  {},          {}},
-    {G::win8v2Cache,      6,  "win8v2",     R::cacheFile, 12,     no,        CL::Win8, M::cacheFile,    28,  {},          {}},
-    {G::win8Cache,        6,  "win8",       R::cacheFile, 12,     no,        CL::Win8, M::cacheFile,    30,  {},          {}},
-    {G::win81Cache,       6,  "win81",      R::cacheFile, 12,     no,        CL::Win8, M::cacheFile,    31,  {},          {}},
-    {G::win10Cache,       6,  "win10",      R::cacheFile, 12,     no,        CL::Win8, M::cacheFile,    32,  {},          {}},
-    {G::vistaIndex,       3,  "winVidx",    R::index,     10,     IV::Vista, CL::Vista, M::indexAt0,    any, kVistaSizes, kVistaOrder},
-    {G::win7Index,        4,  "win7idx",    R::index,     11,     IV::Win7,  CL::Win7, M::indexAt0,     21,  kVistaSizes, kVistaOrder},
-    {G::win8Index,        8,  "win8idx",    R::index,     30,     IV::Win8,  CL::Win8, M::indexAt4,     30,  kWin8Sizes,  kWin8Order},
-    {G::win81Index,       8,  "win8idx",    R::index,     31,     IV::Win81, CL::Win8, M::indexAt4,     31,  kWin81Sizes, kWin81Order},
-    {G::win10Index,      10,  "win10idx",   R::index,     32,     IV::Win10, CL::Win8, M::indexAt4,     32,  kWin10Sizes, kWin10Order},
-    {G::unknownIndex,     5,  "",           R::none,      noKind, no,        no,       M::indexAt4,     any, {},          {}},
-    {G::carving,         99,  "bruteForce", R::carved,    99,     no,        no,       M::none,         any, {},          {}},
+    // generation, file type code, type name, role, entry kind, index layout, cache layout, header mark,
+    // version byte, size table, display order
+    {G::none,         0,  "",           R::none,      noKind, no,        no,        M::none,         any, {},          {}},
+    {G::unknown,      -1, "",           R::none,      noKind, no,        no,        M::none,         any, {},          {}},
+    {G::xpDatabase,   1,  "winXP",      R::database,  0,      no,        no,        M::compoundFile, any, {},          {}},
+    {G::vistaCache,   2,  "winV",       R::cacheFile, 9,      no,        CL::Vista, M::cacheFile,    any, {},          {}},
+    {G::win7Cache,    5,  "win7",       R::cacheFile, 12,     no,        CL::Win7,  M::cacheFile,    21,  {},          {}},
+    {G::win80Cache,   6,  "win80",      R::cacheFile, 12,     no,        CL::Win8,  M::cacheFile,    26,  {},          {}},
+    {G::win8v2Cache,  6,  "win8v2",     R::cacheFile, 12,     no,        CL::Win8,  M::cacheFile,    28,  {},          {}},
+    {G::win8Cache,    6,  "win8",       R::cacheFile, 12,     no,        CL::Win8,  M::cacheFile,    30,  {},          {}},
+    {G::win81Cache,   6,  "win81",      R::cacheFile, 12,     no,        CL::Win8,  M::cacheFile,    31,  {},          {}},
+    {G::win10Cache,   6,  "win10",      R::cacheFile, 12,     no,        CL::Win8,  M::cacheFile,    32,  {},          {}},
+    {G::vistaIndex,   3,  "winVidx",    R::index,     10,     IV::Vista, CL::Vista, M::indexAt0,     any, kVistaSizes, kVistaOrder},
+    {G::win7Index,    4,  "win7idx",    R::index,     11,     IV::Win7,  CL::Win7,  M::indexAt0,     21,  kVistaSizes, kVistaOrder},
+    {G::win8Index,    8,  "win8idx",    R::index,     30,     IV::Win8,  CL::Win8,  M::indexAt4,     30,  kWin8Sizes,  kWin8Order},
+    {G::win81Index,   8,  "win8idx",    R::index,     31,     IV::Win81, CL::Win8,  M::indexAt4,     31,  kWin81Sizes, kWin81Order},
+    {G::win10Index,   10, "win10idx",   R::index,     32,     IV::Win10, CL::Win8,  M::indexAt4,     32,  kWin10Sizes, kWin10Order},
+    {G::unknownIndex, 5,  "",           R::none,      noKind, no,        no,        M::indexAt4,     any, {},          {}},
+    {G::carving,      99, "bruteForce", R::carved,    99,     no,        no,        M::none,         any, {},          {}},
 }};
+// clang-format on
 
 const GenerationRow& indexRow(IndexVersion version)
 {

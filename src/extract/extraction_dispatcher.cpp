@@ -39,14 +39,15 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     std::array<qint64, kMaxIndexOffsets> positions{};
     std::copy(offsets.begin(), offsets.end(), positions.begin());
 
+    // The cache files an index points into keep their entries in the layout of its generation.
+    const CacheLayout entryLayout = cacheLayoutOf(indexGeneration(version)).value_or(CacheLayout::Win8);
     EntryCopy last;
     QString lastCacheFile;
     bool noImage = false;
     const SizeWalkResult walk =
         walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
             lastCacheFile = cacheFileName(version, folder, index, indexFile);
-            last = copyCacheEntry(cacheLayoutOf(indexGeneration(version)).value_or(CacheLayout::Win8), at, lastCacheFile, outputFolder, cache.context().log,
-                                  cache.fileName());
+            last = copyCacheEntry(entryLayout, at, lastCacheFile, outputFolder, cache.context().log, cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
         });
