@@ -106,9 +106,17 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::CreatePdf:
+        stopPageShow();
+        if (!cellShowsPicture(itemIndex)) {
+            seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning),
+                                   HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+            return;
+        }
+        ActionCreatePDFfromSelectedExecute(itemIndex);
+        return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer; until then the
-        // gallery offers them disabled.
+        // Report and search commands come with the reports; until then the gallery offers them disabled.
         return;
     }
 }

@@ -42,7 +42,8 @@ ThumbViewHost TForm1::thumbViewHost()
                 ErrorList = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, HintsList)};
                 if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
                     showErrorsCard();
-            }};
+            },
+            [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); }};
 }
 
 void TForm1::setupThumbView()

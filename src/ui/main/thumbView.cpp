@@ -95,9 +95,10 @@ void TthumbView1::buildActions()
     slideShowOnAct = newAction(this, "slideShowOnAct", pageShowOn);
     slideShowOffAct = newAction(this, "slideShowOffAct", pageShowOff);
 
-    // They wait for the report store and the PDF writer.
-    for (QAction* resting : {CreatePDFfromSelected, addToReportAct, searchInReportsAct})
+    // They wait for the report store.
+    for (QAction* resting : {addToReportAct, searchInReportsAct})
         resting->setEnabled(false);
+    connect(CreatePDFfromSelected, &QAction::triggered, this, &TthumbView1::CreatePDFfromSelectedExecute);
 
     connect(exitAct, &QAction::triggered, this, &TthumbView1::exitActExecute);
     connect(LeftRotateAct, &QAction::triggered, this, &TthumbView1::LeftRotateActExecute);
@@ -557,6 +558,19 @@ void TthumbView1::extractThumbActExecute()
     if (!host_.extractThumbnailToFile)
         return;
     host_.extractThumbnailToFile(currentIndex_, getMustIndex());
+}
+
+void TthumbView1::CreatePDFfromSelectedExecute()
+{
+    if (mode_ != QLatin1String("main"))
+        return;
+    if (pictureEmpty()) {
+        if (host_.reportNoImage)
+            host_.reportNoImage(currentIndex_);
+        return;
+    }
+    if (host_.createPdf)
+        host_.createPdf(currentIndex_);
 }
 
 void TthumbView1::brandImageClick()

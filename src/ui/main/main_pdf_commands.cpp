@@ -1,0 +1,236 @@
+// The main window's PDF commands: the start every PDF command shares (the report window's too), a
+// document of one listed thumbnail and one of the ticked thumbnails. The listed thumbnails are handed
+// to the maker as report rows with the fields an add to a report would store, so that a document of
+// the open cache reads like a document of a report made from it.
+#include "ui/main/thumbsDbEngine1.h"
+
+#include "base/busy_state.h"
+#include "base/text_ids.h"
+#include "export/pdf/pdfMaker.h"
+#include "export/pdf/report_fields.h"
+#include "export/report_rows.h"
+#include "opencache/thumbCache.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/recordset.h"
+#include "report_store/cache_item_adder.h"
+#include "report_store/store_files.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/main/batch_runner.h"
+#include "ui/main/extraction_outcome.h"
+#include "ui/main/wait_card.h"
+#include "ui/options/popupInfo1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+
+namespace {
+
+const QString kIdField = QStringLiteral("Id");
+constexpr int kOpenCacheSourceId = 1;
+
+// Listed thumbnails as the rows of a report: one content row per item, numbered in the order added,
+// and one fileinfo row for the open cache.
+class ListedRows {
+public:
+    explicit ListedRows(TthumbCache& cache) : cache_(cache)
+    {
+        content.createEmpty(report_store::contentFields());
+        fileInfo.createEmpty(report_store::fileInfoFields());
+        fileInfo.append();
+        fileInfo.setValue(kIdField, qint32(kOpenCacheSourceId));
+        report_store::setSourceFields(fileInfo, report_store::sourceCacheFileOf(cache));
+        fileInfo.post();
+    }
+
+    // A row for list item n; an item the add would refuse keeps its row with empty fields, so that
+    // the document still says what became of it.
+    int add(int itemIndex)
+    {
+        const int id = int(itemOfRow_.size()) + 1;
+        itemOfRow_[id] = itemIndex;
+        const std::optional<report_store::CacheItem> item = report_store::readCacheItem(cache_, itemIndex);
+        content.append();
+        content.setValue(kIdField, qint32(id));
+        content.setValue(QStringLiteral("originalThumbsDbId"), qint32(kOpenCacheSourceId));
+        if (item)
+            report_store::setContentFields(content, item->fields);
+        content.post();
+        return id;
+    }
+
+    int itemOf(platform::Recordset& row) const
+    {
+        const auto found = itemOfRow_.find(row.asInteger(kIdField));
+        return found == itemOfRow_.end() ? -1 : found->second;
+    }
+
+    // The entry and source records of one row, as a report's row gives them.
+    void records(int id, TcontentRec& entry, TsourceFileRec& source)
+    {
+        platform::Recordset row;
+        row.cloneFrom(content);
+        if (row.locate(kIdField, QString::number(id), false))
+            readThumbRecord(entry, [&row](const QString& name) { return row.asText(name); });
+        readSourceById(fileInfo, kOpenCacheSourceId, source);
+    }
+
+    platform::Recordset content;
+    platform::Recordset clone;
+    platform::Recordset fileInfo;
+
+private:
+    TthumbCache& cache_;
+    std::map<int, int> itemOfRow_;
+};
+
+} // namespace
+
+void TForm1::setupPdfCommands()
+{
+    pdfMaker_ = std::make_unique<PdfMaker>(PdfMaker::Services{HintsList, seams_.dialogs, seams_.shell, log});
+    MainActions& a = actions_;
+    connect(a.act2PDFChecked, &QAction::triggered, this, &TForm1::act2PDFCheckedExecute);
+    connect(a.ActionCreatePDFfromSelected, &QAction::triggered, this,
+            [this] { galleryCommand(GalleryCommand::CreatePdf, -1); });
+    const auto enable = [this](bool on) {
+        actions_.act2PDFChecked->setEnabled(on);
+        actions_.ActionCreatePDFfromSelected->setEnabled(on);
+    };
+    connect(this, &TForm1::listFilled, this, [enable] { enable(true); });
+    connect(this, &TForm1::listEmptied, this, [enable] { enable(false); });
+    connect(this, &TForm1::cacheClosed, this, [enable] { enable(false); });
+}
+
+std::optional<QString> TForm1::choosePdfFolder()
+{
+    if (!settings.lastPdfDir.isEmpty() && !QFileInfo(settings.lastPdfDir).isDir())
+        settings.lastPdfDir.clear();
+    const std::optional<QString> chosen =
+        seams_.dialogs.chooseFolder(HintsList.S(Text::SelectOrCreateDestinationFolder), settings.lastPdfDir);
+    if (!chosen)
+        return std::nullopt;
+    settings.lastPdfDir = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
+    return settings.lastPdfDir;
+}
+
+bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QString& subject)
+{
+    if (!pdfMaker_ || !popupInfo1 || !choosePdfFolder())
+        return false;
+    popupInfo1->showPdfSetup(databaseMode);
+    popupInfo1->setPdfDocumentTexts(title, subject);
+    // Cancelled, the folder stays the one offered next, but nothing is stored.
+    if (popupInfo1->exec() != QDialog::Accepted)
+        return false;
+    store_.write(SettingName::lastPdfDir, settings.lastPdfDir);
+    return pdfMaker_->setUp(settings.lastPdfDir, popupInfo1->pdfSetup());
+}
+
+void TForm1::ActionCreatePDFfromSelectedExecute(int itemIndex)
+{
+    stopPageShow();
+    if (isBusy() || !thumbCache || !thumbCacheListView.record(itemIndex))
+        return;
+    if (!beginPdfCommand(false, QFileInfo(thumbCache->fileName()).fileName(), {}))
+        return;
+    pdfImage = QImage();
+    {
+        const BusyScope busy;
+        thumbnails_->draw(itemIndex, pdfImage, -1);
+    }
+    if (pdfImage.isNull() || pdfImage.width() == 0 || pdfImage.height() == 0) {
+        pdfImage = QImage();
+        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning),
+                               HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+        return;
+    }
+    const BusyScope busy;
+    ListedRows rows(*thumbCache);
+    TcontentRec entry;
+    TsourceFileRec source;
+    rows.records(rows.add(itemIndex), entry, source);
+    if (pdfMaker_->setup().kind != 0)
+        pdfMaker_->makeCurrentPdfWithComment(pdfImage, source, entry);
+    else
+        pdfMaker_->makeCurrentPdfWithInfo(pdfImage, source, entry);
+}
+
+void TForm1::act2PDFCheckedExecute()
+{
+    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+        return;
+    stopPageShow();
+
+    class ListedItems final : public BatchItems {
+    public:
+        explicit ListedItems(const ThumbList& list) : list_(list) {}
+        int count() const override { return list_.count(); }
+        bool isTicked(int item) const override { return isItemChecked(list_, item); }
+
+    private:
+        const ThumbList& list_;
+    };
+    // The folder of a PDF command is chosen with its set-up card: one answer for both.
+    class PdfStart final : public BatchFolderChooser {
+    public:
+        explicit PdfStart(TForm1& window) : window_(window) {}
+        std::optional<QString> chooseFolder() override
+        {
+            if (!window_.beginPdfCommand(true, QFileInfo(window_.thumbCache->fileName()).fileName(), {}))
+                return std::nullopt;
+            return window_.settings.lastPdfDir;
+        }
+
+    private:
+        TForm1& window_;
+    };
+    // Each ticked thumbnail becomes a row; the document is made from the rows once they are all there.
+    class Gathering final : public BatchStep {
+    public:
+        explicit Gathering(ListedRows& rows) : rows_(rows) {}
+        std::optional<WrittenFile> run(int item, const QString&) override
+        {
+            rows_.add(item);
+            return std::nullopt;
+        }
+        void finish(const QString&, const std::vector<WrittenFile>&) override {}
+
+    private:
+        ListedRows& rows_;
+    };
+
+    ListedRows listed(*thumbCache);
+    const ListedItems items(thumbCacheListView);
+    PdfStart start(*this);
+    Gathering gathering(listed);
+    const BatchResult batch =
+        runBatch({items, start, *waitCard_, busyState(), QStringLiteral("galleryCard")}, gathering);
+    if (batch.outcome != BatchOutcome::Ran)
+        return;
+
+    const BusyScope busy;
+    ReportRows rows{listed.content, listed.clone, listed.fileInfo,
+                    [this, &listed](platform::Recordset& row) {
+                        QImage picture;
+                        const int item = listed.itemOf(row);
+                        if (item >= 0 && thumbCache)
+                            thumbnails_->draw(item, picture, -1);
+                        return picture;
+                    }};
+    rows.describeRow = [this, &listed](platform::Recordset& row) { return itemDescription(listed.itemOf(row)); };
+    ExportProgress progress;
+    progress.show = [this](const QString& text, qint64 current, qint64 total) {
+        showProgress(current == total ? QStringLiteral("galleryCard") : text, current, total);
+    };
+    const PdfSetup& setup = pdfMaker_->setup();
+    if (setup.kind == 0)
+        pdfMaker_->makePdfWithInfo(rows, ErrorList, progress);
+    else
+        pdfMaker_->makePdfGrid(setup.kind, setup.perRow, rows, ErrorList, progress);
+    if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+        showErrorsCard();
+}
