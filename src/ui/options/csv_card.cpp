@@ -6,6 +6,7 @@
 #include "platform/recordset.h"
 #include "ui/options/radio_group.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +50,7 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
     fieldsListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     fieldsListView->setSelectionMode(QAbstractItemView::SingleSelection);
     fieldsListView->header()->setStretchLastSection(false);
+    fieldsListView->viewport()->installEventFilter(this);
     layout->addWidget(fieldsListView, 1);
 
     csvExportBottomPanel = named(new QWidget(this), "csvExportBottomPanel");
@@ -131,10 +133,12 @@ bool CsvExportCard::byteOrderMark() const
     return bomRadioGroup->itemIndex() == 0;
 }
 
-void CsvExportCard::resizeEvent(QResizeEvent* event)
+bool CsvExportCard::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    sizeColumns();
+    // The list's own area settles after the card's: the columns follow it, not the card.
+    if (watched == fieldsListView->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CsvExportCard::sizeColumns()

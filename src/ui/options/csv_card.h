@@ -47,7 +47,7 @@ signals:
     void cancelClicked();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Number 20 %, field name 80 % of the width left beside a vertical scroll bar.
