@@ -205,15 +205,6 @@ void TForm1::actExtractCheckedExecute()
     stopPageShow();
     writtenFiles_.clear();
 
-    class ListedItems final : public BatchItems {
-    public:
-        explicit ListedItems(const ThumbList& list) : list_(list) {}
-        int count() const override { return list_.count(); }
-        bool isTicked(int item) const override { return isItemChecked(list_, item); }
-
-    private:
-        const ThumbList& list_;
-    };
     class OutputFolder final : public BatchFolderChooser {
     public:
         explicit OutputFolder(TForm1& window) : window_(window) {}
@@ -254,7 +245,7 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListedItems items(thumbCacheListView);
+    const ThumbListItems items(thumbCacheListView);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =

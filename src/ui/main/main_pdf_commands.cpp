@@ -15,7 +15,6 @@
 #include "platform/recordset.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
-#include "ui/gallery/gallery_pages.h"
 #include "ui/main/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
@@ -119,7 +118,8 @@ std::optional<QString> TForm1::choosePdfFolder()
 
 bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QString& subject)
 {
-    if (!pdfMaker_ || !popupInfo1 || !choosePdfFolder())
+    // One document at a time: a command that comes while one is being made is refused.
+    if (!pdfMaker_ || pdfMaker_->documentOpen() || !popupInfo1 || !choosePdfFolder())
         return false;
     popupInfo1->showPdfSetup(databaseMode);
     popupInfo1->setPdfDocumentTexts(title, subject);
@@ -138,17 +138,13 @@ void TForm1::ActionCreatePDFfromSelectedExecute(int itemIndex)
     if (!beginPdfCommand(false, QFileInfo(thumbCache->fileName()).fileName(), {}))
         return;
     pdfImage = QImage();
-    {
-        const BusyScope busy;
-        thumbnails_->draw(itemIndex, pdfImage, -1);
-    }
+    thumbnails_->draw(itemIndex, pdfImage, -1);
     if (pdfImage.isNull() || pdfImage.width() == 0 || pdfImage.height() == 0) {
         pdfImage = QImage();
         seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning),
                                HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
         return;
     }
-    const BusyScope busy;
     ListedRows rows(*thumbCache);
     TcontentRec entry;
     TsourceFileRec source;
@@ -165,15 +161,6 @@ void TForm1::act2PDFCheckedExecute()
         return;
     stopPageShow();
 
-    class ListedItems final : public BatchItems {
-    public:
-        explicit ListedItems(const ThumbList& list) : list_(list) {}
-        int count() const override { return list_.count(); }
-        bool isTicked(int item) const override { return isItemChecked(list_, item); }
-
-    private:
-        const ThumbList& list_;
-    };
     // The folder of a PDF command is chosen with its set-up card: one answer for both.
     class PdfStart final : public BatchFolderChooser {
     public:
@@ -204,7 +191,7 @@ void TForm1::act2PDFCheckedExecute()
     };
 
     ListedRows listed(*thumbCache);
-    const ListedItems items(thumbCacheListView);
+    const ThumbListItems items(thumbCacheListView);
     PdfStart start(*this);
     Gathering gathering(listed);
     const BatchResult batch =
@@ -212,12 +199,15 @@ void TForm1::act2PDFCheckedExecute()
     if (batch.outcome != BatchOutcome::Ran)
         return;
 
-    const BusyScope busy;
+    // The display refuses to draw while the program is busy, so the document is made outside the
+    // batch. Its progress card lets events through: should the user close or replace the cache
+    // meanwhile, the rest of the rows have no picture rather than another cache's.
+    const TthumbCache* documented = thumbCache.get();
     ReportRows rows{listed.content, listed.clone, listed.fileInfo,
-                    [this, &listed](platform::Recordset& row) {
+                    [this, &listed, documented](platform::Recordset& row) {
                         QImage picture;
                         const int item = listed.itemOf(row);
-                        if (item >= 0 && thumbCache)
+                        if (item >= 0 && thumbCache && thumbCache.get() == documented)
                             thumbnails_->draw(item, picture, -1);
                         return picture;
                     }};

@@ -546,31 +546,30 @@ bool TthumbView1::pictureEmpty() const
     return std::max(0, size.width()) + std::max(0, size.height()) == 0;
 }
 
-void TthumbView1::extractThumbActExecute()
+int TthumbView1::mainItemWithPicture()
 {
     if (mode_ != QLatin1String("main"))
-        return;
+        return -1;
     if (pictureEmpty()) {
         if (host_.reportNoImage)
             host_.reportNoImage(currentIndex_);
-        return;
+        return -1;
     }
-    if (!host_.extractThumbnailToFile)
-        return;
-    host_.extractThumbnailToFile(currentIndex_, getMustIndex());
+    return currentIndex_;
+}
+
+void TthumbView1::extractThumbActExecute()
+{
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.extractThumbnailToFile)
+        host_.extractThumbnailToFile(item, getMustIndex());
 }
 
 void TthumbView1::CreatePDFfromSelectedExecute()
 {
-    if (mode_ != QLatin1String("main"))
-        return;
-    if (pictureEmpty()) {
-        if (host_.reportNoImage)
-            host_.reportNoImage(currentIndex_);
-        return;
-    }
-    if (host_.createPdf)
-        host_.createPdf(currentIndex_);
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.createPdf)
+        host_.createPdf(item);
 }
 
 void TthumbView1::brandImageClick()

@@ -185,6 +185,8 @@ private:
     QSize panelClientSize() const;
     QSize boxSize() const;
     bool pictureEmpty() const;
+    // "main" mode: the item shown when it has a picture; otherwise tells that it has none and gives -1.
+    int mainItemWithPicture();
 
     ThumbViewHost host_;
     QString mode_;
