@@ -27,6 +27,6 @@ void TReporter1::ActionCSVExportfromReportExecute()
         return;
     options.byteOrderMark = popupInfo1->csvByteOrderMark();
     ReportRows rows = reportRowsOf(store());
-    csv_export::CreateCSVExportFileFromReport(*folder, rows, options, {main.HintsList, seams_.dialogs, main.log},
+    csv_export::CreateCSVExportFileFromReport(*folder, rows, options, {main.strings(), seams_.dialogs, main.log()},
                                               exportProgress());
 }

@@ -4,10 +4,8 @@
 #include "reports/TReporter1.h"
 
 #include "base/text_ids.h"
-#include "export/pdf/pdfMaker.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
-#include "platform/dialogs.h"
 #include "report_store/TDM1.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/extraction_outcome.h"
@@ -58,17 +56,12 @@ void TReporter1::ActionCreatePDFfromReportExecute()
     if (!main.beginPdfCommand(true, reports.asText(QStringLiteral("ReportName")),
                               reports.asText(QStringLiteral("ReportComment"))))
         return;
-    PdfMaker& maker = *main.pdfMaker();
     // The card's caption names the work under way, not the export that ran before it.
     progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
     ReportRows rows = reportRowsOf(store());
-    const PdfSetup& setup = maker.setup();
-    if (setup.kind == 0)
-        maker.makePdfWithInfo(rows, main.ErrorList, exportProgress());
-    else
-        maker.makePdfGrid(setup.kind, setup.perRow, rows, main.ErrorList, exportProgress());
-    if (popupInfo1 && wantsErrorDetails(seams_.dialogs, main.HintsList, main.ErrorList)) {
-        popupInfo1->showErrors(main.HintsList.S(Text::ErrorsList), main.ErrorList);
+    main.makeRowsPdf(rows, exportProgress());
+    if (popupInfo1 && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
+        popupInfo1->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
         popupInfo1->exec();
     }
 }
@@ -104,23 +97,13 @@ void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
 void TReporter1::createPdfOfRow(platform::Recordset* row)
 {
     TForm1& main = seams_.main;
-    QImage& picture = main.pdfImage;
-    picture = QImage();
-    if (row)
-        stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log, logCode);
-    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
-        picture = QImage();
-        seams_.dialogs.message(platform::MessageKind::Warning, main.HintsList.S(Text::Warning),
-                               main.HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
-        return;
-    }
+    QImage picture;
     TsourceFileRec source;
-    readSourceById(dm().file_infoADS, row->asInteger(QStringLiteral("originalThumbsDbId")), source);
     TcontentRec entry;
-    readThumbRecord(entry, [row](const QString& name) { return row->asText(name); });
-    PdfMaker& maker = *main.pdfMaker();
-    if (maker.setup().kind != 0)
-        maker.makeCurrentPdfWithComment(picture, source, entry);
-    else
-        maker.makeCurrentPdfWithInfo(picture, source, entry);
+    if (row) {
+        stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
+        readSourceById(dm().file_infoADS, row->asInteger(QStringLiteral("originalThumbsDbId")), source);
+        readThumbRecord(entry, [row](const QString& name) { return row->asText(name); });
+    }
+    main.makeOneThumbnailPdf(picture, source, entry);
 }

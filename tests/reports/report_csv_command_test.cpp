@@ -47,7 +47,7 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     EXPECT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("File Successfully Created:\n") + path});
     EXPECT_EQ(script->cardsShown(), QStringList{QStringLiteral("csvExportCard")});
     // The folder is the one the PDF commands offer next; the export itself stores nothing.
-    EXPECT_EQ(h.main.window->settings.lastPdfDir, out);
+    EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
     EXPECT_EQ(r().progressTitleLabel->text(), QStringLiteral("Save to CSV"));

@@ -20,7 +20,7 @@
 struct ReportExports : ::testing::Test {
     void SetUp() override
     {
-        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->HintsList, h.system, {}});
+        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
         script = std::make_unique<PopupScript>(*options);
         h.activated();
         out = outFolder(QStringLiteral("out"));

@@ -135,7 +135,7 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     script->then(cancel());
     r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
     EXPECT_EQ(script->runs(), 1);
-    EXPECT_EQ(h.main.window->settings.lastPdfDir, out);
+    EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
     EXPECT_TRUE(filesIn(out).isEmpty());
 
@@ -148,7 +148,7 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     ASSERT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("No Image!")});
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Warning);
     EXPECT_TRUE(filesIn(out).isEmpty());
-    EXPECT_TRUE(h.main.window->pdfImage.isNull());
+    EXPECT_TRUE(h.main.window->pdfImage().isNull());
 }
 
 TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
@@ -177,7 +177,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
 
     const QString path = out + QStringLiteral("report00001.pdf");
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("report00001.pdf")});
-    EXPECT_EQ(h.main.window->ErrorList, QStringList{QStringLiteral("Thumbnail # 2 - No Image.")});
+    EXPECT_EQ(h.main.window->errorList(), QStringList{QStringLiteral("Thumbnail # 2 - No Image.")});
     EXPECT_EQ(dialogs().messageTexts(),
               (QStringList{QStringLiteral("File Successfully Created:\n") + path, QStringLiteral("Run PDF File"),
                            QStringLiteral("Do you want to see error details?")}));
@@ -196,6 +196,6 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     script->then(pdfCard(0));
     r().action(QStringLiteral("ActionCreatePDFfromReport"))->trigger();
     EXPECT_EQ(filesIn(out).size(), 2);
-    EXPECT_TRUE(h.main.window->ErrorList.isEmpty());
+    EXPECT_TRUE(h.main.window->errorList().isEmpty());
     EXPECT_EQ(dialogs().messageTexts().size(), 2);
 }

@@ -90,7 +90,7 @@ private:
 
 void TForm1::setupPdfCommands()
 {
-    pdfMaker_ = std::make_unique<PdfMaker>(PdfMaker::Services{HintsList, seams_.dialogs, seams_.shell, log});
+    pdfMaker_ = std::make_unique<PdfMaker>(PdfMaker::Services{strings_, seams_.dialogs, seams_.shell, log_});
     MainActions& a = actions_;
     connect(a.act2PDFChecked, &QAction::triggered, this, &TForm1::act2PDFCheckedExecute);
     connect(a.ActionCreatePDFfromSelected, &QAction::triggered, this,
@@ -106,14 +106,14 @@ void TForm1::setupPdfCommands()
 
 std::optional<QString> TForm1::choosePdfFolder()
 {
-    if (!settings.lastPdfDir.isEmpty() && !QFileInfo(settings.lastPdfDir).isDir())
-        settings.lastPdfDir.clear();
+    if (!settings_.lastPdfDir.isEmpty() && !QFileInfo(settings_.lastPdfDir).isDir())
+        settings_.lastPdfDir.clear();
     const std::optional<QString> chosen =
-        seams_.dialogs.chooseFolder(HintsList.S(Text::SelectOrCreateDestinationFolder), settings.lastPdfDir);
+        seams_.dialogs.chooseFolder(strings_.S(Text::SelectOrCreateDestinationFolder), settings_.lastPdfDir);
     if (!chosen)
         return std::nullopt;
-    settings.lastPdfDir = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
-    return settings.lastPdfDir;
+    settings_.lastPdfDir = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
+    return settings_.lastPdfDir;
 }
 
 bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QString& subject)
@@ -126,38 +126,51 @@ bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QStr
     // Cancelled, the folder stays the one offered next, but nothing is stored.
     if (popupInfo1->exec() != QDialog::Accepted)
         return false;
-    store_.write(SettingName::lastPdfDir, settings.lastPdfDir);
-    return pdfMaker_->setUp(settings.lastPdfDir, popupInfo1->pdfSetup());
+    store_.write(SettingName::lastPdfDir, settings_.lastPdfDir);
+    return pdfMaker_->setUp(settings_.lastPdfDir, popupInfo1->pdfSetup());
+}
+
+QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry)
+{
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+        pdfImage_ = QImage();
+        seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
+                               strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+        return {};
+    }
+    pdfImage_ = picture;
+    if (pdfMaker_->setup().kind != 0)
+        return pdfMaker_->makeCurrentPdfWithComment(pdfImage_, source, entry);
+    return pdfMaker_->makeCurrentPdfWithInfo(pdfImage_, source, entry);
+}
+
+QString TForm1::makeRowsPdf(ReportRows& rows, const ExportProgress& progress)
+{
+    const PdfSetup& setup = pdfMaker_->setup();
+    if (setup.kind == 0)
+        return pdfMaker_->makePdfWithInfo(rows, errorList_, progress);
+    return pdfMaker_->makePdfGrid(setup.kind, setup.perRow, rows, errorList_, progress);
 }
 
 void TForm1::ActionCreatePDFfromSelectedExecute(int itemIndex)
 {
     stopPageShow();
-    if (isBusy() || !thumbCache || !thumbCacheListView.record(itemIndex))
+    if (isBusy() || !openCache_ || !thumbList_.record(itemIndex))
         return;
-    if (!beginPdfCommand(false, QFileInfo(thumbCache->fileName()).fileName(), {}))
+    if (!beginPdfCommand(false, QFileInfo(openCache_->fileName()).fileName(), {}))
         return;
-    pdfImage = QImage();
-    thumbnails_->draw(itemIndex, pdfImage, -1);
-    if (pdfImage.isNull() || pdfImage.width() == 0 || pdfImage.height() == 0) {
-        pdfImage = QImage();
-        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning),
-                               HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
-        return;
-    }
-    ListedRows rows(*thumbCache);
+    QImage picture;
+    thumbnails_->draw(itemIndex, picture, -1);
+    ListedRows rows(*openCache_);
     TcontentRec entry;
     TsourceFileRec source;
     rows.records(rows.add(itemIndex), entry, source);
-    if (pdfMaker_->setup().kind != 0)
-        pdfMaker_->makeCurrentPdfWithComment(pdfImage, source, entry);
-    else
-        pdfMaker_->makeCurrentPdfWithInfo(pdfImage, source, entry);
+    makeOneThumbnailPdf(picture, source, entry);
 }
 
 void TForm1::act2PDFCheckedExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
         return;
     stopPageShow();
 
@@ -167,9 +180,9 @@ void TForm1::act2PDFCheckedExecute()
         explicit PdfStart(TForm1& window) : window_(window) {}
         std::optional<QString> chooseFolder() override
         {
-            if (!window_.beginPdfCommand(true, QFileInfo(window_.thumbCache->fileName()).fileName(), {}))
+            if (!window_.beginPdfCommand(true, QFileInfo(window_.openCache()->fileName()).fileName(), {}))
                 return std::nullopt;
-            return window_.settings.lastPdfDir;
+            return window_.settings().lastPdfDir;
         }
 
     private:
@@ -190,8 +203,8 @@ void TForm1::act2PDFCheckedExecute()
         ListedRows& rows_;
     };
 
-    ListedRows listed(*thumbCache);
-    const ThumbListItems items(thumbCacheListView);
+    ListedRows listed(*openCache_);
+    const ThumbListItems items(thumbList_);
     PdfStart start(*this);
     Gathering gathering(listed);
     const BatchResult batch =
@@ -202,12 +215,12 @@ void TForm1::act2PDFCheckedExecute()
     // The display refuses to draw while the program is busy, so the document is made outside the
     // batch. Its progress card lets events through: should the user close or replace the cache
     // meanwhile, the rest of the rows have no picture rather than another cache's.
-    const TthumbCache* documented = thumbCache.get();
+    const TthumbCache* documented = openCache_.get();
     ReportRows rows{listed.content, listed.clone, listed.fileInfo,
                     [this, &listed, documented](platform::Recordset& row) {
                         QImage picture;
                         const int item = listed.itemOf(row);
-                        if (item >= 0 && thumbCache && thumbCache.get() == documented)
+                        if (item >= 0 && openCache_ && openCache_.get() == documented)
                             thumbnails_->draw(item, picture, -1);
                         return picture;
                     }};
@@ -216,11 +229,7 @@ void TForm1::act2PDFCheckedExecute()
     progress.show = [this](const QString& text, qint64 current, qint64 total) {
         showProgress(current == total ? QStringLiteral("galleryCard") : text, current, total);
     };
-    const PdfSetup& setup = pdfMaker_->setup();
-    if (setup.kind == 0)
-        pdfMaker_->makePdfWithInfo(rows, ErrorList, progress);
-    else
-        pdfMaker_->makePdfGrid(setup.kind, setup.perRow, rows, ErrorList, progress);
-    if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+    makeRowsPdf(rows, progress);
+    if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
         showErrorsCard();
 }

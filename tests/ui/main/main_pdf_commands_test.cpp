@@ -43,7 +43,7 @@ struct MainPdfCommands : ::testing::Test {
         ASSERT_TRUE(set.has_value());
         cacheFile = set->indexPath;
         TForm1& w = harness.startAndActivate();
-        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{w.HintsList, harness.system, {}});
+        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{w.strings(), harness.system, {}});
         script = std::make_unique<PopupScript>(*options);
         w.openCacheFile(cacheFile, false);
     }
@@ -77,7 +77,7 @@ struct MainPdfCommands : ::testing::Test {
 
 TEST_F(MainPdfCommands, AGalleryCellMakesADocumentOfItsThumbnailOfEachKind)
 {
-    ASSERT_EQ(w().thumbCacheListView.count(), 3);
+    ASSERT_EQ(w().thumbList().count(), 3);
     const QString cacheName = QFileInfo(cacheFile).fileName();
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
@@ -108,7 +108,7 @@ TEST_F(MainPdfCommands, AGalleryCellMakesADocumentOfItsThumbnailOfEachKind)
         const QByteArray objects = pdfObjects(path);
         EXPECT_EQ(objects.count("/Subtype /Image"), 1);
         EXPECT_EQ(objects.count("/Subtype /Text"), kind == 1 ? 1 : 0);
-        EXPECT_EQ(w().pdfImage.size(), QSize(90, 120)) << "drawn at its largest size";
+        EXPECT_EQ(w().pdfImage().size(), QSize(90, 120)) << "drawn at its largest size";
     }
 
     // A cell without a picture says so and asks nothing.
@@ -120,8 +120,7 @@ TEST_F(MainPdfCommands, AGalleryCellMakesADocumentOfItsThumbnailOfEachKind)
 
 TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
 {
-    w().thumbViewIndex = 0;
-    TthumbView1 view(w().thumbViewHost(), QStringLiteral("main"), &w());
+    TthumbView1 view(w().thumbViewHost(0), QStringLiteral("main"), &w());
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
@@ -137,7 +136,7 @@ TEST_F(MainPdfCommands, TheTickedThumbnailsMakeOneDocumentAndTheOneWithoutAPictu
 {
     ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
     for (int i = 0; i < 3; ++i)
-        setItemChecked(w().thumbCacheListView, i, true);
+        setItemChecked(w().thumbList(), i, true);
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No, Button::Yes};
     script->then(pdfCard(1, 3));
@@ -147,7 +146,7 @@ TEST_F(MainPdfCommands, TheTickedThumbnailsMakeOneDocumentAndTheOneWithoutAPictu
     ASSERT_EQ(written().size(), 1);
     const QString path = out + written()[0];
     ASSERT_FALSE(w().itemDescription(1).isEmpty());
-    EXPECT_EQ(w().ErrorList, QStringList{w().itemDescription(1) + QStringLiteral(" - No Image.")});
+    EXPECT_EQ(w().errorList(), QStringList{w().itemDescription(1) + QStringLiteral(" - No Image.")});
     EXPECT_EQ(harness.dialogs.messageTexts(),
               (QStringList{QStringLiteral("File Successfully Created:\n") + path, QStringLiteral("Run PDF File"),
                            QStringLiteral("Do you want to see error details?")}));
