@@ -37,7 +37,8 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                 errorList_ = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, strings_)};
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
-            }};
+            },
+            [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); }};
 }
 
 void TForm1::setupThumbView()
