@@ -47,6 +47,8 @@ struct ThumbViewHost {
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.
     std::function<void(int itemIndex)> reportNoImage;
+    // The main window's one-thumbnail PDF document of item n ("main" mode).
+    std::function<void(int itemIndex)> createPdf;
 };
 
 // The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps
@@ -100,6 +102,8 @@ public:
     void LeftRotateActExecute();
     void RightRotateActExecute();
     void extractThumbActExecute();
+    // "main" mode: the PDF document of the thumbnail shown, when it has a picture.
+    void CreatePDFfromSelectedExecute();
     void brandImageClick();
     void ToolBar1Resize();
     void sizesRadioGroupClick();
@@ -181,6 +185,8 @@ private:
     QSize panelClientSize() const;
     QSize boxSize() const;
     bool pictureEmpty() const;
+    // "main" mode: the item shown when it has a picture; otherwise tells that it has none and gives -1.
+    int mainItemWithPicture();
 
     ThumbViewHost host_;
     QString mode_;
