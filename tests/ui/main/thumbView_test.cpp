@@ -63,7 +63,8 @@ struct ThumbViewFixture : ::testing::Test {
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
-                [this](int item) { noImageReports.push_back(item); }};
+                [this](int item) { noImageReports.push_back(item); },
+                {}};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
