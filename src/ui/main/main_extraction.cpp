@@ -164,19 +164,7 @@ void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
         const BusyScope busy;
         path = thumbnails_->extract(itemIndex, *folder, sizeIndex);
     }
-    platform::Dialogs& dialogs = seams_.dialogs;
-    if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
-        return;
-    }
-    dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid),
-                    HintsList.S(Text::OperationComplete) + QStringLiteral("!\n") + HintsList.S(Text::File) + QStringLiteral(":\n") + path,
-                    {platform::Button::Ok});
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::DoYouWantToOpenDestination),
-                        {platform::Button::Yes, platform::Button::No})
-        == platform::Button::Yes)
-        seams_.shell.explore(settings.lastDirOut);
+    tellSingleExtraction(seams_.dialogs, seams_.shell, HintsList, path, settings.lastDirOut);
 }
 
 void TForm1::ActionExtractSelectedExecute(int itemIndex)
@@ -320,8 +308,7 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
+        tellExtractionFailed(dialogs, HintsList);
         return;
     }
     if (!QFileInfo(path).isFile())

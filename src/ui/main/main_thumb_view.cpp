@@ -42,7 +42,8 @@ ThumbViewHost TForm1::thumbViewHost()
                 ErrorList = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, HintsList)};
                 if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
                     showErrorsCard();
-            }};
+            },
+            {}};
 }
 
 void TForm1::setupThumbView()
@@ -54,7 +55,7 @@ void TForm1::setupThumbView()
         ThumbViewHost host = thumbViewHost();
         host.openCache = [] { return static_cast<TthumbCache*>(nullptr); }; // nothing to draw for a map
         mapWindow->reset();
-        *mapWindow = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
+        *mapWindow = std::make_unique<TthumbView1>(std::move(host), ThumbViewMode::main);
         (*mapWindow)->applyLanguage();
         return (*mapWindow)->mapTexts();
     };
@@ -68,7 +69,7 @@ void TForm1::thumbImgClick(int itemIndex)
     if (itemIndex < 0)
         return;
     stopPageShow();
-    TthumbView1 view(thumbViewHost(), QStringLiteral("main"), this);
+    TthumbView1 view(thumbViewHost(), ThumbViewMode::main, this);
     thumbView1 = &view;
     view.exec();
     thumbView1 = nullptr;

@@ -48,11 +48,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     const TaList* record = listed ? host_.list.record(currentIndex_) : nullptr;
     if (record)
         thumbImage->turn(record->angle);
-    placeImage();
-    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
-        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
-        slideShowProgressBar->setValue(0);
-    }
+    settlePicture();
 
     ThumbDetailsTreeView->clear();
     if (!record)
@@ -62,10 +58,13 @@ void TthumbView1::showCurrentItem(int sizeIndex)
                     {cache->typeName(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
 }
 
-void TthumbView1::showCurrentRecord()
+void TthumbView1::settlePicture()
 {
-    // The stored thumbnails of a report come with the report store; without them nothing is shown.
-    sizesChooserAct_->setVisible(false);
+    placeImage();
+    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
+        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
+        slideShowProgressBar->setValue(0);
+    }
 }
 
 void TthumbView1::setCaption(const QString& tail)

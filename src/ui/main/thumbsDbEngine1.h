@@ -134,6 +134,9 @@ public:
     void galleryCommand(GalleryCommand command, int itemIndex);
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
+    // The folder dialog of the extractions (also the report window's); stores the choice as
+    // "LastDirOut". Empty when cancelled.
+    std::optional<QString> chooseOutputFolder();
     ThumbViewHost thumbViewHost();
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
@@ -226,8 +229,6 @@ private:
     void setupExtraction();
     void setupThumbView();
     void setupFileInfo();
-    // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
-    std::optional<QString> chooseOutputFolder();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);
     // Whether the gallery cell that shows item n has a picture.

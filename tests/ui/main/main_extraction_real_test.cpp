@@ -95,7 +95,7 @@ TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->indexPath);
     w.thumbViewIndex = 0;
-    TthumbView1 view(w.thumbViewHost(), QStringLiteral("main"), &w);
+    TthumbView1 view(w.thumbViewHost(), ThumbViewMode::main, &w);
     ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
     QList<QAbstractButton*> buttons;
     for (QObject* child : view.sizesRadioGroup->children())

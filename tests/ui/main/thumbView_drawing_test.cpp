@@ -52,7 +52,7 @@ struct ThumbViewOverFiles : ::testing::Test {
     std::unique_ptr<TthumbView1> view(TForm1& w, int item)
     {
         w.thumbViewIndex = item;
-        return std::make_unique<TthumbView1>(w.thumbViewHost(), QStringLiteral("main"), &w);
+        return std::make_unique<TthumbView1>(w.thumbViewHost(), ThumbViewMode::main, &w);
     }
 
     WindowHarness harness;
