@@ -157,10 +157,8 @@ void TReporter1::RepImageDblClick()
         fillContentDetailsTree(tree, &row, sourceFolder);
     };
     host.report.extract = [this](platform::Recordset& row) { extractSelectedToFolder(&row); };
-    host.report.createPdf = [this](int contentId) {
-        if (documentContentRow)
-            documentContentRow(contentId);
-    };
+    if (documentContentRow)
+        host.report.createPdf = [this](int contentId) { documentContentRow(contentId); };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
     main.thumbView1 = &view;
     if (runThumbView)

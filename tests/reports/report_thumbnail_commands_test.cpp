@@ -424,41 +424,45 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     EXPECT_EQ(documented, QList<int>{3});
 }
 
-// A real Windows 10 set added to a report as the store tool adds it: each stored thumbnail extracted
-// through the report window equals the file the extraction from the cache writes.
-TEST(ReportExtraction, ARealSetExtractedFromTheReportEqualsTheExtractionFromTheCache)
+// Real sets added to a report as the store tool adds them: each stored thumbnail extracted through the
+// report window equals the file the extraction from the cache writes (BMPs of Windows 10; JPEGs, PNGs
+// and BMPs of Windows 7).
+TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCache)
 {
     const QString real = fixtures::realFixturesDir();
     if (real.isEmpty())
         GTEST_SKIP() << "the real fixtures folder is absent";
-    ReporterHarness h;
-    TReporter1& r = h.activated();
-    EngineHarness engine;
-    TthumbCache cache(engine.context(), 20, real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"), false);
-    ASSERT_GT(engine.list.count(), 0);
-    QTemporaryDir fromCache;
-    QTemporaryDir fromReport;
-    std::map<QString, std::pair<QByteArray, QString>> expected; // bytes and extension by MD5
-    const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
-    for (int i = 0; i < engine.list.count(); ++i) {
-        const QString written = extract::extractListItem(cache, i, fromCache.path());
-        report_store::addCacheItem(r.store(), reportId, cache, i);
-        if (!written.isEmpty()) {
-            const QByteArray bytes = fixtures::readWholeFile(written);
-            expected[platform::md5Hex(bytes)] = {bytes, QFileInfo(written).suffix()};
+    for (const char* set : {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", "/thumbcache_win7/waffle/thumbcache_idx.db"}) {
+        SCOPED_TRACE(set);
+        ReporterHarness h;
+        TReporter1& r = h.activated();
+        EngineHarness engine;
+        TthumbCache cache(engine.context(), 20, real + QString::fromLatin1(set), false);
+        ASSERT_GT(engine.list.count(), 0);
+        QTemporaryDir fromCache;
+        QTemporaryDir fromReport;
+        std::map<QString, std::pair<QByteArray, QString>> expected; // bytes and extension by MD5
+        const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
+        for (int i = 0; i < engine.list.count(); ++i) {
+            const QString written = extract::extractListItem(cache, i, fromCache.path());
+            report_store::addCacheItem(r.store(), reportId, cache, i);
+            if (!written.isEmpty()) {
+                const QByteArray bytes = fixtures::readWholeFile(written);
+                expected[platform::md5Hex(bytes)] = {bytes, QFileInfo(written).suffix()};
+            }
         }
+        h.reselect();
+        platform::Recordset& content = r.dm().report_contentADS;
+        ASSERT_EQ(content.recordCount(), int(expected.size()));
+        for (content.first(); !content.eof(); content.next()) {
+            const QString path = r.ExtractFileFromReport(&content, fromReport.path() + QLatin1Char('/'));
+            SCOPED_TRACE(path.toStdString());
+            const QByteArray bytes = fixtures::readWholeFile(path);
+            const QString md5 = platform::md5Hex(bytes);
+            ASSERT_TRUE(expected.count(md5));
+            EXPECT_EQ(bytes, expected[md5].first);
+            EXPECT_EQ(QFileInfo(path).fileName(), QLatin1Char('_') + md5 + QStringLiteral("_thmb.") + expected[md5].second);
+        }
+        EXPECT_EQ(filesIn(fromReport.path()).size(), expected.size());
     }
-    h.reselect();
-    platform::Recordset& content = r.dm().report_contentADS;
-    ASSERT_EQ(content.recordCount(), int(expected.size()));
-    for (content.first(); !content.eof(); content.next()) {
-        const QString path = r.ExtractFileFromReport(&content, fromReport.path() + QLatin1Char('/'));
-        SCOPED_TRACE(path.toStdString());
-        const QByteArray bytes = fixtures::readWholeFile(path);
-        const QString md5 = platform::md5Hex(bytes);
-        ASSERT_TRUE(expected.count(md5));
-        EXPECT_EQ(bytes, expected[md5].first);
-        EXPECT_EQ(QFileInfo(path).fileName(), QLatin1Char('_') + md5 + QStringLiteral("_thmb.") + expected[md5].second);
-    }
-    EXPECT_EQ(filesIn(fromReport.path()).size(), expected.size());
 }

@@ -62,6 +62,8 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
             resting->setEnabled(false);
     } else {
         startReportWalk();
+        // The PDF command is offered once there is a document to make.
+        CreatePDFfromSelected->setEnabled(bool(host_.report.createPdf));
         addToReportAct->setVisible(false);
         searchInReportsAct->setVisible(false);
     }

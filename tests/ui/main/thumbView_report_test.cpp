@@ -140,6 +140,11 @@ TEST_F(ReportViewFixture, ExtractionAndPdfAreHandedTheRecordShown)
     EXPECT_EQ(extracted, std::vector<int>{5});
     EXPECT_EQ(documented, std::vector<int>{5}) << "the document shows what the user looks at, not the start row";
 
+    // Without a document maker the command is not offered.
+    ThumbViewHost withoutPdf = host();
+    withoutPdf.report.createPdf = {};
+    EXPECT_FALSE(TthumbView1(std::move(withoutPdf), ThumbViewMode::report).CreatePDFfromSelected->isEnabled());
+
     // No PDF of an empty picture; extraction still goes to the report window, which tells the user.
     blank = {1};
     view.nextActExecute();
