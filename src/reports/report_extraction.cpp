@@ -30,7 +30,8 @@ void logFailure(LogSink& log, int logCode, const QString& tag, int line, const Q
 
 QString nameHash(const QString& storedHash, QByteArrayView bytes)
 {
-    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{0,32}$"));
+    // Anchored at both ends: "$" alone would also let a final line break through.
+    static const QRegularExpression hexDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{0,32}")));
     if (hexDigits.match(storedHash).hasMatch())
         return storedHash;
     return platform::md5Hex(bytes);

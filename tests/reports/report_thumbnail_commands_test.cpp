@@ -148,6 +148,7 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
         {"..", QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg")},
         {"0123456789abcdefg", QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg")},
         {"abc def", QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg")},
+        {"abc\n", QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg")},
         {"", QStringLiteral("__thmb.jpg")},
         {"C0FFEE", QStringLiteral("_C0FFEE_thmb.jpg")},
     };
@@ -225,6 +226,41 @@ TEST(ReportExtraction, AWriteThatFailsLeavesNoFileAndASuccessNamesTheFileAndOffe
     ASSERT_EQ(h.main.shell.calls.size(), 1u);
     EXPECT_EQ(h.main.shell.calls[0].verb, QStringLiteral("explore"));
     EXPECT_EQ(h.main.shell.calls[0].path, QDir::toNativeSeparators(folder)) << "the folder, not the file";
+}
+
+TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheErrorBox)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    QTemporaryDir out;
+    const QByteArray jpeg = fixtures::solidJpeg(10, 8, Qt::yellow);
+    const int id = h.add(jpeg, QStringLiteral("f.jpg"));
+    const qint64 container = QFileInfo(r.store().thumbsPath).size();
+    const struct {
+        const char* what;
+        double thumbLen;
+    } cases[] = {
+        {"negative length", -1},
+        {"past the container's end", double(container + 1)},
+        {"beyond 32 bits", 4294967296.0 * 4},
+        {"a fraction", 10.5},
+        {"no bytes", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(select(h, id));
+        platform::Recordset& content = r.dm().report_contentADS;
+        content.edit();
+        content.setValue(QStringLiteral("ThumbLen"), c.thumbLen);
+        content.post();
+        const int logged = int(h.main.window->log.entries().size());
+        h.main.dialogs.calls.clear();
+        h.main.dialogs.paths.push_back(out.path());
+        r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
+        EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
+        EXPECT_EQ(filesIn(out.path()), QStringList{});
+        EXPECT_GT(int(h.main.window->log.entries().size()), logged) << "the reason is logged";
+    }
 }
 
 TEST(ReportOpenCommands, OpenAndOpenWithWriteIntoThePrivateFolderAndListTheFileForShredding)
