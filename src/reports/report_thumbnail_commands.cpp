@@ -13,6 +13,7 @@
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
+#include "ui/gallery/gallery_wait_cursor.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/main/thumbsDbEngine1.h"
@@ -58,11 +59,9 @@ QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QS
     const QString target = folder.isEmpty() ? platform::privateTempDir() : folder;
     if (target.isEmpty())
         return {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = report_extraction::writeStoredThumbnail(*dataset, store().thumbsHandle.get(), target,
-                                                                 seams_.main.log, logCode);
-    QApplication::restoreOverrideCursor();
-    return path;
+    const WaitCursor hourglass;
+    return report_extraction::writeStoredThumbnail(*dataset, store().thumbsHandle.get(), target, seams_.main.log,
+                                                   logCode);
 }
 
 void TReporter1::extractSelectedToFolder(platform::Recordset* dataset)
