@@ -141,6 +141,8 @@ public:
     ThumbViewMode mode() const { return mode_; }
     // Main mode: the list index shown; report mode: the Id of the stored thumbnail shown.
     int currentIndex() const { return currentIndex_; }
+    // The walk's lowest index and one past its highest: list indexes, or in report mode the lowest Id
+    // and the highest Id + 1 (the Ids between that exist are stepped to).
     int firstIndex() const { return firstIndex_; }
     int indexBound() const { return indexBound_; }
     const ZoomLimits& zoomLimits() const { return limits_; }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -90,6 +91,8 @@ TEST_F(ReportViewFixture, StepsThroughTheIdsThatExistInAscendingOrder)
         openContent(c.ids, c.start);
         TthumbView1 view(host(), ThumbViewMode::report);
         EXPECT_EQ(view.currentIndex(), c.start);
+        EXPECT_EQ(view.firstIndex(), *std::min_element(c.ids.begin(), c.ids.end()));
+        EXPECT_EQ(view.indexBound(), *std::max_element(c.ids.begin(), c.ids.end()) + 1);
         for (int id : c.forward) {
             view.nextActExecute();
             EXPECT_EQ(view.currentIndex(), id);
