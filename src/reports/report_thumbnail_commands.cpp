@@ -7,7 +7,6 @@
 #include "base/bytes.h"
 #include "base/string_table.h"
 #include "platform/shell_open.h"
-#include "platform/special_folders.h"
 #include "report_store/TDM1.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
@@ -56,11 +55,11 @@ QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QS
     if (!dataset || !dataset->isOpen() || dataset->recordCount() == 0)
         return {};
     // Only this process's own folder: a shared one would let others read or swap the file.
-    const QString target = folder.isEmpty() ? platform::privateTempDir() : folder;
+    const QString target = folder.isEmpty() ? seams_.main.privateTempDir() : folder;
     if (target.isEmpty())
         return {};
     const WaitCursor hourglass;
-    return report_extraction::writeStoredThumbnail(*dataset, store().thumbsHandle.get(), target, seams_.main.log,
+    return report_extraction::writeStoredThumbnail(*dataset, store().thumbsHandle.get(), target, seams_.main.log(),
                                                    logCode);
 }
 
@@ -73,7 +72,7 @@ void TReporter1::extractSelectedToFolder(platform::Recordset* dataset)
     if (!folder)
         return;
     const QString path = ExtractFileFromReport(dataset, *folder);
-    tellSingleExtraction(seams_.dialogs, seams_.main.shell(), seams_.main.HintsList, path, *folder);
+    tellSingleExtraction(seams_.dialogs, seams_.main.shell(), seams_.main.strings(), path, *folder);
     update();
 }
 
@@ -86,17 +85,11 @@ void TReporter1::openStoredThumbnail(bool chooseProgram)
 {
     const QString path = ExtractFileFromReport(&dm().report_contentADS, QString());
     if (path.isEmpty()) {
-        tellExtractionFailed(seams_.dialogs, seams_.main.HintsList);
+        tellExtractionFailed(seams_.dialogs, seams_.main.strings());
         return;
     }
-    if (!QFileInfo(path).isFile())
-        return;
     // Every file written for opening is offered for shredding when the program closes.
-    seams_.main.tempFilesListBox.append(path);
-    if (chooseProgram)
-        seams_.main.openAsDialog(path);
-    else
-        platform::shellOpenFile(seams_.main.shell(), seams_.dialogs, path);
+    seams_.main.openTemporaryFile(path, chooseProgram);
 }
 
 void TReporter1::RepContActionOpenViaShellExecute()
@@ -146,10 +139,10 @@ void TReporter1::RepImageDblClick()
 {
     platform::Recordset& content = dm().report_contentADS;
     TForm1& main = seams_.main;
-    ThumbViewHost host = main.thumbViewHost();
+    ThumbViewHost host = main.thumbViewHost(0);
     host.report.content = &content;
     host.report.draw = [this](QImage& target, platform::Recordset& row) {
-        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log, logCode);
+        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
     host.report.fillDetails = [this](QTreeWidget* tree, platform::Recordset& row) {
         QString sourceFolder;
@@ -159,10 +152,10 @@ void TReporter1::RepImageDblClick()
     if (documentContentRow)
         host.report.createPdf = [this](int contentId) { documentContentRow(contentId); };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
-    main.thumbView1 = &view;
+    main.setThumbView(&view);
     if (runThumbView)
         runThumbView(view);
-    main.thumbView1 = nullptr;
+    main.setThumbView(nullptr);
 
     // The thumbnail the user ended on becomes the current row; the same one leaves the row alone.
     if (content.isOpen() && content.recordCount() > 0 && view.currentIndex() != content.asInteger(kIdField))

@@ -167,7 +167,8 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
     // An empty folder means the program's own temporary folder.
     setHash(h, md5);
     const QString temporary = r.ExtractFileFromReport(&r.dm().report_contentADS, QString());
-    EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(platform::privateTempDir() + QLatin1Char('x')).absolutePath());
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(),
+              QFileInfo(h.main.window->privateTempDir() + QLatin1Char('x')).absolutePath());
     EXPECT_EQ(fixtures::readWholeFile(temporary), jpeg);
     QFile::remove(temporary);
 }
@@ -253,13 +254,13 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
         content.edit();
         content.setValue(QStringLiteral("ThumbLen"), c.thumbLen);
         content.post();
-        const int logged = int(h.main.window->log.entries().size());
+        const int logged = int(h.main.window->log().entries().size());
         h.main.dialogs.calls.clear();
         h.main.dialogs.paths.push_back(out.path());
         r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
         EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
         EXPECT_EQ(filesIn(out.path()), QStringList{});
-        EXPECT_GT(int(h.main.window->log.entries().size()), logged) << "the reason is logged";
+        EXPECT_GT(int(h.main.window->log().entries().size()), logged) << "the reason is logged";
     }
 }
 
@@ -279,12 +280,13 @@ TEST(ReportOpenCommands, OpenAndOpenWithWriteIntoThePrivateFolderAndListTheFileF
         SCOPED_TRACE(c.action);
         h.main.shell.calls.clear();
         h.main.dialogs.calls.clear();
-        h.main.window->tempFilesListBox.clear();
+        const qsizetype listed = h.main.window->tempFiles().size();
         ASSERT_TRUE(select(h, picture));
         r.action(QString::fromLatin1(c.action))->trigger();
-        ASSERT_EQ(h.main.window->tempFilesListBox.size(), 1);
-        const QString path = h.main.window->tempFilesListBox.front();
-        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(platform::privateTempDir() + QLatin1Char('x')).absolutePath());
+        ASSERT_EQ(h.main.window->tempFiles().size(), listed + 1);
+        const QString path = h.main.window->tempFiles().last();
+        EXPECT_EQ(QFileInfo(path).absolutePath(),
+                  QFileInfo(h.main.window->privateTempDir() + QLatin1Char('x')).absolutePath());
         EXPECT_EQ(fixtures::readWholeFile(path), jpeg);
         ASSERT_EQ(h.main.shell.calls.size(), 1u);
         EXPECT_EQ(h.main.shell.calls[0].verb, QLatin1String(c.verb));
@@ -294,7 +296,7 @@ TEST(ReportOpenCommands, OpenAndOpenWithWriteIntoThePrivateFolderAndListTheFileF
         // A row that cannot be written opens nothing and says so.
         ASSERT_TRUE(select(h, refused));
         r.action(QString::fromLatin1(c.action))->trigger();
-        EXPECT_EQ(h.main.window->tempFilesListBox.size(), 1);
+        EXPECT_EQ(h.main.window->tempFiles().size(), listed + 1);
         EXPECT_EQ(h.main.shell.calls.size(), 1u);
         EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
     }
@@ -453,7 +455,7 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
 
     ASSERT_TRUE(select(h, 3));
     const QByteArray third = *stored_thumbnail::ExtractReporttoStream(r.dm().report_contentADS, r.store().thumbsHandle.get(),
-                                                                      h.main.window->log, 600);
+                                                                      h.main.window->log(), 600);
     const QStringList written = filesIn(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fixtures::readWholeFile(out.filePath(written[0])), third);

@@ -7,6 +7,7 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/list_thumbnail_source.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -42,8 +43,8 @@ struct ReportViewFixture : ::testing::Test {
 
     ThumbViewHost host()
     {
-        ThumbViewHost h{list,    strings, log, [] { return static_cast<TthumbCache*>(nullptr); }, {}, {}, {}, [] { return 5; },
-                        {},      [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}};
+        ThumbViewHost h{noList, strings, log, [] { return static_cast<TthumbCache*>(nullptr); }, {}, {}, [] { return 5; },
+                        {},     [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}};
         h.report.content = &content;
         h.report.draw = [this](QImage& target, platform::Recordset& row) {
             const int id = row.asInteger(QStringLiteral("Id"));
@@ -66,6 +67,7 @@ struct ReportViewFixture : ::testing::Test {
     StringTable strings;
     MemoryLogSink log;
     ThumbList list;
+    ListThumbnailSource noList{list, [](int, QImage&, int) {}}; // report mode walks the rows alone
     platform::Recordset content;
     std::set<int> blank;
     std::vector<int> drawn;
