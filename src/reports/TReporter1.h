@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/export_progress.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_commands.h"
 
@@ -119,6 +120,16 @@ public:
     // Empties the gallery cell that showed a deleted thumbnail.
     void clearGallerySlot(int contentId);
 
+    // Exports. PDF of the whole selected report; PDF of the current stored thumbnail; PDF of the stored
+    // thumbnail with this Id (the single-thumbnail window hands over the one it shows); the CSV file of
+    // the selected report's rows.
+    void ActionCreatePDFfromReportExecute();
+    void RepContActionCreatePDFExecute();
+    void RepCreatePDFfromSelectedExecute(int contentId);
+    void ActionCSVExportfromReportExecute();
+    // The progress card as the long exports drive it: shown at the start, mainCard again at the end.
+    ExportProgress exportProgress();
+
     // Commands on one stored thumbnail: the current row of the report's content, or of the
     // single-thumbnail window's copy of it.
     // The extension its first bytes call for (any JPEG start is ".jpg").
@@ -139,8 +150,8 @@ public:
     // stored thumbnail, that one becomes the current row.
     void RepContActionViewExecute();
     void RepImageDblClick();
-    // The one-thumbnail PDF document of content row `contentId`, which the single-thumbnail window asks
-    // for the record it shows. Filled where the PDF commands are connected; nothing happens while empty.
+    // The one-thumbnail PDF document the single-thumbnail window asks for the record it shows:
+    // RepCreatePDFfromSelectedExecute; tests see the hand-over here.
     std::function<void(int contentId)> documentContentRow;
     // Runs the single-thumbnail window modally; tests act as the user here instead.
     std::function<void(TthumbView1& view)> runThumbView;
@@ -226,6 +237,9 @@ private:
     void connectGrids();
     void connectEditors();
     void buildGalleryMenu();
+    void connectExportCommands();
+    // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
+    void createPdfOfRow(platform::Recordset* row); // null: no such row, nothing to draw
     void buildRecordMenu();
     void connectContentCommands();
     // Enables both original-view actions, with the path as their hint, when the source folder and

@@ -149,8 +149,10 @@ void TReporter1::RepImageDblClick()
         fillContentDetailsTree(tree, &row, sourceFolder);
     };
     host.report.extract = [this](platform::Recordset& row) { extractSelectedToFolder(&row); };
-    if (documentContentRow)
-        host.report.createPdf = [this](int contentId) { documentContentRow(contentId); };
+    host.report.createPdf = [this](int contentId) {
+        if (documentContentRow)
+            documentContentRow(contentId);
+    };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
     main.setThumbView(&view);
     if (runThumbView)
@@ -164,6 +166,7 @@ void TReporter1::RepImageDblClick()
 
 void TReporter1::connectContentCommands()
 {
+    documentContentRow = [this](int contentId) { RepCreatePDFfromSelectedExecute(contentId); };
     runThumbView = [](TthumbView1& view) {
         view.setWindowModality(Qt::ApplicationModal);
         view.exec();

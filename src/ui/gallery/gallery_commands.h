@@ -46,10 +46,9 @@ constexpr bool needsShownPicture(GalleryCommand command)
         || command == GalleryCommand::AddToReport;
 }
 
-// The PDF writer and the report store are not part of the program yet: the commands that need them
-// are shown but cannot be chosen.
+// The report search is not part of the program yet: the commands that need it are shown but cannot
+// be chosen.
 constexpr bool commandAvailable(GalleryCommand command)
 {
-    return command != GalleryCommand::CreatePdf && command != GalleryCommand::SearchThumbnail
-        && command != GalleryCommand::AddToReport;
+    return command != GalleryCommand::SearchThumbnail && command != GalleryCommand::AddToReport;
 }

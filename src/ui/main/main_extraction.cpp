@@ -106,9 +106,17 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::CreatePdf:
+        stopPageShow();
+        if (!cellShowsPicture(itemIndex)) {
+            seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
+                                   strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+            return;
+        }
+        ActionCreatePDFfromSelectedExecute(itemIndex);
+        return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer; until then the
-        // gallery offers them disabled.
+        // Report and search commands come with the reports; until then the gallery offers them disabled.
         return;
     }
 }
@@ -185,15 +193,6 @@ void TForm1::actExtractCheckedExecute()
     stopPageShow();
     writtenFiles_.clear();
 
-    class ListedItems final : public BatchItems {
-    public:
-        explicit ListedItems(const ThumbList& list) : list_(list) {}
-        int count() const override { return list_.count(); }
-        bool isTicked(int item) const override { return isItemChecked(list_, item); }
-
-    private:
-        const ThumbList& list_;
-    };
     class OutputFolder final : public BatchFolderChooser {
     public:
         explicit OutputFolder(TForm1& window) : window_(window) {}
@@ -234,7 +233,7 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListedItems items(thumbList_);
+    const ThumbListItems items(thumbList_);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =

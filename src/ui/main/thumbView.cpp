@@ -57,8 +57,8 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
         currentIndex_ = host_.startIndex;
         indexBound_ = host_.source.count();
         firstIndex_ = 0;
-        // They wait for their commands; report mode hides the last two and routes the first.
-        for (QAction* resting : {CreatePDFfromSelected, addToReportAct, searchInReportsAct})
+        // They wait for the report store; report mode hides them.
+        for (QAction* resting : {addToReportAct, searchInReportsAct})
             resting->setEnabled(false);
     } else {
         startReportWalk();
@@ -106,8 +106,8 @@ void TthumbView1::buildActions()
             report ? &TthumbView1::RepRightRotateActExecute : &TthumbView1::RightRotateActExecute);
     connect(extractThumbAct, &QAction::triggered, this,
             report ? &TthumbView1::RepextractThumbActExecute : &TthumbView1::extractThumbActExecute);
-    if (report)
-        connect(CreatePDFfromSelected, &QAction::triggered, this, &TthumbView1::RepCreatePDFfromSelectedExecute);
+    connect(CreatePDFfromSelected, &QAction::triggered, this,
+            report ? &TthumbView1::RepCreatePDFfromSelectedExecute : &TthumbView1::CreatePDFfromSelectedExecute);
     connect(ActualSizeAct, &QAction::triggered, this, &TthumbView1::ActualSizeActExecute);
     connect(BestFitAct, &QAction::triggered, this, &TthumbView1::BestFitActExecute);
     connect(zoomInAct, &QAction::triggered, this, &TthumbView1::zoomInActExecute);
@@ -557,18 +557,30 @@ bool TthumbView1::pictureEmpty() const
     return std::max(0, size.width()) + std::max(0, size.height()) == 0;
 }
 
-void TthumbView1::extractThumbActExecute()
+int TthumbView1::mainItemWithPicture()
 {
     if (mode_ != ThumbViewMode::main)
-        return;
+        return -1;
     if (pictureEmpty()) {
         if (host_.reportNoImage)
             host_.reportNoImage(currentIndex_);
-        return;
+        return -1;
     }
-    if (!host_.extractThumbnailToFile)
-        return;
-    host_.extractThumbnailToFile(currentIndex_, getMustIndex());
+    return currentIndex_;
+}
+
+void TthumbView1::extractThumbActExecute()
+{
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.extractThumbnailToFile)
+        host_.extractThumbnailToFile(item, getMustIndex());
+}
+
+void TthumbView1::CreatePDFfromSelectedExecute()
+{
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.createPdf)
+        host_.createPdf(item);
 }
 
 void TthumbView1::brandImageClick()

@@ -66,6 +66,8 @@ struct ThumbViewHost {
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.
     std::function<void(int itemIndex)> reportNoImage;
+    // The main window's one-thumbnail PDF document of item n (main mode).
+    std::function<void(int itemIndex)> createPdf;
     // Report mode only.
     ReportViewHooks report;
 };
@@ -127,6 +129,8 @@ public:
     void RepRightRotateActExecute();
     void RepextractThumbActExecute();
     void RepCreatePDFfromSelectedExecute();
+    // "main" mode: the PDF document of the thumbnail shown, when it has a picture.
+    void CreatePDFfromSelectedExecute();
     void brandImageClick();
     void ToolBar1Resize();
     void sizesRadioGroupClick();
@@ -216,6 +220,8 @@ private:
     QSize panelClientSize() const;
     QSize boxSize() const;
     bool pictureEmpty() const;
+    // "main" mode: the item shown when it has a picture; otherwise tells that it has none and gives -1.
+    int mainItemWithPicture();
 
     ThumbViewHost host_;
     ThumbViewMode mode_;

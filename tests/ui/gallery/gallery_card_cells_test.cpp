@@ -281,31 +281,38 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     }
 }
 
-TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
+TEST_F(GalleryCardTest, ThePdfCommandIsAskedForAndTheReportCommandsAreOfferedDisabled)
 {
     open(10);
-    const GalleryCommand waiting[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
-                                      GalleryCommand::AddToReport};
+    const GalleryCommand waiting[] = {GalleryCommand::SearchThumbnail, GalleryCommand::AddToReport};
     const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
     ASSERT_EQ(group.size(), 3);
+    QToolButton* pdf = nullptr;
     for (QToolButton* button : group) {
         SCOPED_TRACE(button->toolTip().toStdString());
-        EXPECT_FALSE(button->isEnabled());
+        const bool isPdf = button->toolTip() == QStringLiteral("Extract Current Thumbnail into PDF File");
+        EXPECT_EQ(button->isEnabled(), isPdf);
+        if (isPdf)
+            pdf = button;
     }
+    ASSERT_NE(pdf, nullptr);
     card->imgPopupMenuPopup(3);
     for (GalleryCommand command : waiting)
         EXPECT_FALSE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
-                                   GalleryCommand::OpenWith})
+                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
-    std::vector<GalleryCommand> asked;
+    std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,
-                     [&](GalleryCommand command, int) { asked.push_back(command); });
-    group.at(0)->click();
-    EXPECT_TRUE(asked.empty());
+                     [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
+    for (QToolButton* button : group)
+        button->click();
+    ASSERT_EQ(asked.size(), 1u) << "only the PDF button asks the main window";
+    EXPECT_EQ(asked[0].first, GalleryCommand::CreatePdf);
+    EXPECT_EQ(asked[0].second, card->itemIndexOfCell(3));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)

@@ -64,6 +64,7 @@ struct ThumbViewFixture : ::testing::Test {
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
                 [this](int item) { noImageReports.push_back(item); },
+                {},
                 {}};
     }
 
@@ -116,10 +117,12 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    for (QAction* resting : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
+    for (QAction* resting : {view->addToReportAct, view->searchInReportsAct}) {
         EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
         EXPECT_FALSE(resting->toolTip().isEmpty());
     }
+    EXPECT_TRUE(view->CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(view->CreatePDFfromSelected->toolTip().isEmpty());
 }
 
 // The window knows its thumbnails only through the source: count, picture, turn, name and details.
