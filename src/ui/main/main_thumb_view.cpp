@@ -2,9 +2,9 @@
 // cell's view command, and unshown for the help page's program map.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/generation.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
-#include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/list_thumbnail_source.h"
@@ -23,7 +23,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
             [this](int itemIndex) {
                 if (openCache_)
                     listEntrySizes(openCache_->sizeList, thumbList_, itemIndex,
-                                   indexVersionFor(openCache_->fileTypeCode(), openCache_->versionByte()),
+                                   indexLayoutOf(openCache_->listedGeneration()),
                                    openCache_->fileName());
             },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },
@@ -54,7 +54,7 @@ void TForm1::setupThumbView()
         },
         &strings_,
         [this] {
-            return openCache_ ? LastDrawing{openCache_->typeName(), openCache_->thumbInfo.get()} : LastDrawing{};
+            return openCache_ ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get()} : LastDrawing{};
         });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.
