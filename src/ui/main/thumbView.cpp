@@ -268,10 +268,10 @@ void TthumbView1::applyLanguage()
 {
     const StringTable& t = host_.strings;
     const std::pair<QAction*, int> hints[] = {
-        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 24},
-        {CreatePDFfromSelected, 199}, {addToReportAct, 123}, {searchInReportsAct, 131}, {ActualSizeAct, 11},
-        {BestFitAct, 10},       {zoomInAct, 192},         {zoomOutAct, 193},        {prevAct, 195},
-        {nextAct, 196},         {slideShowOnAct, 197},    {slideShowOffAct, 198},
+        {exitAct, Text::Close},         {LeftRotateAct, Text::RotateLeft},      {RightRotateAct, Text::RotateRight},     {extractThumbAct, Text::ExtractCurrentThumbnail},
+        {CreatePDFfromSelected, Text::ExtractCurrentThumbnailIntoPDFFile}, {addToReportAct, Text::AddCurrentThumbnailToCustomDatabase}, {searchInReportsAct, Text::SearchCurrentThumbnailInAllCustom}, {ActualSizeAct, Text::ActualSize},
+        {BestFitAct, Text::BestFit},       {zoomInAct, Text::ZoomIn},         {zoomOutAct, Text::ZoomOut},        {prevAct, Text::PreviousThumbnail},
+        {nextAct, Text::NextThumbnail},         {slideShowOnAct, Text::ThumbnailShowStart},    {slideShowOffAct, Text::ThumbnailShowStop},
     };
     for (const auto& [action, number] : hints) {
         action->setText(t.S(number));
