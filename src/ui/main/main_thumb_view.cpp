@@ -38,7 +38,8 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
             },
-            [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); }};
+            [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); },
+            {}};
 }
 
 void TForm1::setupThumbView()
@@ -62,7 +63,7 @@ void TForm1::setupThumbView()
         ThumbViewHost host = thumbViewHost(0);
         host.openCache = [] { return static_cast<TthumbCache*>(nullptr); }; // nothing to draw for a map
         mapWindow->reset();
-        *mapWindow = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
+        *mapWindow = std::make_unique<TthumbView1>(std::move(host), ThumbViewMode::main);
         (*mapWindow)->applyLanguage();
         return (*mapWindow)->mapTexts();
     };
@@ -76,7 +77,7 @@ void TForm1::thumbImgClick(int itemIndex)
     if (itemIndex < 0)
         return;
     stopPageShow();
-    TthumbView1 view(thumbViewHost(itemIndex), QStringLiteral("main"), this);
+    TthumbView1 view(thumbViewHost(itemIndex), ThumbViewMode::main, this);
     thumbView_ = &view;
     view.exec();
     thumbView_ = nullptr;

@@ -120,7 +120,7 @@ TEST_F(MainPdfCommands, AGalleryCellMakesADocumentOfItsThumbnailOfEachKind)
 
 TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
 {
-    TthumbView1 view(w().thumbViewHost(0), QStringLiteral("main"), &w());
+    TthumbView1 view(w().thumbViewHost(0), ThumbViewMode::main, &w());
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));

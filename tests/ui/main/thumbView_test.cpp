@@ -64,12 +64,13 @@ struct ThumbViewFixture : ::testing::Test {
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
                 [this](int item) { noImageReports.push_back(item); },
+                {},
                 {}};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
     {
-        auto view = std::make_unique<TthumbView1>(host(start), QStringLiteral("main"));
+        auto view = std::make_unique<TthumbView1>(host(start), ThumbViewMode::main);
         view->beep = [this] { ++beeps; };
         return view;
     }
@@ -129,7 +130,7 @@ TEST_F(ThumbViewFixture, TheWindowShowsWhatItsSourceTells)
 {
     gallery_fixtures::FakeSource stored(137);
     stored.setAngle(130, 1);
-    TthumbView1 view(host(130, stored), QStringLiteral("main"));
+    TthumbView1 view(host(130, stored), ThumbViewMode::main);
     EXPECT_EQ(view.indexBound(), 137);
     EXPECT_EQ(stored.drawn, std::vector<int>{130});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 131. stored 130.jpg"));
@@ -451,16 +452,6 @@ TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)
     EXPECT_EQ(view->ThumbDetailsTreeView->topLevelItemCount(), 0);
     view->nextActExecute();
     EXPECT_EQ(view->currentIndex(), 0) << "past the end wraps to the first";
-}
-
-TEST_F(ThumbViewFixture, TheReportModeHasNothingToWalkYet)
-{
-    fillList(2);
-    TthumbView1 view(host(), QStringLiteral("report"));
-    EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(view.sizesRadioGroup->isHidden());
-    view.nextActExecute();
-    EXPECT_TRUE(draws.empty());
 }
 
 TEST_F(ThumbViewFixture, TheProgramMapReadsTheWindowsTexts)
