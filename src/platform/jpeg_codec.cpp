@@ -105,10 +105,7 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = rowBuffer[0] + static_cast<size_t>(x) * static_cast<size_t>(channels);
-            if (channels == 1) {
-                out[x] = qRgb(p[0], p[0], p[0]);
-            } else if (channels == 3
-                       || (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker)) {
+            if (channels == 3 || (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker)) {
                 out[x] = qRgb(p[0], p[1], p[2]);
             } else if (channels == 4) {
                 int c = p[0], m = p[1], ye = p[2], k = p[3];
@@ -121,7 +118,7 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
                 // Inverted form: value = ink-free amount; multiply by the key's.
                 out[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
             } else {
-                out[x] = qRgb(p[0], p[0], p[0]);
+                out[x] = qRgb(p[0], p[0], p[0]); // one channel: grey
             }
         }
     }

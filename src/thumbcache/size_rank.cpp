@@ -7,7 +7,7 @@
 
 QString zeroPadInt(int n, int width)
 {
-    const QString text = QString::number(n);
+    QString text = QString::number(n);
     if (text.size() >= width)
         return text;
     return QString(width - text.size(), QLatin1Char('0')) + text;

@@ -32,7 +32,7 @@ QString sizeFilesIndexName(IndexVersion version, const QString& indexFileName)
     const QFileInfo info(indexFileName);
     if (!info.isSymLink())
         return indexFileName;
-    const QString target = info.canonicalFilePath();
+    QString target = info.canonicalFilePath();
     if (!target.isEmpty() && anySizeFileBeside(version, target))
         return target;
     return indexFileName;
