@@ -9,12 +9,13 @@
 #include <memory>
 #include <vector>
 
-// One item of the thumbnail list: caption, sub-item texts, check state, and the record it owns.
+// One item of the thumbnail list: the record it owns and its sub-item texts. Its caption and check
+// state are the record's.
 struct ThumbListItem {
-    QString caption;
-    QStringList subItems;
-    bool checked = false;
     std::unique_ptr<TaList> record;
+    QStringList subItems;
+
+    QString caption() const { return record ? record->caption() : QString(); }
 };
 
 // The thumbnail list the engine fills and the windows read (the main window's thumbCacheListView,
@@ -30,8 +31,10 @@ public:
     TaList* record(int index);
     const TaList* record(int index) const;
 
-    // Appends an item that owns `record`; its caption is the record's caption text.
+    // Appends an item that owns `record`.
     ThumbListItem& add(std::unique_ptr<TaList> record, const QStringList& subItems = {});
+    // Room for this many items in all, so that a listing that knows its size grows the list once.
+    void reserve(int items);
     void clear();
     void removeAt(int index);
 

@@ -51,21 +51,21 @@ AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, 
         return {AddOutcome::Refused, 0, why.isEmpty() ? QStringLiteral("the item holds no image data") : why};
     }
     ThumbContentFields fields;
-    fields.Number = record->caption.toInt();
+    fields.Number = record->number();
     // Index entries carry no name: they are known by their identifier, or failing that their hash.
-    fields.OriginalName = record->name;
+    fields.OriginalName = record->name();
     if (fields.OriginalName.isEmpty())
         fields.OriginalName = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
     if (fields.OriginalName.isEmpty() && record->hash != 0)
         fields.OriginalName = QStringLiteral("%1").arg(record->hash, 16, 16, QLatin1Char('0'));
-    fields.ModifiedDate = fromFileTime(record->fileTimeText);
-    fields.FileName = record->inStorage == 1 ? QFileInfo(record->name).completeBaseName() : record->name;
+    fields.ModifiedDate = fromFileTime(record->fileTimeText());
+    fields.FileName = record->inStorage == 1 ? QFileInfo(record->name()).completeBaseName() : record->name();
     const QString extension = ExtractionStatus::field(status, ExtractionStatus::fileExt);
     fields.FileExt = extension.isEmpty() ? item->extension : extension;
     fields.ExternalFileRef = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
     fields.InternalFileKey = ExtractionStatus::field(status, ExtractionStatus::internalFileKey);
-    if (record->pictureWidth > 0 && record->pictureHeight > 0)
-        fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth).arg(record->pictureHeight);
+    if (record->pictureWidth() > 0 && record->pictureHeight() > 0)
+        fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth()).arg(record->pictureHeight());
     fields.ExtractedFrom = ExtractionStatus::field(status, ExtractionStatus::sourceFile);
     return addThumbnail(session, reportId, item->bytes, fields, sourceCacheFileOf(cache));
 }

@@ -98,9 +98,6 @@ public:
           folder_(folderOfFile(sizesIndexName)),
           noImage_(context.strings.S(kNoImageString))
     {
-        rankTexts_.push_back(zeroPadInt(0, 2));
-        for (size_t rank = 1; rank <= table_.size(); ++rank)
-            rankTexts_.push_back(zeroPadInt(static_cast<int>(rank), 2));
     }
 
     void add(ByteSpan bytes, qint64 at);
@@ -116,7 +113,7 @@ private:
         QStringList subItems;
     };
     const SizesColumns& sizesColumns(quint32 sizeMask);
-    const QString& sizeRankText(const TaList& record);
+    int sizeRank(const TaList& record);
 
     IndexVersion version_;
     const IndexEntryLayout& layout_;
@@ -128,7 +125,6 @@ private:
     QString folder_;
     QString noImage_;
     QString testedPath_;
-    std::vector<QString> rankTexts_;
     std::unordered_map<quint32, SizesColumns> sizesColumns_;
     std::array<int, kMaxIndexOffsets> counts_{};
     int listed_ = 0;
@@ -148,22 +144,18 @@ const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
 {
     SizesColumns& columns = sizesColumns_[sizeMask];
     if (columns.sizesText.isEmpty()) {
-        for (size_t i = 0; i < table_.size(); ++i)
-            if (sizeMask & (1u << i))
-                columns.sizesText += QLatin1String(table_[i].fragment);
-        if (columns.sizesText.isEmpty())
-            columns.sizesText = noImage_;
+        columns.sizesText = sizesText(version_, sizeMask, noImage_);
         columns.subItems = QStringList{columns.sizesText, QString()};
     }
     return columns;
 }
 
-const QString& IndexListing::sizeRankText(const TaList& record)
+int IndexListing::sizeRank(const TaList& record)
 {
     std::array<quint32, kMaxIndexOffsets> available{};
     idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()), testedPath_,
              &presence_);
-    return rankTexts_[static_cast<size_t>(bestSizeRank(available, displayOrder_, static_cast<int>(table_.size())))];
+    return bestSizeRank(available, displayOrder_, static_cast<int>(table_.size()));
 }
 
 void IndexListing::add(ByteSpan bytes, qint64 at)
@@ -173,6 +165,7 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
         return;
 
     auto record = std::make_unique<TaList>();
+    record->entryKind = layout_.entryKind;
     quint32 sizeMask = 0;
     for (size_t i = 0; i < table_.size(); ++i) {
         const quint32 offset = entry.offsets[i];
@@ -180,25 +173,18 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
             continue;
         sizeMask |= 1u << i;
         ++counts_[i];
-        record->sizeOffset(table_[i].slot) = offset;
+        record->sizeOffsets[i] = offset;
     }
     const SizesColumns& columns = sizesColumns(sizeMask);
-    record->sizesText = columns.sizesText;
-    if (record->sizesText == noImage_)
-        record->nameText = record->sizesText;
-    record->caption = QString::number(context_.list.count() + 1);
-    if (version_ == IndexVersion::Vista) {
-        // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
-        if (entry.fileTime != 0)
-            record->dateText = fileTimeToText(entry.fileTime);
-        record->fileTimeText = int64ToText(static_cast<qint64>(entry.fileTime));
-    }
-    record->sizeRankText = sizeRankText(*record);
+    record->setNumber(context_.list.count() + 1);
+    // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
+    if (version_ == IndexVersion::Vista)
+        record->setFileTime(entry.fileTime);
+    record->setSizeRank(sizeRank(*record));
     record->entryPosition = at;
-    record->entryKind = layout_.entryKind;
     record->hash = entry.hash();
-    const QStringList subItems =
-        record->dateText.isEmpty() ? columns.subItems : QStringList{record->sizesText, record->dateText};
+    const QString dateText = record->dateText();
+    const QStringList subItems = dateText.isEmpty() ? columns.subItems : QStringList{columns.sizesText, dateText};
     context_.list.add(std::move(record), subItems);
     ++listed_;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <span>
 
 // Per index version, the sizes an index entry can point into. A size index is a position in the
@@ -24,6 +25,23 @@ struct CacheSizeRow {
 };
 
 std::span<const CacheSizeRow> sizeTable(IndexVersion version);
+// The index version whose entries are of this entry kind; empty for records of no index.
+std::optional<IndexVersion> indexVersionOfEntryKind(int entryKind);
+
+// An index entry's sizes text: the piece of each size whose bit is set in `sizeMask` (bit i for size
+// index i), in table order; `noImageText` when none is.
+QString sizesText(IndexVersion version, quint32 sizeMask, const QString& noImageText);
+// The same for a listed record from its offsets; empty for a record of no index.
+QString sizesText(const TaList& record, const QString& noImageText);
+
+// The size index of `size` in the version's table; -1 when the version has no such size.
+int sizeIndexOf(IndexVersion version, CacheSize size);
+// The offset a record of `version` keeps for `size`; throws std::out_of_range for a size the version lacks.
+quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size);
+quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size);
+// The offset a listed index entry keeps for `size`, by the entry's own version; 0 for none.
+quint32 sizeOffsetOf(const TaList& record, CacheSize size);
+
 // 5, 5, 9, 11 or 14.
 int sizeCount(IndexVersion version);
 

@@ -6,6 +6,7 @@
 #include "extract/output_names.h"
 #include "opencache/thumbCache.h"
 #include "platform/md5.h"
+#include "thumbcache/size_tables.h"
 #include "support/engine_harness.h"
 
 #include <QDir>
@@ -47,20 +48,21 @@ QString quoted(const QString& text)
 }
 
 // One line per item: every text of the item and its record, and the numbers they are made from.
-QString listTexts(const ThumbList& list)
+QString listTexts(const ThumbList& list, const QString& noImage)
 {
     QString dump;
     for (int i = 0; i < list.count(); ++i) {
         const ThumbListItem& item = list.item(i);
         const TaList& r = *item.record;
+        // The offsets in the order of the sizes, as the list always printed them.
         QStringList sizeOffsets;
         for (int s = 0; s < kCacheSizeCount; ++s)
-            sizeOffsets << QString::number(r.sizeOffset(static_cast<CacheSize>(s)));
+            sizeOffsets << QString::number(sizeOffsetOf(r, static_cast<CacheSize>(s)));
         const QStringList fields{
-            quoted(item.caption), quoted(item.subItems.join(QLatin1Char('|'))), QString::number(item.checked),
-            quoted(r.caption), quoted(r.streamName), quoted(r.name), quoted(r.path), quoted(r.nameText),
-            quoted(r.dateText), quoted(r.sizesText), quoted(r.sizeRankText), quoted(r.fileTimeText),
-            quoted(r.extensionText), QString::number(r.pictureWidth), QString::number(r.pictureHeight),
+            quoted(item.caption()), quoted(item.subItems.join(QLatin1Char('|'))), QString::number(r.checked),
+            quoted(r.caption()), quoted(r.streamName()), quoted(r.name()), quoted(r.path()), quoted(r.nameText(noImage)),
+            quoted(r.dateText()), quoted(sizesText(r, noImage)), quoted(r.sizeRankText()), quoted(r.fileTimeText()),
+            quoted(r.extensionText()), QString::number(r.pictureWidth()), QString::number(r.pictureHeight()),
             QString::number(r.hash), QString::number(r.dataPosition), QString::number(r.endPosition),
             QString::number(r.dataLength), QString::number(r.entryPosition), QString::number(static_cast<int>(r.entryKind)),
             QString::number(r.checked), QString::number(r.angle), QString::number(r.viewType), QString::number(r.inStorage),
@@ -74,7 +76,7 @@ QString textsOf(const QString& path, bool carving)
 {
     EngineHarness harness;
     TthumbCache cache(harness.context(), 12, path, carving);
-    return listTexts(harness.list);
+    return listTexts(harness.list, harness.strings.S(Text::NoImage));
 }
 
 TEST(RecordTextsRealTest, EveryRealFileGivesThePinnedTexts)

@@ -187,14 +187,14 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         const ThumbListItem& item = list.item(i);
         const TaList& record = *item.record;
         const Expected& e = expected[i];
-        EXPECT_EQ(item.caption, QString::fromLatin1(e.caption));
-        EXPECT_EQ(record.caption, QString::fromLatin1(e.caption));
-        EXPECT_EQ(record.streamName, QString::fromLatin1(e.streamName));
-        EXPECT_EQ(record.name, e.name);
-        EXPECT_EQ(record.nameText, e.name);
-        EXPECT_EQ(record.path, e.path);
-        EXPECT_EQ(record.dateText, e.dateText);
-        EXPECT_EQ(record.fileTimeText, e.fileTimeText);
+        EXPECT_EQ(item.caption(), QString::fromLatin1(e.caption));
+        EXPECT_EQ(record.caption(), QString::fromLatin1(e.caption));
+        EXPECT_EQ(record.streamName(), QString::fromLatin1(e.streamName));
+        EXPECT_EQ(record.name(), e.name);
+        EXPECT_EQ(record.nameText(QStringLiteral("No Image")), e.name);
+        EXPECT_EQ(record.path(), e.path);
+        EXPECT_EQ(record.dateText(), e.dateText);
+        EXPECT_EQ(record.fileTimeText(), e.fileTimeText);
         EXPECT_EQ(record.inStorage, 1);
         EXPECT_EQ(record.entryKind, 0);
         EXPECT_EQ(item.subItems, (QStringList{e.name, e.dateText, QString(), QString()}));
@@ -269,7 +269,7 @@ TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
                       xpfixtures::catalog(0x100007, {{1, QStringLiteral("a")}, c.damaged, {3, QStringLiteral("c")}})}});
         ASSERT_EQ(db.list(), 0);
         ASSERT_EQ(db.engine.list.count(), 1);
-        EXPECT_EQ(db.engine.list.record(0)->name, QStringLiteral("a"));
+        EXPECT_EQ(db.engine.list.record(0)->name(), QStringLiteral("a"));
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
         EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
         EXPECT_TRUE(db.engine.log.contains(QStringLiteral("record at Catalog offset 34")));
@@ -292,7 +292,7 @@ TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
     ASSERT_EQ(db.list(), 0);
     // 16 header bytes and 15 records fit the first 512; the 16th record's name runs past them.
     ASSERT_EQ(db.engine.list.count(), 15);
-    EXPECT_EQ(db.engine.list.record(14)->name, QStringLiteral("pic5.jpg"));
+    EXPECT_EQ(db.engine.list.record(14)->name(), QStringLiteral("pic5.jpg"));
     ASSERT_EQ(db.engine.log.entries().size(), 2u);
     EXPECT_TRUE(db.engine.log.entries()[0].message.contains(
         QStringLiteral("stream \"Catalog\": the sector chain ends after 1 of 10 sectors; 512 of 4816 bytes read")))
@@ -388,7 +388,7 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
         ASSERT_EQ(db.list(), 0);
         ASSERT_EQ(db.engine.list.count(), 2);
         TaList& record = *db.engine.list.record(1);
-        EXPECT_EQ(record.streamName, c.streamName);
+        EXPECT_EQ(record.streamName(), c.streamName);
 
         QByteArray header;
         StreamHeaderKind kind{};
@@ -406,8 +406,8 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
             ASSERT_EQ(image.size(), picture.size());
             expectQuadrants(image);
         }
-        EXPECT_EQ(record.pictureWidth, image.width());
-        EXPECT_EQ(record.pictureHeight, image.height());
+        EXPECT_EQ(record.pictureWidth(), image.width());
+        EXPECT_EQ(record.pictureHeight(), image.height());
         EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup found the record it wanted
         EXPECT_TRUE(db.state.catalogOpen);        // kept open for the next thumbnail
     }
@@ -448,14 +448,14 @@ TEST(ThumbsDb14, DrawsNothingForAThumbnailItCannotReadAndSaysWhy)
         SCOPED_TRACE(c.streamName.toStdString());
         db.engine.log.clear();
         TaList record;
-        record.streamName = c.streamName;
-        record.pictureWidth = record.pictureHeight = 77;
+        record.setStreamName(c.streamName);
+        record.setPictureSize(77, 77);
         bool handed = false;
         const QImage image = showXpThumbnail(db.engine.ctx, db.state, db.path, record,
                                              [&](StreamHeaderKind, ByteSpan) { handed = true; });
         EXPECT_TRUE(image.isNull());
-        EXPECT_EQ(record.pictureWidth, 0);
-        EXPECT_EQ(record.pictureHeight, 0);
+        EXPECT_EQ(record.pictureWidth(), 0);
+        EXPECT_EQ(record.pictureHeight(), 0);
         EXPECT_EQ(handed, c.headerHandedOver);
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
         EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
@@ -576,7 +576,7 @@ TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
         db.engine.log.clear();
 
         EXPECT_TRUE(db.draw(1).isNull());
-        EXPECT_EQ(db.engine.list.record(1)->pictureWidth, 0);
+        EXPECT_EQ(db.engine.list.record(1)->pictureWidth(), 0);
         const QString output = db.dir.filePath(QStringLiteral("b.jpg"));
         EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, db.state, db.path, output, QStringLiteral("2")));
         EXPECT_FALSE(QFile::exists(output));

@@ -61,5 +61,5 @@ void ListThumbnailSource::setStretched(int item, bool stretched)
 QString ListThumbnailSource::originalPath(int item) const
 {
     const TaList* record = list_.record(item);
-    return record ? record->path : QString();
+    return record ? record->path() : QString();
 }

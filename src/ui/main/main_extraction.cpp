@@ -295,9 +295,9 @@ QString TForm1::itemDescription(int itemIndex) const
     const TaList* record = thumbCacheListView.record(itemIndex);
     if (!record)
         return {};
-    QString text = record->nameText;
-    if (!trimControls(record->dateText).isEmpty())
-        text += QStringLiteral(". ") + HintsList.S(Text::Modified) + QStringLiteral(": ") + record->dateText;
+    QString text = record->nameText(HintsList.S(Text::NoImage));
+    if (!trimControls(record->dateText()).isEmpty())
+        text += QStringLiteral(". ") + HintsList.S(Text::Modified) + QStringLiteral(": ") + record->dateText();
     return trimControls(text);
 }
 
@@ -358,6 +358,6 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
         return;
     }
     const TaList* record = thumbCacheListView.record(itemIndex);
-    if (record && !record->path.isEmpty() && QFileInfo(record->path).isFile())
-        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path);
+    if (record && !record->path().isEmpty() && QFileInfo(record->path()).isFile())
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path());
 }

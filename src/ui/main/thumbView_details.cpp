@@ -1,5 +1,7 @@
 #include "ui/main/thumbView_details.h"
 
+#include "thumbcache/size_tables.h"
+
 #include "base/records.h"
 #include "base/string_table.h"
 #include "ui/widgets/tree_nodes.h"
@@ -51,12 +53,12 @@ void addXpGroups(QTreeWidget& tree, const StringTable& t, const TaList& record, 
 {
     addGroup(tree, info.streamHeaderTexts[0], rowsOf(info.streamHeaderTexts));
     QTreeWidgetItem* root = addMapNode(t.S(Text::ThumbnailInfo), tree, kNoPicture, nullptr);
-    addTreeChild(record.caption, tree, labelOf(t, 2), root);
-    addTreeChild(record.name, tree, labelOf(t, 3), root);
-    addTreeChild(record.dateText, tree, labelOf(t, 4), root);
-    addTreeChild(record.extensionText, tree, labelOf(t, 173), root);
+    addTreeChild(record.caption(), tree, labelOf(t, 2), root);
+    addTreeChild(record.name(), tree, labelOf(t, 3), root);
+    addTreeChild(record.dateText(), tree, labelOf(t, 4), root);
+    addTreeChild(record.extensionText(), tree, labelOf(t, 173), root);
     // The size the engine drew, before the stored rotation turned it.
-    addTreeChild(dimensionText(t, record.pictureHeight, record.pictureWidth), tree, {}, root);
+    addTreeChild(dimensionText(t, record.pictureHeight(), record.pictureWidth()), tree, {}, root);
     root->setExpanded(true);
 }
 
@@ -87,8 +89,8 @@ void addEntryGroups(QTreeWidget& tree, const StringTable& t, const QString& type
     QTreeWidgetItem* root = addMapNode(t.S(Text::ThumbnailInfo), tree, kNoPicture, nullptr);
     if (info.itemCaption != QLatin1String("-1"))
         addTreeChild(info.itemCaption, tree, labelOf(t, 2), root);
-    addTreeChild(record.sizesText, tree, labelOf(t, 102), root);
-    addTreeChild(record.dateText, tree, labelOf(t, 4), root);
+    addTreeChild(sizesText(record, t.S(Text::NoImage)), tree, labelOf(t, 102), root);
+    addTreeChild(record.dateText(), tree, labelOf(t, 4), root);
     addTreeChild(info.imageType, tree, labelOf(t, 173), root);
     addTreeChild(QString::number(info.dataSize), tree, labelOf(t, 60), root);
     addTreeChild(info.md5Text, tree, labelOf(t, 172), root);

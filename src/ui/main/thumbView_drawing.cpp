@@ -57,7 +57,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     ThumbDetailsTreeView->clear();
     if (!record)
         return;
-    setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + record->nameText);
+    setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + record->nameText(host_.strings.S(Text::NoImage)));
     fillDetailsTree(*ThumbDetailsTreeView, host_.strings,
                     {cache->typeName(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
 }

@@ -126,7 +126,6 @@ TEST_F(GalleryCardTest, ACheckClickTicksAndUnticksItsThumbnail)
     card->showPage(3);
     emit page().findCellCheckImage(5)->clicked();
     EXPECT_TRUE(list.record(105)->checked);
-    EXPECT_TRUE(list.item(105).checked);
     EXPECT_TRUE(checkMarked(5));
     card->nextPageActExecute();
     card->prevPageActExecute();
@@ -311,7 +310,7 @@ TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDis
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
 {
     open(10);
-    list.record(2)->path = QStringLiteral("/evidence/pictures/holiday.jpg");
+    list.record(2)->setPath(QStringLiteral("/evidence/pictures/holiday.jpg"));
     card->imgPopupMenuPopup(2);
     EXPECT_TRUE(card->popupAction(GalleryCommand::OrigView)->isEnabled());
     card->imgPopupMenuPopup(3);

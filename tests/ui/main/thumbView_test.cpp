@@ -42,8 +42,8 @@ struct ThumbViewFixture : ::testing::Test {
     {
         for (int i = 0; i < count; ++i) {
             auto record = std::make_unique<TaList>();
-            record->caption = QString::number(i + 1);
-            record->nameText = QStringLiteral("a%1.jpg").arg(i);
+            record->setNumber(i + 1);
+            record->setName(QStringLiteral("a%1.jpg").arg(i));
             list.add(std::move(record));
         }
     }
