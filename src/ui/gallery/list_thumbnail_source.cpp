@@ -1,7 +1,10 @@
 #include "ui/gallery/list_thumbnail_source.h"
 
+#include "base/string_table.h"
+#include "base/text_ids.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/list_item_details.h"
 
 int ListThumbnailSource::count() const
 {
@@ -62,4 +65,17 @@ QString ListThumbnailSource::originalPath(int item) const
 {
     const TaList* record = list_.record(item);
     return record ? record->path() : QString();
+}
+
+ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) const
+{
+    const TaList* record = list_.record(item);
+    if (!record)
+        return {};
+    ThumbnailDetails details{record->nameText(strings_ ? strings_->S(Text::NoImage) : QString()), {}};
+    if (strings_ && lastDrawing_) {
+        const LastDrawing drawing = lastDrawing_();
+        details.groups = listItemDetailGroups(*strings_, {drawing.typeName, record, drawing.info, shownPicture});
+    }
+    return details;
 }
