@@ -25,7 +25,7 @@ ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, const QStringList&
 void ThumbList::reserve(int items)
 {
     if (items > 0)
-        items_.reserve(static_cast<size_t>(items));
+        items_.reserve(static_cast<size_t>(std::min(items, ceiling_)));
 }
 
 void ThumbList::clear()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,11 @@ struct ThumbListItem {
 
     QString caption() const { return record ? record->caption() : QString(); }
 };
+
+// The most items one listing adds: a file crafted to hold millions of entries or records would
+// otherwise fill memory until an allocation failed. A reader stops at it, keeps what it listed, and
+// logs that it stopped and why.
+inline constexpr int kMaxListedItems = 1000000;
 
 // The thumbnail list the engine fills and the windows read (the main window's thumbCacheListView,
 // without the widget). Clearing it frees the records.
@@ -33,8 +39,14 @@ public:
 
     // Appends an item that owns `record`.
     ThumbListItem& add(std::unique_ptr<TaList> record, const QStringList& subItems = {});
-    // Room for this many items in all, so that a listing that knows its size grows the list once.
+    // Room for this many items in all (at most the ceiling), so that a listing that knows its size grows
+    // the list once.
     void reserve(int items);
+
+    // Whether the list holds the ceiling's number of items; a reader adds no more then.
+    bool full() const { return count() >= ceiling_; }
+    int ceiling() const { return ceiling_; }
+    void setCeiling(int items) { ceiling_ = std::max(0, items); }
     void clear();
     void removeAt(int index);
 
@@ -55,6 +67,7 @@ public:
 private:
     std::vector<ThumbListItem> items_;
     int updateDepth_ = 0;
+    int ceiling_ = kMaxListedItems;
 };
 
 // An update bracket that closes on every path.

@@ -100,7 +100,8 @@ public:
     {
     }
 
-    void add(ByteSpan bytes, qint64 at);
+    // Lists the entry at `at` if it is one to keep. False, with nothing listed, once the list is full.
+    bool add(ByteSpan bytes, qint64 at);
     int listed() const { return listed_; }
     bool hasSizeFiles() const { return presence_.any(); }
     std::span<const int> counts() const { return std::span(counts_.data(), table_.size()); }
@@ -158,11 +159,13 @@ int IndexListing::sizeRank(const TaList& record)
     return bestSizeRank(available, displayOrder_, static_cast<int>(table_.size()));
 }
 
-void IndexListing::add(ByteSpan bytes, qint64 at)
+bool IndexListing::add(ByteSpan bytes, qint64 at)
 {
     const IndexEntry entry = decodeIndexEntry(bytes, at, version_);
     if (!keeps(entry))
-        return;
+        return true;
+    if (context_.list.full())
+        return false;
 
     auto record = std::make_unique<TaList>();
     record->entryKind = layout_.entryKind;
@@ -187,6 +190,7 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
     const QStringList subItems = dateText.isEmpty() ? columns.subItems : QStringList{columns.sizesText, dateText};
     context_.list.add(std::move(record), subItems);
     ++listed_;
+    return true;
 }
 
 } // namespace
@@ -229,6 +233,9 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
             logError(context.log, describeException(missing), LogCode::caught, indexFileName);
         }
         const IndexEntryLayout& layout = indexEntryLayout(version);
+        if (fileSize > layout.firstEntry)
+            context.list.reserve(context.list.count() + static_cast<int>(std::min<qint64>(
+                                     (fileSize - layout.firstEntry) / layout.entryLength, kMaxListedItems)));
         QByteArray block;
         for (qint64 at = layout.firstEntry; platform::fits(at, layout.entryLength, fileSize);) {
             const qint64 entries = std::min(kEntriesPerBlock, (fileSize - at) / layout.entryLength);
@@ -237,7 +244,12 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
                 throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
                                 QStringLiteral("index entries: %1 bytes at %2").arg(block.size()).arg(at));
             for (qint64 k = 0; k < entries; ++k, at += layout.entryLength) {
-                listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at);
+                if (!listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at))
+                    throw Exception(ErrorTag::badData, kSourceName, __LINE__, functionName,
+                                    QStringLiteral("listing stopped at %1 entries, the most one listing holds; the "
+                                                   "entries from offset %2 on were not listed")
+                                        .arg(context.list.count())
+                                        .arg(at));
                 progress.tick(at);
             }
         }

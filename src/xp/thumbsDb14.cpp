@@ -214,6 +214,13 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
     guardedVoid(site(ctx, fileName, 3542, QStringLiteral("ReadCatalog14")), [&] {
         walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
                     [&](const CatalogRecord& record) {
+                        if (ctx.list.full())
+                            throw Exception(ErrorTag::badData, kSource, 3542, QStringLiteral("ReadCatalog14"),
+                                            QStringLiteral("listing stopped at %1 records, the most one listing "
+                                                           "holds; the Catalog records from offset %2 on were not "
+                                                           "listed")
+                                                .arg(ctx.list.count())
+                                                .arg(record.at));
                         state.currentRecordId = record.id;
                         state.name = record.name;
                         auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());

@@ -350,6 +350,58 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
     EXPECT_EQ(bench.progress.ends(), 1);
 }
 
+TEST(IndexReaderCeiling, AListingStopsAtTheListsCeilingKeepsWhatItListedAndSaysWhy)
+{
+    const struct {
+        Generation generation;
+        IndexFamily family;
+        const char* reader;
+    } cases[] = {
+        {Generation::Vista, IndexFamily::Vista, "processVistaIdx"}, {Generation::Win7, IndexFamily::Win7, "processWin7Idx"},
+        {Generation::Win8, IndexFamily::Win8, "processWin8Idx"},     {Generation::Win81, IndexFamily::Win8, "processWin8Idx"},
+        {Generation::Win10, IndexFamily::Win10, "processWin10Idx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        // Five entries to list with an empty slot after the second: empty slots take no room under the ceiling.
+        IndexFile index(c.generation);
+        index.add(indexEntry(1, {16}, 1));
+        index.add(indexEntry(2, {16}, 1));
+        index.addEmpty(1);
+        for (quint64 hash = 3; hash <= 5; ++hash)
+            index.add(indexEntry(hash, {16}, 1));
+        const QByteArray bytes = index.bytes();
+        const qint64 first = IndexFile::firstEntry(c.generation);
+        const qint64 length = IndexFile::entryLength(c.generation);
+        for (const int ceiling : {3, 5}) {
+            SCOPED_TRACE(ceiling);
+            EngineBench bench;
+            bench.list.setCeiling(ceiling);
+            const platform::MemoryByteSource file(bytes);
+            const int listed = listIndexEntries(c.family, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
+            const int expected = std::min(ceiling, 5);
+            EXPECT_EQ(listed, expected);
+            ASSERT_EQ(bench.list.count(), expected);
+            for (int i = 0; i < expected; ++i)
+                EXPECT_EQ(bench.record(i).caption(), QString::number(i + 1));
+            EXPECT_EQ(bench.record(expected - 1).hash, static_cast<quint64>(expected)) << "the first ones, in order";
+            EXPECT_EQ(bench.progress.ends(), 1);
+            if (ceiling < 5) {
+                // The fourth entry to list lies in the fifth slot.
+                const QString why = QStringLiteral("listing stopped at 3 entries, the most one listing holds; the "
+                                                   "entries from offset %1 on were not listed")
+                                        .arg(first + 4 * length);
+                EXPECT_TRUE(bench.log.contains(why));
+                EXPECT_TRUE(bench.log.contains(QString::fromLatin1(c.reader)));
+                EXPECT_TRUE(bench.info.text(InfoSlot::sizeTitle).isEmpty()) << "no counts of a listing cut short";
+            } else {
+                EXPECT_FALSE(bench.log.contains(QStringLiteral("listing stopped")));
+                EXPECT_FALSE(bench.info.text(InfoSlot::sizeTitle).isEmpty());
+            }
+        }
+    }
+}
+
 TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
 {
     const struct {

@@ -229,6 +229,39 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
     }
 }
 
+TEST(ThumbsDb14, AListingStopsAtTheListsCeilingKeepsWhatItListedAndSaysWhy)
+{
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 6; ++id)
+        records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id));
+    struct Case {
+        int ceiling;
+        int listed;
+        bool stopped;
+    };
+    for (const Case c : {Case{4, 4, true}, Case{6, 6, false}, Case{0, 0, true}}) {
+        SCOPED_TRACE(c.ceiling);
+        Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
+        db.engine.list.setCeiling(c.ceiling);
+        ASSERT_EQ(db.list(), 0);
+        ASSERT_EQ(db.engine.list.count(), c.listed);
+        for (int i = 0; i < c.listed; ++i)
+            EXPECT_EQ(db.engine.list.record(i)->name(), QStringLiteral("pic%1.jpg").arg(i + 1));
+        if (c.stopped) {
+            ASSERT_EQ(db.engine.log.entries().size(), 1u);
+            // 16 header bytes, then records of 16 + 2 * 8 bytes for names of 8 characters.
+            const QString why = QStringLiteral("listing stopped at %1 records, the most one listing holds; the Catalog "
+                                               "records from offset %2 on were not listed")
+                                    .arg(c.listed)
+                                    .arg(16 + 32 * c.listed);
+            EXPECT_TRUE(db.engine.log.contains(why)) << db.engine.log.entries()[0].message.toStdString();
+        } else {
+            EXPECT_TRUE(db.engine.log.entries().empty());
+        }
+        EXPECT_EQ(db.engine.progress.ends(), 1) << "the wait card ends on every path";
+    }
+}
+
 TEST(ThumbsDb14, AListingReportsToTheWaitCardAtAHumanRateNotPerRecord)
 {
     // The card pauses each time its percentage rises: a report per record would pause a hundred times.
