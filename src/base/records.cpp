@@ -1,6 +1,6 @@
 #include "base/records.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/text_format.h"
 #include "platform/compound_file.h"
 
@@ -19,7 +19,7 @@ constexpr quint8 kNoRank = 0xFF;
 QString nameOfKind(int entryKind)
 {
     static const QString carvedMarker = QStringLiteral("---");
-    return entryKind == EntryKind::carvedImage ? carvedMarker : QString();
+    return entryKind == carvedEntryKind() ? carvedMarker : QString();
 }
 
 } // namespace
@@ -120,16 +120,7 @@ void TaList::setStreamName(const QString& streamName)
 
 bool TaList::isIndexEntry() const
 {
-    switch (entryKind) {
-    case EntryKind::vistaIndexEntry:
-    case EntryKind::win7IndexEntry:
-    case EntryKind::win8IndexEntry:
-    case EntryKind::win81IndexEntry:
-    case EntryKind::win10IndexEntry:
-        return true;
-    default:
-        return false;
-    }
+    return indexLayoutOfEntryKind(entryKind).has_value();
 }
 
 bool TaList::pointsIntoNoCacheFile() const
@@ -141,7 +132,7 @@ QString TaList::nameText(const QString& noImageText) const
 {
     if (isIndexEntry())
         return pointsIntoNoCacheFile() ? noImageText : QString();
-    if (entryKind == EntryKind::carvedImage)
+    if (entryKind == carvedEntryKind())
         return {};
     return name();
 }

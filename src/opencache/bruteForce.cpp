@@ -2,7 +2,7 @@
 
 #include "base/engine_context.h"
 #include "base/errors.h"
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/guarded.h"
 #include "base/progress.h"
 #include "base/records.h"
@@ -46,7 +46,7 @@ public:
         }
 
         auto record = std::make_unique<TaList>();
-        record->entryKind = EntryKind::carvedImage;
+        record->entryKind = carvedEntryKind();
         record->setNumber(list_.count() + 1);
         record->setName(ctx_.label);
         record->dataPosition = start;

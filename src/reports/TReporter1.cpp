@@ -124,6 +124,8 @@ void TReporter1::FormCreate()
     connect(&gallery(), &ReportGallery::commandTriggered, this,
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
     buildGalleryMenu();
+    connectExportCommands();
+    connectContentCommands();
     connectDataModule();
 }
 
@@ -251,6 +253,7 @@ void TReporter1::showContentRow(platform::Recordset& content)
     }
     QString sourceFolder;
     fillContentDetailsTree(RepTree, &content, sourceFolder);
+    updateOriginalView(content, sourceFolder);
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();

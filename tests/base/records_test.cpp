@@ -1,6 +1,6 @@
 #include "base/records.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/text_format.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(Records, NamesByKind)
     EXPECT_EQ(moved.name(), QStringLiteral("C:\\pics\\a.jpg"));
 
     TaList carved;
-    carved.entryKind = EntryKind::carvedImage;
+    carved.entryKind = carvedEntryKind();
     carved.setName(QStringLiteral("---"));
     EXPECT_EQ(carved.name(), QStringLiteral("---"));
     EXPECT_TRUE(carved.nameText(noImage).isEmpty());
@@ -128,7 +128,7 @@ TEST(Records, NamesByKind)
     EXPECT_EQ(carved.name(), QStringLiteral("renamed"));
 
     TaList index;
-    index.entryKind = EntryKind::win10IndexEntry;
+    index.entryKind = indexEntryKind(IndexVersion::Win10);
     EXPECT_TRUE(index.name().isEmpty());
     EXPECT_EQ(index.nameText(noImage), noImage) << "an entry that points into no cache file";
     index.sizeOffsets[3] = 0x400;

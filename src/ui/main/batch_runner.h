@@ -8,6 +8,7 @@
 #include <vector>
 
 class BusyState;
+class ThumbList;
 class ProgressSink;
 
 // One walk over the ticked thumbnails, shared by the commands that work on them (extraction now;
@@ -21,6 +22,17 @@ public:
     virtual ~BatchItems() = default;
     virtual int count() const = 0;
     virtual bool isTicked(int item) const = 0;
+};
+
+// The items of a thumbnail list and their ticks.
+class ThumbListItems final : public BatchItems {
+public:
+    explicit ThumbListItems(const ThumbList& list) : list_(list) {}
+    int count() const override;
+    bool isTicked(int item) const override;
+
+private:
+    const ThumbList& list_;
 };
 
 // Where the batch writes; empty when the user declines.

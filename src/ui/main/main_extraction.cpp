@@ -106,9 +106,17 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::CreatePdf:
+        stopPageShow();
+        if (!cellShowsPicture(itemIndex)) {
+            seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
+                                   strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+            return;
+        }
+        ActionCreatePDFfromSelectedExecute(itemIndex);
+        return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer; until then the
-        // gallery offers them disabled.
+        // Report and search commands come with the reports; until then the gallery offers them disabled.
         return;
     }
 }
@@ -164,19 +172,7 @@ void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
         const BusyScope busy;
         path = thumbnails_->extract(itemIndex, *folder, sizeIndex);
     }
-    platform::Dialogs& dialogs = seams_.dialogs;
-    if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
-        return;
-    }
-    dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
-                    strings_.S(Text::OperationComplete) + QStringLiteral("!\n") + strings_.S(Text::File) + QStringLiteral(":\n") + path,
-                    {platform::Button::Ok});
-    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination),
-                        {platform::Button::Yes, platform::Button::No})
-        == platform::Button::Yes)
-        seams_.shell.explore(settings_.lastDirOut);
+    tellSingleExtraction(seams_.dialogs, seams_.shell, strings_, path, settings_.lastDirOut);
 }
 
 void TForm1::ActionExtractSelectedExecute(int itemIndex)
@@ -197,15 +193,6 @@ void TForm1::actExtractCheckedExecute()
     stopPageShow();
     writtenFiles_.clear();
 
-    class ListedItems final : public BatchItems {
-    public:
-        explicit ListedItems(const ThumbList& list) : list_(list) {}
-        int count() const override { return list_.count(); }
-        bool isTicked(int item) const override { return isItemChecked(list_, item); }
-
-    private:
-        const ThumbList& list_;
-    };
     class OutputFolder final : public BatchFolderChooser {
     public:
         explicit OutputFolder(TForm1& window) : window_(window) {}
@@ -246,7 +233,7 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListedItems items(thumbList_);
+    const ThumbListItems items(thumbList_);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =
@@ -320,17 +307,21 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
+        tellExtractionFailed(dialogs, strings_);
         return;
     }
+    openTemporaryFile(path, chooseProgram);
+}
+
+void TForm1::openTemporaryFile(const QString& path, bool chooseProgram)
+{
     if (!QFileInfo(path).isFile())
         return;
     tempFiles_.append(path);
     if (chooseProgram)
         openAsDialog(path);
     else
-        platform::shellOpenFile(seams_.shell, dialogs, path);
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, path);
 }
 
 void TForm1::ActionOpenWithExecute(int itemIndex)

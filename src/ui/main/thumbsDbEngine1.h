@@ -12,6 +12,7 @@
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_store.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -25,10 +26,14 @@ struct DisplayImages;
 class GalleryCard;
 class HtmlCreator;
 struct GalleryLayout;
-class QImage;
 class ErrorsCard;
 class LangUnit;
 class ListThumbnailSource;
+class PdfMaker;
+struct ExportProgress;
+struct ReportRows;
+struct TcontentRec;
+struct TsourceFileRec;
 class ProgressCard;
 class QLabel;
 class QStackedWidget;
@@ -137,10 +142,42 @@ public:
     void galleryCommand(GalleryCommand command, int itemIndex);
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
+    // The folder dialog of the extractions (also the report window's); stores the choice as
+    // "LastDirOut". Empty when cancelled.
+    std::optional<QString> chooseOutputFolder();
+    // The process's own temporary folder, where files written for opening go.
+    QString privateTempDir() const;
+    // Opens a file written there for the purpose (nothing when it is gone): it is listed for shredding
+    // when the window closes, then handed to the system's program or to the one the user picks.
+    void openTemporaryFile(const QString& path, bool chooseProgram);
+    // The single-thumbnail window another window runs over this one; null when it has ended.
+    void setThumbView(TthumbView1* view) { thumbView_ = view; }
     // The services of a single-thumbnail window that starts at `startIndex`.
     ThumbViewHost thumbViewHost(int startIndex);
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
+
+    // PDF documents. The one maker every PDF command uses; null once the window has closed.
+    PdfMaker* pdfMaker() const { return pdfMaker_.get(); }
+    // The start every PDF command shares: the folder dialog on "LastPdfDir", the set-up card (with the
+    // per-row choice in database mode) preset with the title and subject, the folder stored once the
+    // card is confirmed, and the maker set up on it. False when the user cancelled or nothing can be
+    // written there (the maker has said so).
+    bool beginPdfCommand(bool databaseMode, const QString& title, const QString& subject);
+    // The folder dialog of the PDF and CSV exports on "LastPdfDir" (a folder that is gone is dropped
+    // first); the choice, with its separator, becomes lastPdfDir but is not stored. Empty when cancelled.
+    std::optional<QString> choosePdfFolder();
+    // After beginPdfCommand: the one-thumbnail document of the card's kind; an empty picture gives the
+    // warning "No Image!" and no document. The path written, or empty.
+    QString makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
+    // After beginPdfCommand in database mode: the document of the card's kind over the rows; the rows
+    // left out become errorList(). The path written, or empty.
+    QString makeRowsPdf(ReportRows& rows, const ExportProgress& progress);
+    const QImage& pdfImage() const { return pdfImage_; } // the picture of the last one-thumbnail document
+    // One-thumbnail document of list item n, from a gallery cell or the single-thumbnail window.
+    void ActionCreatePDFfromSelectedExecute(int itemIndex);
+    // One document of the ticked thumbnails in list order, on the gallery card with a file open.
+    void act2PDFCheckedExecute();
 
     // The language.
     void applyLanguage();
@@ -227,8 +264,7 @@ private:
     void setupExtraction();
     void setupThumbView();
     void setupFileInfo();
-    // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
-    std::optional<QString> chooseOutputFolder();
+    void setupPdfCommands();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);
     // Whether the gallery cell that shows item n has a picture.
@@ -244,7 +280,6 @@ private:
     // The first start's open of the user's own cache: only on the very first start, only a file.
     void openOwnCache(const QString& folder, const QString& path);
     EngineContext engineContext();
-    QString privateTempDir() const;
 
     // Declared before the seams and the store: the settings are read while the log records.
     MemoryLogSink log_;
@@ -287,6 +322,8 @@ private:
     std::unique_ptr<ListThumbnailSource> thumbViewSource_; // the single-thumbnail window's view of them
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
+    std::unique_ptr<PdfMaker> pdfMaker_;
+    QImage pdfImage_;
 };
 
 // The one main window, as the other windows reach it.

@@ -1,6 +1,6 @@
 #include "ui/options/file_info_card.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "ui/widgets/tree_nodes.h"
@@ -13,16 +13,15 @@ namespace {
 
 enum class Family { xpDatabase, index, cacheFile, carved, unknown };
 
-Family familyOf(const QString& typeName)
+Family familyOf(FileGeneration generation)
 {
-    if (typeName == TypeName::winXP)
-        return Family::xpDatabase;
-    if (TypeName::isIndex(typeName))
-        return Family::index;
-    if (TypeName::isCacheFile(typeName))
-        return Family::cacheFile;
-    if (typeName == TypeName::bruteForce)
-        return Family::carved;
+    switch (roleOf(generation)) {
+    case FileRole::database: return Family::xpDatabase;
+    case FileRole::index: return Family::index;
+    case FileRole::cacheFile: return Family::cacheFile;
+    case FileRole::carved: return Family::carved;
+    case FileRole::none: break;
+    }
     return Family::unknown;
 }
 
@@ -71,13 +70,13 @@ private:
 
 } // namespace
 
-void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QString& typeName, const TfileInfo& info)
+void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, FileGeneration generation, const TfileInfo& info)
 {
     tree.clear();
     TreeFiller fill(tree, strings, info);
     QTreeWidgetItem* root = fill.addRoot();
 
-    const Family family = familyOf(typeName);
+    const Family family = familyOf(generation);
     switch (family) {
     case Family::xpDatabase:
         fill.addLabelledText(Text::Version, InfoSlot::xpCatalogVersion);

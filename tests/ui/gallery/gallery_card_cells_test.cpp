@@ -52,7 +52,7 @@ TEST_F(GalleryCardTest, AStoredHalfTurnAtActualSizeShowsSo)
     gallery_fixtures::fillList(list, 10);
     list.record(2)->angle = 2;
     list.record(2)->viewType = 1;
-    card->setupGallery(QStringLiteral("x.db"), QStringLiteral("winXP"));
+    card->setupGallery(QStringLiteral("x.db"), FileGeneration::xpDatabase);
     EXPECT_EQ(picture(2).picture(), FakeDrawer::picture(2).transformed(QTransform().rotate(180)));
     EXPECT_FALSE(picture(2).stretch());
     EXPECT_EQ(page().fitOffer(2), GalleryCommand::BestFit);
@@ -272,7 +272,7 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     card->showPage(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(picture(1).hasPicture());
-    card->setupGallery(QStringLiteral("/evidence/other.db"), QStringLiteral("win7"));
+    card->setupGallery(QStringLiteral("/evidence/other.db"), FileGeneration::win7Cache);
     for (int cell = 0; cell < page().cellCount(); ++cell) {
         if (!cellShown(cell)) {
             EXPECT_TRUE(picture(cell).emptyText().isEmpty()) << "a cell without an item says nothing";
@@ -280,31 +280,38 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     }
 }
 
-TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
+TEST_F(GalleryCardTest, ThePdfCommandIsAskedForAndTheReportCommandsAreOfferedDisabled)
 {
     open(10);
-    const GalleryCommand waiting[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
-                                      GalleryCommand::AddToReport};
+    const GalleryCommand waiting[] = {GalleryCommand::SearchThumbnail, GalleryCommand::AddToReport};
     const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
     ASSERT_EQ(group.size(), 3);
+    QToolButton* pdf = nullptr;
     for (QToolButton* button : group) {
         SCOPED_TRACE(button->toolTip().toStdString());
-        EXPECT_FALSE(button->isEnabled());
+        const bool isPdf = button->toolTip() == QStringLiteral("Extract Current Thumbnail into PDF File");
+        EXPECT_EQ(button->isEnabled(), isPdf);
+        if (isPdf)
+            pdf = button;
     }
+    ASSERT_NE(pdf, nullptr);
     card->imgPopupMenuPopup(3);
     for (GalleryCommand command : waiting)
         EXPECT_FALSE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
-                                   GalleryCommand::OpenWith})
+                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
-    std::vector<GalleryCommand> asked;
+    std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,
-                     [&](GalleryCommand command, int) { asked.push_back(command); });
-    group.at(0)->click();
-    EXPECT_TRUE(asked.empty());
+                     [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
+    for (QToolButton* button : group)
+        button->click();
+    ASSERT_EQ(asked.size(), 1u) << "only the PDF button asks the main window";
+    EXPECT_EQ(asked[0].first, GalleryCommand::CreatePdf);
+    EXPECT_EQ(asked[0].second, card->itemIndexOfCell(3));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
@@ -358,7 +365,7 @@ TEST_F(GalleryCardTest, ALayoutChangeNeverAddressesAMissingCellOrAnotherItem)
     card->runCommand(55, GalleryCommand::RotateLeft);
     card->checkGalleryImg(60);
 
-    card->setupGallery(QStringLiteral("again.db"), QStringLiteral("win7"));
+    card->setupGallery(QStringLiteral("again.db"), FileGeneration::win7Cache);
     EXPECT_EQ(page().cellCount(), 6);
     EXPECT_EQ(card->pageCount(), 20);
     EXPECT_EQ(page().cellFooter(0), nullptr);
@@ -421,7 +428,7 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
     for (int i = 0; i < list.count(); i += 3)
         list.item(i).subItems = {QStringLiteral("96x96 256x256 1280x1280 1920x1920 2560x2560 WIDE ALT")};
     card->setLayoutSettings({1, 10, true, true});
-    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), QStringLiteral("win10idx"));
+    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), FileGeneration::win10Index);
     card->show();
     QCoreApplication::processEvents();
 
@@ -438,7 +445,7 @@ TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
     gallery_fixtures::fillList(list, 2);
     list.item(0).subItems = {QStringLiteral("__________\n__________")};
     card->setLayoutSettings({2, 5, true, true});
-    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), QStringLiteral("xpdb"));
+    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), FileGeneration::unknown);
     card->show();
     QCoreApplication::processEvents();
 

@@ -1,6 +1,6 @@
 #include "ui/main/thumbView_details.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/text_format.h"
@@ -28,7 +28,7 @@ void fillGroup(std::array<QString, N>& texts, const QString& title)
 struct DetailsTree : ::testing::Test {
     QStringList fill(const QString& typeName, QSize shown = QSize(96, 128))
     {
-        fillDetailsTree(tree, strings, {typeName, &record, &info, shown});
+        fillDetailsTree(tree, strings, {generationOfTypeName(typeName), &record, &info, shown});
         EXPECT_FALSE(treeHasIcons(tree)) << "no node carries a picture";
         return treeOutline(tree);
     }
@@ -63,7 +63,7 @@ TEST_F(DetailsTree, AThumbsDbItemShowsItsStreamHeaderAndItsRecord)
 
 TEST_F(DetailsTree, AWindows10IndexEntryShowsItsIndexAndCacheHeadersAndTheEntrysKeys)
 {
-    record.entryKind = EntryKind::win10IndexEntry;
+    record.entryKind = indexEntryKind(IndexVersion::Win10);
     for (const CacheSize size : {CacheSize::s256, CacheSize::s96, CacheSize::s32})
         sizeOffsetOf(record, IndexVersion::Win10, size) = 0x400;
     record.headerTexts[1] = QStringLiteral("Index Entry (thumbcache_idx.db)");
@@ -117,7 +117,7 @@ TEST_F(DetailsTree, TheLastCacheHeaderShownNamesTheEntry)
 
 TEST_F(DetailsTree, ACarvedImageHasNoEntryGroupAndNoEntryKeys)
 {
-    record.entryKind = EntryKind::carvedImage;
+    record.entryKind = carvedEntryKind();
     record.headerTexts[1] = QStringLiteral("left from an earlier file");
     info.imageType = QStringLiteral("JPEG");
     info.dataSize = 0;
@@ -129,9 +129,9 @@ TEST_F(DetailsTree, ACarvedImageHasNoEntryGroupAndNoEntryKeys)
 TEST_F(DetailsTree, WithoutRecordOrDrawingTheTreeStaysEmpty)
 {
     tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("old")}));
-    fillDetailsTree(tree, strings, {QStringLiteral("win10idx"), &record, nullptr, {}});
+    fillDetailsTree(tree, strings, {FileGeneration::win10Index, &record, nullptr, {}});
     EXPECT_EQ(tree.topLevelItemCount(), 0);
-    fillDetailsTree(tree, strings, {QStringLiteral("win10idx"), nullptr, &info, {}});
+    fillDetailsTree(tree, strings, {FileGeneration::win10Index, nullptr, &info, {}});
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 

@@ -63,12 +63,14 @@ struct ThumbViewFixture : ::testing::Test {
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
-                [this](int item) { noImageReports.push_back(item); }};
+                [this](int item) { noImageReports.push_back(item); },
+                {},
+                {}};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
     {
-        auto view = std::make_unique<TthumbView1>(host(start), QStringLiteral("main"));
+        auto view = std::make_unique<TthumbView1>(host(start), ThumbViewMode::main);
         view->beep = [this] { ++beeps; };
         return view;
     }
@@ -115,10 +117,12 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    for (QAction* resting : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
+    for (QAction* resting : {view->addToReportAct, view->searchInReportsAct}) {
         EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
         EXPECT_FALSE(resting->toolTip().isEmpty());
     }
+    EXPECT_TRUE(view->CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(view->CreatePDFfromSelected->toolTip().isEmpty());
 }
 
 // The window knows its thumbnails only through the source: count, picture, turn, name and details.
@@ -126,7 +130,7 @@ TEST_F(ThumbViewFixture, TheWindowShowsWhatItsSourceTells)
 {
     gallery_fixtures::FakeSource stored(137);
     stored.setAngle(130, 1);
-    TthumbView1 view(host(130, stored), QStringLiteral("main"));
+    TthumbView1 view(host(130, stored), ThumbViewMode::main);
     EXPECT_EQ(view.indexBound(), 137);
     EXPECT_EQ(stored.drawn, std::vector<int>{130});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 131. stored 130.jpg"));
@@ -448,16 +452,6 @@ TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)
     EXPECT_EQ(view->ThumbDetailsTreeView->topLevelItemCount(), 0);
     view->nextActExecute();
     EXPECT_EQ(view->currentIndex(), 0) << "past the end wraps to the first";
-}
-
-TEST_F(ThumbViewFixture, TheReportModeHasNothingToWalkYet)
-{
-    fillList(2);
-    TthumbView1 view(host(), QStringLiteral("report"));
-    EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(view.sizesRadioGroup->isHidden());
-    view.nextActExecute();
-    EXPECT_TRUE(draws.empty());
 }
 
 TEST_F(ThumbViewFixture, TheProgramMapReadsTheWindowsTexts)
