@@ -46,10 +46,8 @@ constexpr bool needsShownPicture(GalleryCommand command)
         || command == GalleryCommand::AddToReport;
 }
 
-// The PDF writer and the report store are not part of the program yet: the commands that need them
-// are shown but cannot be chosen.
+// The PDF writer is not part of the program yet: the command that needs it is shown but cannot be chosen.
 constexpr bool commandAvailable(GalleryCommand command)
 {
-    return command != GalleryCommand::CreatePdf && command != GalleryCommand::SearchThumbnail
-        && command != GalleryCommand::AddToReport;
+    return command != GalleryCommand::CreatePdf;
 }

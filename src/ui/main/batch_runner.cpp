@@ -3,6 +3,8 @@
 #include "base/busy_state.h"
 #include "base/progress.h"
 #include "base/progress_ticker.h"
+#include "base/thumb_list.h"
+#include "ui/gallery/gallery_pages.h"
 
 #include <optional>
 
@@ -12,6 +14,16 @@ namespace {
 constexpr int kCountingStride = 1024;
 
 } // namespace
+
+int ListBatchItems::count() const
+{
+    return list_.count();
+}
+
+bool ListBatchItems::isTicked(int item) const
+{
+    return isItemChecked(list_, item);
+}
 
 BatchResult runBatch(const BatchServices& services, BatchStep& step)
 {

@@ -9,6 +9,7 @@
 
 class BusyState;
 class ProgressSink;
+class ThumbList;
 
 // One walk over the ticked thumbnails, shared by the commands that work on them (extraction now;
 // adding to a report, a PDF or a CSV of the ticked thumbnails next): count the ticked items, choose
@@ -21,6 +22,17 @@ public:
     virtual ~BatchItems() = default;
     virtual int count() const = 0;
     virtual bool isTicked(int item) const = 0;
+};
+
+// The open cache's list and its ticks.
+class ListBatchItems final : public BatchItems {
+public:
+    explicit ListBatchItems(const ThumbList& list) : list_(list) {}
+    int count() const override;
+    bool isTicked(int item) const override;
+
+private:
+    const ThumbList& list_;
 };
 
 // Where the batch writes; empty when the user declines.

@@ -106,9 +106,14 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::AddToReport:
+        ActionAddSelectedtoReportExecute(itemIndex);
+        return;
+    case GalleryCommand::SearchThumbnail:
+        ActionSearchSelectedThumbnailExecute(itemIndex);
+        return;
     default:
-        // PDF, report and search commands come with the reports and the PDF writer; until then the
-        // gallery offers them disabled.
+        // The PDF command comes with the PDF writer; until then the gallery offers it disabled.
         return;
     }
 }
@@ -197,15 +202,6 @@ void TForm1::actExtractCheckedExecute()
     stopPageShow();
     writtenFiles_.clear();
 
-    class ListedItems final : public BatchItems {
-    public:
-        explicit ListedItems(const ThumbList& list) : list_(list) {}
-        int count() const override { return list_.count(); }
-        bool isTicked(int item) const override { return isItemChecked(list_, item); }
-
-    private:
-        const ThumbList& list_;
-    };
     class OutputFolder final : public BatchFolderChooser {
     public:
         explicit OutputFolder(TForm1& window) : window_(window) {}
@@ -246,7 +242,7 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListedItems items(thumbCacheListView);
+    const ListBatchItems items(thumbCacheListView);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =

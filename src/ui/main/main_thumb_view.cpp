@@ -42,6 +42,12 @@ ThumbViewHost TForm1::thumbViewHost()
                 ErrorList = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, HintsList)};
                 if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
                     showErrorsCard();
+            },
+            [this](GalleryCommand command, int itemIndex, bool pictureShown) {
+                if (!pictureShown)
+                    warnNoImage();
+                else
+                    galleryCommand(command, itemIndex);
             }};
 }
 

@@ -57,6 +57,16 @@ TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner
         currentIndex_ = host_.startIndex;
         indexBound_ = host_.list.count();
         firstIndex_ = 0;
+        if (host_.thumbnailCommand) {
+            const std::pair<QAction*, GalleryCommand> commands[] = {{addToReportAct, GalleryCommand::AddToReport},
+                                                                     {searchInReportsAct, GalleryCommand::SearchThumbnail}};
+            for (const auto& [action, command] : commands) {
+                action->setEnabled(true);
+                connect(action, &QAction::triggered, this, [this, command = command] {
+                    host_.thumbnailCommand(command, currentIndex_, !pictureEmpty());
+                });
+            }
+        }
     }
     // "report": the stored thumbnails come with the report store; until then the window has no
     // content to walk and draws nothing, as for a report without content.
@@ -95,7 +105,7 @@ void TthumbView1::buildActions()
     slideShowOnAct = newAction(this, "slideShowOnAct", pageShowOn);
     slideShowOffAct = newAction(this, "slideShowOffAct", pageShowOff);
 
-    // They wait for the report store and the PDF writer.
+    // The PDF command waits for the PDF writer; the report commands for a host that runs them.
     for (QAction* resting : {CreatePDFfromSelected, addToReportAct, searchInReportsAct})
         resting->setEnabled(false);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/gallery/gallery_commands.h"
 #include "ui/main/thumbView_zoom.h"
 
 #include <QDialog>
@@ -47,6 +48,9 @@ struct ThumbViewHost {
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.
     std::function<void(int itemIndex)> reportNoImage;
+    // The add-to-report and search commands on item n, told whether the window shows a picture of it;
+    // empty: the commands are offered disabled.
+    std::function<void(GalleryCommand command, int itemIndex, bool pictureShown)> thumbnailCommand;
 };
 
 // The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps
@@ -54,8 +58,8 @@ struct ThumbViewHost {
 // chosen and runs a timed slide show. Run modally by its creator, which deletes it afterwards.
 //
 // Modes: "main" walks the main window's thumbnail list. "report" walks a report's stored thumbnails;
-// until the report store exists it has nothing to walk and draws nothing. The PDF, add-to-report and
-// search commands are shown but rest until the reports and the PDF writer are there.
+// until the report store exists it has nothing to walk and draws nothing. The PDF command is shown but
+// rests until the PDF writer is there.
 class TthumbView1 : public QDialog {
     Q_OBJECT
 public:

@@ -115,6 +115,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     setupGallery();
     setupExtraction();
     setupThumbView();
+    setupReportCommands();
     setupFileInfo();
     connectActions();
     settingsPage_->applyGallerySettings();

@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
+#include "ui/main/main_report_commands.h"
 #include "ui/main/thumbnail_work.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"
@@ -38,6 +39,10 @@ class TthumbView1;
 struct ThumbViewHost;
 class WaitCard;
 struct EngineContext;
+
+namespace report_store {
+class StoreSession;
+}
 
 namespace platform {
 class Dialogs;
@@ -138,6 +143,13 @@ public:
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
 
+    // Adding the ticked or one thumbnail to the reports chosen, and searching every report for one.
+    void actAddCheckedtoReportExecute();
+    void ActionAddSelectedtoReportExecute(int itemIndex);
+    void ActionSearchSelectedThumbnailExecute(int itemIndex);
+    // How those commands reach the report window; the report window fills it.
+    ReportWindowLink& reportWindow() { return reportWindow_; }
+
     // The language.
     void applyLanguage();
     void langRadioGroupClick(int index);
@@ -226,6 +238,16 @@ private:
     void setupExtraction();
     void setupThumbView();
     void setupFileInfo();
+    void setupReportCommands();
+    // The store, started through the report window; null after the error box.
+    report_store::StoreSession* startReportStore();
+    // The reports the user ticks on the options window's chooser; nothing when cancelled or none ticked.
+    std::optional<QList<int>> chooseReports(report_store::StoreSession& session);
+    // Each item into each report; lines of ErrorList for what could not be stored.
+    void addItemsToReports(report_store::StoreSession& session, const QList<int>& reports, int itemIndex);
+    // The end of an add: the report window shows what it got, then "Operation Complete" or the errors.
+    void finishReportAdd();
+    void warnNoImage();
     // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
     std::optional<QString> chooseOutputFolder();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
@@ -265,6 +287,7 @@ private:
     std::unique_ptr<ListThumbnailSource> gallerySource_; // the gallery's view of the listed thumbnails
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
+    ReportWindowLink reportWindow_;
 };
 
 // The one main window, as the other windows reach it.

@@ -281,31 +281,35 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     }
 }
 
-TEST_F(GalleryCardTest, CommandsOfTheMissingReportStoreAndPdfWriterAreOfferedDisabled)
+TEST_F(GalleryCardTest, OnlyThePdfCommandOfTheMissingPdfWriterIsOfferedDisabled)
 {
     open(10);
-    const GalleryCommand waiting[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
-                                      GalleryCommand::AddToReport};
     const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
     ASSERT_EQ(group.size(), 3);
-    for (QToolButton* button : group) {
-        SCOPED_TRACE(button->toolTip().toStdString());
-        EXPECT_FALSE(button->isEnabled());
-    }
+    // Top to bottom: PDF, search, add.
+    const GalleryCommand order[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                    GalleryCommand::AddToReport};
     card->imgPopupMenuPopup(3);
-    for (GalleryCommand command : waiting)
-        EXPECT_FALSE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
+    for (int i = 0; i < 3; ++i) {
+        const bool offered = order[i] != GalleryCommand::CreatePdf;
+        EXPECT_EQ(group.at(i)->isEnabled(), offered) << group.at(i)->toolTip().toStdString();
+        EXPECT_EQ(card->popupAction(order[i])->isEnabled(), offered) << commandCaptionNumber(order[i]);
+    }
     for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
                                    GalleryCommand::OpenWith})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
-    std::vector<GalleryCommand> asked;
+    std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,
-                     [&](GalleryCommand command, int) { asked.push_back(command); });
+                     [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
     group.at(0)->click();
     EXPECT_TRUE(asked.empty());
+    group.at(1)->click();
+    group.at(2)->click();
+    EXPECT_EQ(asked, (std::vector<std::pair<GalleryCommand, int>>{{GalleryCommand::SearchThumbnail, 3},
+                                                                  {GalleryCommand::AddToReport, 3}}));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)

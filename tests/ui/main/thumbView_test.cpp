@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -69,7 +70,10 @@ struct ThumbViewFixture : ::testing::Test {
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
-                [this](int item) { noImageReports.push_back(item); }};
+                [this](int item) { noImageReports.push_back(item); },
+                [this](GalleryCommand command, int item, bool shown) {
+                    thumbnailCommands.push_back({command, item, shown});
+                }};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
@@ -90,6 +94,7 @@ struct ThumbViewFixture : ::testing::Test {
     std::vector<std::pair<int, int>> draws;
     std::vector<std::pair<int, int>> extractions;
     std::vector<int> noImageReports;
+    std::vector<std::tuple<GalleryCommand, int, bool>> thumbnailCommands;
     int onlineCalls = 0;
     int beeps = 0;
 };
@@ -112,10 +117,37 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    for (QAction* resting : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
-        EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
-        EXPECT_FALSE(resting->toolTip().isEmpty());
+    EXPECT_FALSE(view->CreatePDFfromSelected->isEnabled());
+    for (QAction* command : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
+        EXPECT_TRUE(command->isVisible()) << command->objectName().toStdString();
+        EXPECT_FALSE(command->toolTip().isEmpty());
     }
+}
+
+TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPicture)
+{
+    fillList(4);
+    blank = {2};
+    auto view = makeView(1);
+    ASSERT_TRUE(view->addToReportAct->isEnabled());
+    ASSERT_TRUE(view->searchInReportsAct->isEnabled());
+    view->addToReportAct->trigger();
+    view->nextActExecute();
+    view->searchInReportsAct->trigger();
+    view->addToReportAct->trigger();
+    const std::vector<std::tuple<GalleryCommand, int, bool>> expected{{GalleryCommand::AddToReport, 1, true},
+                                                                      {GalleryCommand::SearchThumbnail, 2, false},
+                                                                      {GalleryCommand::AddToReport, 2, false}};
+    EXPECT_EQ(thumbnailCommands, expected);
+
+    // Without a host that runs them they are offered disabled and do nothing.
+    ThumbViewHost bare = host(0);
+    bare.thumbnailCommand = nullptr;
+    TthumbView1 resting(std::move(bare), QStringLiteral("main"));
+    resting.addToReportAct->trigger();
+    EXPECT_FALSE(resting.addToReportAct->isEnabled());
+    EXPECT_FALSE(resting.searchInReportsAct->isEnabled());
+    EXPECT_EQ(thumbnailCommands.size(), expected.size());
 }
 
 TEST_F(ThumbViewFixture, SteppingWrapsAroundAtBothEnds)
