@@ -45,13 +45,13 @@ int main(int argc, char** argv)
     registry.writeString(platform::RegistryRoot::CurrentUser, QStringLiteral("Software\\Orvane\\Pellucid41\\Sys"),
                          QStringLiteral("Version"), QStringLiteral("ver. 4.1"));
     TForm1 window({registry, dialogs, shell, system, [](int) { return QString(); }, [] { return QString(); },
-                   QDir::currentPath() + QLatin1Char('/'), {}, {}});
+                   QDir::currentPath() + QLatin1Char('/'), {}, {}, {}});
     window.FormActivate();
     window.openCacheFile(file, false);
-    const int listed = window.thumbCacheListView.count();
+    const int listed = window.thumbList().count();
     const int count = arguments.size() > 3 ? std::min(listed, arguments.at(3).toInt()) : listed;
     for (int i = 0; i < count; ++i)
-        setItemChecked(window.thumbCacheListView, i, true);
+        setItemChecked(window.thumbList(), i, true);
 
     dialogs.paths = {folder};
     dialogs.answers = {platform::Button::Yes, platform::Button::No};

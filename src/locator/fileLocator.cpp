@@ -70,8 +70,8 @@ ResultItem::ResultItem(ResultRecord record) : record_(std::move(record))
     setCheckState(0, Qt::Unchecked);
 }
 
-TfileLocator1::TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), host_(host), options_(options)
+TfileLocator1::TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent, LocatorFileOps files)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), files_(std::move(files)), host_(host), options_(options)
 {
     setObjectName(QStringLiteral("fileLocator1"));
     setModal(true);

@@ -38,10 +38,21 @@ private:
 // The file locator: searches a folder tree for cache files, lists them, shows them one after another in
 // the main window and copies, moves or shreds them. One instance lives as long as the program; it is shown
 // modally over the main window and hidden, not destroyed, when left, so its results survive.
+// How the locator copies and overwrites files: the platform's routines unless told otherwise.
+struct LocatorFileOps {
+    // Copies one file whole: true only when every byte reached the target, which an existing file is
+    // replaced by only then.
+    using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
+                                             const platform::CopyProgress& progress, QString* error)>;
+    WholeFileCopy copyWhole = platform::copyFileWithAttributes;
+    // Opens a file for overwriting.
+    platform::ShredTargetOpener openShredTarget = platform::openShredTarget;
+};
+
 class TfileLocator1 : public QDialog {
     Q_OBJECT
 public:
-    TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent = nullptr);
+    TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent = nullptr, LocatorFileOps files = {});
     ~TfileLocator1() override;
 
     // Handlers, as the window's commands and events call them.
@@ -86,18 +97,11 @@ public:
     // The created target folder for copies from `sourceFolder`, ending with the separator; empty after
     // a failure, which is listed.
     QString makeTargetFolder(const QString& destination, const QString& sourceFolder);
-    // Copies one file whole: true only when every byte reached the target, which an existing file is
-    // replaced by only then. Tests put a stand-in here that fails where they say.
-    using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
-                                             const platform::CopyProgress& progress, QString* error)>;
-    WholeFileCopy copyWhole = platform::copyFileWithAttributes;
     // True when the target now holds a complete copy of the source.
     bool zubCopyFile(const QString& source, const QString& target);
     // Makes the file writable and marked for archiving; its former attribute word, none after a failure
     // (listed).
     std::optional<quint16> zubSetFileArc(const QString& path);
-    // Opens a file for overwriting; tests put a counting stand-in here.
-    platform::ShredTargetOpener shredOpener = platform::openShredTarget;
 
     // The 16 commands, in the order the help page lists them.
     QList<QAction*> fileLActionList() const;
@@ -143,6 +147,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    LocatorFileOps files_;
+
     void setupWidgets();
     QWidget* setupResultCard();
     QWidget* setupProgressCard();

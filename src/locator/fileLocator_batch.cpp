@@ -194,7 +194,7 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
     bool started = false;
     qint64 size = 0;
     QString why;
-    const bool whole = copyWhole(source, target, [&](qint64 done, qint64 total) {
+    const bool whole = files_.copyWhole(source, target, [&](qint64 done, qint64 total) {
         size = total;
         if (total <= 0)
             return;
@@ -267,7 +267,7 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
             const QFileInfo info(target);
             if (info.isFile() && !info.isSymLink())
                 zubSetFileArc(target);
-            return shredOpener(target, error);
+            return files_.openShredTarget(target, error);
         });
     if (progressShown)
         showFileProgress(status, finalTotal, finalTotal);

@@ -65,7 +65,7 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     const QString appData = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::appData) : QString();
     const QString storeFolder = makeStoreFolder(appData);
     store_ = std::make_unique<report_store::StoreSession>(storeFolder, report_store::previousStoreFolderIn(appData),
-                                                          seams_.dialogs, seams_.main.HintsList, seams_.main.log);
+                                                          seams_.dialogs, seams_.main.strings(), seams_.main.log());
     if (seams_.system.primaryScreenWidth() < 1280) {
         galleryRows = 2;
         galleryCols = 3;
@@ -104,7 +104,7 @@ void TReporter1::FormCreate()
     setActiveCard(QStringLiteral("mainCard"));
     gallery_ = std::make_unique<ReportGallery>(galleryRows, galleryCols, dbGalleryGridPanel,
                                                findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
-                                               findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.HintsList);
+                                               findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings());
     connectGrids();
     connectEditors();
     connect(action(QStringLiteral("exitAct")), &QAction::triggered, this, [this] { close(); });
@@ -162,7 +162,7 @@ void TReporter1::connectDataModule()
     };
     ReportGallery::Hooks hooks;
     hooks.draw = [this](QImage& target, platform::Recordset& row) {
-        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log, logCode);
+        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
     hooks.locateContent = [this](int id) {
         dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
@@ -185,7 +185,7 @@ void TReporter1::connectImportProgress()
         }
     };
     session.setStepProgress = [&main](qint64 current, qint64 total) { main.setStepProgress(current, total); };
-    session.addErrorLine = [&main](const QString& line) { main.ErrorList.append(line); };
+    session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
     session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
 }
 
@@ -367,7 +367,7 @@ void TReporter1::FormActivate()
 
 void TReporter1::openReportDatabases()
 {
-    const QString language = seams_.main.settings.language;
+    const QString language = seams_.main.settings().language;
     if (store().databasesOpened) {
         if (lastLanguage != language && dm().reportsADS.afterScroll)
             dm().reportsADS.afterScroll(dm().reportsADS);

@@ -54,7 +54,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
         trimmedText(fileInfo, QStringLiteral("Id")) != sourceId)
         return;
 
-    const StringTable& strings = seams_.main.HintsList;
+    const StringTable& strings = seams_.main.strings();
     const auto caption = [&strings](int index) { return strings.S(index) + QStringLiteral(": "); };
     const QString folder = platform::includeTrailingBackslash(trimmedText(fileInfo, QStringLiteral("FilePath")));
     const QString fullSourceName = folder + trimmedText(fileInfo, QStringLiteral("FileName"));

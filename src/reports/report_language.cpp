@@ -120,7 +120,7 @@ QString TReporter1::getFieldCaption(const QString& fieldName) const
     const QString key = fieldName.toLower();
     for (const FieldCaption& entry : kFieldCaptions)
         if (key == QLatin1String(entry.key))
-            return seams_.main.HintsList.S(entry.text);
+            return seams_.main.strings().S(entry.text);
     return fieldName;
 }
 
@@ -133,7 +133,7 @@ QString TReporter1::getSearchCountText()
 
 void TReporter1::applyLanguage()
 {
-    const StringTable& strings = seams_.main.HintsList;
+    const StringTable& strings = seams_.main.strings();
     topPanel->setText(strings.S(Text::Pellucid));
     const QString count = getSearchCountText();
     for (const ActionText& entry : kActionTexts) {

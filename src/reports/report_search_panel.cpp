@@ -81,7 +81,7 @@ void TReporter1::searchHitChosen(platform::Recordset& hits)
 
 void TReporter1::showProgressControls(bool show)
 {
-    ActivityIndicator1->setVisible(show && seams_.main.settings.osMajor() >= 6);
+    ActivityIndicator1->setVisible(show && seams_.main.settings().osMajor() >= 6);
     pcPanel->clear();
     pcPanel->setVisible(show);
     ProgressBar1->setVisible(show);

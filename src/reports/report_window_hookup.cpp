@@ -18,7 +18,7 @@ ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
         try {
             reporter.openReportDatabases();
         } catch (const std::exception& failure) {
-            logError(main.log, QString::fromUtf8(failure.what()), kReportLogCode, reporter.store().dbDir);
+            logError(main.log(), QString::fromUtf8(failure.what()), kReportLogCode, reporter.store().dbDir);
         }
         return reporter.store().databasesOpened ? &reporter.store() : nullptr;
     };

@@ -34,7 +34,7 @@ struct CopyBatch : LocatorHarness {
         }
         locator->checkUncheckActExecute(1);
         QDir().mkpath(path(QStringLiteral("saved")));
-        locator->copyWhole = [this](const QString& from, const QString& to, const platform::CopyProgress& progress,
+        copyWhole = [this](const QString& from, const QString& to, const platform::CopyProgress& progress,
                                     QString* error) {
             copies.append(from);
             if (from == failing) {

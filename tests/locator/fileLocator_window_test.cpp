@@ -222,7 +222,7 @@ TEST(LocatorWindow, TheHelpPageListsTheSixteenCommandsInOrder)
     window.FormActivate();
     window.actHelpExecute();
     const QTreeWidget& tree = *window.helpPage()->tree(2);
-    const auto found = tree.findItems(window.HintsList.S(230), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found = tree.findItems(window.strings().S(230), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     QStringList listed;
     for (int i = 0; i < found.first()->childCount(); ++i)

@@ -88,7 +88,12 @@ struct LocatorHarness {
     FakeLocatorHost host;
     FakeLocatorOptions options;
     QTemporaryDir dir;
-    std::unique_ptr<TfileLocator1> locator = std::make_unique<TfileLocator1>(host, options);
+    // How the locator copies a file; a test puts a stand-in here that fails where it says.
+    LocatorFileOps::WholeFileCopy copyWhole = platform::copyFileWithAttributes;
+    std::unique_ptr<TfileLocator1> locator = std::make_unique<TfileLocator1>(
+        host, options, nullptr,
+        LocatorFileOps{[this](const QString& source, const QString& target, const platform::CopyProgress& progress,
+                              QString* error) { return copyWhole(source, target, progress, error); }});
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 

@@ -80,7 +80,7 @@ struct AddAndSearch : ::testing::Test {
     void SetUp() override
     {
         h.main.seedSettings();
-        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->HintsList, h.system, {}});
+        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
         r = &h.make();
         connectReportWindow(*h.main.window, *r);
     }
@@ -96,7 +96,7 @@ struct AddAndSearch : ::testing::Test {
 TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 {
     ASSERT_TRUE(w().openCacheFile(kRealSet, false));
-    const int count = w().thumbCacheListView.count();
+    const int count = w().thumbList().count();
     ASSERT_GE(count, 4);
     ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
     // What the main window's extraction writes for every item; the ticked ones have bytes of their own.
@@ -113,7 +113,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
             continue;
         sums.insert(platform::md5Hex(bytes));
         written[item] = bytes;
-        setItemChecked(w().thumbCacheListView, item, true);
+        setItemChecked(w().thumbList(), item, true);
     }
     ASSERT_EQ(written.size(), 4u);
 
@@ -193,7 +193,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFound)
 {
     ASSERT_TRUE(w().openCacheFile(kRealSet, false));
-    setItemChecked(w().thumbCacheListView, 0, true);
+    setItemChecked(w().thumbList(), 0, true);
 
     // Cancel on the chooser, then OK with nothing ticked: no row, no message.
     whenShown(*options, [this] { options->reportChooserCard().reportsCancelBtn->click(); });
@@ -231,7 +231,7 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
     w().ActionSearchSelectedThumbnailExecute(0);
     EXPECT_EQ(h.main.dialogs.messageTexts(), (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
     EXPECT_FALSE(chooserShown);
-    EXPECT_FALSE(w().log.entries().empty());
+    EXPECT_FALSE(w().log().entries().empty());
 }
 
 TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesThePreviousCardShown)

@@ -64,7 +64,7 @@ TEST(ReportWindowConstruction, IsPlacedOverTheMainWindowBesideItsLeftStrip)
 TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultReportAndSelectsIt)
 {
     ReporterHarness h;
-    TpopupInfo1 options({h.main.window->HintsList, h.system, {}});
+    TpopupInfo1 options({h.main.window->strings(), h.system, {}});
     TReporter1& r = h.activated();
     QStringList files = QDir(h.storeFolder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"content1.zub", "fileinfo.zub", "reports.zub", "servicer.zub", "thumbs1.zub"}));
@@ -104,7 +104,7 @@ TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged
 
     r.close();
     EXPECT_FALSE(r.activated);
-    h.main.window->settings.language = QStringLiteral("Deutsch");
+    h.main.window->settings().language = QStringLiteral("Deutsch");
     r.FormActivate();
     EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.lastLanguage, QStringLiteral("Deutsch"));

@@ -70,7 +70,7 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
         SCOPED_TRACE(c.name);
         content.moveTo(row++);
         QImage target;
-        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log,
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log(),
                                                      r.logCode),
                   c.frames);
         EXPECT_EQ(target.size(), c.size);
@@ -78,7 +78,7 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
     // The TIFF's second page stands beside the first, both at the top; below the shorter one is white.
     content.moveTo(3);
     QImage tiff;
-    stored_thumbnail::ShowReportStream(tiff, content, r.store().thumbsHandle.get(), h.main.window->log, r.logCode);
+    stored_thumbnail::ShowReportStream(tiff, content, r.store().thumbsHandle.get(), h.main.window->log(), r.logCode);
     EXPECT_EQ(tiff.pixelColor(50, 70), QColor(Qt::white));
     EXPECT_EQ(tiff.pixelColor(130, 70).red(), 40);
     // Nothing was written to any temporary folder.
@@ -108,22 +108,22 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
         damageRow(h, id, {{"fileOffsetHigh", c.high}, {"fileOffsetLow", c.low}, {"ThumbLen", c.length}});
-        const qsizetype logged = h.main.window->log.entries().size();
-        EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log,
+        const qsizetype logged = h.main.window->log().entries().size();
+        EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log(),
                                                              r.logCode));
-        ASSERT_EQ(h.main.window->log.entries().size(), logged + 1);
-        EXPECT_EQ(h.main.window->log.entries().back().code, 600);
+        ASSERT_EQ(h.main.window->log().entries().size(), logged + 1);
+        EXPECT_EQ(h.main.window->log().entries().back().code, 600);
         QImage target(4, 4, QImage::Format_RGB32);
-        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log,
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log(),
                                                      r.logCode),
                   0);
         EXPECT_TRUE(target.isNull());
     }
     // A length of 0 reads nothing and draws nothing; no container reads nothing.
     damageRow(h, id, {{"fileOffsetHigh", 0}, {"fileOffsetLow", 0}, {"ThumbLen", 0}});
-    EXPECT_EQ(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log, 600),
+    EXPECT_EQ(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log(), 600),
               QByteArray());
-    EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, nullptr, h.main.window->log, 600));
+    EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, nullptr, h.main.window->log(), 600));
 }
 
 TEST(StoredThumbnailDrawing, AShortOrMisplacedRowLeavesOnlyItsOwnCellEmpty)

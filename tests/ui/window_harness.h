@@ -79,7 +79,8 @@ struct WindowHarness {
                 [this] { return thumbCacheDir; },
                 folder("program"),
                 arguments,
-                makeCache};
+                makeCache,
+                privateTempDir};
     }
 
     // Settings as a previous run left them, so that this start is not the first.
@@ -126,6 +127,7 @@ struct WindowHarness {
     QString thumbCacheDir;
     QStringList arguments;
     CacheFactory makeCache;
+    std::function<QString()> privateTempDir; // empty: the process's own, as in the program
     ScriptedThumbnails thumbnails; // handed to the window by the tests that draw or write
     std::unique_ptr<TForm1> window;
 };

@@ -2,6 +2,7 @@
 
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/gallery/list_item_details.h"
 
 int ListThumbnailSource::count() const
 {
@@ -62,4 +63,17 @@ QString ListThumbnailSource::originalPath(int item) const
 {
     const TaList* record = list_.record(item);
     return record ? record->path : QString();
+}
+
+ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) const
+{
+    const TaList* record = list_.record(item);
+    if (!record)
+        return {};
+    ThumbnailDetails details{record->nameText, {}};
+    if (strings_ && lastDrawing_) {
+        const LastDrawing drawing = lastDrawing_();
+        details.groups = listItemDetailGroups(*strings_, {drawing.typeName, record, drawing.info, shownPicture});
+    }
+    return details;
 }

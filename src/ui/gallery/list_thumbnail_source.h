@@ -4,17 +4,33 @@
 
 #include <functional>
 
+class StringTable;
 class ThumbList;
+struct TthumbInfo;
 
 // Draws list item `itemIndex` into `target` at size index `sizeIndex` (-1: the sizes in display
 // order until one serves); leaves `target` null when nothing could be drawn. The open cache's
 // display provides it.
 using ThumbnailDrawer = std::function<void(int itemIndex, QImage& target, int sizeIndex)>;
 
-// The open cache's thumbnail list as a gallery's source: the records keep tick, turn and fit.
+// What the open cache kept of its last drawing: the file's kind and what the drawing collected (null
+// when nothing was drawn).
+struct LastDrawing {
+    QString typeName;
+    const TthumbInfo* info = nullptr;
+};
+using LastDrawingReader = std::function<LastDrawing()>;
+
+// The open cache's thumbnail list as a gallery's source: the records keep tick, turn and fit. Its
+// details need the string table and the reader of the last drawing; without them an item's details
+// are its name alone.
 class ListThumbnailSource final : public ThumbnailSource {
 public:
-    ListThumbnailSource(ThumbList& list, ThumbnailDrawer drawer) : list_(list), drawer_(std::move(drawer)) {}
+    ListThumbnailSource(ThumbList& list, ThumbnailDrawer drawer, const StringTable* strings = nullptr,
+                        LastDrawingReader lastDrawing = {})
+        : list_(list), drawer_(std::move(drawer)), strings_(strings), lastDrawing_(std::move(lastDrawing))
+    {
+    }
 
     int count() const override;
     QString caption(int item) const override;
@@ -27,10 +43,13 @@ public:
     bool stretched(int item) const override;
     void setStretched(int item, bool stretched) override;
     QString originalPath(int item) const override;
+    ThumbnailDetails details(int item, QSize shownPicture) const override;
 
     ThumbList& list() { return list_; }
 
 private:
     ThumbList& list_;
     ThumbnailDrawer drawer_;
+    const StringTable* strings_;
+    LastDrawingReader lastDrawing_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/gallery/thumbnail_details.h"
+
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // The thumbnails a gallery shows, whatever holds them: the open cache's list today, a report's stored
@@ -28,6 +31,9 @@ public:
     virtual bool stretched(int item) const = 0;
     virtual void setStretched(int item, bool stretched) = 0;
 
-    // The details of item i: the path of the picture it was made from, empty when none is known.
+    // The path of the picture item i was made from, empty when none is known.
     virtual QString originalPath(int item) const = 0;
+    // The details of item i as last drawn, shown at `shownPicture`; no name and no groups for an item
+    // the source does not hold.
+    virtual ThumbnailDetails details(int item, QSize shownPicture) const = 0;
 };

@@ -35,7 +35,7 @@ QString folderOf(const QString& fileName)
 
 EngineContext TForm1::engineContext()
 {
-    return {thumbCacheListView, HintsList, log, *waitCard_};
+    return {thumbList_, strings_, log_, *waitCard_};
 }
 
 void TForm1::actOpenExecute()
@@ -56,11 +56,11 @@ void TForm1::actBruteForceExecute()
 
 QString TForm1::openDialogFilter(bool carving) const
 {
-    const StringTable& t = HintsList;
+    const StringTable& t = strings_;
     const QString all = t.S(Text::AllFiles) + QStringLiteral(" (*.*)");
     if (!carving)
         return t.S(Text::ThumbnailCacheFiles) + QStringLiteral(" (*.db);;") + all;
-    if (settings.osMajor() < settings.vistaMajor)
+    if (settings_.osMajor() < settings_.vistaMajor)
         return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (*.sys);;") + all;
     return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;") + all;
 }
@@ -68,7 +68,7 @@ QString TForm1::openDialogFilter(bool carving) const
 void TForm1::openFileDialog(bool carving)
 {
     // The dialog keeps the system's own title.
-    const std::optional<QString> chosen = seams_.dialogs.openFile({}, settings.lastDir, openDialogFilter(carving));
+    const std::optional<QString> chosen = seams_.dialogs.openFile({}, settings_.lastDir, openDialogFilter(carving));
     if (!chosen)
         return;
     const QString& name = *chosen;
@@ -79,13 +79,13 @@ void TForm1::openFileDialog(bool carving)
         const bool special = QFileInfo::exists(name) && !chosenInfo.isDir();
         const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + name;
         if (special)
-            logError(log, why, LogCode::caught, name);
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'), why,
+            logError(log_, why, LogCode::caught, name);
+        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'), why,
                                {platform::Button::Ok});
         return;
     }
-    settings.lastDir = folderOf(name);
-    store_.write(SettingName::lastDir, settings.lastDir);
+    settings_.lastDir = folderOf(name);
+    store_.write(SettingName::lastDir, settings_.lastDir);
     openCacheFile(name, carving);
 }
 
@@ -93,28 +93,28 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
 {
     if (isBusy())
         return false;
-    const quint64 logBefore = log.writtenCount();
+    const quint64 logBefore = log_.writtenCount();
     {
         const BusyScope busy;
-        thumbCache.reset();
+        openCache_.reset();
         // Cleared here for every open, so that a file that vanished leaves no items of the previous
         // file behind a cache object that does not describe them.
         clearThumbList();
         try {
-            thumbCache = seams_.makeCache(engineContext(), settings.thumbsPerPage, fileName, carving);
+            openCache_ = seams_.makeCache(engineContext(), settings_.thumbsPerPage, fileName, carving);
         } catch (const std::exception& error) {
-            logError(log, describeException(error), LogCode::caught, fileName);
-            thumbCache.reset();
-            thumbCacheListView.clear();
+            logError(log_, describeException(error), LogCode::caught, fileName);
+            openCache_.reset();
+            thumbList_.clear();
         }
         waitCard_->finish();
-        itemCount = thumbCacheListView.count();
+        itemCount_ = thumbList_.count();
         retitleListColumns();
     }
 
-    if (itemCount == 0) {
+    if (itemCount_ == 0) {
         // An empty result must not pass for an empty file: the card says what stopped the listing.
-        ErrorList += listingFailureLines(log, logBefore, fileName, HintsList);
+        errorList_ += listingFailureLines(log_, logBefore, fileName, strings_);
         catMenuItems_->setCollapsed(kActionsCategory, true);
         emit listEmptied();
         showErrorsCard();
@@ -151,10 +151,10 @@ void TForm1::autoOpenXpThumbsDb()
 
 void TForm1::openOwnCache(const QString& folder, const QString& path)
 {
-    if (folder.isEmpty() || !QFileInfo(path).isFile() || settings.firstRun == 0)
+    if (folder.isEmpty() || !QFileInfo(path).isFile() || settings_.firstRun == 0)
         return;
     store_.write(SettingName::lastDir, folder);
-    settings.lastDir = folder;
+    settings_.lastDir = folder;
     openCacheFile(path, false);
 }
 
@@ -162,16 +162,16 @@ bool TForm1::closeCurrentCache()
 {
     if (isBusy())
         return false;
-    thumbCache.reset();
+    openCache_.reset();
     emit cacheClosed();
     return true;
 }
 
 void TForm1::clearThumbList()
 {
-    ErrorList.clear();
+    errorList_.clear();
     errorsCard_->clearTree();
-    if (!thumbCacheListView.isEmpty())
-        thumbCacheListView.clear();
+    if (!thumbList_.isEmpty())
+        thumbList_.clear();
     emit listCleared();
 }

@@ -49,13 +49,13 @@ void TForm1::setupExtraction()
         explicit OpenCacheThumbnails(TForm1& window) : window_(window) {}
         void draw(int itemIndex, QImage& target, int sizeIndex) override
         {
-            if (window_.thumbCache)
-                showThumbnail(*window_.thumbCache, *window_.displayImages_, target, QStringLiteral("galleryCell"),
+            if (window_.openCache())
+                showThumbnail(*window_.openCache(), *window_.displayImages_, target, QStringLiteral("galleryCell"),
                               itemIndex, sizeIndex);
         }
         QString extract(int itemIndex, const QString& folder, int sizeIndex) override
         {
-            return window_.thumbCache ? extract::extractListItem(*window_.thumbCache, itemIndex, folder, sizeIndex)
+            return window_.openCache() ? extract::extractListItem(*window_.openCache(), itemIndex, folder, sizeIndex)
                                       : QString();
         }
 
@@ -133,7 +133,7 @@ bool TForm1::cellShowsPicture(int itemIndex) const
 
 std::optional<QString> TForm1::chooseOutputFolder()
 {
-    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(HintsList.S(Text::SelectOrCreateDestinationFolder), settings.lastDirOut);
+    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(strings_.S(Text::SelectOrCreateDestinationFolder), settings_.lastDirOut);
     if (!chosen)
         return std::nullopt;
     const QFileInfo typed(*chosen);
@@ -141,25 +141,25 @@ std::optional<QString> TForm1::chooseOutputFolder()
         platform::Dialogs& dialogs = seams_.dialogs;
         // A typed path that names a file cannot become the destination; a missing one is created
         // only once the user confirms it.
-        if (typed.exists() || dialogs.message(platform::MessageKind::Question, HintsList.S(Text::SelectOrCreateDestinationFolder), *chosen,
+        if (typed.exists() || dialogs.message(platform::MessageKind::Question, strings_.S(Text::SelectOrCreateDestinationFolder), *chosen,
                                               {platform::Button::Ok, platform::Button::Cancel})
                                   != platform::Button::Ok)
             return std::nullopt;
         if (!QDir().mkpath(*chosen)) {
-            dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError),
-                            HintsList.S(Text::UnableToCreate) + QStringLiteral(":\n") + *chosen, {platform::Button::Ok});
+            dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
+                            strings_.S(Text::UnableToCreate) + QStringLiteral(":\n") + *chosen, {platform::Button::Ok});
             return std::nullopt;
         }
     }
-    settings.lastDirOut = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
-    store_.write(SettingName::lastDirOut, settings.lastDirOut);
-    return settings.lastDirOut;
+    settings_.lastDirOut = platform::includeTrailingBackslash(QDir::toNativeSeparators(*chosen));
+    store_.write(SettingName::lastDirOut, settings_.lastDirOut);
+    return settings_.lastDirOut;
 }
 
 void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
 {
     // Without an open cache no cell or window shows a thumbnail to extract.
-    if (isBusy() || !thumbCache)
+    if (isBusy() || !openCache_)
         return;
     const std::optional<QString> folder = chooseOutputFolder();
     if (!folder)
@@ -171,24 +171,24 @@ void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
-    dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid),
-                    HintsList.S(Text::OperationComplete) + QStringLiteral("!\n") + HintsList.S(Text::File) + QStringLiteral(":\n") + path,
+    dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
+                    strings_.S(Text::OperationComplete) + QStringLiteral("!\n") + strings_.S(Text::File) + QStringLiteral(":\n") + path,
                     {platform::Button::Ok});
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::DoYouWantToOpenDestination),
+    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination),
                         {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
-        seams_.shell.explore(settings.lastDirOut);
+        seams_.shell.explore(settings_.lastDirOut);
 }
 
 void TForm1::ActionExtractSelectedExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning), HintsList.S(Text::NoImage) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning), strings_.S(Text::NoImage) + QLatin1Char('!'),
                                {platform::Button::Ok});
         return;
     }
@@ -197,7 +197,7 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
 
 void TForm1::actExtractCheckedExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
         return;
     stopPageShow();
     writtenFiles_.clear();
@@ -218,15 +218,15 @@ void TForm1::actExtractCheckedExecute()
         std::optional<WrittenFile> run(int item, const QString& folder) override
         {
             if (!started_) {
-                window_.ErrorList.clear();
+                window_.errorList_.clear();
                 started_ = true;
             }
             const ExtractionOutcome outcome = extractWithOutcome(
-                [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.thumbCache.get(),
-                window_.log);
+                [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.openCache(),
+                window_.log());
             if (outcome.path.isEmpty()) {
-                window_.ErrorList.append(
-                    extractionErrorLine(window_.itemDescription(item), outcome, window_.HintsList));
+                window_.errorList_.append(
+                    extractionErrorLine(window_.itemDescription(item), outcome, window_.strings()));
                 return std::nullopt;
             }
             return WrittenFile{outcome.path, window_.itemDescription(item)};
@@ -242,14 +242,14 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListBatchItems items(thumbCacheListView);
+    const ListBatchItems items(thumbList_);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =
         runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
     // A run that wrote nothing has no page to offer, but never ends as if it were complete.
     if (result.outcome == BatchOutcome::Ran && result.written.empty()
-        && wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+        && wantsErrorDetails(seams_.dialogs, strings_, errorList_))
         showErrorsCard();
 }
 
@@ -259,7 +259,7 @@ void TForm1::offerIndexPage(const QString& folder)
     const std::vector<platform::Button> yesNo{platform::Button::Yes, platform::Button::No};
     // A run that left items unwritten never ends as if it were complete.
     const auto offerErrors = [&] {
-        if (wantsErrorDetails(dialogs, HintsList, ErrorList))
+        if (wantsErrorDetails(dialogs, strings_, errorList_))
             showErrorsCard();
     };
     if (writtenFiles_.empty()) {
@@ -267,20 +267,20 @@ void TForm1::offerIndexPage(const QString& folder)
         return;
     }
 
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::RunHTMLFile), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::RunHTMLFile), yesNo)
         == platform::Button::Yes) {
-        htmlCreator.reset();
-        htmlCreator = std::make_unique<HtmlCreator>(
-            HtmlCreator::Environment{writtenFiles_, HintsList, *waitCard_, log, settings.exeDir},
-            thumbCache->fileName(), folder);
-        const QString page = htmlCreator->DoIt();
-        if (htmlCreator->written() && QFileInfo(page).isFile())
+        indexPage_.reset();
+        indexPage_ = std::make_unique<HtmlCreator>(
+            HtmlCreator::Environment{writtenFiles_, strings_, *waitCard_, log_, settings_.exeDir},
+            openCache_->fileName(), folder);
+        const QString page = indexPage_->DoIt();
+        if (indexPage_->written() && QFileInfo(page).isFile())
             platform::shellOpenFile(seams_.shell, dialogs, page);
         else
-            dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
+            dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
                             {platform::Button::Ok});
     }
-    if (dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::DoYouWantToOpenDestination), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
         seams_.shell.explore(folder);
     offerErrors();
@@ -288,12 +288,12 @@ void TForm1::offerIndexPage(const QString& folder)
 
 QString TForm1::itemDescription(int itemIndex) const
 {
-    const TaList* record = thumbCacheListView.record(itemIndex);
+    const TaList* record = thumbList_.record(itemIndex);
     if (!record)
         return {};
     QString text = record->nameText;
     if (!trimControls(record->dateText).isEmpty())
-        text += QStringLiteral(". ") + HintsList.S(Text::Modified) + QStringLiteral(": ") + record->dateText;
+        text += QStringLiteral(". ") + strings_.S(Text::Modified) + QStringLiteral(": ") + record->dateText;
     return trimControls(text);
 }
 
@@ -302,27 +302,27 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
     stopPageShow();
     platform::Dialogs& dialogs = seams_.dialogs;
     if (!cellShowsPicture(itemIndex)) {
-        dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid), HintsList.S(Text::NoImage) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), strings_.S(Text::NoImage) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
     if (isBusy())
         return;
     // Only this process's own folder: a shared one would let others read or swap the file.
-    tempDir = platform::privateTempDir();
+    const QString tempDir = privateTempDir();
     QString path;
-    if (thumbCache && !tempDir.isEmpty()) {
+    if (openCache_ && !tempDir.isEmpty()) {
         const BusyScope busy;
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError), HintsList.S(Text::FatalError) + QLatin1Char('!'),
+        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
                         {platform::Button::Ok});
         return;
     }
     if (!QFileInfo(path).isFile())
         return;
-    tempFilesListBox.append(path);
+    tempFiles_.append(path);
     if (chooseProgram)
         openAsDialog(path);
     else
@@ -349,11 +349,11 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid), HintsList.S(Text::NoImage) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), strings_.S(Text::NoImage) + QLatin1Char('!'),
                                {platform::Button::Ok});
         return;
     }
-    const TaList* record = thumbCacheListView.record(itemIndex);
+    const TaList* record = thumbList_.record(itemIndex);
     if (record && !record->path.isEmpty() && QFileInfo(record->path).isFile())
         platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path);
 }

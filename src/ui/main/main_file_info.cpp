@@ -9,15 +9,15 @@ void TForm1::setupFileInfo()
     QAction* action = actions_.fileInfoAct;
     connect(action, &QAction::triggered, this, &TForm1::fileInfoActExecute);
     // Only an open cache has information to show, and a listing may replace it at any moment.
-    const auto enable = [this, action] { action->setEnabled(thumbCache && !isBusy()); };
+    const auto enable = [this, action] { action->setEnabled(openCache_ && !isBusy()); };
     connect(this, &TForm1::busyChanged, this, enable);
     connect(this, &TForm1::cacheClosed, this, enable);
 }
 
 void TForm1::fileInfoActExecute()
 {
-    if (!thumbCache || isBusy() || !popupInfo1)
+    if (!openCache_ || isBusy() || !popupInfo1)
         return;
-    popupInfo1->showFileInfo(thumbCache->typeName(), thumbCache->fileInfo());
+    popupInfo1->showFileInfo(openCache_->typeName(), openCache_->fileInfo());
     popupInfo1->exec();
 }

@@ -33,18 +33,18 @@ private:
 
 GalleryLayout TForm1::galleryLayout() const
 {
-    return {settings.galleryRows, settings.galleryCols, settings.bottomPanelSetting != QStringLiteral("Off"),
-            settings.rightPanelSetting != QStringLiteral("Off")};
+    return {settings_.galleryRows, settings_.galleryCols, settings_.bottomPanelSetting != QStringLiteral("Off"),
+            settings_.rightPanelSetting != QStringLiteral("Off")};
 }
 
 void TForm1::setupGallery()
 {
     gallerySource_ = std::make_unique<ListThumbnailSource>(
-        thumbCacheListView, [this](int itemIndex, QImage& target, int sizeIndex) {
-            if (thumbCache)
+        thumbList_, [this](int itemIndex, QImage& target, int sizeIndex) {
+            if (openCache_)
                 thumbnails_->draw(itemIndex, target, sizeIndex);
         });
-    gallery_ = new GalleryCard({*gallerySource_, &thumbCacheListView, HintsList, log, seams_.dialogs,
+    gallery_ = new GalleryCard({*gallerySource_, &thumbList_, strings_, log_, seams_.dialogs,
                                 [this] { return isBusy(); },
                                 [this] { return isCardActive(QStringLiteral("galleryCard")); },
                                 [this] { return settingsPage_->pageDelay(); }});
@@ -55,8 +55,8 @@ void TForm1::setupGallery()
     connect(gallery_, &GalleryCard::activateRequested, this, [this] { setActiveCard(QStringLiteral("galleryCard")); });
     connect(this, &TForm1::listFilled, gallery_, [this] {
         gallery_->setLayoutSettings(galleryLayout());
-        gallery_->setupGallery(thumbCache ? thumbCache->fileName() : QString(),
-                               thumbCache ? thumbCache->typeName() : QString());
+        gallery_->setupGallery(openCache_ ? openCache_->fileName() : QString(),
+                               openCache_ ? openCache_->typeName() : QString());
     });
     connect(this, &TForm1::listEmptied, gallery_, &GalleryCard::closeGallery);
     connect(this, &TForm1::cacheClosed, gallery_, &GalleryCard::closeGallery);

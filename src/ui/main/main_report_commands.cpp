@@ -47,16 +47,16 @@ void TForm1::setupReportCommands()
 
 void TForm1::warnNoImage()
 {
-    seams_.dialogs.message(platform::MessageKind::Warning, HintsList.S(Text::Warning),
-                           HintsList.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+    seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
+                           strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
 }
 
 report_store::StoreSession* TForm1::startReportStore()
 {
     report_store::StoreSession* session = reportWindow_.startStore ? reportWindow_.startStore() : nullptr;
     if (!session)
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError),
-                               HintsList.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
+        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
+                               strings_.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
     return session;
 }
 
@@ -69,7 +69,7 @@ std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& sess
         for (const report_store::ReportEntry& report : report_store::reportsInIdOrder(session))
             choices.append({report.id, report.name, false});
     } catch (const std::exception& failure) {
-        logError(log, QString::fromUtf8(failure.what()), kReportLogCode, session.reportsPath);
+        logError(log_, QString::fromUtf8(failure.what()), kReportLogCode, session.reportsPath);
     }
     ReportMaker makeReport;
     if (reportWindow_.createReport)
@@ -91,13 +91,13 @@ std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& sess
 void TForm1::addItemsToReports(report_store::StoreSession& session, const QList<int>& reports, int itemIndex)
 {
     for (const int report : reports) {
-        const report_store::AddResult added = report_store::addCacheItem(session, report, *thumbCache, itemIndex);
+        const report_store::AddResult added = report_store::addCacheItem(session, report, *openCache_, itemIndex);
         if (added.outcome == report_store::AddOutcome::Added || added.outcome == report_store::AddOutcome::AlreadyStored)
             continue;
         ExtractionOutcome failed;
-        failed.reason = QStringLiteral("%1 (%2 %3)").arg(added.error, HintsList.S(Text::CustomThumbnailDatabase)).arg(report);
-        logError(log, failed.reason, kReportLogCode, thumbCache->fileName());
-        ErrorList.append(extractionErrorLine(itemDescription(itemIndex), failed, HintsList));
+        failed.reason = QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
+        logError(log_, failed.reason, kReportLogCode, openCache_->fileName());
+        errorList_.append(extractionErrorLine(itemDescription(itemIndex), failed, strings_));
     }
 }
 
@@ -106,18 +106,18 @@ void TForm1::finishReportAdd()
     if (reportWindow_.refreshSelectedReport)
         reportWindow_.refreshSelectedReport();
     // Items that could not be stored never end as if the whole command had succeeded.
-    if (!ErrorList.isEmpty()) {
-        if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+    if (!errorList_.isEmpty()) {
+        if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
             showErrorsCard();
         return;
     }
-    seams_.dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid),
-                           HintsList.S(Text::OperationComplete), {platform::Button::Ok});
+    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
+                           strings_.S(Text::OperationComplete), {platform::Button::Ok});
 }
 
 void TForm1::actAddCheckedtoReportExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !thumbCache)
+    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
         return;
     stopPageShow();
 
@@ -156,8 +156,8 @@ void TForm1::actAddCheckedtoReportExecute()
         ReportChoiceStep& choice_;
     };
 
-    ErrorList.clear();
-    const ListBatchItems items(thumbCacheListView);
+    errorList_.clear();
+    const ListBatchItems items(thumbList_);
     ReportChoiceStep choice(*this);
     Adding adding(*this, choice);
     const BatchResult result =
@@ -169,9 +169,9 @@ void TForm1::actAddCheckedtoReportExecute()
 void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
 {
     stopPageShow();
-    if (isBusy() || !thumbCache)
+    if (isBusy() || !openCache_)
         return;
-    if (!thumbCacheListView.record(itemIndex)) {
+    if (!thumbList_.record(itemIndex)) {
         warnNoImage();
         return;
     }
@@ -181,7 +181,7 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
     const std::optional<QList<int>> reports = chooseReports(*session);
     if (!reports)
         return;
-    ErrorList.clear();
+    errorList_.clear();
     {
         const BusyScope busy;
         addItemsToReports(*session, *reports, itemIndex);
@@ -192,13 +192,13 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
 void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
 {
     stopPageShow();
-    if (isBusy() || !thumbCache)
+    if (isBusy() || !openCache_)
         return;
     // The bytes an add would store, so that a thumbnail is found in every report it was added to.
     std::optional<extract::ItemBytes> item;
-    if (thumbCacheListView.record(itemIndex)) {
+    if (thumbList_.record(itemIndex)) {
         const BusyScope busy;
-        item = extract::extractListItemBytes(*thumbCache, itemIndex);
+        item = extract::extractListItemBytes(*openCache_, itemIndex);
     }
     if (!item) {
         warnNoImage();
@@ -216,20 +216,20 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (found < 0) {
-        logError(log, error, kReportLogCode, session->searchPath);
-        dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError),
-                        HintsList.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
+        logError(log_, error, kReportLogCode, session->searchPath);
+        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
+                        strings_.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
         return;
     }
     // No hits leave no results to show: the window offers none.
     if (reportWindow_.setSearchFlag)
         reportWindow_.setSearchFlag(found > 0 ? 1 : 0);
-    dialogs.message(platform::MessageKind::Information, HintsList.S(Text::Pellucid),
-                    HintsList.S(Text::ThumbnailsFound) + QStringLiteral(": ") + QString::number(found),
+    dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
+                    strings_.S(Text::ThumbnailsFound) + QStringLiteral(": ") + QString::number(found),
                     {platform::Button::Ok});
     if (found > 0 && reportWindow_.showSearchResults
-        && dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid),
-                           HintsList.S(Text::WantToSeeTheSearchResults), {platform::Button::Yes, platform::Button::No})
+        && dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid),
+                           strings_.S(Text::WantToSeeTheSearchResults), {platform::Button::Yes, platform::Button::No})
                == platform::Button::Yes)
         reportWindow_.showSearchResults();
 }

@@ -7,40 +7,35 @@
 #include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 
 #include <memory>
 
-ThumbViewHost TForm1::thumbViewHost()
+ThumbViewHost TForm1::thumbViewHost(int startIndex)
 {
-    return {thumbCacheListView,
-            HintsList,
-            log,
-            [this] { return thumbCache.get(); },
-            [this](int itemIndex, QImage& target, int sizeIndex) {
-                // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
-                if (thumbCache)
-                    showThumbnail(*thumbCache, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
-                                  sizeIndex);
-            },
+    return {*thumbViewSource_,
+            strings_,
+            log_,
+            [this] { return openCache_.get(); },
             [this](int itemIndex) {
-                if (thumbCache)
-                    listEntrySizes(thumbCache->sizeList, thumbCacheListView, itemIndex,
-                                   indexVersionFor(thumbCache->fileTypeCode(), thumbCache->versionByte()),
-                                   thumbCache->fileName());
+                if (openCache_)
+                    listEntrySizes(openCache_->sizeList, thumbList_, itemIndex,
+                                   indexVersionFor(openCache_->fileTypeCode(), openCache_->versionByte()),
+                                   openCache_->fileName());
             },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },
             [this] { return settingsPage_->slideDelay(); },
             [this] { actHelpOnlineExecute(); },
             [this] { return geometry(); },
-            thumbViewIndex,
+            startIndex,
             [this](int itemIndex) {
                 ExtractionOutcome nothing;
                 nothing.noImage = true;
-                ErrorList = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, HintsList)};
-                if (wantsErrorDetails(seams_.dialogs, HintsList, ErrorList))
+                errorList_ = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, strings_)};
+                if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
             },
             [this](GalleryCommand command, int itemIndex, bool pictureShown) {
@@ -53,11 +48,23 @@ ThumbViewHost TForm1::thumbViewHost()
 
 void TForm1::setupThumbView()
 {
+    thumbViewSource_ = std::make_unique<ListThumbnailSource>(
+        thumbList_,
+        [this](int itemIndex, QImage& target, int sizeIndex) {
+            // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
+            if (openCache_)
+                showThumbnail(*openCache_, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
+                              sizeIndex);
+        },
+        &strings_,
+        [this] {
+            return openCache_ ? LastDrawing{openCache_->typeName(), openCache_->thumbInfo.get()} : LastDrawing{};
+        });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.
     auto mapWindow = std::make_shared<std::unique_ptr<TthumbView1>>();
     mapSources_.thumbView = [this, mapWindow]() -> std::optional<ThumbViewMapTexts> {
-        ThumbViewHost host = thumbViewHost();
+        ThumbViewHost host = thumbViewHost(0);
         host.openCache = [] { return static_cast<TthumbCache*>(nullptr); }; // nothing to draw for a map
         mapWindow->reset();
         *mapWindow = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
@@ -68,20 +75,20 @@ void TForm1::setupThumbView()
 
 void TForm1::thumbImgClick(int itemIndex)
 {
-    if (isBusy() || thumbView1)
+    if (isBusy() || thumbView_)
         return;
-    thumbViewIndex = itemIndex;
+    thumbViewIndex_ = itemIndex;
     if (itemIndex < 0)
         return;
     stopPageShow();
-    TthumbView1 view(thumbViewHost(), QStringLiteral("main"), this);
-    thumbView1 = &view;
+    TthumbView1 view(thumbViewHost(itemIndex), QStringLiteral("main"), this);
+    thumbView_ = &view;
     view.exec();
-    thumbView1 = nullptr;
+    thumbView_ = nullptr;
 
     // The gallery follows to the page of the thumbnail the window ended on.
     const int perPage = gallery_->paging().cellsPerPage();
-    if (view.currentIndex() != thumbViewIndex && perPage > 0) {
+    if (view.currentIndex() != thumbViewIndex_ && perPage > 0) {
         const int page = view.currentIndex() / perPage + 1;
         if (gallery_->shownPage() != page)
             gallery_->showPage(page);

@@ -12,7 +12,7 @@
 
 const StringTable& MainWindowLocatorHost::strings() const
 {
-    return form_.HintsList;
+    return form_.strings();
 }
 
 platform::Dialogs& MainWindowLocatorHost::dialogs()
@@ -22,7 +22,7 @@ platform::Dialogs& MainWindowLocatorHost::dialogs()
 
 LogSink& MainWindowLocatorHost::log()
 {
-    return form_.log;
+    return form_.log();
 }
 
 void MainWindowLocatorHost::openCacheFile(const QString& path)
@@ -37,7 +37,7 @@ void MainWindowLocatorHost::closeCurrentCache()
 
 QString MainWindowLocatorHost::openCacheFileName() const
 {
-    return form_.thumbCache ? form_.thumbCache->fileName() : QString();
+    return form_.openCache() ? form_.openCache()->fileName() : QString();
 }
 
 QRect MainWindowLocatorHost::mainWindowFrame() const
@@ -47,7 +47,7 @@ QRect MainWindowLocatorHost::mainWindowFrame() const
 
 int MainWindowLocatorHost::sideMenuWidth() const
 {
-    return form_.SplitView1 ? form_.SplitView1->width() : 0;
+    return form_.sideMenu() ? form_.sideMenu()->width() : 0;
 }
 
 int MainWindowLocatorHost::galleryPanelHeight() const
@@ -65,7 +65,7 @@ int MainWindowLocatorHost::fileShowDelaySeconds() const
 
 bool MainWindowLocatorHost::galleryHasSeveralPages() const
 {
-    return form_.thumbCacheListView.count() > 0 && form_.gallery() && form_.gallery()->pageCount() >= 2;
+    return form_.thumbList().count() > 0 && form_.gallery() && form_.gallery()->pageCount() >= 2;
 }
 
 void MainWindowLocatorHost::prevGalleryPage()
@@ -92,7 +92,7 @@ int MainWindowLocatorHost::osMajorVersion() const
 
 QStringList& MainWindowLocatorHost::errFilesListBox()
 {
-    return form_.errFilesListBox;
+    return batchErrors_;
 }
 
 QStringList OptionsWindowLocatorOptions::chooseMasks(const QStringList& offered)

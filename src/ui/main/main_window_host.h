@@ -35,6 +35,7 @@ public:
 private:
     TForm1& form_;
     const platform::SystemInfo& system_;
+    QStringList batchErrors_;
 };
 
 // The options window's masks and errors cards, each shown modally.

@@ -14,12 +14,11 @@
 
 void TForm1::applyLanguage()
 {
-    const StringTable& t = HintsList;
+    const StringTable& t = strings_;
     toolbarCaption_->setText(t.S(Text::Pellucid));
-    captionText = t.S(Text::Pellucid) + QLatin1Char(' ') + settings.versionText + QStringLiteral("     ") + onlineAddress;
-    setWindowTitle(captionText);
+    setWindowTitle(t.S(Text::Pellucid) + QLatin1Char(' ') + settings_.versionText + QStringLiteral("     ") + onlineAddress());
     retitleListColumns();
-    imgMenu->setToolTip(t.S(Text::HideMenu));
+    menuButton_->setToolTip(t.S(Text::HideMenu));
     actions_.applyLanguage(t);
     const int categories[] = {5, 205, 110, 7};
     for (int i = 0; i < 4; ++i)
@@ -33,15 +32,15 @@ void TForm1::applyLanguage()
 
 void TForm1::retitleListColumns()
 {
-    const StringTable& t = HintsList;
-    thumbListColumns = {t.S(Text::Number), t.S(Text::OriginalName), t.S(Text::Modified)};
-    if (!thumbCache)
+    const StringTable& t = strings_;
+    listColumns_ = {t.S(Text::Number), t.S(Text::OriginalName), t.S(Text::Modified)};
+    if (!openCache_)
         return;
-    const QString name = thumbCache->fileName();
+    const QString name = openCache_->fileName();
     if (QFileInfo(name).fileName().toLower() == QStringLiteral("thumbcache_idx.db"))
-        thumbListColumns[1] = t.S(Text::MaximumSizesAvailable);
+        listColumns_[1] = t.S(Text::MaximumSizesAvailable);
     else if (name.toLower().contains(QStringLiteral("thumbcache_")))
-        thumbListColumns[1] = t.S(Text::ExternalFileReference);
+        listColumns_[1] = t.S(Text::ExternalFileReference);
 }
 
 void TForm1::langRadioGroupClick(int index)
@@ -52,7 +51,7 @@ void TForm1::langRadioGroupClick(int index)
     const int result = langUnit_->SetStringConst(code);
     applyLanguage();
     if (result != 0) {
-        settings.language = code;
+        settings_.language = code;
         store_.write(SettingName::language, code);
     }
 }

@@ -1,7 +1,7 @@
 #include "ui/main/thumbView.h"
 
 #include "base/string_table.h"
-#include "base/thumb_list.h"
+#include "ui/gallery/thumbnail_source.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/widgets/image_list.h"
 #include "ui/settings/help_page.h"
@@ -55,7 +55,7 @@ TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner
 
     if (mode_ == QLatin1String("main")) {
         currentIndex_ = host_.startIndex;
-        indexBound_ = host_.list.count();
+        indexBound_ = host_.source.count();
         firstIndex_ = 0;
         if (host_.thumbnailCommand) {
             const std::pair<QAction*, GalleryCommand> commands[] = {{addToReportAct, GalleryCommand::AddToReport},

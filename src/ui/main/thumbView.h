@@ -23,20 +23,20 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class StringTable;
-class ThumbList;
+class ThumbnailSource;
 class TthumbCache;
 struct ThumbViewMapTexts;
 
 // What the single-thumbnail window needs of the main window.
 struct ThumbViewHost {
-    ThumbList& list;
+    // The listed thumbnails: their count, pictures, turns and details. Drawing item n at a size index
+    // (-1: the largest that serves) leaves in the open cache what the drawing found: its TthumbInfo,
+    // the entry's size list and the size it ended on.
+    ThumbnailSource& source;
     const StringTable& strings;
     LogSink& log;
     // The open cache; null when none is open.
     std::function<TthumbCache*()> openCache;
-    // Draws list item n for this window at a size index (-1: the largest that serves). The open cache
-    // keeps what the drawing found: its TthumbInfo, the entry's size list and the size it ended on.
-    std::function<void(int itemIndex, QImage& target, int sizeIndex)> showThumbnail;
     // Asks the open cache for the sizes item n has (index kinds only).
     std::function<void(int itemIndex)> listEntrySizes;
     // The main window's single extraction: folder dialog, write, messages.

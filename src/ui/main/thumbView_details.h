@@ -1,28 +1,22 @@
 #pragma once
 
+#include "ui/gallery/list_item_details.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QTreeWidget;
 class StringTable;
-struct TaList;
-struct TthumbInfo;
 
-// What the details tree of the single-thumbnail window shows for one drawing.
-struct ThumbDetails {
-    QString typeName;               // of the open file: chooses the groups
-    const TaList* record = nullptr; // the item's record; none: the tree stays empty
-    const TthumbInfo* info = nullptr; // what the drawing collected; none: the tree stays empty
-    QSize shownPicture;             // the picture as shown, turned as the gallery left it
-};
+// Clears the tree and adds the groups, each expanded; a group without a title and a row without a value
+// add no node.
+void showDetailGroups(QTreeWidget& tree, const std::vector<DetailGroup>& groups);
 
-// Clears the tree and adds the groups of the open file's kind, each expanded: for a Thumbs.db item
-// its stream header and "Thumbnail Info" from the record; for every other kind the index entry's
-// header (index files only), the cache entry's header of its version, and "Thumbnail Info" with the
-// drawing's size, MD5 and type and the cache entry's identifier and hash. Empty values add no node.
+// The details of a listed thumbnail (see listItemDetailGroups) in the tree.
 void fillDetailsTree(QTreeWidget& tree, const StringTable& strings, const ThumbDetails& details);
 
 // The size chooser's view of the open cache's size list ("index=caption" lines, in size-table order).

@@ -5,9 +5,9 @@
 #include "base/errors.h"
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "base/thumb_list.h"
 #include "opencache/thumbCache.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/thumbnail_source.h"
 #include "ui/main/thumbView_details.h"
 
 #include <QAction>
@@ -34,10 +34,10 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     if (!cache)
         return;
     // An index left over from a longer list names nothing: the window shows nothing for it.
-    const bool listed = currentIndex_ >= 0 && currentIndex_ < host_.list.count();
+    const bool listed = currentIndex_ >= 0 && currentIndex_ < host_.source.count();
     QImage picture;
-    if (listed && host_.showThumbnail)
-        host_.showThumbnail(currentIndex_, picture, sizeIndex);
+    if (listed)
+        host_.source.draw(currentIndex_, picture, sizeIndex);
     thumbImage->setPicture(picture);
     thumbImage->setEmptyText(listed ? host_.strings.S(kNoImageText) : QString());
     if (listed)
@@ -45,9 +45,8 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     else
         sizesChooserAct_->setVisible(false);
 
-    const TaList* record = listed ? host_.list.record(currentIndex_) : nullptr;
-    if (record)
-        thumbImage->turn(record->angle);
+    if (listed)
+        thumbImage->turn(host_.source.angle(currentIndex_));
     placeImage();
     if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
         slideShowProgressBar->setValue(slideShowProgressBar->maximum());
@@ -55,11 +54,11 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     }
 
     ThumbDetailsTreeView->clear();
-    if (!record)
+    if (!listed)
         return;
-    setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + record->nameText);
-    fillDetailsTree(*ThumbDetailsTreeView, host_.strings,
-                    {cache->typeName(), record, cache->thumbInfo.get(), thumbImage->picture().size()});
+    const ThumbnailDetails details = host_.source.details(currentIndex_, thumbImage->picture().size());
+    setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + details.name);
+    showDetailGroups(*ThumbDetailsTreeView, details.groups);
 }
 
 void TthumbView1::showCurrentRecord()

@@ -97,9 +97,9 @@ QWidget* makeCard(QStackedWidget* panel, const char* name)
 
 TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     : QMainWindow(parent),
-      settings(loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log})),
+      settings_(loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log_})),
       seams_(std::move(seams)),
-      store_(seams_.registry, settings.settingsKey),
+      store_(seams_.registry, settings_.settingsKey),
       actions_(this),
       displayImages_(std::make_unique<DisplayImages>())
 {
@@ -109,7 +109,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
         seams_.makeCache = [](EngineContext context, int perPage, const QString& name, bool carving) {
             return std::make_unique<TthumbCache>(context, perPage, name, carving);
         };
-    thumbListColumns = {HintsList.S(Text::Number), HintsList.S(Text::OriginalName), HintsList.S(Text::Modified)};
+    listColumns_ = {strings_.S(Text::Number), strings_.S(Text::OriginalName), strings_.S(Text::Modified)};
     connect(&busyState(), &BusyState::changed, this, &TForm1::busyChanged);
     setupWidgets();
     setupGallery();
@@ -122,6 +122,16 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     FormCreate();
 }
 
+QString TForm1::onlineAddress() const
+{
+    return kOnlineAddress;
+}
+
+QString TForm1::privateTempDir() const
+{
+    return seams_.privateTempDir ? seams_.privateTempDir() : platform::privateTempDir();
+}
+
 bool TForm1::isBusy() const
 {
     return busyState().isBusy();
@@ -130,7 +140,7 @@ bool TForm1::isBusy() const
 TForm1::~TForm1()
 {
     // The open cache refers to the list, the table and the cards; it goes before them.
-    thumbCache.reset();
+    openCache_.reset();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -162,40 +172,40 @@ void TForm1::setupTitleStrip(QWidget* parent)
     strip->setFixedHeight(kToolbarHeight);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(9, 0, 0, 0);
-    imgMenu = new QToolButton(strip);
-    imgMenu->setObjectName(QStringLiteral("imgMenu"));
-    imgMenu->setIcon(menuIcon());
-    imgMenu->setIconSize({32, 32});
-    imgMenu->setAutoRaise(true);
-    imgMenu->setCursor(Qt::PointingHandCursor);
-    connect(imgMenu, &QToolButton::clicked, this, &TForm1::imgMenuClick);
-    layout->addWidget(imgMenu);
+    menuButton_ = new QToolButton(strip);
+    menuButton_->setObjectName(QStringLiteral("imgMenu"));
+    menuButton_->setIcon(menuIcon());
+    menuButton_->setIconSize({32, 32});
+    menuButton_->setAutoRaise(true);
+    menuButton_->setCursor(Qt::PointingHandCursor);
+    connect(menuButton_, &QToolButton::clicked, this, &TForm1::imgMenuClick);
+    layout->addWidget(menuButton_);
 
     toolbarCaption_ = new QLabel(strip);
     toolbarCaption_->setObjectName(QStringLiteral("pnlToolbarCaption"));
     toolbarCaption_->setAlignment(Qt::AlignCenter);
     layout->addWidget(toolbarCaption_, 1);
 
-    const int brandWidth = settings.narrowScreen ? kNarrowBrandWidth : kBrandWidth;
-    brandImage = new QLabel(strip);
-    brandImage->setObjectName(QStringLiteral("brandImage"));
-    brandImage->setFixedWidth(brandWidth);
-    brandImage->setPixmap(brandPicture(brandWidth, HintsList.S(Text::Pellucid)));
-    brandImage->setAlignment(Qt::AlignCenter);
-    brandImage->setCursor(Qt::PointingHandCursor);
-    brandImage->installEventFilter(this);
-    layout->addWidget(brandImage);
+    const int brandWidth = settings_.narrowScreen ? kNarrowBrandWidth : kBrandWidth;
+    brandImage_ = new QLabel(strip);
+    brandImage_->setObjectName(QStringLiteral("brandImage"));
+    brandImage_->setFixedWidth(brandWidth);
+    brandImage_->setPixmap(brandPicture(brandWidth, strings_.S(Text::Pellucid)));
+    brandImage_->setAlignment(Qt::AlignCenter);
+    brandImage_->setCursor(Qt::PointingHandCursor);
+    brandImage_->installEventFilter(this);
+    layout->addWidget(brandImage_);
     parent->layout()->addWidget(strip);
 }
 
 void TForm1::setupSideMenu(QWidget* parent)
 {
-    SplitView1 = new QWidget(parent);
-    SplitView1->setObjectName(QStringLiteral("SplitView1"));
-    SplitView1->setFixedWidth(kSideMenuWidth);
-    auto* layout = new QVBoxLayout(SplitView1);
+    sideMenu_ = new QWidget(parent);
+    sideMenu_->setObjectName(QStringLiteral("SplitView1"));
+    sideMenu_->setFixedWidth(kSideMenuWidth);
+    auto* layout = new QVBoxLayout(sideMenu_);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(SplitView1);
+    auto* scroll = new QScrollArea(sideMenu_);
     scroll->setObjectName(QStringLiteral("catMenuScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -213,7 +223,7 @@ void TForm1::setupSideMenu(QWidget* parent)
     catMenuItems_->setCollapsed(1, true);
     scroll->setWidget(catMenuItems_);
     layout->addWidget(scroll);
-    parent->layout()->addWidget(SplitView1);
+    parent->layout()->addWidget(sideMenu_);
 }
 
 void TForm1::setupCards(QWidget* parent)
@@ -222,40 +232,40 @@ void TForm1::setupCards(QWidget* parent)
     plato->setObjectName(QStringLiteral("PlatoPanel"));
     auto* platoLayout = new QVBoxLayout(plato);
     platoLayout->setContentsMargins(0, 0, 0, 0);
-    CardPanel1 = new QStackedWidget(plato);
-    CardPanel1->setObjectName(QStringLiteral("CardPanel1"));
-    platoLayout->addWidget(CardPanel1);
+    cardPanel_ = new QStackedWidget(plato);
+    cardPanel_->setObjectName(QStringLiteral("CardPanel1"));
+    platoLayout->addWidget(cardPanel_);
     parent->layout()->addWidget(plato);
 
-    QWidget* settingsCard = makeCard(CardPanel1, "settingsCard");
-    settingsPage_ = new SettingsPage({settings, store_, HintsList, log}, settingsCard);
+    QWidget* settingsCard = makeCard(cardPanel_, "settingsCard");
+    settingsPage_ = new SettingsPage({settings_, store_, strings_, log_}, settingsCard);
     settingsCard->layout()->addWidget(settingsPage_);
-    makeCard(CardPanel1, "setupCard");
+    makeCard(cardPanel_, "setupCard");
 
-    QWidget* waitCard = makeCard(CardPanel1, "waitCard");
+    QWidget* waitCard = makeCard(cardPanel_, "waitCard");
     waitCard_ = new WaitCard({[this](const QString& name) { setActiveCard(name); },
-                              [this] { return thumbCacheListView.count(); }},
+                              [this] { return thumbList_.count(); }},
                              waitCard);
-    waitCard_->setShowIndicator(settings.osMajor() >= settings.vistaMajor);
+    waitCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     waitCard->layout()->addWidget(waitCard_);
-    makeCard(CardPanel1, "testCard");
-    galleryCard_ = makeCard(CardPanel1, "galleryCard");
+    makeCard(cardPanel_, "testCard");
+    galleryCard_ = makeCard(cardPanel_, "galleryCard");
 
-    QWidget* helpCard = makeCard(CardPanel1, "helpCard");
-    helpPage_ = new HelpPage({HintsList, [this](const QString& name) { return actions_.byName(name); },
+    QWidget* helpCard = makeCard(cardPanel_, "helpCard");
+    helpPage_ = new HelpPage({strings_, [this](const QString& name) { return actions_.byName(name); },
                               *settingsPage_->langRadioGroup},
                              helpCard);
     helpCard->layout()->addWidget(helpPage_);
 
-    QWidget* errorsCard = makeCard(CardPanel1, "errorsCard");
-    errorsCard_ = new ErrorsCard(HintsList, errorsCard);
+    QWidget* errorsCard = makeCard(cardPanel_, "errorsCard");
+    errorsCard_ = new ErrorsCard(strings_, errorsCard);
     errorsCard->layout()->addWidget(errorsCard_);
 
-    QWidget* progressCard = makeCard(CardPanel1, "progressCard");
-    progressCard_ = new ProgressCard(HintsList, [this](const QString& name) { setActiveCard(name); }, progressCard);
-    progressCard_->setShowIndicator(settings.osMajor() >= settings.vistaMajor);
+    QWidget* progressCard = makeCard(cardPanel_, "progressCard");
+    progressCard_ = new ProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
+    progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
-    makeCard(CardPanel1, "splashCard");
+    makeCard(cardPanel_, "splashCard");
 }
 
 void TForm1::connectActions()
@@ -296,12 +306,12 @@ void TForm1::FormCreate()
         helpPage_->setTreeFontSize(8);
     settingsPage_->setPositionsFromSettings();
     catMenuItems_->setCollapsed(2, true);
-    LangUnit::Host host{HintsList, log, *settingsPage_->langRadioGroup, settings.firstRun,
+    LangUnit::Host host{strings_, log_, *settingsPage_->langRadioGroup, settings_.firstRun,
                         [this](const QString& code) {
-                            settings.language = code;
+                            settings_.language = code;
                             store_.write(SettingName::language, code);
                         }};
-    langUnit_ = std::make_unique<LangUnit>(settings.exeDir, settings.language, std::move(host));
+    langUnit_ = std::make_unique<LangUnit>(settings_.exeDir, settings_.language, std::move(host));
     settingsPage_->setCardPanel->setCurrentWidget(settingsPage_->setGalleryCard);
     setActiveCard(QStringLiteral("splashCard"));
 }
@@ -310,22 +320,22 @@ void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     // After the window is on the screen, like an activation; the work itself runs once.
-    if (!activated)
+    if (!activated_)
         QTimer::singleShot(0, this, &TForm1::FormActivate);
 }
 
 void TForm1::FormActivate()
 {
-    if (activated)
+    if (activated_)
         return;
-    activated = 1;
+    activated_ = true;
     try {
         runFirstActivation();
     } catch (const std::exception& error) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'),
+        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'),
                                describeException(error), {platform::Button::Ok});
     } catch (...) {
-        seams_.dialogs.message(platform::MessageKind::Error, HintsList.S(Text::FatalError) + QLatin1Char('!'), {},
+        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'), {},
                                {platform::Button::Ok});
     }
 }
@@ -340,14 +350,13 @@ void TForm1::guardedStep(int line, Step&& step)
         done = false;
     }
     if (!done)
-        logError(log, formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbsDbEngine1"), line,
+        logError(log_, formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbsDbEngine1"), line,
                                          QStringLiteral("FormActivate")),
                  LogCode::caught, {});
 }
 
 void TForm1::runFirstActivation()
 {
-    onlineAddress = kOnlineAddress;
     applyLanguage();
     settingsPage_->attachLayoutHandlers();
     settingsPage_->rowscolsTrackBarChange();
@@ -358,18 +367,18 @@ void TForm1::runFirstActivation()
     if (!seams_.arguments.isEmpty() && QFileInfo(seams_.arguments.first()).isFile())
         openCacheFile(seams_.arguments.first(), false);
 
-    const int major = settings.osMajor();
+    const int major = settings_.osMajor();
     guardedStep(390, [&] {
-        if (major >= settings.vistaMajor)
+        if (major >= settings_.vistaMajor)
             autoOpenUserThumbcache();
         else if (major == 5)
             autoOpenXpThumbsDb();
         return true;
     });
-    if (settings.firstRun == 0)
+    if (settings_.firstRun == 0)
         return;
     // Each first-start step fails on its own; the next one runs all the same.
-    platform::runFirstStartSteps(seams_.shell, seams_.system, programIdentity(), seams_.dialogs, HintsList, log);
+    platform::runFirstStartSteps(seams_.shell, seams_.system, programIdentity(), seams_.dialogs, strings_, log_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -390,7 +399,7 @@ void TForm1::FormClose()
     closed_ = true;
     stopPageShow();
     shredTempFilesOnClose();
-    thumbCache.reset();
+    openCache_.reset();
     emit closing();
     settingsPage_->releaseLayoutPreview();
     langUnit_.reset();
@@ -398,7 +407,7 @@ void TForm1::FormClose()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == brandImage && event->type() == QEvent::MouseButtonRelease)
+    if (watched == brandImage_ && event->type() == QEvent::MouseButtonRelease)
         actHelpOnlineExecute();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -406,7 +415,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::setActiveCard(const QString& name, QStackedWidget* panel)
 {
     if (!panel)
-        panel = CardPanel1;
+        panel = cardPanel_;
     auto* card = findChild<QWidget*>(name);
     if (card && panel->indexOf(card) >= 0)
         panel->setCurrentWidget(card);
@@ -415,7 +424,7 @@ void TForm1::setActiveCard(const QString& name, QStackedWidget* panel)
 bool TForm1::isCardActive(const QString& name) const
 {
     const auto* card = findChild<QWidget*>(name);
-    return card && CardPanel1->indexOf(const_cast<QWidget*>(card)) >= 0 && CardPanel1->currentWidget() == card;
+    return card && cardPanel_->indexOf(const_cast<QWidget*>(card)) >= 0 && cardPanel_->currentWidget() == card;
 }
 
 int TForm1::cardIndexOf(const QString& name) const
@@ -427,24 +436,23 @@ int TForm1::cardIndexOf(const QString& name) const
 
 QString TForm1::activeCardName() const
 {
-    const QWidget* card = CardPanel1->currentWidget();
+    const QWidget* card = cardPanel_->currentWidget();
     return card ? card->objectName() : QString();
 }
 
 void TForm1::stopPageShow()
 {
-    pageShowRunning = false;
     emit pageShowStopRequested();
 }
 
 void TForm1::imgMenuClick()
 {
-    if (!SplitView1->isHidden()) {
-        SplitView1->hide();
-        imgMenu->setToolTip(HintsList.S(Text::ShowMenu));
+    if (!sideMenu_->isHidden()) {
+        sideMenu_->hide();
+        menuButton_->setToolTip(strings_.S(Text::ShowMenu));
     } else {
-        SplitView1->show();
-        imgMenu->setToolTip(HintsList.S(Text::HideMenu));
+        sideMenu_->show();
+        menuButton_->setToolTip(strings_.S(Text::HideMenu));
     }
 }
 
@@ -463,12 +471,12 @@ void TForm1::actHelpExecute()
 
 void TForm1::actHelpOnlineExecute()
 {
-    seams_.shell.openAddress(onlineAddress);
+    seams_.shell.openAddress(onlineAddress());
 }
 
 void TForm1::actHelpAboutExecute()
 {
-    TAbout1 about({HintsList.S(Text::Pellucid), settings.versionText, onlineAddress}, [this] { actHelpOnlineExecute(); }, this);
+    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, onlineAddress()}, [this] { actHelpOnlineExecute(); }, this);
     about.exec();
 }
 
@@ -481,8 +489,8 @@ void TForm1::actExitExecute()
 platform::ProgramIdentity TForm1::programIdentity() const
 {
     platform::ProgramIdentity program = platform::ProgramIdentity::current();
-    program.shortVersion = settings.shortVersion;
-    program.versionDigits = settings.versionDigits;
+    program.shortVersion = settings_.shortVersion;
+    program.versionDigits = settings_.versionDigits;
     return program;
 }
 
@@ -499,32 +507,23 @@ void TForm1::ActionDesktopIconExecute()
 
 void TForm1::ActionQuickLaunchIconExecute()
 {
-    seams_.shell.createQuickLaunchShortcut(programLink(), settings.osMajor());
+    seams_.shell.createQuickLaunchShortcut(programLink(), settings_.osMajor());
 }
 
 void TForm1::ActionShowHiddenFilesExecute()
 {
-    seams_.shell.setExplorerViewSettings(settings.osMajor());
+    seams_.shell.setExplorerViewSettings(settings_.osMajor());
 }
 
 void TForm1::registerDbAssociation()
 {
-    seams_.shell.associateDbFiles(platform::dbAssociationFor(programIdentity(), HintsList), seams_.dialogs);
+    seams_.shell.associateDbFiles(platform::dbAssociationFor(programIdentity(), strings_), seams_.dialogs);
 }
 
 void TForm1::shredTempFilesOnClose()
 {
-    if (shredTempFiles) {
-        // A stand-in shredder (tests) gets the files once the user agreed, as the real one would.
-        if (!tempFilesListBox.isEmpty()
-            && seams_.dialogs.message(platform::MessageKind::Question, HintsList.S(Text::Pellucid), HintsList.S(Text::ShredTemporaryFiles),
-                                      {platform::Button::Yes, platform::Button::No})
-                == platform::Button::Yes)
-            shredTempFiles(tempFilesListBox);
-    } else {
-        ::shredTempFilesOnClose(tempFilesListBox, platform::privateTempDir(), seams_.dialogs, HintsList, log);
-    }
-    tempFilesListBox.clear();
+    ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    tempFiles_.clear();
 }
 
 void TForm1::showProgress(const QString& text, qint64 current, qint64 total)
@@ -534,9 +533,9 @@ void TForm1::showProgress(const QString& text, qint64 current, qint64 total)
 
 void TForm1::showErrorsCard()
 {
-    const QString name = thumbCache ? thumbCache->fileName() : QString();
-    const qint64 size = thumbCache ? thumbCache->fileInfo().fileSize : -1;
-    errorsCard_->fill(name, size, itemCount, ErrorList);
+    const QString name = openCache_ ? openCache_->fileName() : QString();
+    const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
+    errorsCard_->fill(name, size, itemCount_, errorList_);
     setActiveCard(QStringLiteral("errorsCard"));
 }
 

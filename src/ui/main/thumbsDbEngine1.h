@@ -66,6 +66,9 @@ struct MainWindowSeams {
     QString exeDir;                                 // the program folder, where the language files lie
     QStringList arguments;                          // the command line without the program's name
     CacheFactory makeCache;                         // empty: the engine's TthumbCache
+    // This process's own temporary folder, where files handed to other programs are written and from
+    // where they are shredded on closing; empty: the platform's.
+    std::function<QString()> privateTempDir;
 };
 
 // The main window: start-up, the cards (help, gallery, wait, errors, progress, settings), the side menu,
@@ -139,7 +142,8 @@ public:
     void galleryCommand(GalleryCommand command, int itemIndex);
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
-    ThumbViewHost thumbViewHost();
+    // The services of a single-thumbnail window that starts at `startIndex`.
+    ThumbViewHost thumbViewHost(int startIndex);
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
 
@@ -153,7 +157,7 @@ public:
     // The language.
     void applyLanguage();
     void langRadioGroupClick(int index);
-    QString getFatalErrorCaption() const { return HintsList.S(Text::FatalError); }
+    QString getFatalErrorCaption() const { return strings_.S(Text::FatalError); }
 
     // Long work.
     void showProgress(const QString& text, qint64 current, qint64 total);
@@ -174,8 +178,6 @@ public:
     void setThumbnailWork(ThumbnailWork& work) { thumbnails_ = &work; }
     // The files the last batch of ticked thumbnails wrote, in list order.
     const std::vector<WrittenFile>& writtenFiles() const { return writtenFiles_; }
-    // Shreds the listed temporary files and the program's marked files in the temporary folder.
-    std::function<void(const QStringList& files)> shredTempFiles;
 
     MainActions& actions() { return actions_; }
     SettingsPage* settingsPage() const { return settingsPage_; }
@@ -188,31 +190,32 @@ public:
     platform::Dialogs& dialogs() { return seams_.dialogs; }
     platform::Shell& shell() { return seams_.shell; }
     SettingsStore& settingsStore() { return store_; }
-    QStackedWidget* CardPanel1 = nullptr;
-    QWidget* SplitView1 = nullptr;
-    QToolButton* imgMenu = nullptr;
-    QLabel* brandImage = nullptr;
+    // The side menu's panel, folded and unfolded by the menu button.
+    const QWidget* sideMenu() const { return sideMenu_; }
 
     // The state the other windows read.
-    MemoryLogSink log;              // the log sink of every handler
-    MainSettings settings;
-    StringTable HintsList;          // the language string table
-    ThumbList thumbCacheListView;   // the listed thumbnails
-    QStringList thumbListColumns;   // the list's column titles
-    std::unique_ptr<TthumbCache> thumbCache;
-    QStringList ErrorList;
-    QStringList errFilesListBox;    // the files a locator batch could not handle
-    QStringList tempFilesListBox;
-    int activated = 0;
-    int itemCount = 0;
-    int shownPage = 0;
-    bool pageShowRunning = false;
-    int thumbViewIndex = 0;
-    QString captionText;
-    QString onlineAddress;
-    QString tempDir;
-    std::unique_ptr<HtmlCreator> htmlCreator; // the writer of the last index page
-    TthumbView1* thumbView1 = nullptr;        // the single-thumbnail window while it runs
+    MemoryLogSink& log() { return log_; } // the log sink of every handler
+    const MemoryLogSink& log() const { return log_; }
+    MainSettings& settings() { return settings_; }
+    const MainSettings& settings() const { return settings_; }
+    StringTable& strings() { return strings_; } // the language string table
+    const StringTable& strings() const { return strings_; }
+    ThumbList& thumbList() { return thumbList_; } // the listed thumbnails
+    const ThumbList& thumbList() const { return thumbList_; }
+    const QStringList& listColumns() const { return listColumns_; } // the list's column titles
+    TthumbCache* openCache() const { return openCache_.get(); }    // null while no cache is open
+    // The lines of the last listing's or extraction's failures, as the errors card shows them.
+    const QStringList& errorList() const { return errorList_; }
+    // A line from work of another window, such as the report store's import.
+    void addErrorLine(const QString& line) { errorList_.append(line); }
+    // The temporary files handed to other programs, offered for shredding when the window closes.
+    const QStringList& tempFiles() const { return tempFiles_; }
+    int itemCount() const { return itemCount_; } // what the last listing found
+    // The item the single-thumbnail window last started at.
+    int thumbViewIndex() const { return thumbViewIndex_; }
+    TthumbView1* thumbView() const { return thumbView_; } // the single-thumbnail window while it runs
+    const HtmlCreator* lastIndexPage() const { return indexPage_.get(); } // the writer of the last index page
+    QString onlineAddress() const;
 
 signals:
     void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
@@ -265,6 +268,22 @@ private:
     // The first start's open of the user's own cache: only on the very first start, only a file.
     void openOwnCache(const QString& folder, const QString& path);
     EngineContext engineContext();
+    QString privateTempDir() const;
+
+    // Declared before the seams and the store: the settings are read while the log records.
+    MemoryLogSink log_;
+    MainSettings settings_;
+    StringTable strings_;
+    ThumbList thumbList_;
+    QStringList listColumns_;
+    std::unique_ptr<TthumbCache> openCache_;
+    QStringList errorList_;
+    QStringList tempFiles_;
+    bool activated_ = false;
+    int itemCount_ = 0;
+    int thumbViewIndex_ = 0;
+    std::unique_ptr<HtmlCreator> indexPage_;
+    TthumbView1* thumbView_ = nullptr;
 
     MainWindowSeams seams_;
     SettingsStore store_;
@@ -280,11 +299,16 @@ private:
     std::unique_ptr<DisplayImages> displayImages_; // the preview and work pictures of the display
     QWidget* pageFocusWidget_ = nullptr;
     QLabel* toolbarCaption_ = nullptr;
+    QStackedWidget* cardPanel_ = nullptr;
+    QWidget* sideMenu_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QLabel* brandImage_ = nullptr;
     std::unique_ptr<LangUnit> langUnit_;
     ProgramMapSources mapSources_;
     bool closed_ = false;
     std::unique_ptr<ThumbnailWork> ownThumbnails_; // the display and extraction of the open cache
     std::unique_ptr<ListThumbnailSource> gallerySource_; // the gallery's view of the listed thumbnails
+    std::unique_ptr<ListThumbnailSource> thumbViewSource_; // the single-thumbnail window's view of them
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
     ReportWindowLink reportWindow_;

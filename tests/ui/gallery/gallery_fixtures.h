@@ -4,6 +4,7 @@
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/list_thumbnail_source.h"
+#include "ui/gallery/thumbnail_source.h"
 
 #include <QColor>
 #include <QImage>
@@ -79,6 +80,50 @@ public:
 
     std::vector<int> calls;
     std::vector<int> sizeIndexes;
+};
+
+// A source that is no thumbnail list at all, as a report's stored thumbnails are: item n is named
+// "stored n", draws FakeDrawer's picture of n, knows the original of item 130 only, and tells as its
+// details one group with its number and the size it was shown at, beside an untitled group.
+class FakeSource final : public ThumbnailSource {
+public:
+    explicit FakeSource(int count) : items_(static_cast<size_t>(count)) {}
+
+    int count() const override { return static_cast<int>(items_.size()); }
+    QString caption(int item) const override { return QStringLiteral("stored %1").arg(item); }
+    QString hint(int item) const override { return QStringLiteral("hint %1").arg(item); }
+    bool isChecked(int item) const override { return at(item).checked; }
+    void setChecked(int item, bool checked) override { at(item).checked = checked; }
+    void draw(int item, QImage& target, int) override
+    {
+        drawn.push_back(item);
+        target = FakeDrawer::picture(item);
+    }
+    int angle(int item) const override { return at(item).angle; }
+    void setAngle(int item, int angle) override { at(item).angle = angle; }
+    bool stretched(int item) const override { return at(item).stretched; }
+    void setStretched(int item, bool stretched) override { at(item).stretched = stretched; }
+    QString originalPath(int item) const override { return item == 130 ? QStringLiteral("/pictures/a.jpg") : QString(); }
+    ThumbnailDetails details(int item, QSize shown) const override
+    {
+        return {QStringLiteral("stored %1.jpg").arg(item),
+                {{QStringLiteral("Stored"), {{QStringLiteral("Id: "), QString::number(item)},
+                                             {QStringLiteral("Shown: "), QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())},
+                                             {QStringLiteral("Empty: "), QString()}}},
+                 {QString(), {{QStringLiteral("Hidden: "), QStringLiteral("never shown")}}}}};
+    }
+
+    std::vector<int> drawn;
+
+private:
+    struct Item {
+        bool checked = false;
+        int angle = 0;
+        bool stretched = true;
+    };
+    Item& at(int item) { return items_.at(static_cast<size_t>(item)); }
+    const Item& at(int item) const { return items_.at(static_cast<size_t>(item)); }
+    std::vector<Item> items_;
 };
 
 } // namespace gallery_fixtures

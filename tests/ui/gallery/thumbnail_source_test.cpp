@@ -19,41 +19,9 @@
 #include <vector>
 
 using gallery_fixtures::FakeDrawer;
+using gallery_fixtures::FakeSource;
 
 namespace {
-
-class FakeSource final : public ThumbnailSource {
-public:
-    explicit FakeSource(int count) : items_(static_cast<size_t>(count)) {}
-
-    int count() const override { return static_cast<int>(items_.size()); }
-    QString caption(int item) const override { return QStringLiteral("stored %1").arg(item); }
-    QString hint(int item) const override { return QStringLiteral("hint %1").arg(item); }
-    bool isChecked(int item) const override { return at(item).checked; }
-    void setChecked(int item, bool checked) override { at(item).checked = checked; }
-    void draw(int item, QImage& target, int) override
-    {
-        drawn.push_back(item);
-        target = FakeDrawer::picture(item);
-    }
-    int angle(int item) const override { return at(item).angle; }
-    void setAngle(int item, int angle) override { at(item).angle = angle; }
-    bool stretched(int item) const override { return at(item).stretched; }
-    void setStretched(int item, bool stretched) override { at(item).stretched = stretched; }
-    QString originalPath(int item) const override { return item == 130 ? QStringLiteral("/pictures/a.jpg") : QString(); }
-
-    std::vector<int> drawn;
-
-private:
-    struct Item {
-        bool checked = false;
-        int angle = 0;
-        bool stretched = true;
-    };
-    Item& at(int item) { return items_.at(static_cast<size_t>(item)); }
-    const Item& at(int item) const { return items_.at(static_cast<size_t>(item)); }
-    std::vector<Item> items_;
-};
 
 struct SourceGallery : ::testing::Test {
     SourceGallery()

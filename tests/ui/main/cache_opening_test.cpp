@@ -1,6 +1,7 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
+#include "ui/main/thumbView.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
 
@@ -36,7 +37,7 @@ TEST_F(OpenFlow, ACancelledDialogChangesNothing)
     EXPECT_EQ(harness.dialogs.calls[0].kind, QStringLiteral("openFile"));
     EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("/start/here/")) << "the dialog starts in LastDir";
     EXPECT_EQ(harness.registry.writeCount, writes);
-    EXPECT_EQ(w.thumbCache, nullptr);
+    EXPECT_EQ(w.openCache(), nullptr);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("helpCard")));
 }
 
@@ -52,8 +53,8 @@ TEST_F(OpenFlow, AChosenNameWithNoFileIsReportedAndNothingIsStored)
     EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("File does not exist: ") + missing});
     EXPECT_EQ(harness.dialogs.calls.back().title, QStringLiteral("Fatal Error!"));
     EXPECT_EQ(harness.stored("LastDir"), QStringLiteral("/start/here/"));
-    ASSERT_NE(w.thumbCache, nullptr);
-    EXPECT_EQ(w.thumbCache->fileName(), first) << "the open cache stays";
+    ASSERT_NE(w.openCache(), nullptr);
+    EXPECT_EQ(w.openCache()->fileName(), first) << "the open cache stays";
 }
 
 #ifdef Q_OS_UNIX
@@ -66,9 +67,9 @@ TEST_F(OpenFlow, AChosenFifoIsReportedAsNotARegularFileAndLogged)
     w.actOpenExecute();
 
     EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Not a regular file: ") + fifo});
-    EXPECT_TRUE(w.log.contains(QStringLiteral("Not a regular file: ") + fifo));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("Not a regular file: ") + fifo));
     EXPECT_EQ(harness.stored("LastDir"), QStringLiteral("/start/here/"));
-    EXPECT_EQ(w.thumbCache, nullptr);
+    EXPECT_EQ(w.openCache(), nullptr);
 }
 #endif
 
@@ -82,9 +83,9 @@ TEST_F(OpenFlow, AFileWithNothingToListEndsOnTheErrorsCard)
     w.actOpenExecute();
 
     EXPECT_EQ(harness.stored("LastDir"), harness.folder("files"));
-    EXPECT_EQ(w.settings.lastDir, harness.folder("files"));
-    ASSERT_NE(w.thumbCache, nullptr);
-    EXPECT_EQ(w.itemCount, 0);
+    EXPECT_EQ(w.settings().lastDir, harness.folder("files"));
+    ASSERT_NE(w.openCache(), nullptr);
+    EXPECT_EQ(w.itemCount(), 0);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
     EXPECT_TRUE(w.catMenuItems().isCollapsed(1));
     EXPECT_EQ(emptied.count(), 1);
@@ -105,8 +106,8 @@ TEST_F(OpenFlow, AFileWithThumbnailsEndsOnTheGallery)
     harness.dialogs.paths = {harness.makeFile("files", QStringLiteral("thumbcache_idx.db"))};
     w.actOpenExecute();
 
-    EXPECT_EQ(w.itemCount, 7);
-    EXPECT_EQ(w.thumbCacheListView.count(), 7);
+    EXPECT_EQ(w.itemCount(), 7);
+    EXPECT_EQ(w.thumbList().count(), 7);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
     EXPECT_FALSE(w.catMenuItems().isCollapsed(1));
     EXPECT_EQ(filled.count(), 1);
@@ -115,7 +116,7 @@ TEST_F(OpenFlow, AFileWithThumbnailsEndsOnTheGallery)
     EXPECT_FALSE(busy.at(1).at(0).toBool());
     EXPECT_FALSE(w.waitCard().running());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
-    EXPECT_EQ(w.thumbListColumns.at(1), QStringLiteral("Maximum Sizes Available"));
+    EXPECT_EQ(w.listColumns().at(1), QStringLiteral("Maximum Sizes Available"));
 }
 
 TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
@@ -123,13 +124,15 @@ TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
     harness.makeCache = fakeListing(3);
     TForm1& w = window();
     w.openCacheFile(harness.makeFile("files", QStringLiteral("a.db")), false);
-    ASSERT_EQ(w.itemCount, 3);
-    w.ErrorList = {QStringLiteral("left over")};
+    ASSERT_EQ(w.itemCount(), 3);
+    harness.dialogs.answers = {platform::Button::No};
+    w.thumbViewHost(0).reportNoImage(1); // leaves an error line behind
+    ASSERT_EQ(w.errorList().size(), 1);
 
     w.openCacheFile(harness.folder("files") + QStringLiteral("vanished.db"), false);
-    EXPECT_EQ(w.thumbCacheListView.count(), 0);
-    EXPECT_EQ(w.itemCount, 0);
-    EXPECT_TRUE(w.ErrorList.isEmpty());
+    EXPECT_EQ(w.thumbList().count(), 0);
+    EXPECT_EQ(w.itemCount(), 0);
+    EXPECT_TRUE(w.errorList().isEmpty());
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
@@ -156,9 +159,9 @@ TEST_F(OpenFlow, WhileAListingRunsOpeningClosingAndQuittingAreRefused)
     EXPECT_FALSE(close);
     EXPECT_EQ(dialogsDuring, 0) << "no open dialog during a listing";
     EXPECT_FALSE(windowClosed);
-    EXPECT_EQ(w.itemCount, 4);
-    ASSERT_NE(w.thumbCache, nullptr);
-    EXPECT_TRUE(w.thumbCache->fileName().endsWith(QStringLiteral("first.db")));
+    EXPECT_EQ(w.itemCount(), 4);
+    ASSERT_NE(w.openCache(), nullptr);
+    EXPECT_TRUE(w.openCache()->fileName().endsWith(QStringLiteral("first.db")));
     EXPECT_FALSE(w.isBusy());
     EXPECT_TRUE(w.closeCurrentCache()) << "allowed again once the listing ended";
 }
@@ -170,9 +173,9 @@ TEST_F(OpenFlow, ClosingTheCacheKeepsTheList)
     QSignalSpy closed(&w, &TForm1::cacheClosed);
     w.openCacheFile(harness.makeFile("files", QStringLiteral("a.db")), false);
     EXPECT_TRUE(w.closeCurrentCache());
-    EXPECT_EQ(w.thumbCache, nullptr);
-    EXPECT_EQ(w.thumbCacheListView.count(), 2);
-    EXPECT_EQ(w.itemCount, 2);
+    EXPECT_EQ(w.openCache(), nullptr);
+    EXPECT_EQ(w.thumbList().count(), 2);
+    EXPECT_EQ(w.itemCount(), 2);
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -209,12 +212,12 @@ TEST_F(OpenFlow, TheListsSecondColumnIsTitledByTheOpenedFile)
                           {"Thumbs.db", "Original Name"},
                           {"iconcache_idx.db", "Original Name"}};
     TForm1& w = window();
-    EXPECT_EQ(w.thumbListColumns, (QStringList{"Number", "Original Name", "Modified"}));
+    EXPECT_EQ(w.listColumns(), (QStringList{"Number", "Original Name", "Modified"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w.openCacheFile(harness.makeFile("files", QString::fromLatin1(c.name)), false);
         w.applyLanguage();
-        EXPECT_EQ(w.thumbListColumns.at(1), QString::fromLatin1(c.title));
+        EXPECT_EQ(w.listColumns().at(1), QString::fromLatin1(c.title));
     }
 }
 
@@ -230,9 +233,9 @@ TEST_F(OpenFlow, ARealWindows10IndexListsItsEntries)
         GTEST_SKIP() << "no Windows 10 set in " << path.toStdString();
     TForm1& w = window();
     w.openCacheFile(index, false);
-    ASSERT_NE(w.thumbCache, nullptr);
-    ASSERT_EQ(w.thumbCache->typeName(), QStringLiteral("win10idx")) << "the index must be recognised as one";
-    EXPECT_GT(w.itemCount, 0);
+    ASSERT_NE(w.openCache(), nullptr);
+    ASSERT_EQ(w.openCache()->typeName(), QStringLiteral("win10idx")) << "the index must be recognised as one";
+    EXPECT_GT(w.itemCount(), 0);
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -66,7 +66,7 @@ TEST_F(RealExtraction, OneIndexEntryIsWrittenAtItsLargestSizeAndReported)
                                    {{0xABCDEF, {}, {{k256, large}, {k96, fixtures::solidJpeg(96, 72, Qt::red)}}}});
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->indexPath);
-    ASSERT_EQ(w.thumbCacheListView.count(), 1);
+    ASSERT_EQ(w.thumbList().count(), 1);
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     w.gallery()->runCommand(0, GalleryCommand::ExtractSelected);
@@ -94,8 +94,7 @@ TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
                                    {{0x1234, {}, {{k256, fixtures::solidJpeg(200, 150, Qt::blue)}, {k96, small}}}});
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->indexPath);
-    w.thumbViewIndex = 0;
-    TthumbView1 view(w.thumbViewHost(), QStringLiteral("main"), &w);
+    TthumbView1 view(w.thumbViewHost(0), QStringLiteral("main"), &w);
     ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
     QList<QAbstractButton*> buttons;
     for (QObject* child : view.sizesRadioGroup->children())
@@ -124,7 +123,7 @@ TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
     const QString path = harness.shell.calls[0].path;
     EXPECT_TRUE(path.startsWith(platform::privateTempDir())) << path.toStdString();
     EXPECT_EQ(fixtures::readWholeFile(path), picture);
-    EXPECT_EQ(w.tempFilesListBox, QStringList{path});
+    EXPECT_EQ(w.tempFiles(), QStringList{path});
     QFile::remove(path);
 }
 
@@ -134,10 +133,10 @@ TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
     if (real.isEmpty())
         GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
-    const int ticked = std::min(23, w.thumbCacheListView.count());
+    const int ticked = std::min(23, w.thumbList().count());
     ASSERT_GT(ticked, 10);
     for (int i = 0; i < ticked; ++i)
-        setItemChecked(w.thumbCacheListView, i, true);
+        setItemChecked(w.thumbList(), i, true);
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Yes, Button::No};
     w.actExtractCheckedExecute();
@@ -162,10 +161,10 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     if (real.isEmpty())
         GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
-    const int count = w.thumbCacheListView.count();
+    const int count = w.thumbList().count();
     ASSERT_EQ(count, 126);
     for (int i = 0; i < count; ++i)
-        setItemChecked(w.thumbCacheListView, i, true);
+        setItemChecked(w.thumbList(), i, true);
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Yes, Button::No, Button::Yes};
     w.actExtractCheckedExecute();
@@ -175,11 +174,11 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
                            QStringLiteral("Do you want to see error details?")}));
     const QStringList written = QDir(out).entryList({QStringLiteral("*_thmb.*")}, QDir::Files);
     EXPECT_EQ(written.size(), 96);
-    ASSERT_EQ(w.ErrorList.size(), 30);
-    for (const QString& line : w.ErrorList)
+    ASSERT_EQ(w.errorList().size(), 30);
+    for (const QString& line : w.errorList())
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << line.toStdString();
-    ASSERT_NE(w.htmlCreator, nullptr);
-    EXPECT_EQ(w.htmlCreator->count(), written.size()) << "the page lists only the files that exist";
+    ASSERT_NE(w.lastIndexPage(), nullptr);
+    EXPECT_EQ(w.lastIndexPage()->count(), written.size()) << "the page lists only the files that exist";
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
@@ -193,9 +192,9 @@ TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)
     const QString barred = QDir::toNativeSeparators(harness.dir.path() + QStringLiteral("/case|12")) + QDir::separator();
     ASSERT_TRUE(QDir().mkpath(barred));
     TForm1& w = open(set->indexPath);
-    ASSERT_EQ(w.thumbCacheListView.count(), 2);
+    ASSERT_EQ(w.thumbList().count(), 2);
     for (int i = 0; i < 2; ++i)
-        setItemChecked(w.thumbCacheListView, i, true);
+        setItemChecked(w.thumbList(), i, true);
     harness.dialogs.paths = {barred};
     harness.dialogs.answers = {Button::Yes, Button::No};
     w.actExtractCheckedExecute();

@@ -53,7 +53,7 @@ struct FakeExtraction {
             std::exchange(whileWriting, {})();
         if (failing.count(item)) {
             if (reasons.count(item))
-                window->log.writeLog(LogCode::caught, window->thumbCache->fileName(), reasons[item]);
+                window->log().writeLog(LogCode::caught, window->openCache()->fileName(), reasons[item]);
             return {};
         }
         if (scripts.count(item)) {
@@ -113,7 +113,7 @@ struct ExtractionFlow : ::testing::Test {
     void tick(TForm1& w, int count)
     {
         for (int i = 0; i < count; ++i)
-            setItemChecked(w.thumbCacheListView, i, true);
+            setItemChecked(w.thumbList(), i, true);
     }
 
     QString chosenFolder() const { return QDir::toNativeSeparators(outFolder) + QDir::separator(); }
@@ -135,7 +135,7 @@ TEST_F(ExtractionFlow, OneThumbnailIsReportedWithItsPathAndTheFolderIsStored)
     EXPECT_EQ(harness.dialogs.calls[0].title, QStringLiteral("Select or Create Destination Folder"));
     EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("/before/")) << "the dialog starts at LastDirOut";
     EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
-    EXPECT_EQ(w.settings.lastDirOut, chosenFolder());
+    EXPECT_EQ(w.settings().lastDirOut, chosenFolder());
     ASSERT_EQ(extraction.calls.size(), 1u);
     EXPECT_EQ(extraction.calls[0].item, 1);
     EXPECT_EQ(extraction.calls[0].folder, chosenFolder());
@@ -260,7 +260,7 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
                                                 QStringLiteral("pic1.jpg")}));
     EXPECT_EQ(harness.dialogs.messageTexts(),
               (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?")}));
-    EXPECT_EQ(w.htmlCreator, nullptr) << "No: no page";
+    EXPECT_EQ(w.lastIndexPage(), nullptr) << "No: no page";
     EXPECT_TRUE(harness.shell.calls.empty());
     EXPECT_FALSE(w.isBusy());
 }
@@ -271,7 +271,7 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
 {
     TForm1& w = open(6);
     for (int item : {3, 4, 5})
-        setItemChecked(w.thumbCacheListView, item, true);
+        setItemChecked(w.thumbList(), item, true);
     SortPanel& sort = *w.gallery()->sortPanel();
     sort.fillSortCombo(QStringLiteral("win7")); // the entries of a Windows 7 cache file
     extraction.whileWriting = [&sort] { sort.sortCombExChange(0); };
@@ -279,7 +279,7 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
     harness.dialogs.answers = {Button::No, Button::No};
     w.actExtractCheckedExecute();
 
-    EXPECT_EQ(w.thumbCacheListView.item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
+    EXPECT_EQ(w.thumbList().item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
     ASSERT_EQ(w.writtenFiles().size(), 3u) << "no ticked thumbnail is skipped";
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(w.writtenFiles()[i].description.startsWith(QStringLiteral("pic%1.jpg").arg(i + 3))) << i;
@@ -305,7 +305,7 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
         QStringLiteral("pic1.jpg - Fatal Error: Exception: #!# line: 9 file: t f: copyRange (No space left on device)."),
         QStringLiteral("pic2.jpg. Modified: 01.02.2020 10:02 - Fatal Error."),
     };
-    EXPECT_EQ(w.ErrorList, lines);
+    EXPECT_EQ(w.errorList(), lines);
     ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
     EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
     const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
@@ -329,7 +329,7 @@ TEST_F(ExtractionFlow, APartlyWrittenBatchEndsWithTheQuestionOfItsErrors)
               (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?"),
                            QStringLiteral("Do you want to see error details?")}));
     EXPECT_EQ(w.writtenFiles().size(), 3u);
-    EXPECT_EQ(w.ErrorList, QStringList{QStringLiteral("pic3.jpg - Fatal Error.")});
+    EXPECT_EQ(w.errorList(), QStringList{QStringLiteral("pic3.jpg - Fatal Error.")});
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
 }
 
@@ -342,7 +342,7 @@ TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
     harness.dialogs.answers = {Button::No, Button::No};
     w.actExtractCheckedExecute();
     ASSERT_EQ(w.writtenFiles().size(), 1u);
-    setItemChecked(w.thumbCacheListView, 0, false);
+    setItemChecked(w.thumbList(), 0, false);
     harness.dialogs.calls.clear();
     w.actExtractCheckedExecute();
     EXPECT_TRUE(harness.dialogs.calls.empty()) << "nothing ticked: no dialog, no message";
@@ -374,9 +374,9 @@ TEST_F(ExtractionFlow, TheIndexPageGathersTheWrittenFilesAndIsOpened)
 
     const QString page = chosenFolder() + QStringLiteral("index.html");
     ASSERT_TRUE(QFileInfo::exists(page));
-    ASSERT_NE(w.htmlCreator, nullptr);
-    EXPECT_EQ(w.htmlCreator->count(), 3);
-    EXPECT_EQ(w.htmlCreator->sourceName(), w.thumbCache->fileName());
+    ASSERT_NE(w.lastIndexPage(), nullptr);
+    EXPECT_EQ(w.lastIndexPage()->count(), 3);
+    EXPECT_EQ(w.lastIndexPage()->sourceName(), w.openCache()->fileName());
     EXPECT_EQ(harness.shellVerbs(), (QStringList{QStringLiteral("open"), QStringLiteral("explore")}));
     EXPECT_EQ(harness.shell.calls[0].path, page);
     EXPECT_EQ(harness.shell.calls[1].path, chosenFolder());
@@ -403,7 +403,7 @@ TEST_F(ExtractionFlow, AnIndexPageThatCannotBeWrittenIsReportedAndNotOpened)
               (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Fatal Error!"),
                            QStringLiteral("Do you want to open destination folder?")}));
     EXPECT_TRUE(harness.shellVerbs().isEmpty());
-    EXPECT_TRUE(w.log.contains(QStringLiteral("htmlCreator")));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("htmlCreator")));
 }
 
 TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
@@ -414,7 +414,6 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
 
     const QString temp = platform::privateTempDir();
     ASSERT_FALSE(temp.isEmpty());
-    EXPECT_EQ(w.tempDir, temp);
     ASSERT_EQ(extraction.calls.size(), 2u);
     EXPECT_EQ(extraction.calls[0].folder, temp);
     ASSERT_EQ(harness.shell.calls.size(), 2u);
@@ -422,10 +421,10 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
     EXPECT_EQ(harness.shell.calls[0].path, temp + QStringLiteral("item 0_thmb.png"));
     EXPECT_EQ(harness.shell.calls[1].verb, QStringLiteral("openWith"));
     EXPECT_EQ(harness.shell.calls[1].path, temp + QStringLiteral("item 1_thmb.png")) << "one argument, blank and all";
-    EXPECT_EQ(w.tempFilesListBox, (QStringList{temp + QStringLiteral("item 0_thmb.png"),
+    EXPECT_EQ(w.tempFiles(), (QStringList{temp + QStringLiteral("item 0_thmb.png"),
                                               temp + QStringLiteral("item 1_thmb.png")}));
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
-    for (const QString& file : w.tempFilesListBox)
+    for (const QString& file : w.tempFiles())
         QFile::remove(file);
 }
 
@@ -442,8 +441,8 @@ TEST_F(ExtractionFlow, AFileThatCouldRunIsNeverOpenedOnlyItsFolder)
         EXPECT_EQ(call.verb, QStringLiteral("explore"));
         EXPECT_EQ(QDir(QDir::fromNativeSeparators(call.path)).canonicalPath(), folder);
     }
-    EXPECT_EQ(w.tempFilesListBox.size(), 2) << "still offered for shredding";
-    for (const QString& file : w.tempFilesListBox)
+    EXPECT_EQ(w.tempFiles().size(), 2) << "still offered for shredding";
+    for (const QString& file : w.tempFiles())
         QFile::remove(file);
 }
 
@@ -473,7 +472,7 @@ TEST_F(ExtractionFlow, CellCommandsOutsideACellHaveNoThumbnail)
     harness.dialogs.calls.clear();
     w.actions().ActionView->trigger();
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
-    EXPECT_EQ(w.thumbView1, nullptr);
+    EXPECT_EQ(w.thumbView(), nullptr);
     EXPECT_TRUE(extraction.calls.empty());
     EXPECT_TRUE(harness.shell.calls.empty());
 }
@@ -491,15 +490,15 @@ TEST_F(ExtractionFlow, OpenCommandsReportAnEmptyCellAndAFailedWrite)
     EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("Fatal Error!"));
     EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error);
     EXPECT_TRUE(harness.shell.calls.empty());
-    EXPECT_TRUE(w.tempFilesListBox.isEmpty());
+    EXPECT_TRUE(w.tempFiles().isEmpty());
 }
 
 TEST_F(ExtractionFlow, TheOriginalPictureOpensOnlyWhenItExists)
 {
     TForm1& w = open(2);
     const QString original = harness.makeFile("pictures", QStringLiteral("holiday.jpg"), "\xff\xd8\xff");
-    w.thumbCacheListView.record(0)->path = original;
-    w.thumbCacheListView.record(1)->path = harness.folder("pictures") + QStringLiteral("gone.jpg");
+    w.thumbList().record(0)->path = original;
+    w.thumbList().record(1)->path = harness.folder("pictures") + QStringLiteral("gone.jpg");
     w.ActionOrigViewExecute(0);
     w.ActionOrigViewExecute(1);
     ASSERT_EQ(harness.shell.calls.size(), 1u);
@@ -510,7 +509,7 @@ TEST_F(ExtractionFlow, TheOriginalPictureOpensOnlyWhenItExists)
 TEST_F(ExtractionFlow, DescriptionsJoinNameAndDate)
 {
     TForm1& w = open(1);
-    TaList& record = *w.thumbCacheListView.record(0);
+    TaList& record = *w.thumbList().record(0);
     struct Case {
         const char* name;
         const char* date;

@@ -35,7 +35,7 @@ TEST(MainFileInfo, TheCommandShowsTheOpenCachesDetailsInTheOptionsWindow)
     harness.seedSettings();
     harness.makeCache = fakeListing(2);
     TForm1& w = harness.startAndActivate();
-    TpopupInfo1 options({w.HintsList, harness.system, {}});
+    TpopupInfo1 options({w.strings(), harness.system, {}});
 
     w.fileInfoActExecute(); // nothing open: nothing filled, no modal run to wait for
     EXPECT_EQ(options.fileInfoCard().tree->topLevelItemCount(), 0);
@@ -70,15 +70,15 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
     WindowHarness harness;
     harness.seedSettings();
     TForm1& w = harness.startAndActivate();
-    TpopupInfo1 options({w.HintsList, harness.system, {}});
+    TpopupInfo1 options({w.strings(), harness.system, {}});
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = QStringLiteral(PELLUCID_REAL_FIXTURES "/") + QString::fromLatin1(c.file);
         if (!QFileInfo::exists(path))
             GTEST_SKIP() << "the real fixtures are not at " << path.toStdString();
         w.openCacheFile(path, false);
-        ASSERT_NE(w.thumbCache, nullptr);
-        ASSERT_EQ(w.thumbCache->typeName(), QString::fromLatin1(c.typeName));
+        ASSERT_NE(w.openCache(), nullptr);
+        ASSERT_EQ(w.openCache()->typeName(), QString::fromLatin1(c.typeName));
         ASSERT_TRUE(w.actions().fileInfoAct->isEnabled());
 
         QTimer::singleShot(0, &options, [&options] { options.reject(); });
@@ -86,7 +86,7 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
         const QTreeWidget& tree = *options.fileInfoCard().tree;
         const QStringList rootRows = treeOutline(tree).mid(1, tree.topLevelItem(0)->childCount());
         EXPECT_TRUE(rootRows.contains(QStringLiteral("  Size: %1").arg(QFileInfo(path).size()))) << rootRows.join(u'|').toStdString();
-        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Thumbnails: %1").arg(w.itemCount))) << rootRows.join(u'|').toStdString();
+        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Thumbnails: %1").arg(w.itemCount()))) << rootRows.join(u'|').toStdString();
         EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
         ASSERT_EQ(tree.topLevelItemCount(), 1 + c.groups);
         for (int g = 1; g < tree.topLevelItemCount(); ++g) {
@@ -94,7 +94,7 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
             EXPECT_GT(tree.topLevelItem(g)->childCount(), 0);
         }
         if (qEnvironmentVariableIsSet("PELLUCID_GRAB_DIR")) {
-            options.showFileInfo(w.thumbCache->typeName(), w.thumbCache->fileInfo());
+            options.showFileInfo(w.openCache()->typeName(), w.openCache()->fileInfo());
             options.show();
             options.grab().save(qEnvironmentVariable("PELLUCID_GRAB_DIR") + QStringLiteral("/19-file-info-%1.png").arg(QString::fromLatin1(c.typeName)));
             options.hide();

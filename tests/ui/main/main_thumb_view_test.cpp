@@ -34,9 +34,9 @@ struct ThumbViewFromGallery : ::testing::Test {
     {
         TForm1& w = *harness.window;
         QTimer::singleShot(0, &w, [&w, steps] {
-            if (w.thumbView1) {
-                steps(*w.thumbView1);
-                w.thumbView1->exitActExecute();
+            if (w.thumbView()) {
+                steps(*w.thumbView());
+                w.thumbView()->exitActExecute();
             }
         });
         // Should the window not close, the test fails instead of waiting for ever.
@@ -68,8 +68,8 @@ TEST_F(ThumbViewFromGallery, AClickOpensTheWindowAndTheGalleryFollowsToThePageSh
     EXPECT_EQ(started, 3);
     EXPECT_EQ(ended, 47);
     EXPECT_EQ(delay, 7) << "the slide delay of the settings";
-    EXPECT_EQ(w.thumbView1, nullptr);
-    EXPECT_EQ(w.thumbViewIndex, 3) << "keeps the index the window started at";
+    EXPECT_EQ(w.thumbView(), nullptr);
+    EXPECT_EQ(w.thumbViewIndex(), 3) << "keeps the index the window started at";
     EXPECT_EQ(w.gallery()->shownPage(), 3);
 }
 
@@ -85,7 +85,7 @@ TEST_F(ThumbViewFromGallery, AWindowEndingWhereItStartedLeavesThePage)
     });
     w.gallery()->runCommand(4, GalleryCommand::View);
     EXPECT_EQ(ended, 24);
-    EXPECT_EQ(w.thumbViewIndex, 24);
+    EXPECT_EQ(w.thumbViewIndex(), 24);
     EXPECT_EQ(w.gallery()->shownPage(), 2);
 }
 
@@ -108,12 +108,12 @@ TEST_F(ThumbViewFromGallery, AnItemWithoutPictureIsOfferedAsAnErrorLine)
 {
     TForm1& w = *harness.window;
     harness.dialogs.answers = {platform::Button::Yes};
-    const ThumbViewHost host = w.thumbViewHost();
+    const ThumbViewHost host = w.thumbViewHost(0);
     ASSERT_TRUE(host.reportNoImage);
     host.reportNoImage(4);
     EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Do you want to see error details?")});
-    ASSERT_EQ(w.ErrorList.size(), 1);
-    EXPECT_EQ(w.ErrorList[0], w.itemDescription(4) + QStringLiteral(" - No Image."));
+    ASSERT_EQ(w.errorList().size(), 1);
+    EXPECT_EQ(w.errorList()[0], w.itemDescription(4) + QStringLiteral(" - No Image."));
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
     EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
 }

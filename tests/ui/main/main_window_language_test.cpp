@@ -52,7 +52,7 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     group.button(german)->click();
 
     EXPECT_EQ(h.stored("Language"), QStringLiteral("DEU"));
-    EXPECT_EQ(window.settings.language, QStringLiteral("DEU"));
+    EXPECT_EQ(window.settings().language, QStringLiteral("DEU"));
     EXPECT_EQ(applied.count(), 1);
     for (QAction* action : window.actions().all()) {
         SCOPED_TRACE(action->objectName().toStdString());
@@ -61,8 +61,8 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     }
     for (int i = 0; i < window.catMenuItems().categoryCount(); ++i)
         EXPECT_TRUE(marked(window.catMenuItems().categoryCaption(i))) << i;
-    EXPECT_EQ(window.thumbListColumns, (QStringList{"L2", "L3", "L4"}));
-    EXPECT_EQ(window.imgMenu->toolTip(), QStringLiteral("L236"));
+    EXPECT_EQ(window.listColumns(), (QStringList{"L2", "L3", "L4"}));
+    EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("imgMenu"))->toolTip(), QStringLiteral("L236"));
     SettingsPage& page = *window.settingsPage();
     for (QLabel* label : {page.setTitleGalleryLabel, page.bottomPanelLabel, page.rightPanelLabel, page.rowsLabel,
                           page.colsLabel, page.slideShowLabel, page.pageShowLabel, page.fileShowLabel})
@@ -90,9 +90,8 @@ TEST(MainWindowLanguage, TheCaptionEndsWithFiveSpacesAndTheOnlineAddress)
 {
     WindowHarness h;
     TForm1& window = h.startAndActivate();
-    EXPECT_EQ(window.captionText, QStringLiteral("Pellucid ver. 4.1     ") + window.onlineAddress);
-    EXPECT_EQ(window.windowTitle(), window.captionText);
-    EXPECT_FALSE(window.onlineAddress.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1     ") + window.onlineAddress());
+    EXPECT_FALSE(window.onlineAddress().isEmpty());
     EXPECT_EQ(window.getFatalErrorCaption(), QStringLiteral("Fatal Error"));
     // The check commands are told apart by their tags.
     EXPECT_EQ(window.actions().actCheckAll->data().toInt(), 1);

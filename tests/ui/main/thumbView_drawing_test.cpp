@@ -51,8 +51,7 @@ struct ThumbViewOverFiles : ::testing::Test {
 
     std::unique_ptr<TthumbView1> view(TForm1& w, int item)
     {
-        w.thumbViewIndex = item;
-        return std::make_unique<TthumbView1>(w.thumbViewHost(), QStringLiteral("main"), &w);
+        return std::make_unique<TthumbView1>(w.thumbViewHost(item), QStringLiteral("main"), &w);
     }
 
     WindowHarness harness;
@@ -73,7 +72,7 @@ void expectNoChooserOnScreen(TthumbView1& v)
 TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
 {
     TForm1& w = open(windows10Set());
-    ASSERT_EQ(w.thumbCacheListView.count(), 2);
+    ASSERT_EQ(w.thumbList().count(), 2);
     auto v = view(w, 0);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. "));
     EXPECT_EQ(v->thumbImage->picture().size(), QSize(200, 150));
@@ -133,7 +132,7 @@ TEST_F(ThumbViewOverFiles, AnOpenedCacheFileHasNoChooserAndNoIndexGroup)
                                    {{0x4242, QStringLiteral("4242"), {{k96, fixtures::solidJpeg(90, 60, Qt::green)}}}});
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->cacheFilePaths.at(k96));
-    ASSERT_EQ(w.thumbCacheListView.count(), 1);
+    ASSERT_EQ(w.thumbList().count(), 1);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
     EXPECT_EQ(v->thumbImage->picture().size(), QSize(90, 60));
@@ -149,7 +148,7 @@ TEST_F(ThumbViewOverFiles, ACarvedImageHasOnlyItsThumbnailInfo)
     swap.append(fixtures::solidJpeg(48, 40, Qt::yellow));
     swap.append(QByteArray(2000, '\x00'));
     TForm1& w = open(harness.makeFile("files", QStringLiteral("pagefile.sys"), swap), true);
-    ASSERT_GE(w.thumbCacheListView.count(), 1);
+    ASSERT_GE(w.thumbList().count(), 1);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
     EXPECT_EQ(v->thumbImage->picture().size(), QSize(48, 40));
@@ -166,14 +165,14 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
     if (real.isEmpty())
         GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
     TForm1& w = open(real + QStringLiteral("/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db"));
-    ASSERT_EQ(w.thumbCacheListView.count(), 8);
+    ASSERT_EQ(w.thumbList().count(), 8);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
     EXPECT_TRUE(v->thumbImage->hasPicture());
     const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),
               (QStringList{"+Thumbnail Header", "+Thumbnail Info"}));
-    const TaList& record = *w.thumbCacheListView.record(0);
+    const TaList& record = *w.thumbList().record(0);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. ") + record.nameText);
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Original Name: ") + record.name));

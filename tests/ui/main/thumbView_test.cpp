@@ -7,7 +7,9 @@
 #include "base/thumb_list.h"
 #include "opencache/thumbCache.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/list_thumbnail_source.h"
 #include "ui/settings/help_page.h"
+#include "ui/gallery/gallery_fixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,21 +51,13 @@ struct ThumbViewFixture : ::testing::Test {
         }
     }
 
-    ThumbViewHost host(int start = 0)
+    ThumbViewHost host(int start = 0) { return host(start, source); }
+    ThumbViewHost host(int start, ThumbnailSource& shown)
     {
-        return {list,
+        return {shown,
                 strings,
                 log,
                 [this] { return cache.get(); },
-                [this](int item, QImage& target, int size) {
-                    draws.push_back({item, size});
-                    if (size >= 0)
-                        cache->chosenSizeIndex = size;
-                    if (blank.count(item))
-                        return;
-                    target = QImage(40 + item, 30, QImage::Format_RGB32);
-                    target.fill(Qt::yellow);
-                },
                 [this](int) { cache->sizeList = sizes; },
                 [this](int item, int size) { extractions.push_back({item, size}); },
                 [] { return 5; },
@@ -88,6 +82,15 @@ struct ThumbViewFixture : ::testing::Test {
     NullProgress progress;
     ThumbList scratch;
     ThumbList list;
+    ListThumbnailSource source{list, [this](int item, QImage& target, int size) {
+                                   draws.push_back({item, size});
+                                   if (size >= 0)
+                                       cache->chosenSizeIndex = size;
+                                   if (blank.count(item))
+                                       return;
+                                   target = QImage(40 + item, 30, QImage::Format_RGB32);
+                                   target.fill(Qt::yellow);
+                               }};
     std::unique_ptr<TthumbCache> cache;
     std::set<int> blank;
     QStringList sizes;
@@ -148,6 +151,35 @@ TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPictur
     EXPECT_FALSE(resting.addToReportAct->isEnabled());
     EXPECT_FALSE(resting.searchInReportsAct->isEnabled());
     EXPECT_EQ(thumbnailCommands.size(), expected.size());
+}
+
+// The window knows its thumbnails only through the source: count, picture, turn, name and details.
+TEST_F(ThumbViewFixture, TheWindowShowsWhatItsSourceTells)
+{
+    gallery_fixtures::FakeSource stored(137);
+    stored.setAngle(130, 1);
+    TthumbView1 view(host(130, stored), QStringLiteral("main"));
+    EXPECT_EQ(view.indexBound(), 137);
+    EXPECT_EQ(stored.drawn, std::vector<int>{130});
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 131. stored 130.jpg"));
+    const QSize turned(gallery_fixtures::FakeDrawer::height, gallery_fixtures::FakeDrawer::width);
+    EXPECT_EQ(view.thumbImage->picture().size(), turned) << "turned a quarter as the source holds it";
+
+    QStringList tree;
+    for (int i = 0; i < view.ThumbDetailsTreeView->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = view.ThumbDetailsTreeView->topLevelItem(i);
+        tree.append(group->text(0));
+        EXPECT_TRUE(group->isExpanded());
+        for (int row = 0; row < group->childCount(); ++row)
+            tree.append(QStringLiteral("  ") + group->child(row)->text(0));
+    }
+    EXPECT_EQ(tree, (QStringList{"Stored", "  Id: 130", "  Shown: 30 x 40"}))
+        << "an empty value and an untitled group show nothing";
+
+    for (int i = 0; i < 7; ++i)
+        view.nextActExecute();
+    EXPECT_EQ(view.currentIndex(), 0) << "wraps after the source's last item";
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 1. stored 0.jpg"));
 }
 
 TEST_F(ThumbViewFixture, SteppingWrapsAroundAtBothEnds)

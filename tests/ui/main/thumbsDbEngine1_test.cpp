@@ -1,6 +1,7 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
+#include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/toggle_switch.h"
@@ -9,6 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -38,12 +43,12 @@ TEST(MainWindowStart, TheFirstStartRunsEveryStepInOrderEachFailingAlone)
                             QStringLiteral("explorerViewSettings"), QStringLiteral("associateDb")};
         TForm1& window = h.startAndActivate();
 
-        EXPECT_EQ(window.settings.firstRun, 1);
+        EXPECT_EQ(window.settings().firstRun, 1);
         EXPECT_EQ(h.stored("Version"), QStringLiteral("ver. 4.1"));
         EXPECT_EQ(h.shellVerbs(), c.steps);
         // Every failed step left its trace in the log and did not stop the next one.
         int failures = 0;
-        for (const auto& entry : window.log.entries())
+        for (const auto& entry : window.log().entries())
             failures += entry.message.startsWith(QStringLiteral("#!!!# line: ")) && entry.message.contains(QStringLiteral("f: FormActivate"));
         EXPECT_EQ(failures, c.steps.size());
     }
@@ -54,7 +59,7 @@ TEST(MainWindowStart, StepsThatSucceedLeaveNoTrace)
     WindowHarness h;
     TForm1& window = h.startAndActivate();
     EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}));
-    EXPECT_FALSE(window.log.contains(QStringLiteral("FormActivate")));
+    EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate")));
 }
 
 TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
@@ -65,12 +70,12 @@ TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
     h.thumbCacheDir = h.folder("explorer");
     TForm1& window = h.startAndActivate();
 
-    EXPECT_EQ(window.settings.firstRun, 0);
+    EXPECT_EQ(window.settings().firstRun, 0);
     EXPECT_TRUE(h.shell.calls.empty());
-    EXPECT_EQ(window.thumbCache, nullptr) << "no automatic open after the first start";
+    EXPECT_EQ(window.openCache(), nullptr) << "no automatic open after the first start";
     EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("5")) << "clamped and stored again";
     EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("4"));
-    EXPECT_EQ(window.settings.thumbsPerPage, 20);
+    EXPECT_EQ(window.settings().thumbsPerPage, 20);
     EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
 }
 
@@ -98,15 +103,15 @@ TEST(MainWindowStart, TheFirstStartOpensTheUsersOwnCache)
         }
         TForm1& window = h.startAndActivate();
         if (!c.expectedFolder) {
-            EXPECT_EQ(window.thumbCache, nullptr);
+            EXPECT_EQ(window.openCache(), nullptr);
             EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
             continue;
         }
         const QString folder = h.folder(c.expectedFolder);
-        ASSERT_NE(window.thumbCache, nullptr);
-        EXPECT_EQ(window.thumbCache->fileName(), folder + QStringLiteral("thumbcache_idx.db"));
+        ASSERT_NE(window.openCache(), nullptr);
+        EXPECT_EQ(window.openCache()->fileName(), folder + QStringLiteral("thumbcache_idx.db"));
         EXPECT_EQ(h.stored("LastDir"), folder);
-        EXPECT_EQ(window.settings.lastDir, folder);
+        EXPECT_EQ(window.settings().lastDir, folder);
         EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard"))) << "an empty index lists nothing";
     }
 }
@@ -117,8 +122,8 @@ TEST(MainWindowStart, TheFirstStartOnXpOpensThumbsDbOfThePicturesFolder)
     h.system.osMajorOverride = 5;
     const QString database = h.makeFile("pictures", QStringLiteral("thumbs.db"));
     TForm1& window = h.startAndActivate();
-    ASSERT_NE(window.thumbCache, nullptr);
-    EXPECT_EQ(window.thumbCache->fileName(), database);
+    ASSERT_NE(window.openCache(), nullptr);
+    EXPECT_EQ(window.openCache()->fileName(), database);
     EXPECT_EQ(h.stored("LastDir"), h.folder("pictures"));
 }
 
@@ -129,14 +134,14 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
     const QString file = h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'));
     h.arguments = {file, QStringLiteral("/second/argument/is/never/read")};
     TForm1& window = h.startAndActivate();
-    ASSERT_NE(window.thumbCache, nullptr);
-    EXPECT_EQ(window.thumbCache->fileName(), file);
+    ASSERT_NE(window.openCache(), nullptr);
+    EXPECT_EQ(window.openCache()->fileName(), file);
 
     WindowHarness missing;
     missing.seedSettings();
     missing.arguments = {missing.folder("files") + QStringLiteral("gone.db")};
     TForm1& other = missing.startAndActivate();
-    EXPECT_EQ(other.thumbCache, nullptr);
+    EXPECT_EQ(other.openCache(), nullptr);
     EXPECT_TRUE(other.isCardActive(QStringLiteral("helpCard")));
     EXPECT_EQ(missing.dialogs.messageCount(), 0);
 }
@@ -188,7 +193,7 @@ TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
     WindowHarness h;
     h.seedSettings({{"drawBottomPanel", "Off"}, {"drawRightPanel", "off"}, {"slide_delay", "12"}});
     TForm1& window = h.start();
-    EXPECT_EQ(window.settings.thumbsPerPage, 4) << "until the first activation";
+    EXPECT_EQ(window.settings().thumbsPerPage, 4) << "until the first activation";
     EXPECT_FALSE(window.catMenuItems().isCollapsed(0));
     EXPECT_TRUE(window.catMenuItems().isCollapsed(1));
     EXPECT_TRUE(window.catMenuItems().isCollapsed(2));
@@ -230,24 +235,30 @@ TEST(MainWindowCards, TheMenuButtonFoldsTheSideMenuAndBack)
 {
     WindowHarness h;
     TForm1& window = h.startAndActivate();
-    EXPECT_FALSE(window.SplitView1->isHidden());
+    const auto* menuButton = window.findChild<QToolButton*>(QStringLiteral("imgMenu"));
+    ASSERT_NE(menuButton, nullptr);
+    ASSERT_NE(window.sideMenu(), nullptr);
+    EXPECT_FALSE(window.sideMenu()->isHidden());
     window.imgMenuClick();
-    EXPECT_TRUE(window.SplitView1->isHidden());
-    EXPECT_EQ(window.imgMenu->toolTip(), QStringLiteral("Show Menu"));
+    EXPECT_TRUE(window.sideMenu()->isHidden());
+    EXPECT_EQ(menuButton->toolTip(), QStringLiteral("Show Menu"));
     window.imgMenuClick();
-    EXPECT_FALSE(window.SplitView1->isHidden());
-    EXPECT_EQ(window.imgMenu->toolTip(), QStringLiteral("Hide Menu"));
+    EXPECT_FALSE(window.sideMenu()->isHidden());
+    EXPECT_EQ(menuButton->toolTip(), QStringLiteral("Hide Menu"));
 }
 
 TEST(MainWindowCards, LeavingCommandsStopThePageShow)
 {
     WindowHarness h;
+    h.makeCache = fakeListing(120);
     TForm1& window = h.startAndActivate();
+    window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
     QSignalSpy stops(&window, &TForm1::pageShowStopRequested);
-    window.pageShowRunning = true;
+    window.actions().pageShowOnAct->trigger();
+    ASSERT_TRUE(window.gallery()->pageShowRunning());
     window.actSettingsExecute();
     EXPECT_TRUE(window.isCardActive(QStringLiteral("settingsCard")));
-    EXPECT_FALSE(window.pageShowRunning);
+    EXPECT_FALSE(window.gallery()->pageShowRunning());
     window.actHelpExecute();
     EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
     EXPECT_EQ(stops.count(), 2);
@@ -259,14 +270,17 @@ TEST(MainWindowCards, TheOnlineAddressOpensFromTheMenuAndTheBrandPicture)
     h.seedSettings();
     TForm1& window = h.startAndActivate();
     window.actions().actHelpOnline->trigger();
+    auto* brand = window.findChild<QLabel*>(QStringLiteral("brandImage"));
+    ASSERT_NE(brand, nullptr);
+    EXPECT_FALSE(brand->pixmap().isNull()) << "the brand picture is drawn";
     const QPointF point(5, 5);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, window.brandImage->mapToGlobal(point), Qt::LeftButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, point, brand->mapToGlobal(point), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.brandImage, &release);
+    QApplication::sendEvent(brand, &release);
     ASSERT_EQ(h.shell.calls.size(), 2u);
     for (const auto& call : h.shell.calls) {
         EXPECT_EQ(call.verb, QStringLiteral("openAddress"));
-        EXPECT_EQ(call.path, window.onlineAddress);
+        EXPECT_EQ(call.path, window.onlineAddress());
     }
 }
 
@@ -274,20 +288,34 @@ TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles
 {
     WindowHarness h;
     h.seedSettings();
+    h.makeCache = fakeListing(2);
+    QDir(h.dir.path()).mkpath(QStringLiteral("temp"));
+    h.privateTempDir = [&h] { return h.folder("temp"); };
     TForm1& window = h.startAndActivate();
-    window.openCacheFile(h.makeFile("files", QStringLiteral("a.db")), false);
-    ASSERT_NE(window.thumbCache, nullptr);
-    window.tempFilesListBox = {QStringLiteral("/tmp/x_thmb0.jpg")};
-    QStringList shredded;
-    window.shredTempFiles = [&](const QStringList& files) { shredded = files; };
+    h.thumbnails.drawing = [](int, QImage& target, int) {
+        target = QImage(16, 12, QImage::Format_RGB32);
+        target.fill(Qt::magenta);
+    };
+    h.thumbnails.extracting = [](int item, const QString& folder, int) {
+        const QString path = folder + QStringLiteral("x_thmb%1.jpg").arg(item);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("picture") > 0 ? path : QString();
+    };
+    window.setThumbnailWork(h.thumbnails);
+    window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
+    ASSERT_NE(window.openCache(), nullptr);
+    window.ActionOpenViaShellExecute(1);
+    const QString handedOver = h.folder("temp") + QStringLiteral("x_thmb1.jpg");
+    ASSERT_EQ(window.tempFiles(), QStringList{handedOver});
+    ASSERT_TRUE(QFileInfo::exists(handedOver));
     QSignalSpy closing(&window, &TForm1::closing);
     h.dialogs.answers = {platform::Button::Yes};
 
     EXPECT_TRUE(window.close());
-    EXPECT_EQ(window.thumbCache, nullptr);
+    EXPECT_EQ(window.openCache(), nullptr);
     EXPECT_EQ(window.langUnit(), nullptr);
-    EXPECT_EQ(shredded, QStringList{QStringLiteral("/tmp/x_thmb0.jpg")});
-    EXPECT_TRUE(window.tempFilesListBox.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(handedOver)) << "shredded";
+    EXPECT_TRUE(window.tempFiles().isEmpty());
     EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")});
     EXPECT_EQ(closing.count(), 1);
 }
@@ -315,11 +343,11 @@ TEST(MainWindowKeys, StandardKeysRunTheirCommands)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
-    ASSERT_EQ(w.thumbCacheListView.count(), 3);
+    ASSERT_EQ(w.thumbList().count(), 3);
 
     QTest::keySequence(&w, QKeySequence(QKeySequence::SelectAll));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(isItemChecked(w.thumbCacheListView, i)) << i;
+        EXPECT_TRUE(isItemChecked(w.thumbList(), i)) << i;
 
     QTest::keySequence(&w, QKeySequence(QKeySequence::HelpContents));
     EXPECT_TRUE(w.isCardActive(QStringLiteral("helpCard")));

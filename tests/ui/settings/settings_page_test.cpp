@@ -64,7 +64,7 @@ TEST_F(SettingsPageTest, TheFirstActivationBuildsThePreviewAndStoresTheLayout)
     ASSERT_EQ(previews.builds.size(), 1u);
     EXPECT_EQ(previews.builds[0].rows, 2);
     EXPECT_EQ(previews.builds[0].cols, 3);
-    EXPECT_EQ(window->settings.thumbsPerPage, 6);
+    EXPECT_EQ(window->settings().thumbsPerPage, 6);
     EXPECT_EQ(page->rowsLabel->text(), QStringLiteral("Rows: 2"));
     EXPECT_EQ(page->colsLabel->text(), QStringLiteral("Columns: 3"));
 }
@@ -75,12 +75,12 @@ TEST_F(SettingsPageTest, EveryLayoutChangeIsStoredAtOnce)
     page->rowsTrackBar->setValue(4);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("4"));
     EXPECT_EQ(harness.stored("gallery_cols"), QStringLiteral("3"));
-    EXPECT_EQ(window->settings.galleryRows, 4);
-    EXPECT_EQ(window->settings.thumbsPerPage, 12);
+    EXPECT_EQ(window->settings().galleryRows, 4);
+    EXPECT_EQ(window->settings().thumbsPerPage, 12);
     EXPECT_EQ(page->rowsLabel->text(), QStringLiteral("Rows: 4"));
     page->colsTrackBar->setValue(10);
     EXPECT_EQ(harness.stored("gallery_cols"), QStringLiteral("10"));
-    EXPECT_EQ(window->settings.thumbsPerPage, 40);
+    EXPECT_EQ(window->settings().thumbsPerPage, 40);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(previews.builds.size(), 3u);
     EXPECT_EQ(previews.alive, 1) << "each rebuild frees the old preview";
@@ -118,7 +118,7 @@ TEST_F(SettingsPageTest, DelaysAreStoredByTheBarThatMoved)
     page->fileShowTrackBar->setValue(20);
     EXPECT_EQ(harness.stored("file_delay"), QStringLiteral("20"));
     EXPECT_EQ(page->fileShowLabel->text(), QStringLiteral("File Locator -> File Show Start. Next File Delay: 20 sec"));
-    EXPECT_EQ(window->settings.fileDelay, 20);
+    EXPECT_EQ(window->settings().fileDelay, 20);
 
     // Re-captioning alone, or a bar of another name, stores nothing.
     const int writes = harness.registry.writeCount;
@@ -133,7 +133,7 @@ TEST_F(SettingsPageTest, SwitchesStoreOnOrOffAndReShowThePanelsWithoutARebuild)
 {
     page->bottomPanelToggleSwitch->click();
     EXPECT_EQ(harness.stored("drawBottomPanel"), QStringLiteral("Off"));
-    EXPECT_EQ(window->settings.bottomPanelSetting, QStringLiteral("Off"));
+    EXPECT_EQ(window->settings().bottomPanelSetting, QStringLiteral("Off"));
     page->rightPanelToggleSwitch->click();
     EXPECT_EQ(harness.stored("drawRightPanel"), QStringLiteral("Off"));
     page->bottomPanelToggleSwitch->click();
@@ -162,7 +162,7 @@ TEST_F(SettingsPageTest, AFailedPreviewBuildLeavesNoPreview)
     page->rowsTrackBar->setValue(5);
     EXPECT_EQ(page->layoutPreview(), nullptr);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
-    EXPECT_TRUE(window->log.contains(QStringLiteral("no room")));
+    EXPECT_TRUE(window->log().contains(QStringLiteral("no room")));
 }
 
 TEST_F(SettingsPageTest, TheSubPageButtonsChooseBySender)
@@ -234,7 +234,7 @@ TEST(SettingsPageWithAFileShown, ALayoutChangeTakesEffectAtTheNextOpen)
     page.colsTrackBar->setValue(10);
     EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("4"));
     EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("10"));
-    EXPECT_EQ(window.settings.thumbsPerPage, 40);
+    EXPECT_EQ(window.settings().thumbsPerPage, 40);
 
     EXPECT_EQ(gallery.galleryPage()->cellCount(), 6) << "the grid on screen stays";
     EXPECT_EQ(gallery.pageCount(), 20);
