@@ -76,7 +76,7 @@ void ReportChooserCard::fill(const QList<ReportChoice>& reports, ReportMaker mak
     severalReportsLabel->setText(strings_.S(Text::TheSameThumbnailMayBePresented));
     createReportBtn->setText(strings_.S(Text::CreateCustomThumbnailDatabase));
     createReportBtn->setEnabled(static_cast<bool>(makeReport_));
-    reportsCheckList->setHeaderLabels({QStringLiteral("Id"), strings_.S(Text::SelectCustomThumbnailDatabases)});
+    reportsCheckList->setHeaderLabels({QStringLiteral("Id"), strings_.S(Text::NameOfThumbnailDatabase)});
     reportsCheckList->clear();
     for (const ReportChoice& report : reports)
         addRow(report);
