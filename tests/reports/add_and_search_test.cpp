@@ -2,15 +2,19 @@
 // store lies in a temporary folder; and the import of a previous store as the main window shows it.
 #include "reporter_harness.h"
 
+#include "opencache/thumbCache.h"
 #include "platform/md5.h"
+#include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "report_store/thumbs_container.h"
 #include "reports/report_window_hookup.h"
+#include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/main/progress_card.h"
+#include "ui/options/file_info_card.h"
 #include "ui/options/popupInfo1.h"
 
 #include <QProgressBar>
@@ -232,6 +236,42 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
     EXPECT_EQ(h.main.dialogs.messageTexts(), (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
     EXPECT_FALSE(chooserShown);
     EXPECT_FALSE(w().log().entries().empty());
+}
+
+// The source row keeps the header rows as the file-information panel shows them below the file's
+// own node, and an XP database's one picture size.
+TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
+{
+    struct Case {
+        const char* file;
+        const char* pictureSize;
+    };
+    const Case cases[] = {
+        {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", ""},
+        {"/thumbcache_win10/rathbun_vm/thumbcache_96.db", ""},
+        {"/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db", "96x96"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngineHarness engine;
+        TthumbCache cache(engine.context(), 20, QStringLiteral(PELLUCID_REAL_FIXTURES) + QString::fromLatin1(c.file), false);
+        ASSERT_GT(engine.list.count(), 0);
+        QTreeWidget panel;
+        fillFileInfoTree(panel, engine.strings, cache.typeName(), cache.fileInfo());
+        QStringList shown;
+        for (int group = 1; group < panel.topLevelItemCount(); ++group) {
+            const QTreeWidgetItem* node = panel.topLevelItem(group);
+            if (!node->text(0).isEmpty())
+                shown << node->text(0);
+            for (int row = 0; row < node->childCount(); ++row)
+                shown << node->child(row)->text(0);
+        }
+        ASSERT_GE(shown.size(), 4);
+        const report_store::SourceCacheFile source = report_store::sourceCacheFileOf(cache);
+        EXPECT_EQ(source.FileHeaders, shown);
+        EXPECT_EQ(source.ImageDimension, QString::fromLatin1(c.pictureSize));
+        EXPECT_EQ(source.WinType, cache.typeName());
+    }
 }
 
 TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesThePreviousCardShown)
