@@ -22,6 +22,8 @@ struct ReportRows {
     platform::Recordset& fileInfo; // file_infoADS: looked up through a clone of its own, so its cursor stays
     // The stored thumbnail of the clone's current row, decoded; a null image when it cannot be read.
     std::function<QImage(platform::Recordset& row)> readPicture;
+    // What an error line calls a row left out; empty: "Thumbnail # " and the row's number in the walk.
+    std::function<QString(platform::Recordset& row)> describeRow;
 
     // Makes the clone anew on the content rows with this sort ("originalThumbsDbId ASC", "Id ASC") and
     // goes to its first row. False, touching nothing, when the content set is closed or has no rows.

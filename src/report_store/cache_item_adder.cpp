@@ -42,18 +42,25 @@ SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
     return source;
 }
 
-AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex)
+std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why)
 {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     const TaList* record = cache.context().list.record(itemIndex);
     if (!record)
-        return {AddOutcome::Refused, 0, QStringLiteral("no item %1 in the list").arg(itemIndex)};
-    const auto item = extract::extractListItemBytes(cache, itemIndex);
+        return refuse(QStringLiteral("no item %1 in the list").arg(itemIndex));
+    auto item = extract::extractListItemBytes(cache, itemIndex);
     const TcontentRec& status = cache.extractionStatus();
     if (!item) {
-        const QString why = ExtractionStatus::field(status, ExtractionStatus::statusText);
-        return {AddOutcome::Refused, 0, why.isEmpty() ? QStringLiteral("the item holds no image data") : why};
+        const QString reason = ExtractionStatus::field(status, ExtractionStatus::statusText);
+        return refuse(reason.isEmpty() ? QStringLiteral("the item holds no image data") : reason);
     }
-    ThumbContentFields fields;
+    CacheItem result;
+    result.bytes = std::move(item->bytes);
+    ThumbContentFields& fields = result.fields;
     fields.Number = record->caption.toInt();
     // Index entries carry no name: they are known by their identifier, or failing that their hash.
     fields.OriginalName = record->name;
@@ -70,7 +77,16 @@ AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, 
     if (record->pictureWidth > 0 && record->pictureHeight > 0)
         fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth).arg(record->pictureHeight);
     fields.ExtractedFrom = ExtractionStatus::field(status, ExtractionStatus::sourceFile);
-    return addThumbnail(session, reportId, item->bytes, fields, sourceCacheFileOf(cache));
+    return result;
+}
+
+AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex)
+{
+    QString why;
+    const std::optional<CacheItem> item = readCacheItem(cache, itemIndex, &why);
+    if (!item)
+        return {AddOutcome::Refused, 0, why};
+    return addThumbnail(session, reportId, item->bytes, item->fields, sourceCacheFileOf(cache));
 }
 
 } // namespace report_store

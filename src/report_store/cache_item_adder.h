@@ -2,11 +2,25 @@
 
 #include "report_store/thumb_writer.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 class TthumbCache;
 
 namespace report_store {
 
 class StoreSession;
+
+// What the add stores of one listed thumbnail: its bytes and its content row's fields.
+struct CacheItem {
+    QByteArray bytes;
+    ThumbContentFields fields;
+};
+
+// Reads item `itemIndex` of the open cache's list as the add stores it. Empty, with the reason in
+// `why`, when the list has no such item or the item holds no data.
+std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why = nullptr);
 
 // Adds item `itemIndex` of the open cache's list to report `reportId`: its bytes and extension come
 // from the extraction's own route (extract::extractListItemBytes), its row fields from the list record

@@ -59,8 +59,17 @@ int fileInfoRow(Recordset& fileInfo, const SourceCacheFile& source)
     const int id = largestId(fileInfo) + 1;
     fileInfo.append();
     fileInfo.setValue(QStringLiteral("Id"), qint32(id));
+    setSourceFields(fileInfo, source);
+    fileInfo.post();
+    return id;
+}
+
+} // namespace
+
+void setSourceFields(Recordset& fileInfo, const SourceCacheFile& source)
+{
     fileInfo.setValue(QStringLiteral("FileName"), source.FileName);
-    fileInfo.setValue(QStringLiteral("FilePath"), path);
+    fileInfo.setValue(QStringLiteral("FilePath"), folderWithSeparator(source.FilePath));
     fileInfo.setValue(QStringLiteral("Size"), source.Size);
     fileInfo.setValue(QStringLiteral("Thumbnails"), source.Thumbnails);
     fileInfo.setValue(QStringLiteral("Version"), source.Version);
@@ -68,11 +77,21 @@ int fileInfoRow(Recordset& fileInfo, const SourceCacheFile& source)
     fileInfo.setValue(QStringLiteral("WinType"), source.WinType);
     for (int i = 0; i < std::min<qsizetype>(source.FileHeaders.size(), 30); ++i)
         fileInfo.setValue(QStringLiteral("FileHeader%1").arg(i + 1), source.FileHeaders[i]);
-    fileInfo.post();
-    return id;
 }
 
-} // namespace
+void setContentFields(Recordset& content, const ThumbContentFields& fields)
+{
+    content.setValue(QStringLiteral("Number"), fields.Number);
+    content.setValue(QStringLiteral("OriginalName"), fields.OriginalName);
+    if (fields.ModifiedDate.isValid())
+        content.setValue(QStringLiteral("ModifiedDate"), fields.ModifiedDate);
+    content.setValue(QStringLiteral("FileName"), fields.FileName);
+    content.setValue(QStringLiteral("FileExt"), fields.FileExt);
+    content.setValue(QStringLiteral("ExternalFileRef"), fields.ExternalFileRef);
+    content.setValue(QStringLiteral("InternalFileKey"), fields.InternalFileKey);
+    content.setValue(QStringLiteral("ImageDimension"), fields.ImageDimension);
+    content.setValue(QStringLiteral("ExtractedFrom"), fields.ExtractedFrom);
+}
 
 AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ThumbContentFields& fields,
                        const SourceCacheFile& source)
@@ -141,16 +160,7 @@ AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes
         content.setValue(QStringLiteral("fileOffsetHigh"), split.fileOffsetHigh);
         content.setValue(QStringLiteral("fileOffsetLow"), split.fileOffsetLow);
         content.setValue(QStringLiteral("ThumbLen"), static_cast<double>(bytes.size()));
-        content.setValue(QStringLiteral("Number"), fields.Number);
-        content.setValue(QStringLiteral("OriginalName"), fields.OriginalName);
-        if (fields.ModifiedDate.isValid())
-            content.setValue(QStringLiteral("ModifiedDate"), fields.ModifiedDate);
-        content.setValue(QStringLiteral("FileName"), fields.FileName);
-        content.setValue(QStringLiteral("FileExt"), fields.FileExt);
-        content.setValue(QStringLiteral("ExternalFileRef"), fields.ExternalFileRef);
-        content.setValue(QStringLiteral("InternalFileKey"), fields.InternalFileKey);
-        content.setValue(QStringLiteral("ImageDimension"), fields.ImageDimension);
-        content.setValue(QStringLiteral("ExtractedFrom"), fields.ExtractedFrom);
+        setContentFields(content, fields);
         content.setValue(QStringLiteral("hashMD5"), md5);
         content.post();
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class Recordset;
+}
+
 namespace report_store {
 
 class StoreSession;
@@ -33,6 +37,11 @@ struct SourceCacheFile {
     QString WinType;
     QStringList FileHeaders; // up to thirty lines
 };
+
+// The fields of the current (appended or edited) content row that come from the thumbnail itself.
+void setContentFields(platform::Recordset& content, const ThumbContentFields& fields);
+// The fields of the current fileinfo row that describe the cache file; FilePath gets its separator.
+void setSourceFields(platform::Recordset& fileInfo, const SourceCacheFile& source);
 
 enum class AddOutcome { Added, AlreadyStored, Refused, Failed };
 

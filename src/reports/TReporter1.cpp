@@ -124,6 +124,7 @@ void TReporter1::FormCreate()
     connect(&gallery(), &ReportGallery::commandTriggered, this,
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
     buildGalleryMenu();
+    connectExportCommands();
     connectDataModule();
     connectImportProgress();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/export_progress.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_commands.h"
 
@@ -117,6 +118,16 @@ public:
     // Empties the gallery cell that showed a deleted thumbnail.
     void clearGallerySlot(int contentId);
 
+    // Exports. PDF of the whole selected report; PDF of the current stored thumbnail; PDF of the stored
+    // thumbnail with this Id (the single-thumbnail window hands over the one it shows); the CSV file of
+    // the selected report's rows.
+    void ActionCreatePDFfromReportExecute();
+    void RepContActionCreatePDFExecute();
+    void RepCreatePDFfromSelectedExecute(int contentId);
+    void ActionCSVExportfromReportExecute();
+    // The progress card as the long exports drive it: shown at the start, mainCard again at the end.
+    ExportProgress exportProgress();
+
     // The window's state, as the store and the commands read it.
     int galleryRows = 3;
     int galleryCols = 10;
@@ -200,6 +211,9 @@ private:
     void connectGrids();
     void connectEditors();
     void buildGalleryMenu();
+    void connectExportCommands();
+    // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
+    void createPdfOfRow(platform::Recordset* row); // null: no such row, nothing to draw
     void updateReportField(const QString& field, const QString& text, const QString& updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(platform::Recordset& reports);

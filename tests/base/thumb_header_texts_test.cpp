@@ -1,23 +1,14 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_header_texts.h"
+#include "support/le_bytes.h"
 
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray u32s(std::initializer_list<quint32> values)
-{
-    QByteArray bytes;
-    for (quint32 value : values) {
-        char le[4];
-        qToLittleEndian(value, le);
-        bytes.append(le, 4);
-    }
-    return bytes;
-}
+using fixtures::u32s;
 
 } // namespace
 

@@ -3,12 +3,12 @@
 #include "opencache/thumbnail_display.h"
 #include "support/engine_harness.h"
 #include "support/image_fixtures.h"
+#include "support/le_bytes.h"
 #include "support/thumbcache_builder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
         const qint64 field = written.offsets[0][kSize] + GetParam().dataSizeField;
-        const quint32 claimed = qFromLittleEndian<quint32>(bytes.constData() + field) + kOverclaim;
-        qToLittleEndian(claimed, bytes.data() + field);
+        fixtures::putU32(bytes, field, fixtures::getU32(bytes, field) + kOverclaim);
         ASSERT_TRUE(file.seek(0));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }

@@ -2,11 +2,11 @@
 
 #include "platform/memory_byte_source.h"
 #include "support/compound_file_builder.h"
+#include "support/le_bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -97,8 +97,8 @@ void expectSameAsGsf(const QString& path)
 constexpr qint64 kSector = 512;
 qint64 sectorAt(quint32 sector) { return fixtures::sectorOffset(sector); }
 quint32 u32(const QByteArray& bytes, qint64 at) { return fixtures::u32At(bytes.constData(), at); }
-void putU32(QByteArray& bytes, qint64 at, quint32 value) { qToLittleEndian(value, bytes.data() + at); }
-void putU64(QByteArray& bytes, qint64 at, quint64 value) { qToLittleEndian(value, bytes.data() + at); }
+using fixtures::putU32;
+using fixtures::putU64;
 
 qint64 directoryEntry(const QByteArray& file, const QString& name)
 {

@@ -1,20 +1,12 @@
 #include "support/header_bytes.h"
 
 #include "support/fixture_files.h"
+#include "support/le_bytes.h"
 
-#include <QtEndian>
+using fixtures::putU16;
+using fixtures::putU32;
 
 namespace {
-
-void putU16(QByteArray& bytes, int offset, quint16 value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
-
-void putU32(QByteArray& bytes, int offset, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
 
 QByteArray padded(QByteArray bytes, int size)
 {

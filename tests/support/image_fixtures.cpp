@@ -1,33 +1,18 @@
 #include "support/image_fixtures.h"
 
 #include "platform/jpeg_codec.h"
+#include "support/le_bytes.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 
 namespace fixtures {
 
-namespace {
-
-void putU16(QByteArray& out, quint16 value)
-{
-    out.append(static_cast<char>(value & 0xFF));
-    out.append(static_cast<char>(value >> 8));
-}
-
-void putU32(QByteArray& out, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-} // namespace
-
 QByteArray animatedGif(int frames, int width, int height)
 {
     QByteArray gif("GIF89a");
-    putU16(gif, static_cast<quint16>(width));
-    putU16(gif, static_cast<quint16>(height));
+    appendU16(gif, static_cast<quint16>(width));
+    appendU16(gif, static_cast<quint16>(height));
     gif.append("\x80\x00\x00", 3);                 // global colour table of two entries
     gif.append("\x00\x00\x00\xFF\xFF\xFF", 6);
     gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
@@ -51,19 +36,19 @@ QByteArray multiPageTiff(const std::vector<QSize>& pages)
     constexpr int kIfdSize = 2 + kEntries * 12 + 4;
     const int count = static_cast<int>(pages.size());
     QByteArray tiff("II");
-    putU16(tiff, 42);
-    putU32(tiff, 8);
+    appendU16(tiff, 42);
+    appendU32(tiff, 8);
     quint32 pixelsAt = static_cast<quint32>(8 + count * kIfdSize);
     for (int page = 0; page < count; ++page) {
         const QSize size = pages[static_cast<size_t>(page)];
         const auto pixels = static_cast<quint32>(size.width() * size.height());
         const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
-            putU16(tiff, tag);
-            putU16(tiff, type);
-            putU32(tiff, 1);
-            putU32(tiff, value);
+            appendU16(tiff, tag);
+            appendU16(tiff, type);
+            appendU32(tiff, 1);
+            appendU32(tiff, value);
         };
-        putU16(tiff, kEntries);
+        appendU16(tiff, kEntries);
         entry(256, 3, static_cast<quint32>(size.width()));  // width
         entry(257, 3, static_cast<quint32>(size.height())); // height
         entry(258, 3, 8);                    // bits per sample
@@ -74,7 +59,7 @@ QByteArray multiPageTiff(const std::vector<QSize>& pages)
         entry(279, 4, pixels);               // strip byte count
         pixelsAt += pixels;
         const bool last = page + 1 == count;
-        putU32(tiff, last ? 0 : static_cast<quint32>(8 + (page + 1) * kIfdSize));
+        appendU32(tiff, last ? 0 : static_cast<quint32>(8 + (page + 1) * kIfdSize));
     }
     for (int page = 0; page < count; ++page) {
         const QSize size = pages[static_cast<size_t>(page)];

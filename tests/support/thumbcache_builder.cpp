@@ -1,10 +1,14 @@
 #include "support/thumbcache_builder.h"
 
 #include "platform/file_io.h"
+#include "support/le_bytes.h"
 
 #include <QDir>
 
 namespace thumbcache_builder {
+
+using fixtures::putU32;
+using fixtures::putU64;
 
 namespace {
 
@@ -29,20 +33,6 @@ Layout layoutOf(quint32 formatVersion)
 qint64 entryHeaderLength(Layout layout)
 {
     return layout == Layout::Win7 ? 48 : 56;
-}
-
-void putU32(QByteArray& bytes, qint64 at, quint32 value)
-{
-    if (bytes.size() < at + 4)
-        bytes.resize(at + 4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putU64(QByteArray& bytes, qint64 at, quint64 value)
-{
-    putU32(bytes, at, static_cast<quint32>(value));
-    putU32(bytes, at + 4, static_cast<quint32>(value >> 32));
 }
 
 QByteArray utf16Le(const QString& text)

@@ -1,11 +1,11 @@
 #include "support/thumbs_db_fixtures.h"
 
 #include "support/compound_file_builder.h"
+#include "support/le_bytes.h"
 
 #include "platform/jpeg_codec.h"
 
 #include <QDateTime>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,10 @@
 
 namespace xpfixtures {
 
+using fixtures::appendU32;
+using fixtures::appendU64;
+
 namespace {
-
-void appendU32(QByteArray& bytes, quint32 value)
-{
-    char buffer[4];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 4);
-}
-
-void appendU64(QByteArray& bytes, quint64 value)
-{
-    char buffer[8];
-    qToLittleEndian(value, buffer);
-    bytes.append(buffer, 8);
-}
 
 struct JpegSpec {
     int width = 0;
@@ -78,16 +67,6 @@ QByteArray compress(const JpegSpec& spec, const std::vector<unsigned char>& samp
 }
 
 } // namespace
-
-void putU32(QByteArray& bytes, qint64 at, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + at);
-}
-
-quint32 getU32(const QByteArray& bytes, qint64 at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
 
 QByteArray catalog(quint32 combinedCatalogValue, const std::vector<CatalogEntry>& entries,
                    std::optional<qint32> entryCount, qint32 width, qint32 height)

@@ -50,8 +50,5 @@ QByteArray adobeCmykJpeg(int width, int height, quint8 c, quint8 m, quint8 y, qu
 void writeDatabase(const QString& path, const std::vector<std::pair<QString, QByteArray>>& streams,
                    int sectorSize = 512);
 
-// Byte helpers for patching fixtures.
-void putU32(QByteArray& bytes, qint64 at, quint32 value);
-quint32 getU32(const QByteArray& bytes, qint64 at);
 
 } // namespace xpfixtures

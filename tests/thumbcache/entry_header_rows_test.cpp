@@ -1,16 +1,13 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "thumbcache/entry_header_rows.h"
+#include "support/le_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void putU32(QByteArray& bytes, qint64 at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using fixtures::putU32;
 
 // A block whose every field holds its own value: "CMMM", entry size 0x1004, hash 01..08, every
 // 32-bit field 0x100 + its offset, identifier bytes 0xC0.. and, for Vista, "jpg" as the extension.

@@ -3,19 +3,13 @@
 
 #include "base/records.h"
 #include "base/string_table.h"
+#include "support/le_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray u32s(std::initializer_list<quint32> values)
-{
-    QByteArray bytes;
-    for (quint32 v : values)
-        for (int i = 0; i < 4; ++i)
-            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return bytes;
-}
+using fixtures::u32s;
 
 ByteSpan span(const QByteArray& bytes)
 {

@@ -2,6 +2,7 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "support/temp_files.h"
+#include "support/le_bytes.h"
 #include "thumbcache/idx_entry_details.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using fixtures::putU32;
+
 constexpr qint64 kEntryAt = 100;
 const QString kKept = QStringLiteral("kept");
 
@@ -28,12 +31,6 @@ quint32 fieldValue(qint64 offset)
     case 24: return 0x80000000u;
     default: return static_cast<quint32>(0x01000000 * offset + 0x0101 * offset);
     }
-}
-
-void putU32(QByteArray& bytes, qint64 at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // An entry whose every field holds its own value: hash A0..A7, bytes 8..15 B0..B7, and from offset 16

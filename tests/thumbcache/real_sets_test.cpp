@@ -6,6 +6,7 @@
 
 #include "engine_bench.h"
 #include "platform/file_io.h"
+#include "support/le_bytes.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
 
@@ -59,11 +60,6 @@ quint64 littleEndianAt(const QByteArray& bytes, qint64 at, int length)
 quint64 u64At(const QByteArray& bytes, qint64 at)
 {
     return littleEndianAt(bytes, at, 8);
-}
-
-quint32 u32At(const QByteArray& bytes, qint64 at)
-{
-    return static_cast<quint32>(littleEndianAt(bytes, at, 4));
 }
 
 struct CacheFileCase {
@@ -157,7 +153,7 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
             EXPECT_EQ(r.hash, u64At(raw, r.entryPosition + 8));
             // The name is the whole identifier as the cache holds it; Windows 8 to 10 show at most its
             // first 16 units.
-            const qint64 identifierUnits = u32At(raw, r.entryPosition + 16) / 2;
+            const qint64 identifierUnits = fixtures::getU32(raw, r.entryPosition + 16) / 2;
             const qint64 shownUnits = layout == CacheLayout::Win8 ? std::min<qint64>(identifierUnits, 16) : identifierUnits;
             ASSERT_LE(r.entryPosition + headerLength + 2 * shownUnits, raw.size());
             const QString stored = QString::fromUtf16(

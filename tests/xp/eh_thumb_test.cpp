@@ -1,6 +1,7 @@
 #include "xp/eh_thumb.h"
 
 #include "base/errors.h"
+#include "support/le_bytes.h"
 #include "support/thumbs_db_fixtures.h"
 #include "xp/picture_checks.h"
 
@@ -78,7 +79,7 @@ TEST(EhThumb, RefusesHeadersThatDisagreeWithThemselvesOrTheStream)
     const QByteArray good = xpfixtures::rawPixelStream(gradient(10, 8), 3);
     auto with = [&](qint64 at, quint32 value) {
         QByteArray bytes = good;
-        xpfixtures::putU32(bytes, at, value);
+        fixtures::putU32(bytes, at, value);
         return bytes;
     };
     struct Case {

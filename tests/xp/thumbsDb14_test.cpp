@@ -5,6 +5,7 @@
 #include "base/text_format.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
+#include "support/le_bytes.h"
 #include "support/thumbs_db_fixtures.h"
 #include "xp/engine_fixture.h"
 #include "xp/picture_checks.h"
@@ -41,7 +42,7 @@ void cutTheCatalogChain(QByteArray& bytes)
     const qint64 entry = fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
     ASSERT_GE(entry, 0);
     const quint32 first = fixtures::u32At(bytes.constData(), entry + 116);
-    xpfixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
+    fixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
                        0xFFFFFFFE);
 }
 
@@ -305,8 +306,8 @@ TEST(ThumbsDb14, LogsADatabasesDamageOnceNotOnceAThumbnail)
 {
     // The header names a second FAT sector that lies far outside the file.
     const auto fatSectorOutside = [](QByteArray& bytes) {
-        xpfixtures::putU32(bytes, 44, 2);
-        xpfixtures::putU32(bytes, 80, 0x10000);
+        fixtures::putU32(bytes, 44, 2);
+        fixtures::putU32(bytes, 80, 0x10000);
     };
     struct Case {
         const char* what;

@@ -62,8 +62,9 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
             const QImage picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
                 const StringTable& texts = services_.strings;
-                errorList << texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber) + QStringLiteral(" - ")
-                                 + texts.S(Text::NoImage) + QLatin1Char('.');
+                const QString name = rows.describeRow ? rows.describeRow(rows.clone)
+                                                      : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
+                errorList << name + QStringLiteral(" - ") + texts.S(Text::NoImage) + QLatin1Char('.');
                 rows.clone.next();
                 continue;
             }

@@ -1,13 +1,13 @@
 #include "ui/gallery/Gallerymaker.h"
 
 #include "base/string_table.h"
+#include "ui/gallery/gallery_cell_frame.h"
 #include "ui/gallery/gallery_grid.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QLabel>
@@ -20,8 +20,6 @@
 
 namespace {
 
-// The gradient colour of an active window caption (Windows system colour 27).
-const QColor kCaptionGradient(185, 209, 234);
 // The footer's gradient runs from the caption colour to this blue.
 const QColor kFooterBlue(20, 100, 190);
 
@@ -107,80 +105,45 @@ void TGalleryPage::buildCells()
 void TGalleryPage::buildCell(int index)
 {
     const QString number = indexText(index);
-    auto* grid = static_cast<QGridLayout*>(gridPanel_->layout());
     Cell& cell = cells_.emplace_back();
+    const CellFrame frame = buildCellFrame(gridPanel_, index, layout_.cols,
+                                           {panelPrefix, panelHeaderPrefix, imgCheckPrefix, labelHeaderPrefix, imgPrefix},
+                                           headerSize);
+    cell.panel = frame.panel;
+    cell.header = frame.header;
+    cell.check = frame.check;
+    cell.label = frame.label;
+    cell.picture = frame.picture;
 
-    auto* panel = new QFrame(gridPanel_);
-    panel->setObjectName(panelPrefix + number);
-    panel->setFrameShape(QFrame::Box);
-    panel->setLineWidth(1);
-    grid->addWidget(panel, index / layout_.cols, index % layout_.cols);
-    cell.panel = panel;
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-
-    auto* header = new QFrame(panel);
-    header->setObjectName(panelHeaderPrefix + number);
-    header->setFixedHeight(headerSize);
-    paintBackground(header, kCaptionGradient);
-    cell.header = header;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(0);
-
-    auto* check = new CellPicture(header);
-    check->setObjectName(imgCheckPrefix + number);
-    check->setFixedWidth(headerSize);
-    check->setToolTip(strings_.S(Text::SelectUnselect));
-    headerRow->addWidget(check);
-    cell.check = check;
+    frame.check->setToolTip(strings_.S(Text::SelectUnselect));
     if (context_ == GalleryContext::Main) {
-        check->setPicture(look_.uncheckedMark);
-        connect(check, &CellPicture::clicked, this, [this, index] { emit checkClicked(index); });
+        frame.check->setPicture(look_.uncheckedMark);
+        connect(frame.check, &CellPicture::clicked, this, [this, index] { emit checkClicked(index); });
     } else {
-        check->hide();
+        frame.check->hide();
     }
 
-    auto* label = new QLabel(header);
-    label->setObjectName(labelHeaderPrefix + number);
-    label->setAlignment(Qt::AlignCenter);
+    QLabel* label = frame.label;
     label->setContentsMargins(2, 2, 2, 2);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAutoFillBackground(true);
     // A long caption (every size of an index entry) must not widen its column past the window.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setWordWrap(true);
     // Room for two caption lines with their descenders: a cut underscore reads as a space in a name.
     const QMargins margins = label->contentsMargins();
-    header->setFixedHeight(
-        std::max(headerSize, 2 * QFontMetrics(bold).lineSpacing() + margins.top() + margins.bottom()));
-    headerRow->addWidget(label, 1);
-    cell.label = label;
-    column->addWidget(header);
+    frame.header->setFixedHeight(
+        std::max(headerSize, 2 * QFontMetrics(label->font()).lineSpacing() + margins.top() + margins.bottom()));
 
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    column->addLayout(middle, 1);
+    frame.picture->setToolTip(strings_.S(Text::ClickToShowPopUpMenu));
+    if (layout_.showRightGroup) {
+        cell.rightGroup = buildRightGroup(index, frame.panel);
+        frame.middle->addWidget(cell.rightGroup);
+    }
+    if (layout_.showFooterBar) {
+        cell.footer = buildFooter(index, frame.panel);
+        frame.column->addWidget(cell.footer);
+    }
 
-    if (layout_.showFooterBar)
-        cell.footer = buildFooter(index, panel);
-    if (layout_.showRightGroup)
-        cell.rightGroup = buildRightGroup(index, panel);
-
-    auto* picture = new CellPicture(panel);
-    picture->setObjectName(imgPrefix + number);
-    picture->setToolTip(strings_.S(Text::ClickToShowPopUpMenu));
-    picture->setMinimumSize(1, 1);
-    cell.picture = picture;
-    middle->addWidget(picture, 1);
-    if (cell.rightGroup)
-        middle->addWidget(cell.rightGroup);
-    if (cell.footer)
-        column->addWidget(cell.footer);
-
+    CellPicture* picture = frame.picture;
     connect(picture, &CellPicture::clicked, this, [this, index] { emit pictureClicked(index); });
     connect(picture, &CellPicture::menuRequested, this,
             [this, index](const QPoint& at) { emit pictureMenuRequested(index, at); });
@@ -207,7 +170,7 @@ QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
     footer->setMinimumWidth(1);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, kCaptionGradient);
+    gradient.setColorAt(0, kCellCaptionColour);
     gradient.setColorAt(1, kFooterBlue);
     paintBackground(footer, gradient);
     auto* row = new QHBoxLayout(footer);

@@ -15,12 +15,12 @@ constexpr int kCountingStride = 1024;
 
 } // namespace
 
-int ListBatchItems::count() const
+int ThumbListItems::count() const
 {
     return list_.count();
 }
 
-bool ListBatchItems::isTicked(int item) const
+bool ThumbListItems::isTicked(int item) const
 {
     return isItemChecked(list_, item);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 class BusyState;
-class ProgressSink;
 class ThumbList;
+class ProgressSink;
 
 // One walk over the ticked thumbnails, shared by the commands that work on them (extraction now;
 // adding to a report, a PDF or a CSV of the ticked thumbnails next): count the ticked items, choose
@@ -24,10 +24,10 @@ public:
     virtual bool isTicked(int item) const = 0;
 };
 
-// The open cache's list and its ticks.
-class ListBatchItems final : public BatchItems {
+// The items of a thumbnail list and their ticks.
+class ThumbListItems final : public BatchItems {
 public:
-    explicit ListBatchItems(const ThumbList& list) : list_(list) {}
+    explicit ThumbListItems(const ThumbList& list) : list_(list) {}
     int count() const override;
     bool isTicked(int item) const override;
 

@@ -112,8 +112,17 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::SearchThumbnail:
         ActionSearchSelectedThumbnailExecute(itemIndex);
         return;
+    case GalleryCommand::CreatePdf:
+        stopPageShow();
+        if (!cellShowsPicture(itemIndex)) {
+            seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
+                                   strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+            return;
+        }
+        ActionCreatePDFfromSelectedExecute(itemIndex);
+        return;
     default:
-        // The PDF command comes with the PDF writer; until then the gallery offers it disabled.
+        // The picture commands are the gallery's own.
         return;
     }
 }
@@ -242,7 +251,7 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ListBatchItems items(thumbList_);
+    const ThumbListItems items(thumbList_);
     OutputFolder folders(*this);
     Extraction extraction(*this);
     const BatchResult result =

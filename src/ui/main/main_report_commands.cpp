@@ -157,7 +157,7 @@ void TForm1::actAddCheckedtoReportExecute()
     };
 
     errorList_.clear();
-    const ListBatchItems items(thumbList_);
+    const ThumbListItems items(thumbList_);
     ReportChoiceStep choice(*this);
     Adding adding(*this, choice);
     const BatchResult result =

@@ -38,6 +38,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
             },
+            [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); },
             [this](GalleryCommand command, int itemIndex, bool pictureShown) {
                 if (!pictureShown)
                     warnNoImage();

@@ -105,9 +105,10 @@ void TthumbView1::buildActions()
     slideShowOnAct = newAction(this, "slideShowOnAct", pageShowOn);
     slideShowOffAct = newAction(this, "slideShowOffAct", pageShowOff);
 
-    // The PDF command waits for the PDF writer; the report commands for a host that runs them.
-    for (QAction* resting : {CreatePDFfromSelected, addToReportAct, searchInReportsAct})
+    // The report commands wait for a host that runs them.
+    for (QAction* resting : {addToReportAct, searchInReportsAct})
         resting->setEnabled(false);
+    connect(CreatePDFfromSelected, &QAction::triggered, this, &TthumbView1::CreatePDFfromSelectedExecute);
 
     connect(exitAct, &QAction::triggered, this, &TthumbView1::exitActExecute);
     connect(LeftRotateAct, &QAction::triggered, this, &TthumbView1::LeftRotateActExecute);
@@ -555,18 +556,30 @@ bool TthumbView1::pictureEmpty() const
     return std::max(0, size.width()) + std::max(0, size.height()) == 0;
 }
 
-void TthumbView1::extractThumbActExecute()
+int TthumbView1::mainItemWithPicture()
 {
     if (mode_ != QLatin1String("main"))
-        return;
+        return -1;
     if (pictureEmpty()) {
         if (host_.reportNoImage)
             host_.reportNoImage(currentIndex_);
-        return;
+        return -1;
     }
-    if (!host_.extractThumbnailToFile)
-        return;
-    host_.extractThumbnailToFile(currentIndex_, getMustIndex());
+    return currentIndex_;
+}
+
+void TthumbView1::extractThumbActExecute()
+{
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.extractThumbnailToFile)
+        host_.extractThumbnailToFile(item, getMustIndex());
+}
+
+void TthumbView1::CreatePDFfromSelectedExecute()
+{
+    const int item = mainItemWithPicture();
+    if (item >= 0 && host_.createPdf)
+        host_.createPdf(item);
 }
 
 void TthumbView1::brandImageClick()

@@ -48,6 +48,8 @@ struct ThumbViewHost {
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.
     std::function<void(int itemIndex)> reportNoImage;
+    // The main window's one-thumbnail PDF document of item n ("main" mode).
+    std::function<void(int itemIndex)> createPdf;
     // The add-to-report and search commands on item n, told whether the window shows a picture of it;
     // empty: the commands are offered disabled.
     std::function<void(GalleryCommand command, int itemIndex, bool pictureShown)> thumbnailCommand;
@@ -104,6 +106,8 @@ public:
     void LeftRotateActExecute();
     void RightRotateActExecute();
     void extractThumbActExecute();
+    // "main" mode: the PDF document of the thumbnail shown, when it has a picture.
+    void CreatePDFfromSelectedExecute();
     void brandImageClick();
     void ToolBar1Resize();
     void sizesRadioGroupClick();
@@ -185,6 +189,8 @@ private:
     QSize panelClientSize() const;
     QSize boxSize() const;
     bool pictureEmpty() const;
+    // "main" mode: the item shown when it has a picture; otherwise tells that it has none and gives -1.
+    int mainItemWithPicture();
 
     ThumbViewHost host_;
     QString mode_;

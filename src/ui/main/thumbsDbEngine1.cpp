@@ -11,6 +11,7 @@
 #include "base/engine_context.h"
 #include "base/errors.h"
 #include "export/htmlCreator.h"
+#include "export/pdf/pdfMaker.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -117,6 +118,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     setupThumbView();
     setupReportCommands();
     setupFileInfo();
+    setupPdfCommands();
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();
@@ -400,6 +402,7 @@ void TForm1::FormClose()
     stopPageShow();
     shredTempFilesOnClose();
     openCache_.reset();
+    pdfMaker_.reset();
     emit closing();
     settingsPage_->releaseLayoutPreview();
     langUnit_.reset();

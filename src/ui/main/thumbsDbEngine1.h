@@ -13,6 +13,7 @@
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_store.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -26,10 +27,14 @@ struct DisplayImages;
 class GalleryCard;
 class HtmlCreator;
 struct GalleryLayout;
-class QImage;
 class ErrorsCard;
 class LangUnit;
 class ListThumbnailSource;
+class PdfMaker;
+struct ExportProgress;
+struct ReportRows;
+struct TcontentRec;
+struct TsourceFileRec;
 class ProgressCard;
 class QLabel;
 class QStackedWidget;
@@ -147,6 +152,27 @@ public:
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
 
+    // PDF documents. The one maker every PDF command uses; null once the window has closed.
+    PdfMaker* pdfMaker() const { return pdfMaker_.get(); }
+    // The start every PDF command shares: the folder dialog on "LastPdfDir", the set-up card (with the
+    // per-row choice in database mode) preset with the title and subject, the folder stored once the
+    // card is confirmed, and the maker set up on it. False when the user cancelled or nothing can be
+    // written there (the maker has said so).
+    bool beginPdfCommand(bool databaseMode, const QString& title, const QString& subject);
+    // The folder dialog of the PDF and CSV exports on "LastPdfDir" (a folder that is gone is dropped
+    // first); the choice, with its separator, becomes lastPdfDir but is not stored. Empty when cancelled.
+    std::optional<QString> choosePdfFolder();
+    // After beginPdfCommand: the one-thumbnail document of the card's kind; an empty picture gives the
+    // warning "No Image!" and no document. The path written, or empty.
+    QString makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
+    // After beginPdfCommand in database mode: the document of the card's kind over the rows; the rows
+    // left out become errorList(). The path written, or empty.
+    QString makeRowsPdf(ReportRows& rows, const ExportProgress& progress);
+    const QImage& pdfImage() const { return pdfImage_; } // the picture of the last one-thumbnail document
+    // One-thumbnail document of list item n, from a gallery cell or the single-thumbnail window.
+    void ActionCreatePDFfromSelectedExecute(int itemIndex);
+    // One document of the ticked thumbnails in list order, on the gallery card with a file open.
+    void act2PDFCheckedExecute();
     // Adding the ticked or one thumbnail to the reports chosen, and searching every report for one.
     void actAddCheckedtoReportExecute();
     void ActionAddSelectedtoReportExecute(int itemIndex);
@@ -241,6 +267,7 @@ private:
     void setupExtraction();
     void setupThumbView();
     void setupFileInfo();
+    void setupPdfCommands();
     void setupReportCommands();
     // The store, started through the report window; null after the error box.
     report_store::StoreSession* startReportStore();
@@ -311,6 +338,8 @@ private:
     std::unique_ptr<ListThumbnailSource> thumbViewSource_; // the single-thumbnail window's view of them
     ThumbnailWork* thumbnails_ = nullptr;
     std::vector<WrittenFile> writtenFiles_;
+    std::unique_ptr<PdfMaker> pdfMaker_;
+    QImage pdfImage_;
     ReportWindowLink reportWindow_;
 };
 

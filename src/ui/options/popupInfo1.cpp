@@ -4,6 +4,7 @@
 #include "platform/system_info.h"
 #include "ui/widgets/image_list.h"
 #include "ui/widgets/tree_nodes.h"
+#include "ui/options/csv_card.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/length_limited_edit.h"
@@ -50,14 +51,17 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
                                    *exitPopupAct_, CardPanel1);
     masksCard_ = new MasksCard(CardPanel1);
     pdfSetUpCard_ = new PdfSetupCard(seams_.strings, CardPanel1);
+    csvExportCard_ = new CsvExportCard(CardPanel1);
     reportChooserCard_ = new ReportChooserCard(seams_.strings, CardPanel1);
-    for (QWidget* card :
-         std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_, reportChooserCard_})
+    for (QWidget* card : std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_,
+                                                         csvExportCard_, reportChooserCard_})
         CardPanel1->addWidget(card);
 
     connect(masksCard_->maskBitBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(pdfSetUpCard_, &PdfSetupCard::okClicked, this, &QDialog::accept);
     connect(pdfSetUpCard_, &PdfSetupCard::cancelClicked, this, &QDialog::reject);
+    connect(csvExportCard_, &CsvExportCard::okClicked, this, &QDialog::accept);
+    connect(csvExportCard_, &CsvExportCard::cancelClicked, this, &QDialog::reject);
     connect(reportChooserCard_, &ReportChooserCard::okClicked, this, &QDialog::accept);
     connect(reportChooserCard_, &ReportChooserCard::cancelClicked, this, &QDialog::reject);
     // Escape closes from any card, before a focused control can keep the key for itself.
@@ -117,6 +121,35 @@ void TpopupInfo1::showMasks(const QStringList& masks)
     masksCard_->fill(masks);
     showCard(QStringLiteral("masksCard"));
     update();
+}
+
+void TpopupInfo1::showCsvExport(const std::vector<platform::FieldDef>& contentFields)
+{
+    place(OptionsCard::csvExport);
+    setWindowTitle(seams_.strings.S(Text::ExportFileSetup));
+    csvExportCard_->prepare(seams_.strings, contentFields);
+    showCard(QStringLiteral("csvExportCard"));
+    update();
+}
+
+void TpopupInfo1::fillExportFields(const std::vector<platform::FieldDef>& contentFields)
+{
+    csvExportCard_->fillExportFields(seams_.strings, contentFields);
+}
+
+void TpopupInfo1::clearExportFields()
+{
+    csvExportCard_->clearExportFields();
+}
+
+QStringList TpopupInfo1::csvColumns() const
+{
+    return csvExportCard_->checkedFields();
+}
+
+bool TpopupInfo1::csvByteOrderMark() const
+{
+    return csvExportCard_->byteOrderMark();
 }
 
 void TpopupInfo1::showPdfSetup(bool databaseMode)

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
+class CsvExportCard;
 class InfoTreeCard;
 class PdfSetupCard;
 class QAction;
@@ -18,6 +20,7 @@ class StringTable;
 struct TfileInfo;
 
 namespace platform {
+struct FieldDef;
 class SystemInfo;
 }
 
@@ -39,6 +42,8 @@ struct OptionsWindowSeams {
 //  - the main window's file information: showFileInfo, exec, nothing read back;
 //  - the error reports of the file locator's batches and of the report PDF documents: showErrors, exec;
 //  - the disk search: showMasks, exec, then checkedMasks() (or maskChoices()); the result is not needed;
+//  - the CSV export: showCsvExport, exec; on Accepted read csvColumns() (none ticked: stop) and
+//    csvByteOrderMark();
 //  - the PDF commands: showPdfSetup, setPdfDocumentTexts, exec; on Accepted read pdfSetup();
 //  - adding thumbnails to reports: showReportChooser, exec; on Accepted read chosenReports().
 class TpopupInfo1 : public QDialog {
@@ -53,6 +58,14 @@ public:
     void showErrors(const QString& title, const QStringList& lines);
     // The disk search's file-name patterns, in order, all ticked.
     void showMasks(const QStringList& masks);
+    // The CSV columns on offer among the report store's content fields, and the encoding; OK is enabled
+    // when a column is ticked as the card opens.
+    void showCsvExport(const std::vector<platform::FieldDef>& contentFields);
+    void fillExportFields(const std::vector<platform::FieldDef>& contentFields);
+    void clearExportFields();
+    // The ticked columns in list order, and whether the file gets the byte order mark.
+    QStringList csvColumns() const;
+    bool csvByteOrderMark() const;
     // A new PDF set-up: database mode for a whole report (the per-row choice is offered), one-thumbnail
     // mode otherwise. Resets all but the permission ticks, which keep the user's last choice.
     void showPdfSetup(bool databaseMode);
@@ -85,6 +98,7 @@ public:
     InfoTreeCard& errorsCard() const { return *errorsCard_; }
     MasksCard& masksCard() const { return *masksCard_; }
     PdfSetupCard& pdfSetUpCard() const { return *pdfSetUpCard_; }
+    CsvExportCard& csvExportCard() const { return *csvExportCard_; }
     ReportChooserCard& reportChooserCard() const { return *reportChooserCard_; }
     QAction& exitPopupAct() const { return *exitPopupAct_; }
 
@@ -102,6 +116,7 @@ private:
     InfoTreeCard* errorsCard_;
     MasksCard* masksCard_;
     PdfSetupCard* pdfSetUpCard_;
+    CsvExportCard* csvExportCard_;
     ReportChooserCard* reportChooserCard_;
 };
 

@@ -1,11 +1,11 @@
 #include "ui/settings/Demomaker.h"
 
+#include "ui/gallery/gallery_cell_frame.h"
 #include "ui/gallery/gallery_grid.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -16,8 +16,6 @@
 
 namespace {
 
-// The gradient colour of an active window caption (Windows system colour 27).
-const QColor kCaptionGradient(185, 209, 234);
 constexpr int kRightStripMargin = 6;
 
 QImage samplePhotograph()
@@ -45,9 +43,9 @@ QImage buttonStrip(QSize size, int count, bool vertical)
     QImage picture(size, QImage::Format_RGB32);
     QPainter painter(&picture);
     QLinearGradient ground(0, 0, size.width(), 0);
-    ground.setColorAt(0, kCaptionGradient);
+    ground.setColorAt(0, kCellCaptionColour);
     ground.setColorAt(1, QColor(20, 100, 190));
-    painter.fillRect(picture.rect(), vertical ? QBrush(kCaptionGradient) : QBrush(ground));
+    painter.fillRect(picture.rect(), vertical ? QBrush(kCellCaptionColour) : QBrush(ground));
     painter.setPen(QColor(40, 40, 40));
     painter.setBrush(QColor(240, 240, 240));
     const int side = 16;
@@ -140,83 +138,41 @@ void TLayoutPreview::buildLayoutPreviewCells(const PreviewPictureSource& picture
 void TLayoutPreview::buildCell(int index, const PreviewPictureSource& pictures)
 {
     const QString number = QString::number(index);
-    auto* grid = static_cast<QGridLayout*>(gridPanel_->layout());
     Cell& cell = cells_.emplace_back();
-
-    auto* panel = new QFrame(gridPanel_);
-    panel->setObjectName(panelPrefix + number);
-    panel->setFrameShape(QFrame::Box);
-    grid->addWidget(panel, index / previewCols_, index % previewCols_);
-    cell.panel = panel;
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-
-    QFrame* header = newStrip(panel, headerPrefix + number);
-    header->setFixedHeight(stripSize);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, kCaptionGradient);
-    header->setPalette(palette);
-    header->setAutoFillBackground(true);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(0);
-    column->addWidget(header);
-
-    auto* check = new CellPicture(header);
-    check->setObjectName(checkPrefix + number);
-    check->setFixedWidth(stripSize);
-    check->setPicture(pictures(PreviewPicture::Unchecked));
-    headerRow->addWidget(check);
-
-    auto* label = new QLabel(sampleName, header);
-    label->setObjectName(labelPrefix + number);
-    label->setAlignment(Qt::AlignCenter);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAutoFillBackground(true);
-    headerRow->addWidget(label, 1);
-
-    QFrame* footer = newStrip(panel, footerPrefix + number);
-    footer->setFixedHeight(stripSize);
-    footer->setFrameShape(QFrame::Panel);
-    footer->setFrameShadow(QFrame::Raised);
-    auto* footerFill = new QVBoxLayout(footer);
-    footerFill->setContentsMargins(0, 0, 0, 0);
-    cell.footer = footer;
-
-    auto* footerImage = new CellPicture(footer);
-    footerImage->setObjectName(footerImagePrefix + number);
-    footerImage->setCentered(false);
-    footerImage->setPicture(pictures(PreviewPicture::ToolBar));
-    footerFill->addWidget(footerImage);
+    const CellFrame frame = buildCellFrame(gridPanel_, index, previewCols_,
+                                           {panelPrefix, headerPrefix, checkPrefix, labelPrefix, imagePrefix}, stripSize);
+    cell.panel = frame.panel;
+    frame.check->setPicture(pictures(PreviewPicture::Unchecked));
+    frame.label->setText(sampleName);
+    frame.picture->setPicture(pictures(PreviewPicture::Sample));
 
     const QImage buttons = pictures(PreviewPicture::ButtonColumn);
-    QFrame* right = newStrip(panel, rightPrefix + number);
+    QFrame* right = newStrip(frame.panel, rightPrefix + number);
     right->setFrameShape(QFrame::Panel);
     right->setFrameShadow(QFrame::Raised);
     right->setFixedWidth(buttons.width() + kRightStripMargin);
     cell.right = right;
-
     auto* rightImage = new CellPicture(right);
     rightImage->setObjectName(rightImagePrefix + number);
     rightImage->setStretch(false);
     rightImage->setCentered(false);
     rightImage->setPicture(buttons);
     rightImage->setGeometry(1, 1, buttons.width(), buttons.height());
+    frame.middle->addWidget(right);
 
-    auto* image = new CellPicture(panel);
-    image->setObjectName(imagePrefix + number);
-    image->setMinimumSize(1, 1);
-    image->setPicture(pictures(PreviewPicture::Sample));
-
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    middle->addWidget(image, 1);
-    middle->addWidget(right);
-    column->addLayout(middle, 1);
-    column->addWidget(footer);
+    QFrame* footer = newStrip(frame.panel, footerPrefix + number);
+    footer->setFixedHeight(stripSize);
+    footer->setFrameShape(QFrame::Panel);
+    footer->setFrameShadow(QFrame::Raised);
+    auto* footerFill = new QVBoxLayout(footer);
+    footerFill->setContentsMargins(0, 0, 0, 0);
+    cell.footer = footer;
+    auto* footerImage = new CellPicture(footer);
+    footerImage->setObjectName(footerImagePrefix + number);
+    footerImage->setCentered(false);
+    footerImage->setPicture(pictures(PreviewPicture::ToolBar));
+    footerFill->addWidget(footerImage);
+    frame.column->addWidget(footer);
 }
 
 void TLayoutPreview::applyPanels(bool bottomPanelOn, bool rightPanelOn)

@@ -281,7 +281,7 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     }
 }
 
-TEST_F(GalleryCardTest, OnlyThePdfCommandOfTheMissingPdfWriterIsOfferedDisabled)
+TEST_F(GalleryCardTest, ThePdfSearchAndAddCommandsAskTheMainWindowForTheCellsItem)
 {
     open(10);
     const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
@@ -291,12 +291,12 @@ TEST_F(GalleryCardTest, OnlyThePdfCommandOfTheMissingPdfWriterIsOfferedDisabled)
                                     GalleryCommand::AddToReport};
     card->imgPopupMenuPopup(3);
     for (int i = 0; i < 3; ++i) {
-        const bool offered = order[i] != GalleryCommand::CreatePdf;
-        EXPECT_EQ(group.at(i)->isEnabled(), offered) << group.at(i)->toolTip().toStdString();
-        EXPECT_EQ(card->popupAction(order[i])->isEnabled(), offered) << commandCaptionNumber(order[i]);
+        EXPECT_TRUE(group.at(i)->isEnabled()) << group.at(i)->toolTip().toStdString();
+        EXPECT_EQ(group.at(i)->toolTip(), card->popupAction(order[i])->text());
     }
     for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
-                                   GalleryCommand::OpenWith})
+                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                   GalleryCommand::AddToReport})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -304,12 +304,12 @@ TEST_F(GalleryCardTest, OnlyThePdfCommandOfTheMissingPdfWriterIsOfferedDisabled)
     std::vector<std::pair<GalleryCommand, int>> asked;
     QObject::connect(card.get(), &GalleryCard::commandRequested,
                      [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
-    group.at(0)->click();
-    EXPECT_TRUE(asked.empty());
-    group.at(1)->click();
-    group.at(2)->click();
-    EXPECT_EQ(asked, (std::vector<std::pair<GalleryCommand, int>>{{GalleryCommand::SearchThumbnail, 3},
-                                                                  {GalleryCommand::AddToReport, 3}}));
+    for (QToolButton* button : group)
+        button->click();
+    const int item = card->itemIndexOfCell(3);
+    EXPECT_EQ(asked, (std::vector<std::pair<GalleryCommand, int>>{
+                         {GalleryCommand::CreatePdf, item}, {GalleryCommand::SearchThumbnail, item},
+                         {GalleryCommand::AddToReport, item}}));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)

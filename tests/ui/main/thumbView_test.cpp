@@ -65,6 +65,7 @@ struct ThumbViewFixture : ::testing::Test {
                 [] { return QRect(100, 50, 1280, 800); },
                 start,
                 [this](int item) { noImageReports.push_back(item); },
+                {},
                 [this](GalleryCommand command, int item, bool shown) {
                     thumbnailCommands.push_back({command, item, shown});
                 }};
@@ -120,11 +121,13 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    EXPECT_FALSE(view->CreatePDFfromSelected->isEnabled());
-    for (QAction* command : {view->CreatePDFfromSelected, view->addToReportAct, view->searchInReportsAct}) {
-        EXPECT_TRUE(command->isVisible()) << command->objectName().toStdString();
+    for (QAction* command : {view->addToReportAct, view->searchInReportsAct}) {
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+        EXPECT_TRUE(command->isVisible());
         EXPECT_FALSE(command->toolTip().isEmpty());
     }
+    EXPECT_TRUE(view->CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(view->CreatePDFfromSelected->toolTip().isEmpty());
 }
 
 TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPicture)

@@ -1,4 +1,4 @@
-#include "locator_fixture.h"
+#include "locator/locator_fixture.h"
 
 #include "ui/main/main_window_host.h"
 #include "platform/system_info.h"

@@ -1,0 +1,32 @@
+// The report window's CSV export: the folder (shared with the PDF commands), the columns and encoding
+// from the options window's CSV card, and the file written while the progress card stands in front.
+#include "reports/TReporter1.h"
+
+#include "export/csv/csv_export.h"
+#include "export/report_rows.h"
+#include "report_store/TDM1.h"
+#include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
+
+void TReporter1::ActionCSVExportfromReportExecute()
+{
+    TForm1& main = seams_.main;
+    const std::optional<QString> folder = main.choosePdfFolder();
+    if (!folder)
+        return;
+    update();
+    platform::Recordset& content = dm().report_contentADS;
+    if (!content.isOpen() || content.recordCount() == 0 || !popupInfo1)
+        return;
+    popupInfo1->showCsvExport(content.fields());
+    if (popupInfo1->exec() != QDialog::Accepted)
+        return;
+    csv_export::CsvOptions options;
+    options.columns = popupInfo1->csvColumns();
+    if (options.columns.isEmpty())
+        return;
+    options.byteOrderMark = popupInfo1->csvByteOrderMark();
+    ReportRows rows = reportRowsOf(store());
+    csv_export::CreateCSVExportFileFromReport(*folder, rows, options, {main.strings(), seams_.dialogs, main.log()},
+                                              exportProgress());
+}

@@ -1,0 +1,109 @@
+// The report window's PDF commands: the whole selected report, and one stored thumbnail (the current
+// row, a gallery picture, or the one the single-thumbnail window shows). The folder, the set-up card
+// and the maker are the main window's; the title and subject are preset from the selected report.
+#include "reports/TReporter1.h"
+
+#include "base/text_ids.h"
+#include "export/pdf/report_fields.h"
+#include "export/report_rows.h"
+#include "report_store/TDM1.h"
+#include "reports/stored_thumbnail.h"
+#include "ui/main/extraction_outcome.h"
+#include "ui/main/thumbsDbEngine1.h"
+#include "ui/options/popupInfo1.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+bool holdsRows(platform::Recordset& content)
+{
+    return content.isOpen() && content.recordCount() > 0;
+}
+
+} // namespace
+
+void TReporter1::connectExportCommands()
+{
+    connect(action(QStringLiteral("ActionCreatePDFfromReport")), &QAction::triggered, this,
+            [this] { ActionCreatePDFfromReportExecute(); });
+    connect(action(QStringLiteral("RepContActionCreatePDF")), &QAction::triggered, this,
+            [this] { RepContActionCreatePDFExecute(); });
+    connect(action(QStringLiteral("ActionCSVExportfromReport")), &QAction::triggered, this,
+            [this] { ActionCSVExportfromReportExecute(); });
+}
+
+ExportProgress TReporter1::exportProgress()
+{
+    ExportProgress progress;
+    progress.showProgressCard = [this](const QString& title) {
+        if (!title.isEmpty())
+            progressTitleLabel->setText(title);
+        setActiveCard(QStringLiteral("progressCard"));
+    };
+    progress.show = [this](const QString& text, qint64 current, qint64 total) { showProgress(text, current, total); };
+    progress.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
+    return progress;
+}
+
+void TReporter1::ActionCreatePDFfromReportExecute()
+{
+    TForm1& main = seams_.main;
+    if (!holdsRows(dm().report_contentADS))
+        return;
+    platform::Recordset& reports = dm().reportsADS;
+    if (!main.beginPdfCommand(true, reports.asText(QStringLiteral("ReportName")),
+                              reports.asText(QStringLiteral("ReportComment"))))
+        return;
+    // The card's caption names the work under way, not the export that ran before it.
+    progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
+    ReportRows rows = reportRowsOf(store());
+    main.makeRowsPdf(rows, exportProgress());
+    if (popupInfo1 && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
+        popupInfo1->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
+        popupInfo1->exec();
+    }
+}
+
+void TReporter1::RepContActionCreatePDFExecute()
+{
+    platform::Recordset& content = dm().report_contentADS;
+    if (!holdsRows(content))
+        return;
+    platform::Recordset& reports = dm().reportsADS;
+    if (!seams_.main.beginPdfCommand(false, reports.asText(QStringLiteral("ReportName")),
+                                     reports.asText(QStringLiteral("ReportComment"))))
+        return;
+    createPdfOfRow(&content);
+}
+
+void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
+{
+    platform::Recordset& content = dm().report_contentADS;
+    if (!holdsRows(content))
+        return;
+    // A copy on the row: the report window's own current row and grids stay where the user left them.
+    platform::Recordset row;
+    row.cloneFrom(content);
+    const bool found = row.locate(QStringLiteral("Id"), QString::number(contentId), false);
+    platform::Recordset& reports = dm().reportsADS;
+    if (!seams_.main.beginPdfCommand(false, reports.asText(QStringLiteral("ReportName")),
+                                     reports.asText(QStringLiteral("ReportComment"))))
+        return;
+    createPdfOfRow(found ? &row : nullptr);
+}
+
+void TReporter1::createPdfOfRow(platform::Recordset* row)
+{
+    TForm1& main = seams_.main;
+    QImage picture;
+    TsourceFileRec source;
+    TcontentRec entry;
+    if (row) {
+        stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
+        readSourceById(dm().file_infoADS, row->asInteger(QStringLiteral("originalThumbsDbId")), source);
+        readThumbRecord(entry, [row](const QString& name) { return row->asText(name); });
+    }
+    main.makeOneThumbnailPdf(picture, source, entry);
+}
