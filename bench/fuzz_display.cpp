@@ -11,7 +11,7 @@
 // examined are left as they were.
 
 #include "base/engine_context.h"
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/records.h"
@@ -24,7 +24,6 @@
 #include "opencache/thumbnail_display.h"
 #include "thumbcache/byte_range.h"
 #include "thumbcache/entry_display.h"
-#include "thumbcache/index_version.h"
 #include "thumbcache/size_tables.h"
 
 #include <QFile>
@@ -220,10 +219,8 @@ void fuzzByteRange(Engine& engine, std::span<const uint8_t> input)
 {
     if (input.size() < 13)
         return;
-    static const QString typeNames[] = {TypeName::winV,    TypeName::winVidx,  TypeName::win7,  TypeName::win7idx,
-                                        TypeName::win8,    TypeName::win80,    TypeName::win8v2, TypeName::win81,
-                                        TypeName::win8idx, TypeName::win10idx, TypeName::win10, TypeName::bruteForce};
-    const QString& typeName = typeNames[input[0] % std::size(typeNames)];
+    const auto generations = generationTable();
+    const FileGeneration generation = generations[input[0] % generations.size()].generation;
     const int frame = static_cast<int>(input[1] % 4) - 1;
     const qint64 dataPosition = static_cast<qint32>(readLe(input.subspan(2, 4)));
     const qint64 dataLength = static_cast<qint32>(readLe(input.subspan(6, 4)));
@@ -235,7 +232,7 @@ void fuzzByteRange(Engine& engine, std::span<const uint8_t> input)
     const DisplaySite site{engine.strings, engine.log, pathOf(file), &view};
     QImage target, work;
     bool animated = false;
-    ShowShadowStream(site, typeName, target, work, frame, entryPosition, animated, dataLength, dataPosition);
+    ShowShadowStream(site, generation, target, work, frame, entryPosition, animated, dataLength, dataPosition);
     const QString output = pathOf(folders().output / "range.out");
     if (extract::ExtractFilefromSwap(site.openedFile, output, dataPosition, dataLength, engine.log))
         requireCopiedFrom(output, bytesOf(input.subspan(13)));

@@ -2,6 +2,7 @@
 // or with "display" one for fuzz_display, whose entries hold pictures Qt decodes. The first byte picks
 // the path as the target reads it, the builders of the tests make the rest.
 
+#include "base/generation.h"
 #include "support/image_fixtures.h"
 #include "support/thumbcache_builder.h"
 
@@ -114,15 +115,15 @@ QByteArray indexWithCache(Generation generation, quint32 cacheVersion)
     return littleEndian(indexBytes.size(), 2) + indexBytes + cache;
 }
 
-// A byte range of a cache file: type name, frame (0 all, 1 the first, 2 the second), data position and length, entry position (and its
+// A byte range of a cache file: generation (its row in the generation table), frame (0 all, 1 the first, 2 the second), data position and length, entry position (and its
 // multiplier), then the file.
-QByteArray rangeOfCache(char typeName, quint32 version, int picture, char frame = 0)
+QByteArray rangeOfCache(FileGeneration generation, quint32 version, int picture, char frame = 0)
 {
     std::vector<quint32> positions;
     const QByteArray cache = pictureCache(version, positions);
     const QByteArray data = pictures()[static_cast<size_t>(picture)];
     const qsizetype at = cache.indexOf(data);
-    return QByteArray(1, typeName) + QByteArray(1, frame) + littleEndian(at, 4) + littleEndian(data.size(), 4)
+    return QByteArray(1, static_cast<char>(generation)) + QByteArray(1, frame) + littleEndian(at, 4) + littleEndian(data.size(), 4)
         + littleEndian(positions[static_cast<size_t>(picture)], 2) + QByteArray(1, 0) + cache;
 }
 
@@ -153,10 +154,10 @@ bool writeDisplaySeeds(const QString& folder)
         && write(folder, QStringLiteral("show_index_win8"), 3, whole(indexWithCache(Generation::Win8, 30)))
         && write(folder, QStringLiteral("show_index_win81"), 3, whole(indexWithCache(Generation::Win81, 31)))
         && write(folder, QStringLiteral("show_index_win10"), 3, whole(indexWithCache(Generation::Win10, 32)))
-        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, whole(rangeOfCache(0, 20, 0)))
-        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(2, 21, 3, 2)))
-        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, whole(rangeOfCache(10, 32, 4)))
-        && write(folder, QStringLiteral("show_range_carved_png"), 4, whole(rangeOfCache(11, 32, 1)));
+        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, whole(rangeOfCache(FileGeneration::vistaCache, 20, 0)))
+        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(FileGeneration::win7Cache, 21, 3, 2)))
+        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, whole(rangeOfCache(FileGeneration::win10Cache, 32, 4)))
+        && write(folder, QStringLiteral("show_range_carved_png"), 4, whole(rangeOfCache(FileGeneration::carving, 32, 1)));
 }
 
 int main(int argc, char** argv)

@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         checkCacheRecords(list, layout, file.size());
     } else {
-        const IndexFamily family = static_cast<IndexFamily>(walk - 3);
-        listIndexEntries(family, context, info, file, QStringLiteral("/nonexistent-fuzz-folder/thumbcache_idx.db"));
+        static constexpr FileGeneration kIndexes[] = {FileGeneration::vistaIndex, FileGeneration::win7Index,
+                                                      FileGeneration::win8Index, FileGeneration::win10Index};
+        listIndexEntries(kIndexes[walk - 3], context, info, file, QStringLiteral("/nonexistent-fuzz-folder/thumbcache_idx.db"));
         checkIndexRecords(list, file.size());
     }
     return 0;

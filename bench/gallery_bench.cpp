@@ -7,6 +7,7 @@
 //   gallery_bench [--items N] [--rows R] [--cols C] [--rounds K] [--shot PICTURE.png] [FILE]
 
 #include "base/engine_context.h"
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
     NullProgress progress;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<TthumbCache> cache;
-    QString typeName = QStringLiteral("win10idx");
+    FileGeneration generation = FileGeneration::win10Index;
     QString shownName = QStringLiteral("synthetic");
     if (options.file.isEmpty()) {
         fillSynthetic(list, options.items);
@@ -140,10 +141,10 @@ int main(int argc, char** argv)
         shownName = options.file;
         cache = std::make_unique<TthumbCache>(EngineContext{list, strings, log, progress},
                                               options.rows * options.cols, options.file, false);
-        typeName = cache->typeName();
+        generation = cache->generation();
         if (list.isEmpty()) {
             std::printf("%s: nothing listed (type \"%s\"); no gallery to time\n", qPrintable(options.file),
-                        qPrintable(typeName));
+                        qPrintable(typeNameOf(generation)));
             return 0;
         }
     }
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     std::printf("%s: %d thumbnails, %d x %d cells\n", qPrintable(shownName), list.count(), options.rows, options.cols);
     QElapsedTimer clock;
     clock.start();
-    card.setupGallery(shownName, typeName);
+    card.setupGallery(shownName, generation);
     const double open = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     std::printf("  %-34s %8.2f ms\n", "grid built + page 1 filled", open);
     const int last = card.pageCount();

@@ -4,6 +4,7 @@
 // (ascending, then descending), each choice from a shuffled list. Prints the slowest of ROUNDS choices
 // per entry and direction beside the goal, and checks the order each choice leaves.
 
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/records.h"
 #include "base/string_table.h"
@@ -61,16 +62,17 @@ int main(int argc, char** argv)
     MemoryLogSink log;
     fill(list, items);
     std::vector<QString> missed;
-    for (const QString& typeName : {QStringLiteral("winXP"), QStringLiteral("win10idx")}) {
+    for (const FileGeneration generation : {FileGeneration::xpDatabase, FileGeneration::win10Index}) {
+        const QString typeName = typeNameOf(generation);
         SortPanel panel(list, strings, log);
-        panel.fillSortCombo(typeName);
+        panel.fillSortCombo(generation);
         for (int row = 0; row < panel.entryCount(); ++row) {
             // Two choices of one entry: the first sorts one way, the second the other.
             for (int choice = 0; choice < 2; ++choice) {
                 double worst = 0;
                 bool ascending = true;
                 for (int round = 0; round < rounds; ++round) {
-                    panel.fillSortCombo(typeName);
+                    panel.fillSortCombo(generation);
                     for (int earlier = 0; earlier < choice; ++earlier)
                         panel.sortCombExChange(row);
                     shuffle(list, static_cast<unsigned>(round + 1));

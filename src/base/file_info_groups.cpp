@@ -1,6 +1,5 @@
 #include "base/file_info_groups.h"
 
-#include "base/file_kind.h"
 
 namespace {
 
@@ -14,22 +13,21 @@ std::vector<int> slotRange(int first, int last)
 
 } // namespace
 
-InfoFamily infoFamilyOf(const QString& typeName)
+InfoFamily infoFamilyOf(FileGeneration generation)
 {
-    if (typeName == TypeName::winXP)
-        return InfoFamily::xpDatabase;
-    if (TypeName::isIndex(typeName))
-        return InfoFamily::index;
-    if (TypeName::isCacheFile(typeName))
-        return InfoFamily::cacheFile;
-    if (typeName == TypeName::bruteForce)
-        return InfoFamily::carved;
+    switch (roleOf(generation)) {
+    case FileRole::database: return InfoFamily::xpDatabase;
+    case FileRole::index: return InfoFamily::index;
+    case FileRole::cacheFile: return InfoFamily::cacheFile;
+    case FileRole::carved: return InfoFamily::carved;
+    case FileRole::none: break;
+    }
     return InfoFamily::unknown;
 }
 
-std::vector<InfoGroup> fileInfoGroups(const QString& typeName)
+std::vector<InfoGroup> fileInfoGroups(FileGeneration generation)
 {
-    switch (infoFamilyOf(typeName)) {
+    switch (infoFamilyOf(generation)) {
     case InfoFamily::xpDatabase:
         return {{InfoSlot::xpHeaderTitle, slotRange(InfoSlot::firstXpHeaderRow, InfoSlot::lastXpHeaderRow), false}};
     case InfoFamily::index:
@@ -48,10 +46,10 @@ bool isGroupShown(const InfoGroup& group, const TfileInfo& info)
     return group.shownUntitled || !info.text(group.titleSlot).isEmpty();
 }
 
-QStringList fileHeaderLines(const QString& typeName, const TfileInfo& info)
+QStringList fileHeaderLines(FileGeneration generation, const TfileInfo& info)
 {
     QStringList lines;
-    for (const InfoGroup& group : fileInfoGroups(typeName)) {
+    for (const InfoGroup& group : fileInfoGroups(generation)) {
         if (!isGroupShown(group, info))
             continue;
         if (!info.text(group.titleSlot).isEmpty())

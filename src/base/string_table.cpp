@@ -38,7 +38,8 @@ void StringTable::loadEnglish()
     for (const auto& [number, text] : englishTexts())
         hints_[number] = QString::fromLatin1(text);
     // The PDF labels stay English whatever the language.
-    const int pdfSources[] = {90, 126, 3, 4, 94, 95, 96, 40};
+    const int pdfSources[] = {Text::ThumbnailInfo,  Text::OriginalNumber,        Text::OriginalName,    Text::Modified,
+                              Text::FileExtension, Text::ExternalFileReference, Text::InternalFileKey, Text::ImageDimension};
     for (int i = 0; i < 8; ++i)
         pdfHints_[i] = hints_.at(pdfSources[i]);
 }

@@ -102,7 +102,7 @@ QByteArray HtmlCreator::buildPage()
 
 QString HtmlCreator::DoIt()
 {
-    const QString path = outFolder_ + QStringLiteral("index.html");
+    QString path = outFolder_ + QStringLiteral("index.html");
     count_ = static_cast<int>(env_.entries.size());
     written_ = false;
     env_.progress.showProgress({}, 0, count_);

@@ -27,24 +27,6 @@ const QString kSourceName = QStringLiteral("thumbCache");
 const QString kFunctionName = QStringLiteral("extractListItem");
 constexpr int kNoImageText = Text::NoImage;
 
-std::optional<IndexVersion> indexVersionOfKind(int entryKind)
-{
-    for (IndexVersion version :
-         {IndexVersion::Vista, IndexVersion::Win7, IndexVersion::Win8, IndexVersion::Win81, IndexVersion::Win10}) {
-        if (indexEntryLayout(version).entryKind == entryKind)
-            return version;
-    }
-    return std::nullopt;
-}
-
-// Windows 8, 8.1 and 10 cache files share one entry layout.
-CacheLayout entryLayoutOf(IndexVersion version)
-{
-    if (version == IndexVersion::Vista)
-        return CacheLayout::Vista;
-    return version == IndexVersion::Win7 ? CacheLayout::Win7 : CacheLayout::Win8;
-}
-
 QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, const QString& outputFolder,
                           int sizeIndex)
 {
@@ -57,14 +39,15 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     std::array<qint64, kMaxIndexOffsets> positions{};
     std::copy(offsets.begin(), offsets.end(), positions.begin());
 
+    // The cache files an index points into keep their entries in the layout of its generation.
+    const CacheLayout entryLayout = cacheLayoutOf(indexGeneration(version)).value_or(CacheLayout::Win8);
     EntryCopy last;
     QString lastCacheFile;
     bool noImage = false;
     const SizeWalkResult walk =
         walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
             lastCacheFile = cacheFileName(version, folder, index, indexFile);
-            last = copyCacheEntry(entryLayoutOf(version), at, lastCacheFile, outputFolder, cache.context().log,
-                                  cache.fileName());
+            last = copyCacheEntry(entryLayout, at, lastCacheFile, outputFolder, cache.context().log, cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
         });
@@ -100,7 +83,7 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& ou
 // must lie inside the entry, as for the same entry reached through its index.
 void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
 {
-    const auto layout = layoutOfTypeName(cache.typeName());
+    const auto layout = cacheLayoutOf(cache.generation());
     if (!layout)
         return;
     QString why;
@@ -143,7 +126,7 @@ QString extractListItem(TthumbCache& cache, int itemIndex, const QString& output
         // Names are joined to the folder; an empty one would write into whatever the current folder is.
         if (outputFolder.isEmpty())
             throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, QStringLiteral("no output folder"));
-        if (const auto version = indexVersionOfKind(record->entryKind))
+        if (const auto version = indexLayoutOfEntryKind(record->entryKind))
             return extractIndexEntry(cache, *record, *version, outputFolder, sizeIndex);
         return extractItemBytes(cache, *record, outputFolder);
     });

@@ -279,7 +279,7 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder)
 {
-    const QString target = locator::targetFolderPath(destination, sourceFolder);
+    QString target = locator::targetFolderPath(destination, sourceFolder);
     if (destination.isEmpty() || !QDir().mkpath(target)) {
         host_.errFilesListBox().append(host_.strings().S(Text::IncorrectPath));
         return {};

@@ -2,7 +2,7 @@
 
 #include "base/engine_context.h"
 #include "base/errors.h"
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/guarded.h"
 #include "base/progress.h"
 #include "base/records.h"
@@ -50,7 +50,7 @@ public:
         record->name = ctx_.label;
         record->dataPosition = start;
         record->extensionText = ctx_.extension;
-        record->entryKind = EntryKind::carvedImage;
+        record->entryKind = carvedEntryKind();
         list_.add(std::move(record), {ctx_.label, ctx_.extension});
         return true;
     }

@@ -1,6 +1,5 @@
 #include "opencache/reader_dispatch.h"
 
-#include "base/file_kind.h"
 #include "opencache/thumbCache.h"
 #include "platform/file_io.h"
 #include "thumbcache/cache_file_scanner.h"
@@ -24,39 +23,41 @@ void findClose14(TcatalogState& state)
     FindClose14(state);
 }
 
-void scanCacheFile(TthumbCache& cache, int fileTypeCode, const platform::ReadOnlyFile& file)
+void scanCacheFile(TthumbCache& cache, FileGeneration generation, const platform::ReadOnlyFile& file)
 {
-    switch (fileTypeCode) {
-    case FileTypeCode::vistaCache:
+    if (!isCacheFile(generation))
+        return;
+    switch (cacheLayoutOf(generation).value_or(CacheLayout::Vista)) {
+    case CacheLayout::Vista:
         ReadVistaFile(cache.context(), cache.fileInfo(), file, cache.fileName());
         break;
-    case FileTypeCode::win7Cache:
+    case CacheLayout::Win7:
         ReadWin7File(cache.context(), cache.fileInfo(), file, cache.fileName());
         break;
-    case FileTypeCode::win8Cache:
+    case CacheLayout::Win8:
         ReadWin8File(cache.context(), cache.fileInfo(), file, cache.fileName());
-        break;
-    default:
         break;
     }
 }
 
-void readIndexFile(TthumbCache& cache, int fileTypeCode, const QString& fileName)
+void readIndexFile(TthumbCache& cache, FileGeneration generation, const QString& fileName)
 {
-    switch (fileTypeCode) {
-    case FileTypeCode::vistaIndex:
+    const std::optional<IndexVersion> version = indexLayoutOf(generation);
+    if (!version)
+        return;
+    switch (*version) {
+    case IndexVersion::Vista:
         processVistaIdx(cache.context(), cache.fileInfo(), fileName);
         break;
-    case FileTypeCode::win7Index:
+    case IndexVersion::Win7:
         processWin7Idx(cache.context(), cache.fileInfo(), fileName);
         break;
-    case FileTypeCode::win8Index:
+    case IndexVersion::Win8:
+    case IndexVersion::Win81:
         processWin8Idx(cache.context(), cache.fileInfo(), fileName);
         break;
-    case FileTypeCode::win10Index:
+    case IndexVersion::Win10:
         processWin10Idx(cache.context(), cache.fileInfo(), fileName);
-        break;
-    default:
         break;
     }
 }

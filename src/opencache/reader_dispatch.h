@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
+
 #include <QString>
 
 class TthumbCache;
@@ -14,11 +16,12 @@ int findFirst14(TthumbCache& cache, TcatalogState& state, const QString& fileNam
 void readCatalog14(TthumbCache& cache, TcatalogState& state, const QString& fileName);
 void findClose14(TcatalogState& state);
 
-// A single cache file of file type code 2 (Vista), 5 (Windows 7) or 6 (Windows 8 to 10), already open.
-// Lists its entries and fills its header texts. Failures are logged inside.
-void scanCacheFile(TthumbCache& cache, int fileTypeCode, const platform::ReadOnlyFile& file);
+// A single cache file of a cache-file generation, already open: its cache layout picks the scanner.
+// Lists its entries and fills its header texts. Failures are logged inside; other generations do nothing.
+void scanCacheFile(TthumbCache& cache, FileGeneration generation, const platform::ReadOnlyFile& file);
 
-// An index file of file type code 3, 4, 8 or 10. Lists its entries and fills its header and size texts.
-void readIndexFile(TthumbCache& cache, int fileTypeCode, const QString& fileName);
+// An index file of an index generation: its index layout picks the reader. Lists its entries and
+// fills its header and size texts; other generations do nothing.
+void readIndexFile(TthumbCache& cache, FileGeneration generation, const QString& fileName);
 
 } // namespace readers

@@ -62,39 +62,37 @@ void TthumbCache::processFile(const QString& fileName)
     catalogState_ = std::make_unique<TcatalogState>();
     const ThumbListUpdate bracket(context_.list);
 
-    int code = FileTypeCode::unknown;
+    FileGeneration generation = FileGeneration::unknown;
     if (carving_) {
-        typeName_ = TypeName::bruteForce;
+        generation_ = FileGeneration::carving;
         auto ctx = std::make_unique<TBruteForceCtx>();
         runBruteForce(*ctx, context_, placeholderExtension, placeholderLabel, *fileInfo_, carvingOptions_);
         carvingContext_ = std::move(ctx);
         fileInfo_->text(InfoSlot::entryCount) = QString::number(context_.list.count());
-        code = FileTypeCode::carving;
+        generation = FileGeneration::carving;
     } else {
-        code = AnalyzingHeader14(fileName);
+        generation = AnalyzingHeader14(fileName);
     }
-    fileInfo_->text(InfoSlot::typeName) = typeName_;
+    fileInfo_->text(InfoSlot::typeName) = typeName();
 
-    switch (code) {
-    case FileTypeCode::xpDatabase:
+    switch (roleOf(generation)) {
+    case FileRole::database:
         listXpDatabase(fileName);
         break;
-    case FileTypeCode::vistaIndex:
-    case FileTypeCode::win7Index:
-    case FileTypeCode::win8Index:
-    case FileTypeCode::win10Index:
-        setIdxFileOrder(code);
-        readers::readIndexFile(*this, code, fileName);
+    case FileRole::index:
+        setIdxFileOrder(generation);
+        readers::readIndexFile(*this, generation, fileName);
         break;
-    case FileTypeCode::unknown:
-        logError(context_.log, {}, LogCode::unknownKind, fileName);
-        return;
     default:
+        if (generation == FileGeneration::unknown) {
+            logError(context_.log, {}, LogCode::unknownKind, fileName);
+            return;
+        }
         // Cache files were listed by the classification, carved files above.
         break;
     }
     setEntryCount();
-    fileTypeCode_ = code;
+    listed_ = generation;
 }
 
 void TthumbCache::listXpDatabase(const QString& fileName)
@@ -110,10 +108,10 @@ void TthumbCache::listXpDatabase(const QString& fileName)
     readers::readCatalog14(*this, state, fileName);
 }
 
-int TthumbCache::AnalyzingHeader14(const QString& fileName)
+FileGeneration TthumbCache::AnalyzingHeader14(const QString& fileName)
 {
     const QString function = QStringLiteral("AnalyzingHeader14");
-    return guarded({context_.log, fileName_, kSourceName, 479, function}, FileTypeCode::unknown, [&] {
+    return guarded({context_.log, fileName_, kSourceName, 479, function}, FileGeneration::unknown, [&] {
         QString error;
         const auto file = platform::ReadOnlyFile::open(fileName, &error);
         if (!file)
@@ -130,12 +128,12 @@ int TthumbCache::AnalyzingHeader14(const QString& fileName)
         if (kind.needsMoreBytes)
             throw Exception(ErrorTag::ioFailure, kSourceName, 410, function,
                             QStringLiteral("short read of the version field at offset 8"));
-        if (!kind.typeName.isEmpty())
-            typeName_ = kind.typeName;
+        if (!typeNameOf(kind.generation).isEmpty())
+            generation_ = kind.generation;
         versionByte_ = kind.versionByte;
 
-        switch (kind.code) {
-        case FileTypeCode::xpDatabase:
+        switch (roleOf(kind.generation)) {
+        case FileRole::database:
             // A file of exactly the header's length has always been left without header texts.
             if (size > kCompoundHeaderShown) {
                 const auto header = file->readBytes(0, kCompoundHeaderShown);
@@ -145,29 +143,26 @@ int TthumbCache::AnalyzingHeader14(const QString& fileName)
                 fillXpFileHeader(*fileInfo_, context_.strings, asBytes(header->constData(), header->size()));
             }
             break;
-        case FileTypeCode::vistaCache:
-        case FileTypeCode::win7Cache:
-        case FileTypeCode::win8Cache:
-            // Code 5 without a type name is an index file with an unknown version byte: nobody lists it.
-            if (!kind.typeName.isEmpty())
-                readers::scanCacheFile(*this, kind.code, *file);
+        case FileRole::cacheFile:
+            readers::scanCacheFile(*this, kind.generation, *file);
             break;
         default:
+            // An index with an unknown version byte among them: nobody lists it.
             break;
         }
-        return kind.code;
+        return kind.generation;
     });
 }
 
-void TthumbCache::setIdxFileOrder(int fileTypeCode)
+void TthumbCache::setIdxFileOrder(FileGeneration generation)
 {
-    const auto order = displayOrderFor(fileTypeCode, versionByte_);
+    const auto order = displayOrderOf(generation);
     if (!order.empty())
         displayOrder_.assign(order.begin(), order.end());
 }
 
 void TthumbCache::setEntryCount()
 {
-    if (TypeName::isIndex(typeName_) || TypeName::isCacheFile(typeName_))
+    if (isIndex(generation_) || isCacheFile(generation_))
         fileInfo_->text(InfoSlot::entryCount) = QString::number(context_.list.count());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/engine_context.h"
+#include "base/generation.h"
 #include "base/records.h"
 #include "opencache/bruteForce.h"
 
@@ -26,8 +27,13 @@ public:
 
     EngineContext& context() { return context_; }
     const QString& fileName() const { return fileName_; }
-    const QString& typeName() const { return typeName_; }
-    int fileTypeCode() const { return fileTypeCode_; }
+    // What the classification (or the carving) said the file is; its type name is shown and stored.
+    FileGeneration generation() const { return generation_; }
+    QString typeName() const { return typeNameOf(generation_); }
+    // What the file was listed as: none until the listing has finished and when the file was of no
+    // known kind. Its file type code is shown.
+    FileGeneration listedGeneration() const { return listed_; }
+    int fileTypeCode() const { return fileTypeCodeOf(listed_); }
     bool carving() const { return carving_; }
     int thumbsPerPage() const { return thumbsPerPage_; }
 
@@ -39,17 +45,17 @@ public:
 
     // Size indexes of the opened index kind, largest size first; empty for other kinds.
     const std::vector<int>& displayOrder() const { return displayOrder_; }
-    // The version byte the classification tested: tells Windows 8 (30) from 8.1 (31) indexes.
+    // An index's version byte, as the classification read it; kept in reports.
     quint8 versionByte() const { return versionByte_; }
     int sizeCount() const { return static_cast<int>(displayOrder_.size()); }
 
-    // Classifies a file by its signature and version byte and returns its file type code, or -1 for
+    // Classifies a file by its signature and version byte and returns its generation, or unknown for
     // a file of no known kind (too short, no known signature, unreadable; logged with code 100). Sets
-    // the type name; a single cache file is listed by its scanner here, and a compound file of at
+    // the generation when its row has a type name; a single cache file is listed by its scanner here, and a compound file of at
     // least 77 bytes gets its header texts. Never throws.
-    int AnalyzingHeader14(const QString& fileName);
-    // Sets the display order of the cache sizes for index codes 3, 4, 8 and 10; other codes change nothing.
-    void setIdxFileOrder(int fileTypeCode);
+    FileGeneration AnalyzingHeader14(const QString& fileName);
+    // Sets the display order of the cache sizes for the index generations; others change nothing.
+    void setIdxFileOrder(FileGeneration generation);
     // Writes the list's item count into the entry-count text for the index and cache-file kinds.
     void setEntryCount();
 
@@ -74,9 +80,9 @@ private:
     QString fileName_;
     bool carving_;
     CarvingOptions carvingOptions_;
-    QString typeName_;
-    int fileTypeCode_ = 0;
-    quint8 versionByte_ = 0; // the version byte the classification tested
+    FileGeneration generation_ = FileGeneration::none;
+    FileGeneration listed_ = FileGeneration::none;
+    quint8 versionByte_ = 0;
     std::vector<int> displayOrder_;
     std::unique_ptr<TfileInfo> fileInfo_;
     std::unique_ptr<TcontentRec> extractionStatus_;

@@ -1,7 +1,7 @@
 #include "opencache/thumbnail_display.h"
 
 #include "base/busy_state.h"
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/thumb_header_texts.h"
 #include "base/thumb_list.h"
@@ -10,7 +10,6 @@
 #include "thumbcache/entry_display.h"
 #include "thumbcache/idx_entry_details.h"
 #include "thumbcache/index_entry.h"
-#include "thumbcache/index_version.h"
 #include "thumbcache/size_resolver.h"
 #include "thumbcache/size_tables.h"
 #include "xp/thumbsDb14.h"
@@ -36,7 +35,7 @@ int showIdxSize(IndexVersion version, const DisplaySite& site, QImage& target, Q
 // one: they differ only in the tables of their version.
 void showIdxThumb(TthumbCache& cache, TaList& record, QImage& preview, QImage& work, int sizeIndex)
 {
-    const std::optional<IndexVersion> version = indexVersionFor(cache.fileTypeCode(), cache.versionByte());
+    const std::optional<IndexVersion> version = indexLayoutOf(cache.listedGeneration());
     if (!version)
         return;
     const DisplaySite site = displaySite(cache);
@@ -92,14 +91,8 @@ void showOtherThumb(TthumbCache& cache, TaList& record, QImage& preview, QImage&
         return;
     }
     bool animated = false;
-    ShowShadowStream(displaySite(cache), cache.typeName(), preview, work, -1, record.entryPosition, animated,
+    ShowShadowStream(displaySite(cache), cache.generation(), preview, work, -1, record.entryPosition, animated,
                      record.dataLength, record.dataPosition);
-}
-
-bool isIndexKind(int fileTypeCode)
-{
-    return fileTypeCode == FileTypeCode::vistaIndex || fileTypeCode == FileTypeCode::win7Index
-        || fileTypeCode == FileTypeCode::win8Index || fileTypeCode == FileTypeCode::win10Index;
 }
 
 } // namespace
@@ -132,7 +125,7 @@ bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, co
 
     if (record) {
         try {
-            if (isIndexKind(cache.fileTypeCode()))
+            if (isIndex(cache.listedGeneration()))
                 showIdxThumb(cache, *record, images.preview, images.work, sizeIndex);
             else
                 showOtherThumb(cache, *record, images.preview, images.work);

@@ -57,7 +57,8 @@ public:
     {
         const QStringList typed = selectedFiles();
         if (typed.size() == 1 && !typed.first().isEmpty() && !QFileInfo::exists(typed.first())) {
-            QDialog::accept();
+            // Past the file dialog's own check, which refuses a folder that does not exist yet.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

@@ -107,9 +107,8 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
             const unsigned char* p = rowBuffer[0] + static_cast<size_t>(x) * static_cast<size_t>(channels);
             if (channels == 1) {
                 out[x] = qRgb(p[0], p[0], p[0]);
-            } else if (channels == 3) {
-                out[x] = qRgb(p[0], p[1], p[2]);
-            } else if (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker) {
+            } else if (channels == 3
+                       || (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker)) {
                 out[x] = qRgb(p[0], p[1], p[2]);
             } else if (channels == 4) {
                 int c = p[0], m = p[1], ye = p[2], k = p[3];

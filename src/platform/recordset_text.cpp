@@ -51,7 +51,7 @@ QString valueText(const FieldValue& value, const QLocale& locale)
     if (const auto* t = std::get_if<QDateTime>(&value)) {
         if (!t->isValid())
             return {};
-        const QString date = locale.toString(t->date(), shortDateFormat(locale));
+        QString date = locale.toString(t->date(), shortDateFormat(locale));
         if (t->time() == QTime(0, 0))
             return date;
         return date + QLatin1Char(' ') + locale.toString(t->time(), longTimeFormat(locale));

@@ -36,9 +36,9 @@ SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
     source.Version = cache.versionByte();
     source.WinType = cache.typeName();
     // An XP database's thumbnails share one picture size; the caches of later systems hold many.
-    if (infoFamilyOf(cache.typeName()) == InfoFamily::xpDatabase)
+    if (infoFamilyOf(cache.generation()) == InfoFamily::xpDatabase)
         source.ImageDimension = QString(cache.fileInfo().text(InfoSlot::xpPictureSize)).remove(QLatin1Char(' '));
-    source.FileHeaders = fileHeaderLines(cache.typeName(), cache.fileInfo()).mid(0, 30);
+    source.FileHeaders = fileHeaderLines(cache.generation(), cache.fileInfo()).mid(0, 30);
     return source;
 }
 

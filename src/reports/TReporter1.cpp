@@ -125,6 +125,7 @@ void TReporter1::FormCreate()
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
     buildGalleryMenu();
     connectExportCommands();
+    connectContentCommands();
     connectDataModule();
     connectImportProgress();
 }
@@ -272,6 +273,7 @@ void TReporter1::showContentRow(platform::Recordset& content)
     }
     QString sourceFolder;
     fillContentDetailsTree(RepTree, &content, sourceFolder);
+    updateOriginalView(content, sourceFolder);
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();

@@ -4,6 +4,7 @@
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_commands.h"
 
+#include <QByteArrayView>
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -31,6 +32,7 @@ class QWidget;
 class RecordsetModel;
 class ReportGallery;
 class TForm1;
+class TthumbView1;
 
 namespace platform {
 class Dialogs;
@@ -128,6 +130,32 @@ public:
     // The progress card as the long exports drive it: shown at the start, mainCard again at the end.
     ExportProgress exportProgress();
 
+    // Commands on one stored thumbnail: the current row of the report's content, or of the
+    // single-thumbnail window's copy of it.
+    // The extension its first bytes call for (any JPEG start is ".jpg").
+    static QString getExtFromHeader(QByteArrayView firstBytes);
+    // Writes the row's thumbnail into `folder` (the private temporary folder when empty) under a free
+    // name; its path, or an empty text when nothing was written (the reason is logged).
+    QString ExtractFileFromReport(platform::Recordset* dataset, const QString& folder);
+    // The folder dialog (its choice stored as "LastDirOut" whatever follows), the write, the messages.
+    void extractSelectedToFolder(platform::Recordset* dataset);
+    void RepContActionExtractSelectedExecute();
+    // Open with the system's program, or with one the user picks: the file is written into the
+    // private temporary folder and listed for shredding at exit.
+    void RepContActionOpenViaShellExecute();
+    void RepContActionOpenWithExecute();
+    // The original picture file, when the row names one that exists (see updateOriginalView).
+    void RepContActionOrigViewExecute();
+    // The single-thumbnail window over the report, started on the current row; closed on another
+    // stored thumbnail, that one becomes the current row.
+    void RepContActionViewExecute();
+    void RepImageDblClick();
+    // The one-thumbnail PDF document the single-thumbnail window asks for the record it shows:
+    // RepCreatePDFfromSelectedExecute; tests see the hand-over here.
+    std::function<void(int contentId)> documentContentRow;
+    // Runs the single-thumbnail window modally; tests act as the user here instead.
+    std::function<void(TthumbView1& view)> runThumbView;
+
     // The window's state, as the store and the commands read it.
     int galleryRows = 3;
     int galleryCols = 10;
@@ -214,6 +242,12 @@ private:
     void connectExportCommands();
     // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
     void createPdfOfRow(platform::Recordset* row); // null: no such row, nothing to draw
+    void buildRecordMenu();
+    void connectContentCommands();
+    // Enables both original-view actions, with the path as their hint, when the source folder and
+    // the row's plain FileName and FileExt name a file that exists; disables them otherwise.
+    void updateOriginalView(platform::Recordset& content, const QString& sourceFolder);
+    void openStoredThumbnail(bool chooseProgram);
     void updateReportField(const QString& field, const QString& text, const QString& updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(platform::Recordset& reports);

@@ -46,7 +46,14 @@ void TReporter1::buildGalleryMenu()
 {
     RepsmallImagePopupMenu = new QMenu(this);
     RepsmallImagePopupMenu->setObjectName(QStringLiteral("RepsmallImagePopupMenu"));
-    RepsmallImagePopupMenu->addActions(galleryMenuActions());
+    for (QAction* entry : galleryMenuActions()) {
+        // Groups: the picture's view, writing it out, showing it elsewhere, its original file.
+        const QString name = entry->objectName();
+        if (name == QLatin1String("RepActionExtractSelected") || name == QLatin1String("RepActionView") ||
+            name == QLatin1String("RepActionOrigView"))
+            RepsmallImagePopupMenu->addSeparator();
+        RepsmallImagePopupMenu->addAction(entry);
+    }
     for (const MenuCommand& entry : kMenuCommands) {
         const GalleryCommand command = entry.command;
         connect(action(QString::fromLatin1(entry.galleryAction)), &QAction::triggered, this,
@@ -65,9 +72,12 @@ void TReporter1::RepsmallImagePopupMenuPopup(int cell)
         action(QStringLiteral("RepActionBestFit"))->setEnabled(!image->stretch());
         action(QStringLiteral("RepActionActualSize"))->setEnabled(image->stretch());
     }
-    // The source file's existence is checked again when the row changes.
+    // The original-view actions follow the pointed thumbnail: its row becomes current, as a click on
+    // it makes it, and the row change looks for its source file again.
     action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
     action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
+    QString cellText;
+    locatePopupImage(cell, cellText);
 }
 
 QString TReporter1::getPopupImageName(std::optional<int> controlCell) const

@@ -1,6 +1,6 @@
 #include "thumbcache/byte_range.h"
 
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "platform/file_io.h"
 #include "thumbcache/cache_entry_header.h"
@@ -14,24 +14,6 @@ namespace {
 const QString kExtractName = QStringLiteral("ExtractFiletoStream");
 
 } // namespace
-
-std::optional<CacheLayout> layoutOfTypeName(const QString& typeName)
-{
-    static const QString vista[] = {TypeName::winV, TypeName::winVidx};
-    static const QString win7[] = {TypeName::win7, TypeName::win7idx};
-    static const QString win8[] = {TypeName::win8,    TypeName::win80,    TypeName::win8v2, TypeName::win81,
-                                   TypeName::win8idx, TypeName::win10idx, TypeName::win10};
-    for (const QString& name : vista)
-        if (typeName == name)
-            return CacheLayout::Vista;
-    for (const QString& name : win7)
-        if (typeName == name)
-            return CacheLayout::Win7;
-    for (const QString& name : win8)
-        if (typeName == name)
-            return CacheLayout::Win8;
-    return std::nullopt;
-}
 
 QString entryDataFault(const platform::ByteSource& file, CacheLayout layout, qint64 entryPosition)
 {
@@ -64,14 +46,14 @@ void fillRowsFromFile(const DisplaySite& site, const platform::ReadOnlyFile& fil
     fillEntryHeader(layout, *site.view, asBytes(block->constData(), block->size()), {}, dataFile, site.strings);
 }
 
-void copyRange(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,
+void copyRange(const DisplaySite& site, FileGeneration generation, qint64 dataPosition, qint64 dataLength,
                qint64 entryPosition, QByteArray& stream)
 {
     QString why;
     const auto file = platform::ReadOnlyFile::open(site.openedFile, &why);
     if (!file)
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, kExtractName, why);
-    if (const auto layout = layoutOfTypeName(typeName)) {
+    if (const auto layout = cacheLayoutOf(generation)) {
         if (site.view)
             fillRowsFromFile(site, *file, *layout, entryPosition);
         // A listed entry whose data would reach beyond it is refused as the index route refuses it.
@@ -95,11 +77,11 @@ void copyRange(const DisplaySite& site, const QString& typeName, qint64 dataPosi
 
 } // namespace
 
-bool ExtractFiletoStream(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,
+bool ExtractFiletoStream(const DisplaySite& site, FileGeneration generation, qint64 dataPosition, qint64 dataLength,
                          qint64 entryPosition, QByteArray& stream)
 {
     try {
-        copyRange(site, typeName, dataPosition, dataLength, entryPosition, stream);
+        copyRange(site, generation, dataPosition, dataLength, entryPosition, stream);
         return true;
     } catch (const std::exception& error) {
         logError(site.log, describeException(error), LogCode::caught, site.openedFile);
@@ -110,12 +92,12 @@ bool ExtractFiletoStream(const DisplaySite& site, const QString& typeName, qint6
     return false;
 }
 
-int ShowShadowStream(const DisplaySite& site, const QString& typeName, QImage& target, QImage& work, int frame,
+int ShowShadowStream(const DisplaySite& site, FileGeneration generation, QImage& target, QImage& work, int frame,
                      qint64 entryPosition, bool& animated, qint64 dataLength, qint64 dataPosition)
 {
     target = QImage();
     QByteArray data;
-    if (!ExtractFiletoStream(site, typeName, dataPosition, dataLength, entryPosition, data) || data.isEmpty())
+    if (!ExtractFiletoStream(site, generation, dataPosition, dataLength, entryPosition, data) || data.isEmpty())
         return 0;
     const EntryDrawRules rules{false, 0, ErrorTag::badData, QStringLiteral("ShowShadowStream")};
     return showEntryData(site, data, site.openedFile, frame, rules, target, work, animated);

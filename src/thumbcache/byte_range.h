@@ -14,13 +14,10 @@ class ByteSource;
 }
 
 // Entries whose picture is a byte range of the opened file itself: entries listed from an opened
-// cache file (entry kinds 9 and 12) and carved images (99). The stored positions are trusted as far
+// cache file and carved images (their entry kinds in the generation table). The stored positions are trusted as far
 // as the file reaches: nothing beyond its end is read, and a length of 0 (a carved image still open)
 // takes at most kOpenRangeLimit bytes.
 inline constexpr qint64 kOpenRangeLimit = 409600;
-
-// The entry-header layout of an opened file's type name; none for carved and XP files.
-std::optional<CacheLayout> layoutOfTypeName(const QString& typeName);
 
 // Why the data of the entry at `entryPosition` may not be read, by the read rule of entryDataRule;
 // empty when they may, when no whole header lies there (the caller reports that on its own) or when
@@ -28,18 +25,17 @@ std::optional<CacheLayout> layoutOfTypeName(const QString& typeName);
 QString entryDataFault(const platform::ByteSource& file, CacheLayout layout, qint64 entryPosition);
 
 // Appends the range to `stream`, reading site.openedFile read-only. When site.view is there, the
-// header block at `entryPosition` first fills the entry-header rows of the layout that the opened
-// file's type name gives ("winV"/"winVidx", "win7"/"win7idx", the Windows 8 to 10 names; none for
-// other names, carved files among them); a position with no whole entry header there is logged and
-// fills no rows. For those layouts an entry whose data do not lie inside it is refused (logged). A range that starts at or past the end of the file, or a negative length, appends
-// nothing and is no failure. Returns false (logged with code 100) when the file cannot be read or
+// header block at `entryPosition` first fills the entry-header rows of the opened file's cache
+// layout (none for XP databases and carved files); a position with no whole entry header there is
+// logged and fills no rows. For those layouts an entry whose data do not lie inside it is refused
+// (logged). A range that starts at or past the end of the file, or a negative length, appends nothing and is no failure. Returns false (logged with code 100) when the file cannot be read or
 // the data position is negative. Never throws.
-bool ExtractFiletoStream(const DisplaySite& site, const QString& typeName, qint64 dataPosition, qint64 dataLength,
+bool ExtractFiletoStream(const DisplaySite& site, FileGeneration generation, qint64 dataPosition, qint64 dataLength,
                          qint64 entryPosition, QByteArray& stream);
 
 // Shows the range in `target` through the work image: frame -1 draws the whole picture (the first two
 // frames of a GIF or TIFF side by side), any other number that frame alone. Any picture of 1 x 1 or
 // more is drawn. Returns the frame count, 0 when nothing was shown (the target is then cleared).
 // Sets `animated` for a GIF of two or more frames. Never throws.
-int ShowShadowStream(const DisplaySite& site, const QString& typeName, QImage& target, QImage& work, int frame,
+int ShowShadowStream(const DisplaySite& site, FileGeneration generation, QImage& target, QImage& work, int frame,
                      qint64 entryPosition, bool& animated, qint64 dataLength, qint64 dataPosition);

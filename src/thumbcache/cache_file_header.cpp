@@ -2,38 +2,7 @@
 
 CacheLayout cacheLayoutFromVersionByte(quint8 versionByte)
 {
-    switch (versionByte) {
-    case 21:
-        return CacheLayout::Win7;
-    case 26:
-    case 28:
-    case 30:
-    case 31:
-    case 32:
-        return CacheLayout::Win8;
-    default:
-        return CacheLayout::Vista;
-    }
-}
-
-QString cacheFileTypeName(quint8 versionByte)
-{
-    switch (versionByte) {
-    case 21:
-        return QStringLiteral("win7");
-    case 26:
-        return QStringLiteral("win80");
-    case 28:
-        return QStringLiteral("win8v2");
-    case 30:
-        return QStringLiteral("win8");
-    case 31:
-        return QStringLiteral("win81");
-    case 32:
-        return QStringLiteral("win10");
-    default:
-        return QStringLiteral("winV");
-    }
+    return cacheLayoutOf(generationOfHeader(HeaderMark::cacheFile, versionByte)).value_or(CacheLayout::Vista);
 }
 
 std::optional<CacheFileHeader> decodeCacheFileHeader(ByteSpan bytes)

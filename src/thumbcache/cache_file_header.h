@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/generation.h"
 
 #include <QString>
 
@@ -19,8 +20,6 @@
 //
 // The values only shown (headerValue8..20) are not interpreted.
 
-enum class CacheLayout { Vista, Win7, Win8 };
-
 namespace CacheFileHeaderField {
 constexpr qint64 signature = 0;
 constexpr qint64 formatVersion = 4;
@@ -34,10 +33,9 @@ constexpr qint64 length = 24;
 inline constexpr std::array<std::byte, 4> kCacheSignature{std::byte{'C'}, std::byte{'M'}, std::byte{'M'},
                                                           std::byte{'M'}};
 
-// 21 is Windows 7; 26, 28, 30, 31 and 32 are Windows 8, 8.1 and 10; every other value is Vista.
+// The entry layout that a cache file's version byte picks; every byte the generation table does not
+// name picks Vista.
 CacheLayout cacheLayoutFromVersionByte(quint8 versionByte);
-// The type name of an opened cache file: "win7", "win80", "win8v2", "win8", "win81", "win10" or "winV".
-QString cacheFileTypeName(quint8 versionByte);
 
 struct CacheFileHeader {
     quint32 formatVersion = 0;

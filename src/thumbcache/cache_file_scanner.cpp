@@ -80,7 +80,7 @@ int scanCacheFile(CacheLayout layout, EngineContext& context, TfileInfo& info, c
         fillVistaFileHeader(info, context.strings, headerBytes);
     const CacheFileHeader header = *decodeCacheFileHeader(headerBytes, layout);
 
-    const int entryKind = layout == CacheLayout::Vista ? 9 : 12;
+    const int entryKind = cacheEntryKind(layout);
     CacheEntryWalk walk(file, header);
     int listed = 0;
     int walked = 0;

@@ -19,8 +19,8 @@ struct CacheScanStats {
 // Each fills the "File Header" rows of `info`, walks the chain of entries and appends one item per
 // usable entry to the context's list, numbered 1, 2, 3 over listed entries only. The record holds the
 // entry's identifier as its name, its hash, its position, the position, length and end of its image
-// bytes in the opened file, the image type of those bytes, and the entry kind: 9 for Vista, 12 for
-// Windows 7 to 10. Progress goes to the wait card.
+// bytes in the opened file, the image type of those bytes, and the entry kind of its layout
+// (cacheEntryKind). Progress goes to the wait card.
 //
 // Skipped: Vista and Windows 7 entries without an identifier, and entries of 16 data bytes or fewer.
 // A Windows 8 to 10 entry whose dataSize is 0xFFFFFFFF holds no data: it is listed with data length -1

@@ -1,7 +1,7 @@
 #include "thumbcache/idx_entry_details.h"
 
 #include "base/bytes.h"
-#include "base/file_kind.h"
+#include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/panel_rows.h"
 #include "base/records.h"
@@ -121,7 +121,7 @@ void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString&
 
 void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(record.entryKind == EntryKind::win81IndexEntry ? IndexVersion::Win81 : IndexVersion::Win8, site,
+    fillIdxEntryHeader(indexLayoutOfEntryKind(record.entryKind) == IndexVersion::Win81 ? IndexVersion::Win81 : IndexVersion::Win8, site,
                        record, indexPath);
 }
 

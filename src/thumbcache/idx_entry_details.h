@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
 #include "thumbcache/entry_display_site.h"
-#include "thumbcache/index_version.h"
 
 #include <QString>
 
@@ -54,7 +54,7 @@ void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& r
                         IdxEntryReader read = readIdxEntry);
 
 // The routines of the four index kinds. Windows 8 and 8.1 share one, which takes the 8.1 layout for
-// records of entry kind 31.
+// records whose entry kind is the 8.1 index's.
 void FillIdxEntryHeader(const DisplaySite& site, TaList& record, const QString& indexPath);
 void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString& indexPath);
 void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath);

@@ -4,11 +4,11 @@
 
 const IndexEntryLayout& indexEntryLayout(IndexVersion version)
 {
-    static const IndexEntryLayout vista{40, 24, 8, 20, 5, 10};
-    static const IndexEntryLayout win7{32, 24, -1, 12, 5, 11};
-    static const IndexEntryLayout win8{56, 112, -1, 16, 9, 30};
-    static const IndexEntryLayout win81{64, 128, -1, 16, 11, 31};
-    static const IndexEntryLayout win10{72, 144, -1, 16, 14, 32};
+    static const IndexEntryLayout vista{40, 24, 8, 20, 5};
+    static const IndexEntryLayout win7{32, 24, -1, 12, 5};
+    static const IndexEntryLayout win8{56, 112, -1, 16, 9};
+    static const IndexEntryLayout win81{64, 128, -1, 16, 11};
+    static const IndexEntryLayout win10{72, 144, -1, 16, 14};
     switch (version) {
     case IndexVersion::Vista:
         return vista;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/bytes.h"
-#include "thumbcache/index_version.h"
+#include "base/generation.h"
 
 #include <array>
 
@@ -31,7 +31,6 @@ struct IndexEntryLayout {
     qint64 fileTimeAt;  // -1: the version keeps no time stamp
     qint64 offsetsAt;
     int offsetCount;
-    int entryKind;      // the record's entry kind: 10, 11, 30, 31 or 32
 };
 
 const IndexEntryLayout& indexEntryLayout(IndexVersion version);

@@ -19,7 +19,7 @@ qint64 indexHeaderLength(IndexVersion version)
 
 qint64 indexSignatureOffset(IndexVersion version)
 {
-    return version == IndexVersion::Vista || version == IndexVersion::Win7 ? 0 : 4;
+    return generationRow(indexGeneration(version)).mark == HeaderMark::indexAt4 ? 4 : 0;
 }
 
 IndexHeader decodeIndexHeader(ByteSpan bytes, IndexVersion version)

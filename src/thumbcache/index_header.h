@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/bytes.h"
-#include "thumbcache/index_version.h"
+#include "base/generation.h"
 
 #include <array>
 

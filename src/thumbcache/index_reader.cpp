@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/progress.h"
+#include "base/progress_ticker.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/text_format.h"
@@ -12,7 +13,6 @@
 #include "thumbcache/file_info_texts.h"
 #include "thumbcache/index_entry.h"
 #include "thumbcache/index_header.h"
-#include "base/progress_ticker.h"
 #include "thumbcache/size_rank.h"
 #include "thumbcache/size_resolver.h"
 #include "thumbcache/size_tables.h"
@@ -32,36 +32,32 @@ constexpr int kNoImageString = Text::NoImage;
 // Entries read per block: a few hundred kilobytes, so that a large index costs few reads.
 constexpr qint64 kEntriesPerBlock = 4096;
 
-QString readerName(IndexFamily family)
+QString readerName(FileGeneration generation)
 {
-    switch (family) {
-    case IndexFamily::Vista:
+    switch (indexLayoutOf(generation).value_or(IndexVersion::Win10)) {
+    case IndexVersion::Vista:
         return QStringLiteral("processVistaIdx");
-    case IndexFamily::Win7:
+    case IndexVersion::Win7:
         return QStringLiteral("processWin7Idx");
-    case IndexFamily::Win8:
+    case IndexVersion::Win8:
+    case IndexVersion::Win81:
         return QStringLiteral("processWin8Idx");
-    case IndexFamily::Win10:
+    case IndexVersion::Win10:
         return QStringLiteral("processWin10Idx");
     }
     return {};
 }
 
-// Windows 8 and 8.1 share a reader; the version in the header tells their entries apart.
-IndexVersion versionOf(IndexFamily family, ByteSpan header)
+// Windows 8 and 8.1 share a reader; the version in the header tells their entries apart, as it
+// does when the file is classified.
+IndexVersion versionOf(FileGeneration generation, ByteSpan header)
 {
-    switch (family) {
-    case IndexFamily::Vista:
-        return IndexVersion::Vista;
-    case IndexFamily::Win7:
-        return IndexVersion::Win7;
-    case IndexFamily::Win8:
-        return LittleEndianReader(header).u8(IndexHeaderField::win8VersionByte).value_or(0) == 31 ? IndexVersion::Win81
-                                                                                                : IndexVersion::Win8;
-    case IndexFamily::Win10:
-        return IndexVersion::Win10;
-    }
-    return IndexVersion::Win10;
+    const IndexVersion version = indexLayoutOf(generation).value_or(IndexVersion::Win10);
+    if (version != IndexVersion::Win8 && version != IndexVersion::Win81)
+        return version;
+    const quint8 byte = LittleEndianReader(header).u8(IndexHeaderField::win8VersionByte).value_or(0);
+    return indexLayoutOf(generationOfHeader(HeaderMark::indexAt4, byte)) == IndexVersion::Win81 ? IndexVersion::Win81
+                                                                                               : IndexVersion::Win8;
 }
 
 void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& strings, ByteSpan header)
@@ -195,7 +191,7 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
     }
     record->sizeRankText = sizeRankText(*record);
     record->entryPosition = at;
-    record->entryKind = layout_.entryKind;
+    record->entryKind = indexEntryKind(version_);
     record->hash = entry.hash();
     const QStringList subItems =
         record->dateText.isEmpty() ? columns.subItems : QStringList{record->sizesText, record->dateText};
@@ -205,10 +201,10 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
 
 } // namespace
 
-int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
+int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
                      const QString& indexFileName)
 {
-    const QString functionName = readerName(family);
+    const QString functionName = readerName(generation);
     const qint64 fileSize = file.size();
     ProgressTicker progress(context.progress);
     progress.start(fileSize);
@@ -217,9 +213,9 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
     IndexVersion version = IndexVersion::Win10;
     const HandlerSite site{context.log, indexFileName, kSourceName, __LINE__, functionName};
     const bool complete = guardedVoid(site, [&] {
-        // Windows 8 and 8.1 headers have one length, so the family alone gives it. A header cut short
+        // Windows 8 and 8.1 headers have one length, so the generation alone gives it. A header cut short
         // reads as zeros.
-        const qint64 headerLength = indexHeaderLength(versionOf(family, {}));
+        const qint64 headerLength = indexHeaderLength(versionOf(generation, {}));
         QByteArray header(headerLength, '\0');
         const qint64 headerRead = std::min(headerLength, fileSize);
         if (headerRead > 0
@@ -227,7 +223,7 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
             throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
                             QStringLiteral("index header: %1 bytes at 0").arg(headerRead));
         const ByteSpan headerBytes = asBytes(header.constData(), header.size());
-        version = versionOf(family, headerBytes);
+        version = versionOf(generation, headerBytes);
         fillHeaderRows(version, info, context.strings, headerBytes);
 
         const QString sizesIndexName = sizeFilesIndexName(version, indexFileName);
@@ -266,7 +262,7 @@ int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info
 
 namespace {
 
-int openAndList(IndexFamily family, EngineContext& context, TfileInfo& info, const QString& indexFileName)
+int openAndList(FileGeneration generation, EngineContext& context, TfileInfo& info, const QString& indexFileName)
 {
     if (!QFileInfo(indexFileName).isFile())
         return 0;
@@ -274,33 +270,33 @@ int openAndList(IndexFamily family, EngineContext& context, TfileInfo& info, con
     QString error;
     const std::unique_ptr<platform::ReadOnlyFile> file = platform::ReadOnlyFile::open(indexFileName, &error);
     if (!file) {
-        const Exception failure(ErrorTag::ioFailure, kSourceName, __LINE__, readerName(family), error);
+        const Exception failure(ErrorTag::ioFailure, kSourceName, __LINE__, readerName(generation), error);
         logError(context.log, describeException(failure), LogCode::caught, indexFileName);
         // No size is known: the wait card is ended all the same.
         context.progress.showProgress(QString(), 0, 0);
         return 0;
     }
-    return listIndexEntries(family, context, info, *file, indexFileName);
+    return listIndexEntries(generation, context, info, *file, indexFileName);
 }
 
 } // namespace
 
 int processVistaIdx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
 {
-    return openAndList(IndexFamily::Vista, context, info, indexFileName);
+    return openAndList(FileGeneration::vistaIndex, context, info, indexFileName);
 }
 
 int processWin7Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
 {
-    return openAndList(IndexFamily::Win7, context, info, indexFileName);
+    return openAndList(FileGeneration::win7Index, context, info, indexFileName);
 }
 
 int processWin8Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
 {
-    return openAndList(IndexFamily::Win8, context, info, indexFileName);
+    return openAndList(FileGeneration::win8Index, context, info, indexFileName);
 }
 
 int processWin10Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName)
 {
-    return openAndList(IndexFamily::Win10, context, info, indexFileName);
+    return openAndList(FileGeneration::win10Index, context, info, indexFileName);
 }

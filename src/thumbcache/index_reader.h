@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumbcache/index_version.h"
+#include "base/generation.h"
 
 #include <QString>
 
@@ -12,8 +12,8 @@ namespace platform { class ByteSource; }
 // entry by entry into the context's list. They take the file's full path; a path that names no file
 // lists nothing and touches nothing. Otherwise the list's hint becomes the path, the header goes to
 // the "File Header" rows of `info`, and every entry kept becomes one item whose record holds the
-// entry's hash, its position in the index, the entry kind (10 Vista, 11 Windows 7, 30 Windows 8,
-// 31 Windows 8.1, 32 Windows 10), one cache offset per size of the version (0 where the index holds
+// entry's hash, its position in the index, the entry kind of its index layout (indexEntryKind),
+// one cache offset per size of the version (0 where the index holds
 // 0 or 0xFFFFFFFF), the sizes text ("No Image", string 103, when there is none; the name text too),
 // and the size rank against the cache files beside the index (size_rank.h). Vista entries also carry
 // their FILETIME as date and time texts. After a walk to the end, the per-size counts go to the
@@ -31,10 +31,9 @@ int processWin7Idx(EngineContext& context, TfileInfo& info, const QString& index
 int processWin8Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName);
 int processWin10Idx(EngineContext& context, TfileInfo& info, const QString& indexFileName);
 
-// The reader families, as the dispatch calls them.
-enum class IndexFamily { Vista, Win7, Win8, Win10 };
-
 // The walk itself over bytes already opened; `indexFileName` names the index for the log and for the
 // size rank. Used by the four readers above and by the fuzz target.
-int listIndexEntries(IndexFamily family, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
+// `generation` is an index generation; Windows 8 and 8.1 (both read by processWin8Idx) are told
+// apart by the header, whichever of the two is passed.
+int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
                      const QString& indexFileName);

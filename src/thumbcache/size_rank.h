@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumbcache/index_version.h"
+#include "base/generation.h"
 #include "thumbcache/size_resolver.h"
 
 #include <QString>

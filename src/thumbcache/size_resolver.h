@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
 #include "base/records.h"
-#include "thumbcache/index_version.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,62 +7,6 @@
 
 namespace {
 
-constexpr std::array<CacheSizeRow, 5> kVistaTable{{
-    {"thumbcache_32.db", "32x32", " 32x32", CacheSize::s32, 34},
-    {"thumbcache_96.db", "96x96", " 96x96", CacheSize::s96, 36},
-    {"thumbcache_256.db", "256x256", " 256x256", CacheSize::s256, 37},
-    {"thumbcache_1024.db", "1024x1024", " 1024x1024", CacheSize::s1024, 39},
-    {"thumbcache_sr.db", "SR", " SR", CacheSize::SR, 43},
-}};
-
-constexpr std::array<CacheSizeRow, 9> kWin8Table{{
-    {"16.db", "16x16", " 16x16", CacheSize::s16, 33},
-    {"32.db", "32x32", " 32x32", CacheSize::s32, 34},
-    {"48.db", "48x48", " 48x48", CacheSize::s48, 35},
-    {"96.db", "96x96", " 96x96", CacheSize::s96, 36},
-    {"256.db", "256x256", " 256x256", CacheSize::s256, 37},
-    {"1024.db", "1024x1024", " 1024x1024", CacheSize::s1024, 39},
-    {"sr.db", "SR", " SR", CacheSize::SR, 43},
-    {"wide.db", "WIDE", " WIDE", CacheSize::WIDE, 44},
-    {"exif.db", "EXIF", " EXIF", CacheSize::EXIF, 45},
-}};
-
-constexpr std::array<CacheSizeRow, 11> kWin81Table{{
-    {"16.db", "16x16", " 16x16", CacheSize::s16, 33},
-    {"32.db", "32x32", " 32x32", CacheSize::s32, 34},
-    {"48.db", "48x48", " 48x48", CacheSize::s48, 35},
-    {"96.db", "96x96", " 96x96", CacheSize::s96, 36},
-    {"256.db", "256x256", " 256x256", CacheSize::s256, 37},
-    {"1024.db", "1024x1024", " 1024x1024", CacheSize::s1024, 39},
-    {"1600.db", "1600x1600", " 1600x1600", CacheSize::s1600, 48},
-    {"sr.db", "SR", " SR", CacheSize::SR, 43},
-    {"wide.db", "WIDE", " WIDE", CacheSize::WIDE, 44},
-    {"exif.db", "EXIF", " EXIF", CacheSize::EXIF, 45},
-    {"wide_alternate.db", "WIDE ALT", " WIDE ALT", CacheSize::WIDE_ALT, 46},
-}};
-
-constexpr std::array<CacheSizeRow, 14> kWin10Table{{
-    {"16.db", "16x16", " 16x16", CacheSize::s16, 33},
-    {"32.db", "32x32", " 32x32", CacheSize::s32, 34},
-    {"48.db", "48x48", " 48x48", CacheSize::s48, 35},
-    {"96.db", "96x96", " 96x96", CacheSize::s96, 36},
-    {"256.db", "256x256", " 256x256", CacheSize::s256, 37},
-    {"768.db", "768x768", " 768x768", CacheSize::s768, 38},
-    {"1280.db", "1280x1280", " 1280x1280", CacheSize::s1280, 40},
-    {"1920.db", "1920x1920", " 1920x1920", CacheSize::s1920, 41},
-    {"2560.db", "2560x2560", " 2560x2560", CacheSize::s2560, 42},
-    {"sr.db", "SR", " SR", CacheSize::SR, 43},
-    {"wide.db", "WIDE", " WIDE", CacheSize::WIDE, 44},
-    {"exif.db", "EXIF", " EXIF", CacheSize::EXIF, 45},
-    {"wide_alternate.db", "WIDE ALT", " WIDE ALT", CacheSize::WIDE_ALT, 46},
-    {"custom_stream.db", "CUSTOM STREAM", " C_STREAM", CacheSize::CUSTOM_STREAM, 47},
-}};
-
-constexpr std::array<int, 5> kVistaOrder{3, 2, 4, 1, 0};
-constexpr std::array<int, 9> kWin8Order{5, 4, 6, 7, 8, 3, 2, 1, 0};
-constexpr std::array<int, 11> kWin81Order{6, 5, 4, 7, 8, 9, 10, 3, 2, 1, 0};
-constexpr std::array<int, 14> kWin10Order{8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0};
-
 bool insideTable(IndexVersion version, int sizeIndex)
 {
     // Compared unsigned, so every negative index is outside too.
@@ -80,43 +24,6 @@ QString prefixedCacheFileName(IndexVersion version, const QString& folder, int s
 
 } // namespace
 
-std::span<const CacheSizeRow> sizeTable(IndexVersion version)
-{
-    switch (version) {
-    case IndexVersion::Vista:
-    case IndexVersion::Win7:
-        return kVistaTable;
-    case IndexVersion::Win8:
-        return kWin8Table;
-    case IndexVersion::Win81:
-        return kWin81Table;
-    case IndexVersion::Win10:
-        return kWin10Table;
-    }
-    return kVistaTable;
-}
-
-int sizeCount(IndexVersion version)
-{
-    return static_cast<int>(sizeTable(version).size());
-}
-
-std::span<const int> idxDisplayOrder(IndexVersion version)
-{
-    switch (version) {
-    case IndexVersion::Vista:
-    case IndexVersion::Win7:
-        return kVistaOrder;
-    case IndexVersion::Win8:
-        return kWin8Order;
-    case IndexVersion::Win81:
-        return kWin81Order;
-    case IndexVersion::Win10:
-        return kWin10Order;
-    }
-    return kVistaOrder;
-}
-
 QString sizeListLine(IndexVersion version, int sizeIndex)
 {
     if (!insideTable(version, sizeIndex))
@@ -129,7 +36,7 @@ QString vistaCacheFileName(const QString& folder, int sizeIndex)
 {
     if (!insideTable(IndexVersion::Vista, sizeIndex))
         return {};
-    return folder + QLatin1String(kVistaTable[static_cast<size_t>(sizeIndex)].fileName);
+    return folder + QLatin1String(sizeTable(IndexVersion::Vista)[static_cast<size_t>(sizeIndex)].fileName);
 }
 
 QString win8CacheFileName(const QString& folder, int sizeIndex, const QString& indexFileName)
@@ -171,11 +78,4 @@ QString folderOfFile(const QString& path)
     cut = std::max({cut, path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':'))});
 #endif
     return path.left(cut + 1);
-}
-
-std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte)
-{
-    // The size tables belong to the cache readers; Windows 8 and 8.1 share code 8 but not their sizes.
-    const auto version = indexVersionFor(fileTypeCode, versionByte);
-    return version ? idxDisplayOrder(*version) : std::span<const int>{};
 }

@@ -1,37 +1,16 @@
 #pragma once
 
+#include "base/generation.h"
 #include "base/records.h"
-#include "thumbcache/index_version.h"
 
 #include <QString>
 
 #include <span>
 
-// Per index version, the sizes an index entry can point into. A size index is a position in the
-// version's table (table order: pixel sizes ascending, then the special sizes). Each row ties it to
-// its per-size cache file, its line in the size chooser, its piece of an entry's sizes text, the
-// record slot that keeps the entry's offset, and the file-information text that counts it.
-//
-// Three orders are not to be mixed up: the table order (size indexes, resolver work, chooser lines),
-// the display order (largest picture first, tried when drawing), and the slot order of
+// The size tables themselves (sizeTable, idxDisplayOrder, sizeCount) are columns of the generation
+// table. Three orders are not to be mixed up: the table order (size indexes, resolver work, chooser
+// lines), the display order (largest picture first, tried when drawing), and the slot order of
 // TaList::sizeOffsets.
-struct CacheSizeRow {
-    const char* fileName;  // Vista and Windows 7: the whole name; the others: the part after the prefix
-    const char* caption;   // the chooser line's value: "32x32", "SR", "WIDE ALT", ...
-    const char* fragment;  // its piece of the sizes text, starting with a blank
-    CacheSize slot;
-    int countText;         // TfileInfo text of its count row
-};
-
-std::span<const CacheSizeRow> sizeTable(IndexVersion version);
-// 5, 5, 9, 11 or 14.
-int sizeCount(IndexVersion version);
-
-// Size indexes, the largest picture first. Every size index of the version occurs once.
-std::span<const int> idxDisplayOrder(IndexVersion version);
-
-// Size indexes of an opened file's index kind's size table, largest size first; empty for other codes.
-std::span<const int> displayOrderFor(int fileTypeCode, quint8 versionByte = 0);
 
 // "2=256x256": the size index in decimal, "=" and the caption; empty for an index outside the table.
 QString sizeListLine(IndexVersion version, int sizeIndex);

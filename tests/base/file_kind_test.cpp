@@ -29,7 +29,7 @@ Classified classify(const QByteArray& bytes)
     const QString path = writeFixture(dir.filePath(QStringLiteral("case.db")), bytes);
     EngineHarness harness;
     TthumbCache cache(harness.context(), 12, dir.filePath(QStringLiteral("not-opened")), false);
-    const int code = cache.AnalyzingHeader14(path);
+    const int code = fileTypeCodeOf(cache.AnalyzingHeader14(path));
     return {code, cache.typeName(), harness.logCount(LogCode::caught)};
 }
 
@@ -54,30 +54,30 @@ TEST(FileKind, AnalyzingHeader14ClassifiesBySignatureAndVersionByte)
         {"empty file", {}, -1, {}, true},
         {"8-byte compound signature", compoundFileHead(8), -1, {}, true},
         {"9 bytes of nothing known", QByteArray(9, 'x'), -1, {}, false},
-        {"76-byte compound file", compoundFileHead(76), 1, TypeName::winXP, false},
-        {"compound file", compoundFileHead(1536), 1, TypeName::winXP, false},
-        {"CMMM 20", cacheFileHead(20), 2, TypeName::winV, false},
-        {"CMMM 21", cacheFileHead(21), 5, TypeName::win7, false},
-        {"CMMM 26", cacheFileHead(26), 6, TypeName::win80, false},
-        {"CMMM 28", cacheFileHead(28), 6, TypeName::win8v2, false},
-        {"CMMM 30", cacheFileHead(30), 6, TypeName::win8, false},
-        {"CMMM 31", cacheFileHead(31), 6, TypeName::win81, false},
-        {"CMMM 32", cacheFileHead(32), 6, TypeName::win10, false},
-        {"CMMM 33", cacheFileHead(33), 2, TypeName::winV, false},
-        {"CMMM version 0x11E: only its low byte counts", cacheFileHead(0x11E), 6, TypeName::win8, false},
-        {"CMMM in 9 bytes", cacheFileHead(21, 9), 5, TypeName::win7, false},
-        {"IMMM at 0, version 20", vistaIndexHead(20), 3, TypeName::winVidx, false},
-        {"IMMM at 0, version 0", vistaIndexHead(0), 3, TypeName::winVidx, false},
-        {"IMMM at 0, version 21", vistaIndexHead(21), 4, TypeName::win7idx, false},
-        {"IMMM at 4, version 30", win8IndexHead(30), 8, TypeName::win8idx, false},
-        {"IMMM at 4, version 31", win8IndexHead(31), 8, TypeName::win8idx, false},
-        {"IMMM at 4, version 32", win8IndexHead(32), 10, TypeName::win10idx, false},
-        {"IMMM at 4, version 0x120", win8IndexHead(0x120), 10, TypeName::win10idx, false},
+        {"76-byte compound file", compoundFileHead(76), 1, QStringLiteral("winXP"), false},
+        {"compound file", compoundFileHead(1536), 1, QStringLiteral("winXP"), false},
+        {"CMMM 20", cacheFileHead(20), 2, QStringLiteral("winV"), false},
+        {"CMMM 21", cacheFileHead(21), 5, QStringLiteral("win7"), false},
+        {"CMMM 26", cacheFileHead(26), 6, QStringLiteral("win80"), false},
+        {"CMMM 28", cacheFileHead(28), 6, QStringLiteral("win8v2"), false},
+        {"CMMM 30", cacheFileHead(30), 6, QStringLiteral("win8"), false},
+        {"CMMM 31", cacheFileHead(31), 6, QStringLiteral("win81"), false},
+        {"CMMM 32", cacheFileHead(32), 6, QStringLiteral("win10"), false},
+        {"CMMM 33", cacheFileHead(33), 2, QStringLiteral("winV"), false},
+        {"CMMM version 0x11E: only its low byte counts", cacheFileHead(0x11E), 6, QStringLiteral("win8"), false},
+        {"CMMM in 9 bytes", cacheFileHead(21, 9), 5, QStringLiteral("win7"), false},
+        {"IMMM at 0, version 20", vistaIndexHead(20), 3, QStringLiteral("winVidx"), false},
+        {"IMMM at 0, version 0", vistaIndexHead(0), 3, QStringLiteral("winVidx"), false},
+        {"IMMM at 0, version 21", vistaIndexHead(21), 4, QStringLiteral("win7idx"), false},
+        {"IMMM at 4, version 30", win8IndexHead(30), 8, QStringLiteral("win8idx"), false},
+        {"IMMM at 4, version 31", win8IndexHead(31), 8, QStringLiteral("win8idx"), false},
+        {"IMMM at 4, version 32", win8IndexHead(32), 10, QStringLiteral("win10idx"), false},
+        {"IMMM at 4, version 0x120", win8IndexHead(0x120), 10, QStringLiteral("win10idx"), false},
         {"IMMM at 4, version 33: kind 5, no name, nothing logged", win8IndexHead(33), 5, {}, false},
-        {"IMMM at 4 in 12 bytes", win8IndexHead(32, 12), 10, TypeName::win10idx, false},
+        {"IMMM at 4 in 12 bytes", win8IndexHead(32, 12), 10, QStringLiteral("win10idx"), false},
         {"IMMM at 4 in 11 bytes: the version read comes up short", win8IndexHead(32, 11), -1, {}, true},
         {"IMMM at 4 in 9 bytes", win8IndexHead(32, 9), -1, {}, true},
-        {"IMMM at 0 and at 4: offset 0 wins", cmmmIdxAt4, 3, TypeName::winVidx, false},
+        {"IMMM at 0 and at 4: offset 0 wins", cmmmIdxAt4, 3, QStringLiteral("winVidx"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(FileKind, AnalyzingHeader14ClassifiesBySignatureAndVersionByte)
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(result.typeName, c.typeName);
         // Cache files are handed to their scanner, which may log on its own; the rest log only failures.
-        if (!TypeName::isCacheFile(c.typeName)) {
+        if (!isCacheFile(generationOfTypeName(c.typeName))) {
             EXPECT_EQ(result.caughtLogs, c.logged ? 1 : 0);
         }
     }
@@ -98,14 +98,14 @@ TEST(FileKind, ShortAndMissingFilesAreLoggedWithTheirCause)
     const QString owner = dir.filePath(QStringLiteral("owner.db"));
     TthumbCache cache(harness.context(), 12, owner, false);
 
-    EXPECT_EQ(cache.AnalyzingHeader14(writeFixture(dir.filePath(QStringLiteral("short.db")), compoundFileHead(8))), -1);
+    EXPECT_EQ(fileTypeCodeOf(cache.AnalyzingHeader14(writeFixture(dir.filePath(QStringLiteral("short.db")), compoundFileHead(8)))), -1);
     ASSERT_EQ(harness.log.entries().size(), 1u);
     EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
     EXPECT_EQ(harness.log.entries()[0].fileName, owner);
     EXPECT_TRUE(harness.log.entries()[0].message.startsWith(
         QStringLiteral("Exception: #?# line: 345 file: thumbCache f: AnalyzingHeader14")));
 
-    EXPECT_EQ(cache.AnalyzingHeader14(dir.filePath(QStringLiteral("absent.db"))), -1);
+    EXPECT_EQ(fileTypeCodeOf(cache.AnalyzingHeader14(dir.filePath(QStringLiteral("absent.db")))), -1);
     ASSERT_EQ(harness.log.entries().size(), 2u);
     EXPECT_TRUE(harness.log.entries()[1].message.contains(QStringLiteral("#!# line:")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("absent.db")))) << "classification created the file";
@@ -119,7 +119,7 @@ TEST(FileKind, CompoundHeaderTextsNeedMoreThanTheHeader)
         EngineHarness harness;
         TthumbCache cache(harness.context(), 12, QString(), false);
         const QString path = writeFixture(dir.filePath(QStringLiteral("c%1.db").arg(size)), compoundFileHead(size));
-        EXPECT_EQ(cache.AnalyzingHeader14(path), 1);
+        EXPECT_EQ(fileTypeCodeOf(cache.AnalyzingHeader14(path)), 1);
         if (size == 76) {
             for (int text = 6; text <= 22; ++text)
                 EXPECT_TRUE(cache.fileInfo().text(text).isEmpty()) << text;
@@ -132,14 +132,22 @@ TEST(FileKind, CompoundHeaderTextsNeedMoreThanTheHeader)
     }
 }
 
+// The display order of the first generation with the given file type code, as the shown code is
+// all an examiner sees of it.
+static std::vector<int> displayOrderFor(int code)
+{
+    for (const GenerationRow& row : generationTable())
+        if (row.fileTypeCode == code)
+            return {row.displayOrder.begin(), row.displayOrder.end()};
+    return {};
+}
+
 TEST(FileKind, DisplayOrdersPutTheLargestSizeFirst)
 {
-    EXPECT_EQ(std::vector<int>(displayOrderFor(3).begin(), displayOrderFor(3).end()), (std::vector<int>{3, 2, 4, 1, 0}));
-    EXPECT_EQ(std::vector<int>(displayOrderFor(4).begin(), displayOrderFor(4).end()), (std::vector<int>{3, 2, 4, 1, 0}));
-    EXPECT_EQ(std::vector<int>(displayOrderFor(8).begin(), displayOrderFor(8).end()),
-              (std::vector<int>{5, 4, 6, 7, 8, 3, 2, 1, 0}));
-    EXPECT_EQ(std::vector<int>(displayOrderFor(10).begin(), displayOrderFor(10).end()),
-              (std::vector<int>{8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0}));
+    EXPECT_EQ(displayOrderFor(3), (std::vector<int>{3, 2, 4, 1, 0}));
+    EXPECT_EQ(displayOrderFor(4), (std::vector<int>{3, 2, 4, 1, 0}));
+    EXPECT_EQ(displayOrderFor(8), (std::vector<int>{5, 4, 6, 7, 8, 3, 2, 1, 0}));
+    EXPECT_EQ(displayOrderFor(10), (std::vector<int>{8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0}));
     for (int code : {-1, 0, 1, 2, 5, 6, 99})
         EXPECT_TRUE(displayOrderFor(code).empty()) << code;
 }
@@ -152,11 +160,11 @@ static QString expectedTypeName(const QString& relativePath)
     // Windows renames an index it is about to drop into ThumbCacheToDelete (thm*.tmp).
     const bool index = name.endsWith(QStringLiteral("_idx.db")) || relativePath.contains(QStringLiteral("ThumbCacheToDelete"));
     if (folder == QStringLiteral("xp_thumbs_db") || folder == QStringLiteral("vista_thumbs_db"))
-        return TypeName::winXP;
+        return QStringLiteral("winXP");
     if (folder == QStringLiteral("thumbcache_win7"))
-        return index ? TypeName::win7idx : TypeName::win7;
+        return index ? QStringLiteral("win7idx") : QStringLiteral("win7");
     if (folder.endsWith(QStringLiteral("_win10")) || folder.endsWith(QStringLiteral("_win11")))
-        return index ? TypeName::win10idx : TypeName::win10;
+        return index ? QStringLiteral("win10idx") : QStringLiteral("win10");
     return {};
 }
 
@@ -178,7 +186,7 @@ TEST(FileKind, EveryRealFileClassifiesAsItsFolderSays)
         ASSERT_FALSE(expected.isEmpty()) << "a folder this test does not know";
         EngineHarness harness;
         TthumbCache cache(harness.context(), 12, QString(), false);
-        const int code = cache.AnalyzingHeader14(path);
+        const int code = fileTypeCodeOf(cache.AnalyzingHeader14(path));
         EXPECT_EQ(cache.typeName(), expected);
         EXPECT_NE(code, -1);
         ++seen;

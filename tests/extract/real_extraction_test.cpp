@@ -163,7 +163,7 @@ TEST_F(RealExtraction, EveryIndexEntryFromItsLargestPicture)
         SCOPED_TRACE(index.toStdString());
         EngineHarness engine;
         TthumbCache cache(engine.context(), 20, index, false);
-        const auto version = indexVersionFor(cache.fileTypeCode(), cache.versionByte());
+        const auto version = indexLayoutOf(cache.listedGeneration());
         ASSERT_TRUE(version);
         ASSERT_GT(engine.list.count(), 0);
         std::map<QString, QByteArray> cacheFiles;

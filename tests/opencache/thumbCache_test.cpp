@@ -133,16 +133,16 @@ TEST(ThumbCache, PanelTextsPerKind)
     carvedFile.replace(2000, 30, jfifImage(8));
     const Case cases[] = {
         {"no known kind", QByteArray(64, 'x'), false, 0, {}, {}, 0},
-        {"XP database that does not open", compoundFileHead(1536), false, 1, TypeName::winXP, {}, 0},
-        {"Windows 10 index without entries", win8IndexHead(32), false, 10, TypeName::win10idx, QStringLiteral("0"), 14},
-        {"Windows 8 index without entries", win8IndexHead(30, 48), false, 8, TypeName::win8idx, QStringLiteral("0"), 9},
-        {"Windows 7 index without entries", vistaIndexHead(21), false, 4, TypeName::win7idx, QStringLiteral("0"), 5},
-        {"Vista index without entries", vistaIndexHead(20), false, 3, TypeName::winVidx, QStringLiteral("0"), 5},
-        {"Windows 10 cache file without entries", cacheFileHead(32), false, 6, TypeName::win10, QStringLiteral("0"), 0},
-        {"Windows 7 cache file without entries", cacheFileHead(21), false, 5, TypeName::win7, QStringLiteral("0"), 0},
+        {"XP database that does not open", compoundFileHead(1536), false, 1, QStringLiteral("winXP"), {}, 0},
+        {"Windows 10 index without entries", win8IndexHead(32), false, 10, QStringLiteral("win10idx"), QStringLiteral("0"), 14},
+        {"Windows 8 index without entries", win8IndexHead(30, 48), false, 8, QStringLiteral("win8idx"), QStringLiteral("0"), 9},
+        {"Windows 7 index without entries", vistaIndexHead(21), false, 4, QStringLiteral("win7idx"), QStringLiteral("0"), 5},
+        {"Vista index without entries", vistaIndexHead(20), false, 3, QStringLiteral("winVidx"), QStringLiteral("0"), 5},
+        {"Windows 10 cache file without entries", cacheFileHead(32), false, 6, QStringLiteral("win10"), QStringLiteral("0"), 0},
+        {"Windows 7 cache file without entries", cacheFileHead(21), false, 5, QStringLiteral("win7"), QStringLiteral("0"), 0},
         {"index of an unknown version", win8IndexHead(33), false, 5, {}, {}, 0},
-        {"carved file", carvedFile, true, 99, TypeName::bruteForce, QStringLiteral("2"), 0},
-        {"carved empty file", {}, true, 99, TypeName::bruteForce, QStringLiteral("0"), 0},
+        {"carved file", carvedFile, true, 99, QStringLiteral("bruteForce"), QStringLiteral("2"), 0},
+        {"carved empty file", {}, true, 99, QStringLiteral("bruteForce"), QStringLiteral("0"), 0},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -187,7 +187,7 @@ TEST(ThumbCache, RealXpDatabasesFillTheirPanelTexts)
         SCOPED_TRACE(c.file);
         EngineHarness harness;
         TthumbCache cache(harness.context(), 12, QDir(real).filePath(QString::fromLatin1(c.file)), false);
-        ASSERT_EQ(cache.fileTypeCode(), FileTypeCode::xpDatabase);
+        ASSERT_EQ(cache.fileTypeCode(), 1);
         EXPECT_EQ(cache.fileInfo().text(3), QLatin1String(c.count));
         EXPECT_EQ(cache.fileInfo().text(4), QLatin1String(c.version));
         EXPECT_EQ(cache.fileInfo().text(5), QLatin1String(c.size));
@@ -204,7 +204,7 @@ TEST(ThumbCache, CarvingFlagCarvesARecognisedFile)
     EngineHarness harness;
     TthumbCache cache(harness.context(), 12, path, true);
     EXPECT_EQ(cache.fileTypeCode(), 99);
-    EXPECT_EQ(cache.typeName(), TypeName::bruteForce);
+    EXPECT_EQ(cache.typeName(), QStringLiteral("bruteForce"));
     ASSERT_EQ(harness.list.count(), 1);
     EXPECT_EQ(harness.list.record(0)->dataPosition, 124);
     EXPECT_EQ(harness.list.record(0)->dataLength, bytes.size() - 124);
@@ -220,11 +220,11 @@ TEST(ThumbCache, SetIdxFileOrderIgnoresOtherKinds)
 {
     EngineHarness harness;
     TthumbCache cache(harness.context(), 12, QString(), false);
-    cache.setIdxFileOrder(10);
+    cache.setIdxFileOrder(FileGeneration::win10Index);
     EXPECT_EQ(cache.displayOrder(), (std::vector<int>{8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0}));
-    cache.setIdxFileOrder(6);
+    cache.setIdxFileOrder(FileGeneration::win10Cache);
     EXPECT_EQ(cache.sizeCount(), 14);
-    cache.setIdxFileOrder(3);
+    cache.setIdxFileOrder(FileGeneration::vistaIndex);
     EXPECT_EQ(cache.displayOrder(), (std::vector<int>{3, 2, 4, 1, 0}));
 }
 

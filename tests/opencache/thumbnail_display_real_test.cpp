@@ -29,13 +29,7 @@ const QString kGalleryCell = QStringLiteral("galleryImage1");
 
 IndexVersion versionOfEntryKind(int entryKind)
 {
-    switch (entryKind) {
-    case EntryKind::vistaIndexEntry: return IndexVersion::Vista;
-    case EntryKind::win7IndexEntry: return IndexVersion::Win7;
-    case EntryKind::win8IndexEntry: return IndexVersion::Win8;
-    case EntryKind::win81IndexEntry: return IndexVersion::Win81;
-    default: return IndexVersion::Win10;
-    }
+    return indexLayoutOfEntryKind(entryKind).value_or(IndexVersion::Win10);
 }
 
 CacheLayout layoutOf(IndexVersion version)
@@ -199,7 +193,7 @@ TEST(RealCacheFileSweep, EveryListedEntryOfEveryCacheFileDraws)
                 if (cache.thumbInfo) {
                     EXPECT_EQ(cache.thumbInfo->dataSize, record.dataLength);
                     EXPECT_EQ(cache.thumbInfo->imageType, record.extensionText);
-                    const bool win7 = cache.typeName() == TypeName::win7;
+                    const bool win7 = cache.typeName() == QStringLiteral("win7");
                     EXPECT_FALSE(win7 ? cache.thumbInfo->win7HeaderTexts[0].isEmpty()
                                       : cache.thumbInfo->win8HeaderTexts[0].isEmpty());
                 }

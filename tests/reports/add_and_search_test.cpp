@@ -257,7 +257,7 @@ TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
         TthumbCache cache(engine.context(), 20, QStringLiteral(PELLUCID_REAL_FIXTURES) + QString::fromLatin1(c.file), false);
         ASSERT_GT(engine.list.count(), 0);
         QTreeWidget panel;
-        fillFileInfoTree(panel, engine.strings, cache.typeName(), cache.fileInfo());
+        fillFileInfoTree(panel, engine.strings, cache.generation(), cache.fileInfo());
         QStringList shown;
         for (int group = 1; group < panel.topLevelItemCount(); ++group) {
             const QTreeWidgetItem* node = panel.topLevelItem(group);

@@ -10,6 +10,7 @@
 #include "support/image_fixtures.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/main/thumbView.h"
 #include "ui/window_harness.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ struct ReporterHarness {
     QString temp = folders.filePath(QStringLiteral("temp")) + QLatin1Char('/');
     std::unique_ptr<TReporter1> reporter;
     int beeps = 0;
+    QList<int> viewStarts;                          // the Id each single-thumbnail window started on
+    std::function<void(TthumbView1&)> inThumbView; // what the user does in it
 
     explicit ReporterHarness(int screenWidth = 1920)
     {
@@ -53,6 +56,12 @@ struct ReporterHarness {
                                                                   return QString();
                                                               }});
         reporter->beep = [this] { ++beeps; };
+        // The single-thumbnail window is not run modally: the test acts as the user in it.
+        reporter->runThumbView = [this](TthumbView1& view) {
+            viewStarts << view.currentIndex();
+            if (inThumbView)
+                inThumbView(view);
+        };
         return *reporter;
     }
 

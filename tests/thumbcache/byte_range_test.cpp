@@ -32,13 +32,13 @@ protected:
     bool extract(const QString& typeName, qint64 position, qint64 length, qint64 entryPosition = 0)
     {
         stream.clear();
-        return ExtractFiletoStream(site(), typeName, position, length, entryPosition, stream);
+        return ExtractFiletoStream(site(), generationOfTypeName(typeName), position, length, entryPosition, stream);
     }
 
     int show(const QString& typeName, qint64 position, qint64 length, qint64 entryPosition = 0, int frame = -1)
     {
         target = fixtures::solidImage(5, 5, Qt::blue);
-        return ShowShadowStream(site(), typeName, target, work, frame, entryPosition, animated, length, position);
+        return ShowShadowStream(site(), generationOfTypeName(typeName), target, work, frame, entryPosition, animated, length, position);
     }
 
     QTemporaryDir dir;

@@ -339,7 +339,7 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
         index.add(indexEntry(i, {16}));
     const QByteArray bytes = index.bytes();
     const FailingSource file(bytes, bytes.size() - 100);
-    const int listed = listIndexEntries(IndexFamily::Win10, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
+    const int listed = listIndexEntries(FileGeneration::win10Index, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
     EXPECT_GT(listed, 0);
     EXPECT_LT(listed, 5000);
     EXPECT_EQ(bench.list.count(), listed);
@@ -354,11 +354,11 @@ TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
 {
     const struct {
         Generation generation;
-        IndexFamily family;
+        FileGeneration family;
     } cases[] = {
-        {Generation::Vista, IndexFamily::Vista}, {Generation::Win7, IndexFamily::Win7},
-        {Generation::Win8, IndexFamily::Win8},   {Generation::Win81, IndexFamily::Win8},
-        {Generation::Win10, IndexFamily::Win10},
+        {Generation::Vista, FileGeneration::vistaIndex}, {Generation::Win7, FileGeneration::win7Index},
+        {Generation::Win8, FileGeneration::win8Index},   {Generation::Win81, FileGeneration::win8Index},
+        {Generation::Win10, FileGeneration::win10Index},
     };
     for (const auto& c : cases) {
         IndexFile index(c.generation);

@@ -101,25 +101,25 @@ const CacheFileCase kCacheFiles[] = {
 
 struct IndexCase {
     const char* path;
-    IndexFamily family;
+    IndexVersion family;
     int listed;      // the header's count of used entries
     qint64 firstAt;  // where the walk starts
     bool withCacheFiles = true;
 };
 
 const IndexCase kIndexes[] = {
-    {"thumbcache_win7/waffle/thumbcache_idx.db", IndexFamily::Win7, 86, 24},
-    {"thumbcache_win7/dany_all_entries_empty/thumbcache_idx.db", IndexFamily::Win7, 33, 24},
-    {"thumbcache_win7/waffle_ThumbCacheToDelete/thm523.tmp", IndexFamily::Win7, 1354, 24, false},
-    {"thumbcache_win10/rathbun_vm/thumbcache_idx.db", IndexFamily::Win10, 126, 144},
-    {"thumbcache_win11/rathbun_vm/thumbcache_idx.db", IndexFamily::Win10, 43, 144},
-    {"iconcache_win10/me5uts/iconcache_idx.db", IndexFamily::Win10, 268, 144},
-    {"thumbcache_win10/me5uts_partial_set/thumbcache_idx.db", IndexFamily::Win10, 3010, 144},
+    {"thumbcache_win7/waffle/thumbcache_idx.db", IndexVersion::Win7, 86, 24},
+    {"thumbcache_win7/dany_all_entries_empty/thumbcache_idx.db", IndexVersion::Win7, 33, 24},
+    {"thumbcache_win7/waffle_ThumbCacheToDelete/thm523.tmp", IndexVersion::Win7, 1354, 24, false},
+    {"thumbcache_win10/rathbun_vm/thumbcache_idx.db", IndexVersion::Win10, 126, 144},
+    {"thumbcache_win11/rathbun_vm/thumbcache_idx.db", IndexVersion::Win10, 43, 144},
+    {"iconcache_win10/me5uts/iconcache_idx.db", IndexVersion::Win10, 268, 144},
+    {"thumbcache_win10/me5uts_partial_set/thumbcache_idx.db", IndexVersion::Win10, 3010, 144},
 };
 
-IndexVersion versionOf(IndexFamily family)
+IndexVersion versionOf(IndexVersion family)
 {
-    return family == IndexFamily::Win7 ? IndexVersion::Win7 : IndexVersion::Win10;
+    return family == IndexVersion::Win7 ? IndexVersion::Win7 : IndexVersion::Win10;
 }
 
 } // namespace
@@ -218,7 +218,7 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
         EngineBench bench;
         int listed = 0;
         switch (c.family) {
-        case IndexFamily::Win7:
+        case IndexVersion::Win7:
             listed = processWin7Idx(bench.ctx, bench.info, path);
             break;
         default:

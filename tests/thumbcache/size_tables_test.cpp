@@ -19,7 +19,7 @@ TEST(SizeTables, CountsAndDisplayOrdersCoverEverySizeOnce)
         {IndexVersion::Win10, 14, {8, 7, 6, 5, 4, 9, 10, 11, 12, 13, 3, 2, 1, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(indexTypeName(c.version).toStdString());
+        SCOPED_TRACE(static_cast<int>(c.version));
         EXPECT_EQ(sizeCount(c.version), c.count);
         const auto order = idxDisplayOrder(c.version);
         EXPECT_EQ(std::vector<int>(order.begin(), order.end()), c.order);

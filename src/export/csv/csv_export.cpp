@@ -48,8 +48,8 @@ void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
 std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields)
 {
     static const std::pair<const char*, int> offered[] = {
-        {"Id", 127},           {"OriginalName", 3},    {"ModifiedDate", 4},    {"FileExt", 94},
-        {"ExternalFileRef", 95}, {"InternalFileKey", 96}, {"ImageDimension", 40}, {"hashMD5", 172},
+        {"Id", Text::Id},           {"OriginalName", Text::OriginalName},    {"ModifiedDate", Text::Modified},    {"FileExt", Text::FileExtension},
+        {"ExternalFileRef", Text::ExternalFileReference}, {"InternalFileKey", Text::InternalFileKey}, {"ImageDimension", Text::ImageDimension}, {"hashMD5", Text::MD5},
     };
     std::vector<ExportField> fields;
     for (const platform::FieldDef& field : contentFields) {

@@ -187,7 +187,7 @@ void GalleryCard::setLook(const QImage& checkedMark, const GalleryLook& look)
     look_.uncheckedMark = unchecked;
 }
 
-void GalleryCard::setupGallery(const QString& fileName, const QString& typeName)
+void GalleryCard::setupGallery(const QString& fileName, FileGeneration generation)
 {
     fileName_ = fileName;
     fileLabel_->setText(fileName);
@@ -205,7 +205,7 @@ void GalleryCard::setupGallery(const QString& fileName, const QString& typeName)
     setPageBar(pageCount(), 1);
     shownPage_ = 1;
     if (sortPanel_)
-        sortPanel_->fillSortCombo(typeName);
+        sortPanel_->fillSortCombo(generation);
     smallTrackBarChange();
 }
 

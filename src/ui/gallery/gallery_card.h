@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/generation.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/gallery/gallery_pages.h"
@@ -83,7 +84,7 @@ public:
 
     // A file was listed with at least one thumbnail: keeps the grid when its layout is unchanged
     // (blanking it) or builds a new one, fills the sort box and shows page 1.
-    void setupGallery(const QString& fileName, const QString& typeName);
+    void setupGallery(const QString& fileName, FileGeneration generation);
     // The cache was closed: stops the page show, blanks and hides every cell, empties the sort box.
     void closeGallery();
     // The list was emptied for a new listing: the cells stop acting on what they show.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/text_ids.h"
+
 // What a gallery cell can be asked to do, from its footer buttons, its right button group or the
 // pop-up menu of its picture. The gallery does the picture commands itself and hands the others
 // to the main window with the list index of the thumbnail the cell shows.
@@ -23,18 +25,18 @@ constexpr int kGalleryCommandCount = 12;
 constexpr int commandCaptionNumber(GalleryCommand command)
 {
     switch (command) {
-    case GalleryCommand::RotateLeft: return 12;
-    case GalleryCommand::RotateRight: return 13;
-    case GalleryCommand::ActualSize: return 11;
-    case GalleryCommand::BestFit: return 10;
-    case GalleryCommand::ExtractSelected: return 24;
-    case GalleryCommand::OpenWith: return 25;
-    case GalleryCommand::View: return 184;
-    case GalleryCommand::OpenViaShell: return 17;
-    case GalleryCommand::OrigView: return 29;
-    case GalleryCommand::CreatePdf: return 199;
-    case GalleryCommand::SearchThumbnail: return 131;
-    case GalleryCommand::AddToReport: return 123;
+    case GalleryCommand::RotateLeft: return Text::RotateLeft;
+    case GalleryCommand::RotateRight: return Text::RotateRight;
+    case GalleryCommand::ActualSize: return Text::ActualSize;
+    case GalleryCommand::BestFit: return Text::BestFit;
+    case GalleryCommand::ExtractSelected: return Text::ExtractCurrentThumbnail;
+    case GalleryCommand::OpenWith: return Text::OpenCurrentThumbnailWith;
+    case GalleryCommand::View: return Text::ThumbnailViewCaption;
+    case GalleryCommand::OpenViaShell: return Text::OpenCurrentThumbnail;
+    case GalleryCommand::OrigView: return Text::OriginalFileView;
+    case GalleryCommand::CreatePdf: return Text::ExtractCurrentThumbnailIntoPDFFile;
+    case GalleryCommand::SearchThumbnail: return Text::SearchCurrentThumbnailInAllCustom;
+    case GalleryCommand::AddToReport: return Text::AddCurrentThumbnailToCustomDatabase;
     }
     return 0;
 }

@@ -7,12 +7,6 @@
 
 namespace {
 
-bool isIndexKind(const QString& typeName)
-{
-    return typeName == QLatin1String("winVidx") || typeName == QLatin1String("win7idx")
-        || typeName == QLatin1String("win8idx") || typeName == QLatin1String("win10idx");
-}
-
 QString labelOf(const StringTable& t, int number)
 {
     return t.S(number) + QStringLiteral(": ");
@@ -45,10 +39,10 @@ void addXpGroups(std::vector<DetailGroup>& groups, const StringTable& t, const T
                        {{}, dimensionText(t, record.pictureHeight, record.pictureWidth)}}});
 }
 
-void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, const QString& typeName,
+void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, FileGeneration generation,
                     const TaList& record, const TthumbInfo& info, QSize shown)
 {
-    if (isIndexKind(typeName)) {
+    if (isIndex(generation)) {
         // Text 0 is the error note, text 1 the title, texts 2 to 20 the entry's rows.
         DetailGroup index{record.headerTexts[1], {{{}, record.headerTexts[0]}}};
         for (size_t i = 2; i < record.headerTexts.size(); ++i)
@@ -92,9 +86,9 @@ std::vector<DetailGroup> listItemDetailGroups(const StringTable& strings, const 
     std::vector<DetailGroup> groups;
     if (!details.record || !details.info)
         return groups;
-    if (details.typeName == QLatin1String("winXP"))
+    if (roleOf(details.generation) == FileRole::database)
         addXpGroups(groups, strings, *details.record, *details.info);
     else
-        addEntryGroups(groups, strings, details.typeName, *details.record, *details.info, details.shownPicture);
+        addEntryGroups(groups, strings, details.generation, *details.record, *details.info, details.shownPicture);
     return groups;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/generation.h"
 #include "ui/gallery/thumbnail_details.h"
 
 #include <QSize>
@@ -11,7 +12,7 @@ struct TthumbInfo;
 
 // What the details of one listed thumbnail are made of, as the open cache last drew it.
 struct ThumbDetails {
-    QString typeName;                 // of the open file: chooses the groups
+    FileGeneration generation = FileGeneration::none; // of the open file: chooses the groups
     const TaList* record = nullptr;   // the item's record; none: no groups
     const TthumbInfo* info = nullptr; // what the drawing collected; none: no groups
     QSize shownPicture;               // the picture as shown, turned as the gallery left it

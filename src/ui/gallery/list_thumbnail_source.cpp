@@ -73,7 +73,7 @@ ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) cons
     ThumbnailDetails details{record->nameText, {}};
     if (strings_ && lastDrawing_) {
         const LastDrawing drawing = lastDrawing_();
-        details.groups = listItemDetailGroups(*strings_, {drawing.typeName, record, drawing.info, shownPicture});
+        details.groups = listItemDetailGroups(*strings_, {drawing.generation, record, drawing.info, shownPicture});
     }
     return details;
 }

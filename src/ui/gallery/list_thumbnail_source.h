@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/generation.h"
 #include "ui/gallery/thumbnail_source.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ using ThumbnailDrawer = std::function<void(int itemIndex, QImage& target, int si
 // What the open cache kept of its last drawing: the file's kind and what the drawing collected (null
 // when nothing was drawn).
 struct LastDrawing {
-    QString typeName;
+    FileGeneration generation = FileGeneration::none;
     const TthumbInfo* info = nullptr;
 };
 using LastDrawingReader = std::function<LastDrawing()>;

@@ -1,5 +1,6 @@
 #include "ui/gallery/sort_list.h"
 
+#include "base/generation.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 
@@ -9,12 +10,6 @@
 
 
 namespace {
-
-const QStringList kIndexKinds{QStringLiteral("winVidx"), QStringLiteral("win7idx"), QStringLiteral("win8idx"),
-                              QStringLiteral("win10idx")};
-const QStringList kCacheFileKinds{QStringLiteral("winV"),   QStringLiteral("win7"),  QStringLiteral("win8"),
-                                  QStringLiteral("win80"),  QStringLiteral("win8v2"), QStringLiteral("win81"),
-                                  QStringLiteral("win10")};
 
 constexpr int kFirstColumns = 3;
 
@@ -66,28 +61,23 @@ QString fileTimeOf(const ThumbListItem& item)
 
 } // namespace
 
-bool isIndexTypeName(const QString& typeName)
+QString getSortCaption(const StringTable& strings, FileGeneration generation, int column)
 {
-    return kIndexKinds.contains(typeName);
-}
-
-QString getSortCaption(const StringTable& strings, const QString& typeName, int column)
-{
-    if (typeName.isEmpty())
+    if (generation == FileGeneration::none)
         return {};
     switch (column) {
     case 0:
         return strings.S(Text::Number);
     case 1:
-        if (typeName == QStringLiteral("winXP"))
-            return strings.S(Text::OriginalName);
-        if (isIndexTypeName(typeName))
-            return strings.S(Text::MaximumSizesAvailable);
-        if (kCacheFileKinds.contains(typeName))
-            return strings.S(Text::ExternalFileReference);
-        return {};
+        switch (roleOf(generation)) {
+        case FileRole::database: return strings.S(Text::OriginalName);
+        case FileRole::index: return strings.S(Text::MaximumSizesAvailable);
+        case FileRole::cacheFile: return strings.S(Text::ExternalFileReference);
+        default: return {};
+        }
     case 2:
-        if (typeName == QStringLiteral("winXP") || typeName == QStringLiteral("winVidx"))
+        // The XP database and the Vista index keep a time stamp per item.
+        if (roleOf(generation) == FileRole::database || indexLayoutOf(generation) == IndexVersion::Vista)
             return strings.S(Text::Modified);
         return {};
     default:
@@ -95,11 +85,11 @@ QString getSortCaption(const StringTable& strings, const QString& typeName, int 
     }
 }
 
-std::vector<TsortList> sortEntries(const StringTable& strings, const QString& typeName)
+std::vector<TsortList> sortEntries(const StringTable& strings, FileGeneration generation)
 {
     std::vector<TsortList> entries;
     for (int column = 0; column < kFirstColumns; ++column) {
-        const QString caption = getSortCaption(strings, typeName, column);
+        const QString caption = getSortCaption(strings, generation, column);
         if (!caption.isEmpty())
             entries.push_back(TsortList{caption, column});
     }
@@ -118,13 +108,13 @@ int compareText(const QString& first, const QString& second)
     return sign(static_cast<qint64>(first.size()) - second.size());
 }
 
-int compareItems(const ThumbListItem& first, const ThumbListItem& second, const QString& typeName, int column)
+int compareItems(const ThumbListItem& first, const ThumbListItem& second, FileGeneration generation, int column)
 {
     switch (column) {
     case 0:
         return compareNumbers(first.caption, second.caption);
     case 1:
-        if (isIndexTypeName(typeName))
+        if (isIndex(generation))
             return compareText(sizeRankOf(first), sizeRankOf(second));
         return compareText(first.subItems.value(0), second.subItems.value(0));
     case 2:
@@ -136,11 +126,11 @@ int compareItems(const ThumbListItem& first, const ThumbListItem& second, const 
     }
 }
 
-std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(const QString& typeName, int column,
+std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(FileGeneration generation, int column,
                                                                                bool ascending)
 {
-    return [typeName, column, ascending](const ThumbListItem& first, const ThumbListItem& second) {
-        const int order = compareItems(first, second, typeName, column);
+    return [generation, column, ascending](const ThumbListItem& first, const ThumbListItem& second) {
+        const int order = compareItems(first, second, generation, column);
         return ascending ? order < 0 : order > 0;
     };
 }
@@ -187,11 +177,11 @@ SortKey keyOf(const ThumbListItem& item, bool indexKind, int column)
 
 } // namespace
 
-void sortThumbList(ThumbList& list, const QString& typeName, int column, bool ascending)
+void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool ascending)
 {
     if (column < 0 || list.count() < 2)
         return; // every item compares level: a stable sort moves nothing
-    const bool indexKind = isIndexTypeName(typeName);
+    const bool indexKind = isIndex(generation);
     const auto count = static_cast<size_t>(list.count());
     std::vector<SortKey> keys(count);
     for (size_t i = 0; i < count; ++i)

@@ -77,13 +77,11 @@ SortPanel::SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, 
     connect(combo_, &QComboBox::activated, this, &SortPanel::sortCombExChange);
 }
 
-void SortPanel::fillSortCombo(const QString& typeName)
+void SortPanel::fillSortCombo(FileGeneration generation)
 {
     clearSortCombo();
-    typeName_ = typeName;
-    if (typeName.isEmpty())
-        return;
-    entries_ = sortEntries(strings_, typeName);
+    generation_ = generation;
+    entries_ = sortEntries(strings_, generation);
     for (size_t row = 0; row < entries_.size(); ++row) {
         images_.push_back(row == 0 ? 0 : -1);
         combo_->addItem(entries_[row].caption, entries_[row].column);
@@ -106,7 +104,7 @@ void SortPanel::refreshSortCaptions()
 {
     label_->setText(strings_.S(Text::SortBy));
     for (size_t row = 0; row < entries_.size(); ++row) {
-        const QString caption = getSortCaption(strings_, typeName_, entries_[row].column);
+        const QString caption = getSortCaption(strings_, generation_, entries_[row].column);
         if (caption.isEmpty())
             continue;
         entries_[row].caption = caption;
@@ -147,6 +145,6 @@ void SortPanel::thumbCacheListViewColumnClick(int column)
     guardedVoid(site, [&] {
         const WaitCursor wait;
         state_.choose(column);
-        sortThumbList(list_, typeName_, state_.column, state_.ascending);
+        sortThumbList(list_, generation_, state_.column, state_.ascending);
     });
 }

@@ -33,7 +33,7 @@ public:
 
     // Rebuilds the entries for the open cache's type name (none for an empty name) without sorting:
     // the list keeps its reading order while the state reads column 0, ascending.
-    void fillSortCombo(const QString& typeName);
+    void fillSortCombo(FileGeneration generation);
     void clearSortCombo();
     // Captions in the current language; an entry whose new caption is empty keeps the old one.
     void refreshSortCaptions();
@@ -62,7 +62,7 @@ private:
     QLabel* label_;
     QComboBox* combo_;
     std::function<bool()> busy_;
-    QString typeName_;
+    FileGeneration generation_ = FileGeneration::none;
     std::vector<TsortList> entries_;
     int currentRow_ = -1;
     std::vector<int> images_;

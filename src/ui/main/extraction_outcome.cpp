@@ -6,6 +6,7 @@
 #include "opencache/thumbCache.h"
 #include "extract/extraction_status.h"
 #include "platform/dialogs.h"
+#include "platform/shell.h"
 
 #include <QStringList>
 
@@ -60,4 +61,27 @@ bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, c
         && dialogs.message(platform::MessageKind::Question, strings.S(kProgramNameText), strings.S(kSeeErrorDetailsText),
                            {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes;
+}
+
+void tellExtractionFailed(platform::Dialogs& dialogs, const StringTable& strings)
+{
+    dialogs.message(platform::MessageKind::Error, strings.S(Text::FatalError),
+                    strings.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
+}
+
+void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, const StringTable& strings,
+                          const QString& path, const QString& folder)
+{
+    if (path.isEmpty()) {
+        tellExtractionFailed(dialogs, strings);
+        return;
+    }
+    dialogs.message(platform::MessageKind::Information, strings.S(Text::Pellucid),
+                    strings.S(Text::OperationComplete) + QStringLiteral("!\n") + strings.S(Text::File) +
+                        QStringLiteral(":\n") + path,
+                    {platform::Button::Ok});
+    if (dialogs.message(platform::MessageKind::Question, strings.S(Text::Pellucid),
+                        strings.S(Text::DoYouWantToOpenDestination), {platform::Button::Yes, platform::Button::No}) ==
+        platform::Button::Yes)
+        shell.explore(folder);
 }

@@ -11,6 +11,7 @@ class TthumbCache;
 
 namespace platform {
 class Dialogs;
+class Shell;
 }
 
 // What one item of an extraction came to: the written file, or why nothing was written.
@@ -33,3 +34,11 @@ QString extractionErrorLine(const QString& description, const ExtractionOutcome&
 // The end of a run that left lines in the errors list: asks "Do you want to see error details?" and
 // answers whether the user wants the errors card. No lines, no question.
 bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, const QStringList& errorLines);
+
+// The error box of an extraction that wrote nothing: "Fatal Error!".
+void tellExtractionFailed(platform::Dialogs& dialogs, const StringTable& strings);
+
+// The end of a single extraction into `folder`: "Fatal Error!" when nothing was written (empty
+// `path`); otherwise the written file is named, and on Yes the folder (not the file) is opened.
+void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, const StringTable& strings,
+                          const QString& path, const QString& folder);

@@ -178,19 +178,7 @@ void TForm1::extractThumbnailToFile(int itemIndex, int sizeIndex)
         const BusyScope busy;
         path = thumbnails_->extract(itemIndex, *folder, sizeIndex);
     }
-    platform::Dialogs& dialogs = seams_.dialogs;
-    if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
-        return;
-    }
-    dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
-                    strings_.S(Text::OperationComplete) + QStringLiteral("!\n") + strings_.S(Text::File) + QStringLiteral(":\n") + path,
-                    {platform::Button::Ok});
-    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination),
-                        {platform::Button::Yes, platform::Button::No})
-        == platform::Button::Yes)
-        seams_.shell.explore(settings_.lastDirOut);
+    tellSingleExtraction(seams_.dialogs, seams_.shell, strings_, path, settings_.lastDirOut);
 }
 
 void TForm1::ActionExtractSelectedExecute(int itemIndex)
@@ -325,17 +313,21 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
-                        {platform::Button::Ok});
+        tellExtractionFailed(dialogs, strings_);
         return;
     }
+    openTemporaryFile(path, chooseProgram);
+}
+
+void TForm1::openTemporaryFile(const QString& path, bool chooseProgram)
+{
     if (!QFileInfo(path).isFile())
         return;
     tempFiles_.append(path);
     if (chooseProgram)
         openAsDialog(path);
     else
-        platform::shellOpenFile(seams_.shell, dialogs, path);
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, path);
 }
 
 void TForm1::ActionOpenWithExecute(int itemIndex)

@@ -18,6 +18,6 @@ void TForm1::fileInfoActExecute()
 {
     if (!openCache_ || isBusy() || !popupInfo1)
         return;
-    popupInfo1->showFileInfo(openCache_->typeName(), openCache_->fileInfo());
+    popupInfo1->showFileInfo(openCache_->generation(), openCache_->fileInfo());
     popupInfo1->exec();
 }

@@ -56,7 +56,7 @@ void TForm1::setupGallery()
     connect(this, &TForm1::listFilled, gallery_, [this] {
         gallery_->setLayoutSettings(galleryLayout());
         gallery_->setupGallery(openCache_ ? openCache_->fileName() : QString(),
-                               openCache_ ? openCache_->typeName() : QString());
+                               openCache_ ? openCache_->generation() : FileGeneration::none);
     });
     connect(this, &TForm1::listEmptied, gallery_, &GalleryCard::closeGallery);
     connect(this, &TForm1::cacheClosed, gallery_, &GalleryCard::closeGallery);

@@ -2,9 +2,9 @@
 // cell's view command, and unshown for the help page's program map.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/generation.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
-#include "thumbcache/index_version.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/list_thumbnail_source.h"
@@ -23,7 +23,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
             [this](int itemIndex) {
                 if (openCache_)
                     listEntrySizes(openCache_->sizeList, thumbList_, itemIndex,
-                                   indexVersionFor(openCache_->fileTypeCode(), openCache_->versionByte()),
+                                   indexLayoutOf(openCache_->listedGeneration()),
                                    openCache_->fileName());
             },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },
@@ -39,6 +39,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                     showErrorsCard();
             },
             [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); },
+            {},
             [this](GalleryCommand command, int itemIndex, bool pictureShown) {
                 if (!pictureShown)
                     warnNoImage();
@@ -59,7 +60,7 @@ void TForm1::setupThumbView()
         },
         &strings_,
         [this] {
-            return openCache_ ? LastDrawing{openCache_->typeName(), openCache_->thumbInfo.get()} : LastDrawing{};
+            return openCache_ ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get()} : LastDrawing{};
         });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.
@@ -68,7 +69,7 @@ void TForm1::setupThumbView()
         ThumbViewHost host = thumbViewHost(0);
         host.openCache = [] { return static_cast<TthumbCache*>(nullptr); }; // nothing to draw for a map
         mapWindow->reset();
-        *mapWindow = std::make_unique<TthumbView1>(std::move(host), QStringLiteral("main"));
+        *mapWindow = std::make_unique<TthumbView1>(std::move(host), ThumbViewMode::main);
         (*mapWindow)->applyLanguage();
         return (*mapWindow)->mapTexts();
     };
@@ -82,7 +83,7 @@ void TForm1::thumbImgClick(int itemIndex)
     if (itemIndex < 0)
         return;
     stopPageShow();
-    TthumbView1 view(thumbViewHost(itemIndex), QStringLiteral("main"), this);
+    TthumbView1 view(thumbViewHost(itemIndex), ThumbViewMode::main, this);
     thumbView_ = &view;
     view.exec();
     thumbView_ = nullptr;

@@ -20,7 +20,7 @@ void TForm1::applyLanguage()
     retitleListColumns();
     menuButton_->setToolTip(t.S(Text::HideMenu));
     actions_.applyLanguage(t);
-    const int categories[] = {5, 205, 110, 7};
+    const int categories[] = {Text::File, Text::ThumbnailGallery, Text::ThumbnailDatabases, Text::Help};
     for (int i = 0; i < 4; ++i)
         catMenuItems_->setCategoryCaption(i, t.S(categories[i]));
     for (int i = 0; i < HelpPage::kTrees; ++i)

@@ -44,7 +44,7 @@ QAction* newAction(QObject* owner, const char* name, int image)
 
 } // namespace
 
-TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner)
+TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
     : QDialog(owner), beep([] { QApplication::beep(); }), host_(std::move(host)), mode_(mode)
 {
     setObjectName(QStringLiteral("thumbView1"));
@@ -53,10 +53,13 @@ TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner
     buildLayout();
     FormResize();
 
-    if (mode_ == QLatin1String("main")) {
+    if (mode_ == ThumbViewMode::main) {
         currentIndex_ = host_.startIndex;
         indexBound_ = host_.source.count();
         firstIndex_ = 0;
+        // The report commands wait for a host that runs them; report mode hides them.
+        for (QAction* resting : {addToReportAct, searchInReportsAct})
+            resting->setEnabled(false);
         if (host_.thumbnailCommand) {
             const std::pair<QAction*, GalleryCommand> commands[] = {{addToReportAct, GalleryCommand::AddToReport},
                                                                      {searchInReportsAct, GalleryCommand::SearchThumbnail}};
@@ -67,10 +70,10 @@ TthumbView1::TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner
                 });
             }
         }
-    }
-    // "report": the stored thumbnails come with the report store; until then the window has no
-    // content to walk and draws nothing, as for a report without content.
-    if (mode_ == QLatin1String("report")) {
+    } else {
+        startReportWalk();
+        // The PDF command is offered once there is a document to make.
+        CreatePDFfromSelected->setEnabled(bool(host_.report.createPdf));
         addToReportAct->setVisible(false);
         searchInReportsAct->setVisible(false);
     }
@@ -105,15 +108,16 @@ void TthumbView1::buildActions()
     slideShowOnAct = newAction(this, "slideShowOnAct", pageShowOn);
     slideShowOffAct = newAction(this, "slideShowOffAct", pageShowOff);
 
-    // The report commands wait for a host that runs them.
-    for (QAction* resting : {addToReportAct, searchInReportsAct})
-        resting->setEnabled(false);
-    connect(CreatePDFfromSelected, &QAction::triggered, this, &TthumbView1::CreatePDFfromSelectedExecute);
-
+    const bool report = mode_ == ThumbViewMode::report;
     connect(exitAct, &QAction::triggered, this, &TthumbView1::exitActExecute);
-    connect(LeftRotateAct, &QAction::triggered, this, &TthumbView1::LeftRotateActExecute);
-    connect(RightRotateAct, &QAction::triggered, this, &TthumbView1::RightRotateActExecute);
-    connect(extractThumbAct, &QAction::triggered, this, &TthumbView1::extractThumbActExecute);
+    connect(LeftRotateAct, &QAction::triggered, this,
+            report ? &TthumbView1::RepLeftRotateActExecute : &TthumbView1::LeftRotateActExecute);
+    connect(RightRotateAct, &QAction::triggered, this,
+            report ? &TthumbView1::RepRightRotateActExecute : &TthumbView1::RightRotateActExecute);
+    connect(extractThumbAct, &QAction::triggered, this,
+            report ? &TthumbView1::RepextractThumbActExecute : &TthumbView1::extractThumbActExecute);
+    connect(CreatePDFfromSelected, &QAction::triggered, this,
+            report ? &TthumbView1::RepCreatePDFfromSelectedExecute : &TthumbView1::CreatePDFfromSelectedExecute);
     connect(ActualSizeAct, &QAction::triggered, this, &TthumbView1::ActualSizeActExecute);
     connect(BestFitAct, &QAction::triggered, this, &TthumbView1::BestFitActExecute);
     connect(zoomInAct, &QAction::triggered, this, &TthumbView1::zoomInActExecute);
@@ -274,10 +278,10 @@ void TthumbView1::applyLanguage()
 {
     const StringTable& t = host_.strings;
     const std::pair<QAction*, int> hints[] = {
-        {exitAct, 191},         {LeftRotateAct, 12},      {RightRotateAct, 13},     {extractThumbAct, 24},
-        {CreatePDFfromSelected, 199}, {addToReportAct, 123}, {searchInReportsAct, 131}, {ActualSizeAct, 11},
-        {BestFitAct, 10},       {zoomInAct, 192},         {zoomOutAct, 193},        {prevAct, 195},
-        {nextAct, 196},         {slideShowOnAct, 197},    {slideShowOffAct, 198},
+        {exitAct, Text::Close},         {LeftRotateAct, Text::RotateLeft},      {RightRotateAct, Text::RotateRight},     {extractThumbAct, Text::ExtractCurrentThumbnail},
+        {CreatePDFfromSelected, Text::ExtractCurrentThumbnailIntoPDFFile}, {addToReportAct, Text::AddCurrentThumbnailToCustomDatabase}, {searchInReportsAct, Text::SearchCurrentThumbnailInAllCustom}, {ActualSizeAct, Text::ActualSize},
+        {BestFitAct, Text::BestFit},       {zoomInAct, Text::ZoomIn},         {zoomOutAct, Text::ZoomOut},        {prevAct, Text::PreviousThumbnail},
+        {nextAct, Text::NextThumbnail},         {slideShowOnAct, Text::ThumbnailShowStart},    {slideShowOffAct, Text::ThumbnailShowStop},
     };
     for (const auto& [action, number] : hints) {
         action->setText(t.S(number));
@@ -379,7 +383,7 @@ void TthumbView1::BestFitActExecute()
 
 void TthumbView1::draw()
 {
-    if (mode_ == QLatin1String("main"))
+    if (mode_ == ThumbViewMode::main)
         showCurrentItem(-1);
     else
         showCurrentRecord();
@@ -403,12 +407,18 @@ void TthumbView1::step(int next)
 
 void TthumbView1::nextActExecute()
 {
-    step(currentIndex_ >= indexBound_ - 1 ? firstIndex_ : currentIndex_ + 1);
+    if (mode_ == ThumbViewMode::report)
+        step(neighbourId(true));
+    else
+        step(currentIndex_ >= indexBound_ - 1 ? firstIndex_ : currentIndex_ + 1);
 }
 
 void TthumbView1::prevActExecute()
 {
-    step(currentIndex_ <= firstIndex_ ? indexBound_ - 1 : currentIndex_ - 1);
+    if (mode_ == ThumbViewMode::report)
+        step(neighbourId(false));
+    else
+        step(currentIndex_ <= firstIndex_ ? indexBound_ - 1 : currentIndex_ - 1);
 }
 
 void TthumbView1::zoomBy(int n)
@@ -529,6 +539,7 @@ void TthumbView1::progressTimerTimer()
 void TthumbView1::exitActExecute()
 {
     slideShowOffActExecute();
+    contentClone_.close();
     close();
 }
 
@@ -558,7 +569,7 @@ bool TthumbView1::pictureEmpty() const
 
 int TthumbView1::mainItemWithPicture()
 {
-    if (mode_ != QLatin1String("main"))
+    if (mode_ != ThumbViewMode::main)
         return -1;
     if (pictureEmpty()) {
         if (host_.reportNoImage)

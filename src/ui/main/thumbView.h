@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/gallery/gallery_commands.h"
+#include "platform/recordset.h"
 #include "ui/main/thumbView_zoom.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CellPicture;
 class LogSink;
@@ -26,6 +28,23 @@ class StringTable;
 class ThumbnailSource;
 class TthumbCache;
 struct ThumbViewMapTexts;
+
+// What the window walks: the main window's thumbnail list, or the thumbnails stored in a report.
+enum class ThumbViewMode { main, report };
+
+// What the window needs of the report window in report mode. Every member may be left empty.
+struct ReportViewHooks {
+    // The selected report's content rows; the window walks a copy of them and starts on the current row.
+    platform::Recordset* content = nullptr;
+    // Draws the thumbnail of the row into `target`; the frame count, 0 when nothing was drawn.
+    std::function<int(QImage& target, platform::Recordset& row)> draw;
+    // Rebuilds the details tree from the row and its source file.
+    std::function<void(QTreeWidget* tree, platform::Recordset& row)> fillDetails;
+    // The report window's single extraction of the row: folder dialog, write, messages.
+    std::function<void(platform::Recordset& row)> extract;
+    // The one-thumbnail PDF document of the content row with this Id.
+    std::function<void(int contentId)> createPdf;
+};
 
 // What the single-thumbnail window needs of the main window.
 struct ThumbViewHost {
@@ -48,8 +67,10 @@ struct ThumbViewHost {
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.
     std::function<void(int itemIndex)> reportNoImage;
-    // The main window's one-thumbnail PDF document of item n ("main" mode).
+    // The main window's one-thumbnail PDF document of item n (main mode).
     std::function<void(int itemIndex)> createPdf;
+    // Report mode only.
+    ReportViewHooks report;
     // The add-to-report and search commands on item n, told whether the window shows a picture of it;
     // empty: the commands are offered disabled.
     std::function<void(GalleryCommand command, int itemIndex, bool pictureShown)> thumbnailCommand;
@@ -59,13 +80,14 @@ struct ThumbViewHost {
 // through the list with wrap-around, zooms, drags a zoomed picture, turns it, extracts it at the size
 // chosen and runs a timed slide show. Run modally by its creator, which deletes it afterwards.
 //
-// Modes: "main" walks the main window's thumbnail list. "report" walks a report's stored thumbnails;
-// until the report store exists it has nothing to walk and draws nothing. The PDF command is shown but
-// rests until the PDF writer is there.
+// Modes: main walks the main window's thumbnail list by list index; its add-to-report and search
+// commands run through the host. report walks a copy of a report's content rows by their Id, in
+// ascending order of the Ids that exist; rotation turns the picture shown, extraction writes the
+// record shown and the PDF command documents it.
 class TthumbView1 : public QDialog {
     Q_OBJECT
 public:
-    TthumbView1(ThumbViewHost host, const QString& mode, QWidget* owner = nullptr);
+    TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner = nullptr);
     ~TthumbView1() override;
 
     // Hints of the actions, captions of the chooser and the tree, hint of the picture. Every activation.
@@ -106,6 +128,11 @@ public:
     void LeftRotateActExecute();
     void RightRotateActExecute();
     void extractThumbActExecute();
+    // Report mode: the record shown.
+    void RepLeftRotateActExecute();
+    void RepRightRotateActExecute();
+    void RepextractThumbActExecute();
+    void RepCreatePDFfromSelectedExecute();
     // "main" mode: the PDF document of the thumbnail shown, when it has a picture.
     void CreatePDFfromSelectedExecute();
     void brandImageClick();
@@ -119,8 +146,11 @@ public:
     void showCurrentRecord();
     void fillSizesRadioGroup(int itemIndex);
 
-    const QString& mode() const { return mode_; }
+    ThumbViewMode mode() const { return mode_; }
+    // Main mode: the list index shown; report mode: the Id of the stored thumbnail shown.
     int currentIndex() const { return currentIndex_; }
+    // The walk's lowest index and one past its highest: list indexes, or in report mode the lowest Id
+    // and the highest Id + 1 (the Ids between that exist are stepped to).
     int firstIndex() const { return firstIndex_; }
     int indexBound() const { return indexBound_; }
     const ZoomLimits& zoomLimits() const { return limits_; }
@@ -185,6 +215,11 @@ private:
     void FormResize();
     void draw();
     void step(int next);
+    void startReportWalk();
+    // After every drawing: the placement rule, and a running countdown starts again from 0.
+    void settlePicture();
+    // Report mode: the Id after or before the current one among those that exist, wrapping round.
+    int neighbourId(bool forward) const;
     void setCaption(const QString& tail);
     QSize panelClientSize() const;
     QSize boxSize() const;
@@ -193,7 +228,11 @@ private:
     int mainItemWithPicture();
 
     ThumbViewHost host_;
-    QString mode_;
+    ThumbViewMode mode_;
+    // Report mode: the window's own copy of the content rows (so that nothing else moves its cursor)
+    // and the Ids they hold, ascending.
+    platform::Recordset contentClone_;
+    std::vector<int> ids_;
     int activated_ = 0;
     ZoomLimits limits_;
     int firstIndex_ = 0;

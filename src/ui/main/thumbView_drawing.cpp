@@ -47,11 +47,7 @@ void TthumbView1::showCurrentItem(int sizeIndex)
 
     if (listed)
         thumbImage->turn(host_.source.angle(currentIndex_));
-    placeImage();
-    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
-        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
-        slideShowProgressBar->setValue(0);
-    }
+    settlePicture();
 
     ThumbDetailsTreeView->clear();
     if (!listed)
@@ -61,10 +57,13 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     showDetailGroups(*ThumbDetailsTreeView, details.groups);
 }
 
-void TthumbView1::showCurrentRecord()
+void TthumbView1::settlePicture()
 {
-    // The stored thumbnails of a report come with the report store; without them nothing is shown.
-    sizesChooserAct_->setVisible(false);
+    placeImage();
+    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
+        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
+        slideShowProgressBar->setValue(0);
+    }
 }
 
 void TthumbView1::setCaption(const QString& tail)

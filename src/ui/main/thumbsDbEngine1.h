@@ -147,6 +147,16 @@ public:
     void galleryCommand(GalleryCommand command, int itemIndex);
     QString itemDescription(int itemIndex) const;
     void openAsDialog(const QString& path);
+    // The folder dialog of the extractions (also the report window's); stores the choice as
+    // "LastDirOut". Empty when cancelled.
+    std::optional<QString> chooseOutputFolder();
+    // The process's own temporary folder, where files written for opening go.
+    QString privateTempDir() const;
+    // Opens a file written there for the purpose (nothing when it is gone): it is listed for shredding
+    // when the window closes, then handed to the system's program or to the one the user picks.
+    void openTemporaryFile(const QString& path, bool chooseProgram);
+    // The single-thumbnail window another window runs over this one; null when it has ended.
+    void setThumbView(TthumbView1* view) { thumbView_ = view; }
     // The services of a single-thumbnail window that starts at `startIndex`.
     ThumbViewHost thumbViewHost(int startIndex);
     // The open cache's information in the options window; nothing without an open cache.
@@ -278,8 +288,6 @@ private:
     // The end of an add: the report window shows what it got, then "Operation Complete" or the errors.
     void finishReportAdd();
     void warnNoImage();
-    // The folder dialog of the extractions; stores the choice as "LastDirOut". Empty when cancelled.
-    std::optional<QString> chooseOutputFolder();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);
     // Whether the gallery cell that shows item n has a picture.
@@ -295,7 +303,6 @@ private:
     // The first start's open of the user's own cache: only on the very first start, only a file.
     void openOwnCache(const QString& folder, const QString& path);
     EngineContext engineContext();
-    QString privateTempDir() const;
 
     // Declared before the seams and the store: the settings are read while the log records.
     MemoryLogSink log_;

@@ -48,13 +48,13 @@ private:
 
 } // namespace
 
-void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QString& typeName, const TfileInfo& info)
+void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, FileGeneration generation, const TfileInfo& info)
 {
     tree.clear();
     TreeFiller fill(tree, strings, info);
     QTreeWidgetItem* root = fill.addRoot();
 
-    const InfoFamily family = infoFamilyOf(typeName);
+    const InfoFamily family = infoFamilyOf(generation);
     switch (family) {
     case InfoFamily::xpDatabase:
         fill.addLabelledText(Text::Version, InfoSlot::xpCatalogVersion);
@@ -68,7 +68,7 @@ void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QStri
     }
     root->setExpanded(true);
 
-    for (const InfoGroup& group : fileInfoGroups(typeName))
+    for (const InfoGroup& group : fileInfoGroups(generation))
         if (isGroupShown(group, info))
             fill.addGroup(group);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/generation.h"
+
 #include <QString>
 
 class QTreeWidget;
@@ -10,4 +12,4 @@ struct TfileInfo;
 // the rows of its kind, then the header and size groups that kind records. Which rows and groups
 // appear is chosen by the cache's type name; empty texts never become rows, and the type name itself
 // is never shown. The size is written whole, as a 64-bit number.
-void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, const QString& typeName, const TfileInfo& info);
+void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, FileGeneration generation, const TfileInfo& info);

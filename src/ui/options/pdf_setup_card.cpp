@@ -219,8 +219,8 @@ void PdfSetupCard::applyCaptions()
     subjectLabel->setText(t.S(Text::Subject));
     keywordsLabel->setText(t.S(Text::Keywords));
     const std::pair<QCheckBox*, int> permissions[] = {
-        {assemblyCheckBox, 150}, {copyCheckBox, 151},        {printingCheckBox, 152},    {printing12CheckBox, 153},
-        {editAnnoCheckBox, 154}, {fillingAnnoCheckBox, 155}, {editContentCheckBox, 156}, {infoCopyCheckBox, 157},
+        {assemblyCheckBox, Text::AllowAssembly}, {copyCheckBox, Text::AllowCopy},        {printingCheckBox, Text::AllowPrinting},    {printing12CheckBox, Text::AllowDegradedPrinting},
+        {editAnnoCheckBox, Text::AllowModifyAnnotations}, {fillingAnnoCheckBox, Text::AllowFilling}, {editContentCheckBox, Text::AllowModifyTheContents}, {infoCopyCheckBox, Text::AllowCopyInformation},
     };
     for (const auto& [box, text] : permissions)
         box->setText(t.S(text));

@@ -84,13 +84,13 @@ void TpopupInfo1::place(OptionsCard card)
     move(at.left, at.top);
 }
 
-void TpopupInfo1::showFileInfo(const QString& typeName, const TfileInfo& info)
+void TpopupInfo1::showFileInfo(FileGeneration generation, const TfileInfo& info)
 {
     place(OptionsCard::fileInfo);
     const QString caption = seams_.strings.S(Text::FileDetails);
     setWindowTitle(caption);
     fileInfoCard_->label->setText(caption);
-    fillFileInfoTree(*fileInfoCard_->tree, seams_.strings, typeName, info);
+    fillFileInfoTree(*fileInfoCard_->tree, seams_.strings, generation, info);
     showCard(QStringLiteral("fileInfoCard"));
     update();
 }

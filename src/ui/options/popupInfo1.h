@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/generation.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
 #include "ui/options/report_chooser_card.h"
@@ -53,7 +54,7 @@ public:
     ~TpopupInfo1() override;
 
     // The open cache's information: its type name chooses the rows of its kind.
-    void showFileInfo(const QString& typeName, const TfileInfo& info);
+    void showFileInfo(FileGeneration generation, const TfileInfo& info);
     // `title` heads the list; every non-empty line becomes one row under it, unchanged.
     void showErrors(const QString& title, const QStringList& lines);
     // The disk search's file-name patterns, in order, all ticked.

@@ -151,7 +151,7 @@ void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScr
 {
     const StringTable& t = context_.strings;
     mapLabel0->setText(t.S(Text::ProgramMap));
-    const int titles[kTrees] = {226, 205, 6, 182, 110};
+    const int titles[kTrees] = {Text::SourceFiles, Text::ThumbnailGallery, Text::Actions, Text::Settings, Text::ThumbnailDatabases};
     for (int i = 0; i < kTrees; ++i) {
         trees_[static_cast<size_t>(i)]->clear();
         trees_[static_cast<size_t>(i)]->setToolTip(t.S(Text::ClickToExpandNarrow));

@@ -302,7 +302,7 @@ void SettingsPage::applyLanguage()
     bottomPanelLabel->setText(t.S(Text::BottomToolbarForThumbnailDuplicatedIn));
     rightPanelLabel->setText(t.S(Text::RightToolbarForThumbnailDuplicatedIn));
     const std::pair<QAction*, int> actions[] = {
-        {ActSetGalleryCardSelect, 205}, {ActSetLangCardSelect, 30}, {ActSetDelayCardSelect, 207}};
+        {ActSetGalleryCardSelect, Text::ThumbnailGallery}, {ActSetLangCardSelect, Text::Localization}, {ActSetDelayCardSelect, Text::Delays}};
     for (const auto& [action, number] : actions) {
         action->setText(t.S(number));
         action->setToolTip(t.S(number));

@@ -52,7 +52,7 @@ TEST_F(GalleryCardTest, AStoredHalfTurnAtActualSizeShowsSo)
     gallery_fixtures::fillList(list, 10);
     list.record(2)->angle = 2;
     list.record(2)->viewType = 1;
-    card->setupGallery(QStringLiteral("x.db"), QStringLiteral("winXP"));
+    card->setupGallery(QStringLiteral("x.db"), FileGeneration::xpDatabase);
     EXPECT_EQ(picture(2).picture(), FakeDrawer::picture(2).transformed(QTransform().rotate(180)));
     EXPECT_FALSE(picture(2).stretch());
     EXPECT_EQ(page().fitOffer(2), GalleryCommand::BestFit);
@@ -273,7 +273,7 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     card->showPage(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(picture(1).hasPicture());
-    card->setupGallery(QStringLiteral("/evidence/other.db"), QStringLiteral("win7"));
+    card->setupGallery(QStringLiteral("/evidence/other.db"), FileGeneration::win7Cache);
     for (int cell = 0; cell < page().cellCount(); ++cell) {
         if (!cellShown(cell)) {
             EXPECT_TRUE(picture(cell).emptyText().isEmpty()) << "a cell without an item says nothing";
@@ -363,7 +363,7 @@ TEST_F(GalleryCardTest, ALayoutChangeNeverAddressesAMissingCellOrAnotherItem)
     card->runCommand(55, GalleryCommand::RotateLeft);
     card->checkGalleryImg(60);
 
-    card->setupGallery(QStringLiteral("again.db"), QStringLiteral("win7"));
+    card->setupGallery(QStringLiteral("again.db"), FileGeneration::win7Cache);
     EXPECT_EQ(page().cellCount(), 6);
     EXPECT_EQ(card->pageCount(), 20);
     EXPECT_EQ(page().cellFooter(0), nullptr);
@@ -426,7 +426,7 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
     for (int i = 0; i < list.count(); i += 3)
         list.item(i).subItems = {QStringLiteral("96x96 256x256 1280x1280 1920x1920 2560x2560 WIDE ALT")};
     card->setLayoutSettings({1, 10, true, true});
-    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), QStringLiteral("win10idx"));
+    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), FileGeneration::win10Index);
     card->show();
     QCoreApplication::processEvents();
 
@@ -443,7 +443,7 @@ TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
     gallery_fixtures::fillList(list, 2);
     list.item(0).subItems = {QStringLiteral("__________\n__________")};
     card->setLayoutSettings({2, 5, true, true});
-    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), QStringLiteral("xpdb"));
+    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), FileGeneration::unknown);
     card->show();
     QCoreApplication::processEvents();
 

@@ -41,11 +41,11 @@ protected:
     }
 
     void open(int items, const GalleryLayout& layout = {5, 10, true, true},
-              const QString& typeName = QStringLiteral("win7"))
+              FileGeneration generation = FileGeneration::win7Cache)
     {
         gallery_fixtures::fillList(list, items);
         card->setLayoutSettings(layout);
-        card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), typeName);
+        card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), generation);
     }
 
     TGalleryPage& page() { return *card->galleryPage(); }

@@ -33,7 +33,7 @@ QStringList captionsOf(const ThumbList& list)
 // Captions of the list after sorting it by column and direction, as the sort box sorts it.
 QStringList sortedCaptions(ThumbList& list, const QString& typeName, int column, bool ascending)
 {
-    sortThumbList(list, typeName, column, ascending);
+    sortThumbList(list, generationOfTypeName(typeName), column, ascending);
     return captionsOf(list);
 }
 
@@ -72,13 +72,13 @@ TEST(SortCaptions, EntriesPerTypeName)
         SCOPED_TRACE(c.typeName);
         QStringList captions;
         int expectedColumn = 0;
-        for (const TsortList& entry : sortEntries(strings, typeName)) {
+        for (const TsortList& entry : sortEntries(strings, generationOfTypeName(typeName))) {
             EXPECT_EQ(entry.column, expectedColumn++);
             captions.append(entry.caption);
         }
         EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(getSortCaption(strings, typeName, 3), QString());
-        EXPECT_EQ(getSortCaption(strings, typeName, -1), QString());
+        EXPECT_EQ(getSortCaption(strings, generationOfTypeName(typeName), 3), QString());
+        EXPECT_EQ(getSortCaption(strings, generationOfTypeName(typeName), -1), QString());
     }
 }
 
@@ -163,7 +163,7 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
         for (int column = 0; column <= 3; ++column) {
             for (const bool ascending : {true, false}) {
                 SCOPED_TRACE(testing::Message() << typeName << " column " << column << (ascending ? " up" : " down"));
-                const auto less = sortComparison(QString::fromLatin1(typeName), column, ascending);
+                const auto less = sortComparison(generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
                 const auto equivalent = [&](const ThumbListItem& a, const ThumbListItem& b) {
                     return !less(a, b) && !less(b, a);
                 };
@@ -210,8 +210,8 @@ TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
                 ThumbList byKeys;
                 fill(byComparison);
                 fill(byKeys);
-                byComparison.sort(sortComparison(QString::fromLatin1(typeName), column, ascending));
-                sortThumbList(byKeys, QString::fromLatin1(typeName), column, ascending);
+                byComparison.sort(sortComparison(generationOfTypeName(QString::fromLatin1(typeName)), column, ascending));
+                sortThumbList(byKeys, generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
                 ASSERT_EQ(byKeys.count(), byComparison.count());
                 for (int i = 0; i < byKeys.count(); ++i) {
                     EXPECT_EQ(byKeys.item(i).caption, byComparison.item(i).caption) << i;

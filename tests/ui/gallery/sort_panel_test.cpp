@@ -56,7 +56,7 @@ protected:
 
 TEST_F(SortPanelTest, FillingSelectsNumberWithoutSorting)
 {
-    panel.fillSortCombo(QStringLiteral("winXP"));
+    panel.fillSortCombo(FileGeneration::xpDatabase);
     ASSERT_EQ(panel.entryCount(), 3);
     EXPECT_EQ(panel.sortCombEx()->itemText(1), QStringLiteral("Original Name"));
     EXPECT_EQ(panel.sortCombEx()->currentIndex(), 0);
@@ -68,16 +68,16 @@ TEST_F(SortPanelTest, FillingSelectsNumberWithoutSorting)
     EXPECT_EQ(order(), (QStringList{"3", "1", "2"}));
     EXPECT_EQ(sorts, 0);
 
-    panel.fillSortCombo(QStringLiteral("bruteForce"));
+    panel.fillSortCombo(FileGeneration::carving);
     EXPECT_EQ(panel.entryCount(), 1);
-    panel.fillSortCombo(QString());
+    panel.fillSortCombo(FileGeneration::none);
     EXPECT_EQ(panel.entryCount(), 0);
     EXPECT_EQ(panel.sortCombEx()->count(), 0);
 }
 
 TEST_F(SortPanelTest, ChoosingTheCurrentEntryTurnsTheOrderRound)
 {
-    panel.fillSortCombo(QStringLiteral("winXP"));
+    panel.fillSortCombo(FileGeneration::xpDatabase);
     panel.sortCombExChange(0);
     EXPECT_EQ(order(), (QStringList{"3", "2", "1"}));
     EXPECT_FALSE(panel.sortState().ascending);
@@ -99,7 +99,7 @@ TEST_F(SortPanelTest, ChoosingTheCurrentEntryTurnsTheOrderRound)
 
 TEST_F(SortPanelTest, AChoiceByTheUserSortsThroughTheBox)
 {
-    panel.fillSortCombo(QStringLiteral("win8"));
+    panel.fillSortCombo(FileGeneration::win8Cache);
     emit panel.sortCombEx()->activated(0);
     EXPECT_EQ(order(), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(sorts, 1);
@@ -109,7 +109,7 @@ TEST_F(SortPanelTest, AChoiceByTheUserSortsThroughTheBox)
 // would extract some thumbnails twice and silently skip others.
 TEST_F(SortPanelTest, AChoiceWhileWorkWalksTheListIsRefused)
 {
-    panel.fillSortCombo(QStringLiteral("winXP"));
+    panel.fillSortCombo(FileGeneration::xpDatabase);
     panel.sortCombExChange(2);
     busy = true;
     for (int row : {1, 2}) {
@@ -133,7 +133,7 @@ TEST_F(SortPanelTest, AChoiceWhileWorkWalksTheListIsRefused)
 TEST_F(SortPanelTest, AnEmptyListKeepsItsState)
 {
     list.clear();
-    panel.fillSortCombo(QStringLiteral("win7"));
+    panel.fillSortCombo(FileGeneration::win7Cache);
     panel.sortCombExChange(0);
     EXPECT_TRUE(panel.sortState().ascending);
     panel.listCleared();
@@ -144,7 +144,7 @@ TEST_F(SortPanelTest, AnEmptyListKeepsItsState)
 
 TEST_F(SortPanelTest, ALanguageChangeRecaptionsButKeepsAnEmptyText)
 {
-    panel.fillSortCombo(QStringLiteral("win7"));
+    panel.fillSortCombo(FileGeneration::win7Cache);
     panel.sortCombExChange(0);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -30,7 +30,7 @@ struct SourceGallery : ::testing::Test {
             GalleryServices{source, nullptr, strings, log, dialogs, {}, [] { return true; }, {}});
         card->resize(1000, 700);
         card->setLayoutSettings({4, 5, true, true});
-        card->setupGallery(QStringLiteral("/cases/report.db"), QStringLiteral("report"));
+        card->setupGallery(QStringLiteral("/cases/report.db"), FileGeneration::unknown);
     }
 
     TGalleryPage& page() { return *card->galleryPage(); }

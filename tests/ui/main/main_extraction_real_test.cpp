@@ -94,7 +94,7 @@ TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
                                    {{0x1234, {}, {{k256, fixtures::solidJpeg(200, 150, Qt::blue)}, {k96, small}}}});
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->indexPath);
-    TthumbView1 view(w.thumbViewHost(0), QStringLiteral("main"), &w);
+    TthumbView1 view(w.thumbViewHost(0), ThumbViewMode::main, &w);
     ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
     QList<QAbstractButton*> buttons;
     for (QObject* child : view.sizesRadioGroup->children())

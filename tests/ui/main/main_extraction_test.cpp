@@ -273,7 +273,7 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
     for (int item : {3, 4, 5})
         setItemChecked(w.thumbList(), item, true);
     SortPanel& sort = *w.gallery()->sortPanel();
-    sort.fillSortCombo(QStringLiteral("win7")); // the entries of a Windows 7 cache file
+    sort.fillSortCombo(FileGeneration::win7Cache); // the entries of a Windows 7 cache file
     extraction.whileWriting = [&sort] { sort.sortCombExChange(0); };
     harness.dialogs.paths = {outFolder};
     harness.dialogs.answers = {Button::No, Button::No};

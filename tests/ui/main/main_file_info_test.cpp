@@ -94,7 +94,7 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
             EXPECT_GT(tree.topLevelItem(g)->childCount(), 0);
         }
         if (qEnvironmentVariableIsSet("PELLUCID_GRAB_DIR")) {
-            options.showFileInfo(w.openCache()->typeName(), w.openCache()->fileInfo());
+            options.showFileInfo(w.openCache()->generation(), w.openCache()->fileInfo());
             options.show();
             options.grab().save(qEnvironmentVariable("PELLUCID_GRAB_DIR") + QStringLiteral("/19-file-info-%1.png").arg(QString::fromLatin1(c.typeName)));
             options.hide();

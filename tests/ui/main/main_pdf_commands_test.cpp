@@ -120,7 +120,7 @@ TEST_F(MainPdfCommands, AGalleryCellMakesADocumentOfItsThumbnailOfEachKind)
 
 TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
 {
-    TthumbView1 view(w().thumbViewHost(0), QStringLiteral("main"), &w());
+    TthumbView1 view(w().thumbViewHost(0), ThumbViewMode::main, &w());
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
@@ -166,10 +166,15 @@ TEST_F(MainPdfCommands, AFailedDocumentLeavesNoFileAndOpensNothing)
 {
     const QString blocker = harness.makeFile("files", QStringLiteral("blocker"));
     const QString folder = QDir::toNativeSeparators(blocker + QStringLiteral("/inside")) + QDir::separator();
+    // The remembered folder is gone: the dialog opens with none chosen.
+    w().settings().lastPdfDir = harness.dir.path() + QStringLiteral("/gone/");
     harness.dialogs.paths = {folder};
     harness.dialogs.answers = {Button::Ok, Button::Yes};
     script->then(pdfCard(0));
     w().gallery()->runCommand(0, GalleryCommand::CreatePdf);
+    ASSERT_FALSE(harness.dialogs.calls.empty());
+    EXPECT_EQ(harness.dialogs.calls[0].kind, QStringLiteral("chooseFolder"));
+    EXPECT_TRUE(harness.dialogs.calls[0].text.isEmpty());
     ASSERT_EQ(harness.dialogs.messageCount(), 1);
     EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error);
     EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("Unable to Create: ") + folder + QStringLiteral("report00001.pdf"));

@@ -51,7 +51,7 @@ struct ThumbViewOverFiles : ::testing::Test {
 
     std::unique_ptr<TthumbView1> view(TForm1& w, int item)
     {
-        return std::make_unique<TthumbView1>(w.thumbViewHost(item), QStringLiteral("main"), &w);
+        return std::make_unique<TthumbView1>(w.thumbViewHost(item), ThumbViewMode::main, &w);
     }
 
     WindowHarness harness;

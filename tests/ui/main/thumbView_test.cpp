@@ -66,6 +66,7 @@ struct ThumbViewFixture : ::testing::Test {
                 start,
                 [this](int item) { noImageReports.push_back(item); },
                 {},
+                {},
                 [this](GalleryCommand command, int item, bool shown) {
                     thumbnailCommands.push_back({command, item, shown});
                 }};
@@ -73,7 +74,7 @@ struct ThumbViewFixture : ::testing::Test {
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
     {
-        auto view = std::make_unique<TthumbView1>(host(start), QStringLiteral("main"));
+        auto view = std::make_unique<TthumbView1>(host(start), ThumbViewMode::main);
         view->beep = [this] { ++beeps; };
         return view;
     }
@@ -149,7 +150,7 @@ TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPictur
     // Without a host that runs them they are offered disabled and do nothing.
     ThumbViewHost bare = host(0);
     bare.thumbnailCommand = nullptr;
-    TthumbView1 resting(std::move(bare), QStringLiteral("main"));
+    TthumbView1 resting(std::move(bare), ThumbViewMode::main);
     resting.addToReportAct->trigger();
     EXPECT_FALSE(resting.addToReportAct->isEnabled());
     EXPECT_FALSE(resting.searchInReportsAct->isEnabled());
@@ -161,7 +162,7 @@ TEST_F(ThumbViewFixture, TheWindowShowsWhatItsSourceTells)
 {
     gallery_fixtures::FakeSource stored(137);
     stored.setAngle(130, 1);
-    TthumbView1 view(host(130, stored), QStringLiteral("main"));
+    TthumbView1 view(host(130, stored), ThumbViewMode::main);
     EXPECT_EQ(view.indexBound(), 137);
     EXPECT_EQ(stored.drawn, std::vector<int>{130});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 131. stored 130.jpg"));
@@ -483,16 +484,6 @@ TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)
     EXPECT_EQ(view->ThumbDetailsTreeView->topLevelItemCount(), 0);
     view->nextActExecute();
     EXPECT_EQ(view->currentIndex(), 0) << "past the end wraps to the first";
-}
-
-TEST_F(ThumbViewFixture, TheReportModeHasNothingToWalkYet)
-{
-    fillList(2);
-    TthumbView1 view(host(), QStringLiteral("report"));
-    EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(view.sizesRadioGroup->isHidden());
-    view.nextActExecute();
-    EXPECT_TRUE(draws.empty());
 }
 
 TEST_F(ThumbViewFixture, TheProgramMapReadsTheWindowsTexts)

@@ -54,7 +54,7 @@ QStringList outlineFor(const QString& typeName, const TfileInfo& info)
     StringTable strings;
     QTreeWidget tree;
     tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("left from the last showing")}));
-    fillFileInfoTree(tree, strings, typeName, info);
+    fillFileInfoTree(tree, strings, generationOfTypeName(typeName), info);
     EXPECT_FALSE(treeHasIcons(tree));
     return treeOutline(tree);
 }

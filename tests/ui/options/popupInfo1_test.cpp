@@ -50,7 +50,7 @@ TEST(OptionsWindow, IsReachedThroughItsGlobalPointerWhileItLives)
 TEST(OptionsWindow, TheFileInformationCardShowsTheOpenCache)
 {
     OptionsWindowHarness h;
-    h.window->showFileInfo(QStringLiteral("winXP"), xpInfo());
+    h.window->showFileInfo(FileGeneration::xpDatabase, xpInfo());
     const int result = h.runModal([&h] {
         TpopupInfo1& w = *h.window;
         EXPECT_EQ(w.windowTitle(), QStringLiteral("File Details"));
@@ -129,7 +129,7 @@ TEST(OptionsWindow, EscapeClosesEveryCardWithCancel)
         std::function<QWidget*()> focus;
     };
     const CardCase cases[] = {
-        {"fileInfoCard", [&w] { w.showFileInfo(QStringLiteral("winXP"), xpInfo()); }, [&w] { return w.fileInfoCard().tree; }},
+        {"fileInfoCard", [&w] { w.showFileInfo(FileGeneration::xpDatabase, xpInfo()); }, [&w] { return w.fileInfoCard().tree; }},
         {"errorsCard", [&w] { w.showErrors(QStringLiteral("t"), {QStringLiteral("line")}); }, [&w] { return w.errorsCard().tree; }},
         {"masksCard", [&w] { w.showMasks(kMasks); }, [&w] { return w.masksCard().maskCheckListBox; }},
         {"pdfSetUpCard", [&w] { w.showPdfSetup(true); }, [&w] { return w.pdfSetUpCard().titleEdit; }},
@@ -173,7 +173,7 @@ TEST(OptionsWindow, EveryShowRoutineSizesAndCentresTheWindow)
         EXPECT_EQ(w.pos(), QPoint((c.screenWidth - c.masks.width()) / 2, (1024 - c.masks.height()) / 2));
         w.showPdfSetup(true);
         EXPECT_EQ(w.size(), c.pdf);
-        w.showFileInfo(QStringLiteral("win10"), xpInfo());
+        w.showFileInfo(FileGeneration::win10Cache, xpInfo());
         EXPECT_EQ(w.size(), c.fileInfo);
         w.showErrors(QStringLiteral("t"), {});
         EXPECT_EQ(w.size(), c.fileInfo);
