@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+#include <utility>
 
 TReporter1* Reporter1 = nullptr;
 report_store::TDM1* DM1 = nullptr;
@@ -48,7 +49,7 @@ const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("Repo
 // relative to whatever the current folder happens to be would scatter reports.
 QString makeStoreFolder(const QString& appData)
 {
-    const QString folder = report_store::storeFolderIn(appData);
+    QString folder = report_store::storeFolderIn(appData);
     if (appData.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
         throw std::runtime_error(
             (QStringLiteral("Cannot create ") + QDir::toNativeSeparators(folder) + QStringLiteral(" directory."))
@@ -59,7 +60,7 @@ QString makeStoreFolder(const QString& appData)
 } // namespace
 
 TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(seams)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(std::move(seams))
 {
     setObjectName(QStringLiteral("Reporter1"));
     const QString appData = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::appData) : QString();
