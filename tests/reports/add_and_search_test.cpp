@@ -178,8 +178,9 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
         hits.moveTo(2);
         chosen = {r->dm().reportsADS.asInteger(QStringLiteral("Id")),
                   r->dm().report_contentADS.asInteger(QStringLiteral("Id"))};
-        if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty())
+        if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
             EXPECT_TRUE(r->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/22-report-window-real-set.png")));
+        }
         r->close();
     });
     h.main.dialogs.calls.clear();
