@@ -1,6 +1,7 @@
 #include "report_store/cache_item_adder.h"
 
 #include "opencache/thumbCache.h"
+#include "base/file_info_groups.h"
 #include "base/thumb_list.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
@@ -34,8 +35,10 @@ SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
     source.Thumbnails = cache.context().list.count();
     source.Version = cache.versionByte();
     source.WinType = cache.typeName();
-    for (int i = 1; i <= 30; ++i)
-        source.FileHeaders << cache.fileInfo().text(i);
+    // An XP database's thumbnails share one picture size; the caches of later systems hold many.
+    if (infoFamilyOf(cache.generation()) == InfoFamily::xpDatabase)
+        source.ImageDimension = QString(cache.fileInfo().text(InfoSlot::xpPictureSize)).remove(QLatin1Char(' '));
+    source.FileHeaders = fileHeaderLines(cache.generation(), cache.fileInfo()).mid(0, 30);
     return source;
 }
 

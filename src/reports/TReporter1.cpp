@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+#include <utility>
 
 TReporter1* Reporter1 = nullptr;
 report_store::TDM1* DM1 = nullptr;
@@ -48,7 +49,7 @@ const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("Repo
 // relative to whatever the current folder happens to be would scatter reports.
 QString makeStoreFolder(const QString& appData)
 {
-    const QString folder = report_store::storeFolderIn(appData);
+    QString folder = report_store::storeFolderIn(appData);
     if (appData.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
         throw std::runtime_error(
             (QStringLiteral("Cannot create ") + QDir::toNativeSeparators(folder) + QStringLiteral(" directory."))
@@ -59,7 +60,7 @@ QString makeStoreFolder(const QString& appData)
 } // namespace
 
 TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(seams)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(std::move(seams))
 {
     setObjectName(QStringLiteral("Reporter1"));
     const QString appData = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::appData) : QString();
@@ -127,6 +128,7 @@ void TReporter1::FormCreate()
     connectExportCommands();
     connectContentCommands();
     connectDataModule();
+    connectImportProgress();
 }
 
 report_store::TDM1& TReporter1::createDataModule()
@@ -169,6 +171,25 @@ void TReporter1::connectDataModule()
         dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
     };
     gallery().setContent(&module.report_contentADS, std::move(hooks));
+}
+
+void TReporter1::connectImportProgress()
+{
+    report_store::StoreSession& session = store();
+    TForm1& main = seams_.main;
+    session.setOverallProgress = [this, &main](qint64 current, qint64 total) {
+        // Every start (0) shows the progress card again; the card to go back to is the one before the first.
+        if (current == 0 && mainCardBeforeImport_.isEmpty())
+            mainCardBeforeImport_ = main.activeCardName();
+        main.setOverallProgress(current, total);
+        if (current == total && !mainCardBeforeImport_.isEmpty()) {
+            main.setActiveCard(mainCardBeforeImport_);
+            mainCardBeforeImport_.clear();
+        }
+    };
+    session.setStepProgress = [&main](qint64 current, qint64 total) { main.setStepProgress(current, total); };
+    session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
+    session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
 }
 
 void TReporter1::connectGrids()

@@ -106,6 +106,12 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::AddToReport:
+        ActionAddSelectedtoReportExecute(itemIndex);
+        return;
+    case GalleryCommand::SearchThumbnail:
+        ActionSearchSelectedThumbnailExecute(itemIndex);
+        return;
     case GalleryCommand::CreatePdf:
         stopPageShow();
         if (!cellShowsPicture(itemIndex)) {
@@ -116,7 +122,7 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
         ActionCreatePDFfromSelectedExecute(itemIndex);
         return;
     default:
-        // Report and search commands come with the reports; until then the gallery offers them disabled.
+        // The picture commands are the gallery's own.
         return;
     }
 }
