@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     ReadCatalog14(ctx, state, name);
     for (int i = 0; i < list.count() && i < 32; ++i)
-        ShowThumbnail14(ctx, state, name, list.record(i)->streamName, [](StreamHeaderKind, ByteSpan) {});
+        ShowThumbnail14(ctx, state, name, list.record(i)->streamName(), [](StreamHeaderKind, ByteSpan) {});
     FindClose14(state);
     return 0;
 }

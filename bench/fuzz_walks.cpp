@@ -31,7 +31,7 @@ void checkCacheRecords(const ThumbList& list, CacheLayout layout, qint64 size)
     for (int i = 0; i < list.count(); ++i) {
         const TaList& r = *list.item(i).record;
         require(r.entryPosition >= 0 && r.entryPosition + cacheEntryHeaderLength(layout) <= size);
-        require(r.caption == QString::number(i + 1));
+        require(r.caption() == QString::number(i + 1));
         if (r.dataLength < 0) {
             require(r.dataLength == -1 && r.endPosition == r.dataPosition);
             continue;
@@ -55,7 +55,7 @@ void checkIndexRecords(const ThumbList& list, qint64 size)
                                                                        : IndexVersion::Win10);
         require(r.entryPosition >= layout.firstEntry && r.entryPosition + layout.entryLength <= size);
         require((r.entryPosition - layout.firstEntry) % layout.entryLength == 0);
-        require(r.sizeRankText == QStringLiteral("00"));  // no cache files lie beside a fuzzed index
+        require(r.sizeRankText() == QStringLiteral("00"));  // no cache files lie beside a fuzzed index
         for (quint32 offset : r.sizeOffsets)
             require(offset != 0xFFFFFFFFu);
     }

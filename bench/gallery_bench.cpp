@@ -68,12 +68,11 @@ void fillSynthetic(ThumbList& list, int count)
     ThumbListUpdate bracket(list);
     for (int number = 1; number <= count; ++number) {
         auto record = std::make_unique<TaList>();
-        record->caption = QString::number(number);
+        record->setNumber(number);
         record->hash = 0x9E3779B97F4A7C15ull * static_cast<quint64>(number);
-        record->sizeRankText = QStringLiteral("%1").arg(number % 14, 2, 10, QLatin1Char('0'));
+        record->setSizeRank(number % 14);
         list.add(std::move(record), {QStringLiteral("%1").arg(0x9E3779B97F4A7C15ull * number, 16, 16, QLatin1Char('0')),
                                      QString()});
-        list.item(list.count() - 1).caption = QString::number(number);
     }
 }
 

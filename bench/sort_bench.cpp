@@ -30,13 +30,12 @@ void fill(ThumbList& list, int items)
     std::mt19937 random(17);
     for (int i = 0; i < items; ++i) {
         auto record = std::make_unique<TaList>();
-        record->caption = QString::number(i + 1);
-        // Folders and dates repeat as they do in a real cache; sizes take a handful of ranks.
-        record->name = QStringLiteral("C:\\Users\\examiner\\Pictures\\%1\\IMG_%2.JPG").arg(random() % 300).arg(random() % 100000);
-        record->dateText = QStringLiteral("2021-%1-%2").arg(1 + random() % 12, 2, 10, QLatin1Char('0')).arg(1 + random() % 28, 2, 10, QLatin1Char('0'));
-        record->fileTimeText = QString::number(132000000000000000LL + static_cast<qint64>(random()) * 1000);
-        record->sizeRankText = QStringLiteral("%1").arg(random() % 16, 2, 10, QLatin1Char('0'));
-        const QStringList subItems{record->name, record->dateText, QString(), QString()};
+        record->setNumber(i + 1);
+        // Folders and times repeat as they do in a real cache; sizes take a handful of ranks.
+        record->setName(QStringLiteral("C:\\Users\\examiner\\Pictures\\%1\\IMG_%2.JPG").arg(random() % 300).arg(random() % 100000));
+        record->setFileTime(132000000000000000ULL + static_cast<quint64>(random() % 1000) * 864000000000ULL);
+        record->setSizeRank(static_cast<int>(random() % 16));
+        const QStringList subItems{record->name(), record->dateText(), QString(), QString()};
         list.add(std::move(record), subItems);
     }
 }
@@ -85,8 +84,8 @@ int main(int argc, char** argv)
                 const int column = panel.entry(row).column;
                 bool ordered = true;
                 for (int i = 1; i < list.count() && ordered && column == 0; ++i) {
-                    const int a = list.item(i - 1).caption.toInt();
-                    const int b = list.item(i).caption.toInt();
+                    const int a = list.item(i - 1).caption().toInt();
+                    const int b = list.item(i).caption().toInt();
                     ordered = ascending ? a < b : a > b;
                 }
                 const QString what = QStringLiteral("%1 %2 %3").arg(typeName, panel.entry(row).caption,

@@ -12,87 +12,157 @@
 
 namespace platform { class CompoundFile; }
 
-// The sizes a cache file can hold, in the order of TaList::sizeOffsets. 1600 is Windows 8.1's own size.
+// The sizes a cache file can hold. 1600 is Windows 8.1's own size.
 enum class CacheSize {
     s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM, s1600,
 };
 constexpr int kCacheSizeCount = 16;
+// The most cache offsets one index entry holds (Windows 10's).
+constexpr int kIndexSizeCount = 14;
 
-// N texts that take no memory until one is written: every listed thumbnail has entry-header texts, but
-// only the shown ones fill them, and a large index lists hundreds of thousands of records.
+// What a record learns only when its thumbnail is shown: the entry-header texts of the details and the
+// picture's size. Takes no memory until something is written: a large index lists hundreds of thousands
+// of records, and only the shown ones fill it.
 template <size_t N>
 class TextsOnDemand {
 public:
     TextsOnDemand() = default;
-    TextsOnDemand(const TextsOnDemand& other)
-        : texts_(other.texts_ ? std::make_unique<std::array<QString, N>>(*other.texts_) : nullptr) {}
+    TextsOnDemand(const TextsOnDemand& other) : shown_(other.shown_ ? std::make_unique<Shown>(*other.shown_) : nullptr) {}
     TextsOnDemand& operator=(const TextsOnDemand& other)
     {
         if (this != &other)
-            texts_ = other.texts_ ? std::make_unique<std::array<QString, N>>(*other.texts_) : nullptr;
+            shown_ = other.shown_ ? std::make_unique<Shown>(*other.shown_) : nullptr;
         return *this;
     }
     TextsOnDemand(TextsOnDemand&&) noexcept = default;
     TextsOnDemand& operator=(TextsOnDemand&&) noexcept = default;
 
     static constexpr size_t size() { return N; }
-    QString& operator[](size_t i) { return made()[i]; }
-    const QString& operator[](size_t i) const { return shown()[i]; }
-    QString& at(size_t i) { return made().at(i); }
-    const QString& at(size_t i) const { return shown().at(i); }
-    void fill(const QString& text) { made().fill(text); }
-    QString* begin() { return made().begin(); }
-    QString* end() { return made().end(); }
-    const QString* begin() const { return shown().begin(); }
-    const QString* end() const { return shown().end(); }
+    QString& operator[](size_t i) { return made().texts[i]; }
+    const QString& operator[](size_t i) const { return shown().texts[i]; }
+    QString& at(size_t i) { return made().texts.at(i); }
+    const QString& at(size_t i) const { return shown().texts.at(i); }
+    void fill(const QString& text) { made().texts.fill(text); }
+    QString* begin() { return made().texts.begin(); }
+    QString* end() { return made().texts.end(); }
+    const QString* begin() const { return shown().texts.begin(); }
+    const QString* end() const { return shown().texts.end(); }
+
+    int pictureWidth() const { return shown().width; }
+    int pictureHeight() const { return shown().height; }
+    void setPictureSize(int width, int height)
+    {
+        made().width = width;
+        made().height = height;
+    }
 
 private:
-    std::array<QString, N>& made()
+    struct Shown {
+        std::array<QString, N> texts;
+        int width = 0;
+        int height = 0;
+    };
+    Shown& made()
     {
-        if (!texts_)
-            texts_ = std::make_unique<std::array<QString, N>>();
-        return *texts_;
+        if (!shown_)
+            shown_ = std::make_unique<Shown>();
+        return *shown_;
     }
-    const std::array<QString, N>& shown() const
+    const Shown& shown() const
     {
-        static const std::array<QString, N> none;
-        return texts_ ? *texts_ : none;
+        static const Shown none;
+        return shown_ ? *shown_ : none;
     }
 
-    std::unique_ptr<std::array<QString, N>> texts_;
+    std::unique_ptr<Shown> shown_;
 };
 
-// The record behind every item of the thumbnail list.
+// The record behind every item of the thumbnail list. A large index or a carving run lists millions of
+// them, so a record keeps numbers and makes its texts when asked: the caption from the running number,
+// the date and time-stamp texts from the FILETIME, the extension from a short table. Only the names an
+// XP database or a cache file gives take memory of their own.
 struct TaList {
-    QString caption;      // running number as decimal text; also the list item's caption
-    QString streamName;   // XP database: the thumbnail's stream
-    QString name;         // Catalog name, cache identifier, or "---" for a carved image
-    QString path;         // XP database: folder + separator + file-name part of the name
-    QString nameText;
-    QString dateText;
-    QString sizesText;    // index entries: the cached sizes
-    QString sizeRankText; // index entries: two-digit sort key of the best cached size
-    int pictureHeight = 0;
-    int pictureWidth = 0;
-    QString fileTimeText; // "%lli" of the 64-bit FILETIME
-    quint64 hash = 0;
+    TaList();
+    ~TaList();
+    TaList(const TaList& other);
+    TaList& operator=(const TaList& other);
+    TaList(TaList&&) noexcept;
+    TaList& operator=(TaList&&) noexcept;
+
     qint64 dataPosition = 0;
     qint64 endPosition = 0;
     qint64 dataLength = 0;
     qint64 entryPosition = 0;
-    QString extensionText = QStringLiteral(".jpg");
+    quint64 hash = 0;
+    // An index entry's cache offsets, by size index of its version's size table; 0 where it has none.
+    std::array<quint32, kIndexSizeCount> sizeOffsets{};
+    TextsOnDemand<21> headerTexts;
     int entryKind = 0;
     bool checked = false;
-    int angle = 0;        // quarter turns, kept within -2..2
-    int viewType = 0;     // 0 stretched to the cell, otherwise actual size
-    int inStorage = 0;    // 1: the thumbnail lies in a stream of an XP database
-    std::array<quint32, kCacheSizeCount> sizeOffsets{};
-    TextsOnDemand<21> headerTexts;
+    qint8 angle = 0;       // quarter turns, kept within -2..2
+    quint8 viewType = 0;   // 0 stretched to the cell, otherwise actual size
+    quint8 inStorage = 0;  // 1: the thumbnail lies in a stream of an XP database
 
-    quint32& sizeOffset(CacheSize size) { return sizeOffsets[static_cast<size_t>(size)]; }
-    quint32 sizeOffset(CacheSize size) const { return sizeOffsets[static_cast<size_t>(size)]; }
+    // The running number, from 1; the list item's caption is its decimal text.
+    int number() const { return number_; }
+    void setNumber(int number) { number_ = number; }
+    QString caption() const;
+
+    // The 64-bit FILETIME an XP record or a Vista index entry gives; records without one have none.
+    std::optional<quint64> fileTime() const;
+    void setFileTime(quint64 fileTime);
+    // "%lli" of the time stamp; empty without one.
+    QString fileTimeText() const;
+    // The time stamp as a date; empty without one, for 0, and for a time no date text can show.
+    QString dateText() const;
+
+    // Catalog name, cache identifier, or the carved-image marker.
+    QString name() const;
+    void setName(const QString& name);
+    // XP database: folder + separator + file-name part of the name.
+    QString path() const;
+    void setPath(const QString& path);
+    // XP database: the thumbnail's stream.
+    QString streamName() const;
+    void setStreamName(const QString& streamName);
+    // The name shown in window captions and hints: the name, "No Image" (the given text) for an index
+    // entry that points into no cache file, nothing for an index entry or a carved image otherwise.
+    QString nameText(const QString& noImageText) const;
+
+    QString extensionText() const;
+    void setExtensionText(const QString& extension);
+
+    // Index entries: the best cached size's rank as set by the listing, two digits; empty for others.
+    QString sizeRankText() const;
+    int sizeRank() const { return sizeRank_ == 0xFF ? -1 : sizeRank_; }
+    void setSizeRank(int rank);
+
+    quint32 sizeOffset(int sizeIndex) const { return sizeOffsets.at(static_cast<size_t>(sizeIndex)); }
+    bool isIndexEntry() const;
+    bool pointsIntoNoCacheFile() const;
+
+    int pictureWidth() const { return headerTexts.pictureWidth(); }
+    int pictureHeight() const { return headerTexts.pictureHeight(); }
+    void setPictureSize(int width, int height) { headerTexts.setPictureSize(width, height); }
+
     quint32 hashLow() const { return static_cast<quint32>(hash); }
     quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
+
+private:
+    struct Names {
+        QString name;
+        QString path;
+        QString streamName;
+        QString extension; // one outside the short table
+    };
+    Names& names();
+
+    std::unique_ptr<Names> names_;
+    qint64 fileTime_ = 0;
+    int number_ = 0;
+    quint8 extension_ = 0;      // index into the short table of extensions
+    quint8 sizeRank_ = 0xFF;    // none
+    bool hasFileTime_ = false;
 };
 
 // Where the file-information panel keeps its named texts; 7 to 22 are the XP database's header rows, 24 to

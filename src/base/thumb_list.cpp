@@ -18,13 +18,14 @@ const TaList* ThumbList::record(int index) const
 
 ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, const QStringList& subItems)
 {
-    ThumbListItem item;
-    item.caption = record ? record->caption : QString();
-    item.checked = record && record->checked;
-    item.subItems = subItems;
-    item.record = std::move(record);
-    items_.push_back(std::move(item));
+    items_.push_back(ThumbListItem{std::move(record), subItems});
     return items_.back();
+}
+
+void ThumbList::reserve(int items)
+{
+    if (items > 0)
+        items_.reserve(static_cast<size_t>(std::min(items, ceiling_)));
 }
 
 void ThumbList::clear()

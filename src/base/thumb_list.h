@@ -5,17 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// One item of the thumbnail list: caption, sub-item texts, check state, and the record it owns.
+// One item of the thumbnail list: the record it owns and its sub-item texts. Its caption and check
+// state are the record's.
 struct ThumbListItem {
-    QString caption;
-    QStringList subItems;
-    bool checked = false;
     std::unique_ptr<TaList> record;
+    QStringList subItems;
+
+    QString caption() const { return record ? record->caption() : QString(); }
 };
+
+// The most items one listing adds: a file crafted to hold millions of entries or records would
+// otherwise fill memory until an allocation failed. A reader stops at it, keeps what it listed, and
+// logs that it stopped and why.
+inline constexpr int kMaxListedItems = 1000000;
 
 // The thumbnail list the engine fills and the windows read (the main window's thumbCacheListView,
 // without the widget). Clearing it frees the records.
@@ -30,8 +37,16 @@ public:
     TaList* record(int index);
     const TaList* record(int index) const;
 
-    // Appends an item that owns `record`; its caption is the record's caption text.
+    // Appends an item that owns `record`.
     ThumbListItem& add(std::unique_ptr<TaList> record, const QStringList& subItems = {});
+    // Room for this many items in all (at most the ceiling), so that a listing that knows its size grows
+    // the list once.
+    void reserve(int items);
+
+    // Whether the list holds the ceiling's number of items; a reader adds no more then.
+    bool full() const { return count() >= ceiling_; }
+    int ceiling() const { return ceiling_; }
+    void setCeiling(int items) { ceiling_ = std::max(0, items); }
     void clear();
     void removeAt(int index);
 
@@ -52,6 +67,7 @@ public:
 private:
     std::vector<ThumbListItem> items_;
     int updateDepth_ = 0;
+    int ceiling_ = kMaxListedItems;
 };
 
 // An update bracket that closes on every path.

@@ -22,7 +22,8 @@ ReportRows reportRowsOf(report_store::StoreSession& session)
     report_store::TDM1& dm = session.DM1();
     return ReportRows{dm.report_contentADS, dm.cloneADS, dm.file_infoADS, [&session](platform::Recordset& row) {
                           return readStoredPicture(session.thumbsHandle.get(), row);
-                      }};
+                      },
+                      {}};
 }
 
 QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Recordset& row)

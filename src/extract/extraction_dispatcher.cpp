@@ -76,7 +76,7 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& ou
     TcatalogState& state = cache.catalogState() ? *cache.catalogState() : local;
     if (!state.catalogOpen && FindFirst14(cache.context(), state, cache.fileName(), DamageNotes::quiet) != 0)
         return false;
-    return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName);
+    return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName());
 }
 
 // An entry listed from an opened cache file is written only where the display would read it: its data

@@ -85,13 +85,14 @@ QString safeNamePart(const QString& text, qsizetype maxLength)
 QString itemFileName(const TaList& record, int itemCount)
 {
     QString stem;
-    QString extension = record.extensionText;
-    if (record.name == TthumbCache::placeholderLabel) {
-        stem = padToItemCount(record.caption, itemCount);
+    QString extension = record.extensionText();
+    const QString name = record.name();
+    if (name == TthumbCache::placeholderLabel) {
+        stem = padToItemCount(record.caption(), itemCount);
         if (extension.isEmpty() || extension == TthumbCache::placeholderExtension)
             extension = QStringLiteral(".jpg");
     } else {
-        stem = getMD5fromText(dotsToUnderscores(fileNamePart(record.name)));
+        stem = getMD5fromText(dotsToUnderscores(fileNamePart(name)));
     }
     // The caption and the extension come from the list record, so from the examined file.
     return safeNamePart(stem, kMaxStemLength) + TthumbCache::extractedSuffix

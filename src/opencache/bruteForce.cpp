@@ -38,7 +38,7 @@ public:
     bool addCarvedItem(qint64 start)
     {
         if (TaList* last = list_.record(list_.count() - 1);
-            last && last->extensionText == ctx_.extension && last->dataLength == 0)
+            last && last->extensionText() == ctx_.extension && last->dataLength == 0)
             close(list_.count() - 1, start);
         if (list_.count() >= maxItems_) {
             full_ = true;
@@ -46,11 +46,11 @@ public:
         }
 
         auto record = std::make_unique<TaList>();
-        record->caption = QString::number(list_.count() + 1);
-        record->name = ctx_.label;
-        record->dataPosition = start;
-        record->extensionText = ctx_.extension;
         record->entryKind = carvedEntryKind();
+        record->setNumber(list_.count() + 1);
+        record->setName(ctx_.label);
+        record->dataPosition = start;
+        record->setExtensionText(ctx_.extension);
         list_.add(std::move(record), {ctx_.label, ctx_.extension});
         return true;
     }
@@ -61,7 +61,7 @@ public:
     void closeCarvedItem(qint64 end)
     {
         const TaList* last = list_.record(list_.count() - 1);
-        if (last && !last->extensionText.isEmpty() && last->dataLength == 0)
+        if (last && !last->extensionText().isEmpty() && last->dataLength == 0)
             close(list_.count() - 1, end);
     }
 
@@ -145,7 +145,7 @@ void endCarvedItemsAtTheirImageEnd(ThumbList& list, const QString& extension, co
 {
     for (int i = 0; i < list.count(); ++i) {
         TaList& record = *list.record(i);
-        if (record.extensionText != extension || record.dataLength <= 0)
+        if (record.extensionText() != extension || record.dataLength <= 0)
             continue;
         if (const auto end = carvedJpegEnd(source, record.dataPosition, record.dataPosition + record.dataLength))
             record.dataLength = *end - record.dataPosition;

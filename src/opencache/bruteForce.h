@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/thumb_list.h"
+
 #include <QString>
 
 class LogSink;
@@ -28,7 +30,7 @@ struct TBruteForceCtx {
 constexpr qint64 kMaxCarvedLength = 10 * 1024 * 1024;
 // Carving stops adding items here: a file crafted to hold an identifier every few bytes would otherwise
 // fill memory until an allocation failed. What was found stays listed, and the log says why it stopped.
-constexpr int kMaxCarvedItems = 1000000;
+constexpr int kMaxCarvedItems = kMaxListedItems;
 // The identifier lies this far behind the start-of-image marker (FF D8, FF E0, two length bytes).
 constexpr qint64 kIdentifierOffset = 6;
 

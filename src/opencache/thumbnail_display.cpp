@@ -118,7 +118,7 @@ bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, co
         cache.thumbInfo = std::make_unique<TthumbInfo>();
         cache.thumbInfo->fileTypeCode = cache.fileTypeCode();
         cache.thumbInfo->itemIndex = itemIndex;
-        cache.thumbInfo->itemCaption = record ? record->caption : QStringLiteral("-1");
+        cache.thumbInfo->itemCaption = record ? record->caption() : QStringLiteral("-1");
     } else {
         cache.thumbInfo.reset();
     }

@@ -1,6 +1,7 @@
 #include "report_store/cache_item_adder.h"
 
 #include "opencache/thumbCache.h"
+#include "base/file_info_groups.h"
 #include "base/thumb_list.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
@@ -34,8 +35,10 @@ SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
     source.Thumbnails = cache.context().list.count();
     source.Version = cache.versionByte();
     source.WinType = cache.typeName();
-    for (int i = 1; i <= 30; ++i)
-        source.FileHeaders << cache.fileInfo().text(i);
+    // An XP database's thumbnails share one picture size; the caches of later systems hold many.
+    if (infoFamilyOf(cache.generation()) == InfoFamily::xpDatabase)
+        source.ImageDimension = QString(cache.fileInfo().text(InfoSlot::xpPictureSize)).remove(QLatin1Char(' '));
+    source.FileHeaders = fileHeaderLines(cache.generation(), cache.fileInfo()).mid(0, 30);
     return source;
 }
 
@@ -58,21 +61,21 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     CacheItem result;
     result.bytes = std::move(item->bytes);
     ThumbContentFields& fields = result.fields;
-    fields.Number = record->caption.toInt();
+    fields.Number = record->number();
     // Index entries carry no name: they are known by their identifier, or failing that their hash.
-    fields.OriginalName = record->name;
+    fields.OriginalName = record->name();
     if (fields.OriginalName.isEmpty())
         fields.OriginalName = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
     if (fields.OriginalName.isEmpty() && record->hash != 0)
         fields.OriginalName = QStringLiteral("%1").arg(record->hash, 16, 16, QLatin1Char('0'));
-    fields.ModifiedDate = fromFileTime(record->fileTimeText);
-    fields.FileName = record->inStorage == 1 ? QFileInfo(record->name).completeBaseName() : record->name;
+    fields.ModifiedDate = fromFileTime(record->fileTimeText());
+    fields.FileName = record->inStorage == 1 ? QFileInfo(record->name()).completeBaseName() : record->name();
     const QString extension = ExtractionStatus::field(status, ExtractionStatus::fileExt);
     fields.FileExt = extension.isEmpty() ? item->extension : extension;
     fields.ExternalFileRef = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
     fields.InternalFileKey = ExtractionStatus::field(status, ExtractionStatus::internalFileKey);
-    if (record->pictureWidth > 0 && record->pictureHeight > 0)
-        fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth).arg(record->pictureHeight);
+    if (record->pictureWidth() > 0 && record->pictureHeight() > 0)
+        fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth()).arg(record->pictureHeight());
     fields.ExtractedFrom = ExtractionStatus::field(status, ExtractionStatus::sourceFile);
     return result;
 }

@@ -28,7 +28,8 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
 // data is Refused with the extraction's reason.
 AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex);
 
-// The description of the open cache file that fileinfo.zub keeps.
+// The description of the open cache file that fileinfo.zub keeps: its header rows as the
+// file-information panel shows them, and for an XP database its picture size.
 SourceCacheFile sourceCacheFileOf(TthumbCache& cache);
 
 } // namespace report_store

@@ -2,6 +2,7 @@
 
 #include "base/log_sink.h"
 #include "platform/recordset_file.h"
+#include "report_store/report_list.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 
@@ -14,32 +15,6 @@ namespace {
 
 constexpr int kReportLogCode = 600;
 
-struct ReportName {
-    int id;
-    QString name;
-};
-
-std::vector<ReportName> reportsInIdOrder(StoreSession& session)
-{
-    TDM1& dm = session.DM1();
-    Recordset loaded;
-    Recordset clone;
-    if (dm.reportsADS.isOpen()) {
-        clone.cloneFrom(dm.reportsADS);
-    } else {
-        platform::loadRecordset(loaded, session.reportsPath);
-        clone.cloneFrom(loaded);
-    }
-    clone.setSort(QStringLiteral("Id ASC"));
-    std::vector<ReportName> reports;
-    for (clone.first(); !clone.eof(); clone.next()) {
-        const int id = clone.asInteger(QStringLiteral("Id"));
-        if (id != 0)
-            reports.push_back({id, clone.asText(QStringLiteral("ReportName"))});
-    }
-    return reports;
-}
-
 } // namespace
 
 int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
@@ -47,7 +22,7 @@ int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
     TDM1& dm = session.DM1();
     std::vector<std::vector<FieldValue>> rows;
     try {
-        for (const ReportName& report : reportsInIdOrder(session)) {
+        for (const ReportEntry& report : reportsInIdOrder(session)) {
             const QString path = storePath(session.dbDir, contentFileName(report.id));
             Recordset content;
             try {

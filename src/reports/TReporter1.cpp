@@ -128,6 +128,7 @@ void TReporter1::FormCreate()
     connectExportCommands();
     connectContentCommands();
     connectDataModule();
+    connectImportProgress();
 }
 
 report_store::TDM1& TReporter1::createDataModule()
@@ -170,6 +171,25 @@ void TReporter1::connectDataModule()
         dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
     };
     gallery().setContent(&module.report_contentADS, std::move(hooks));
+}
+
+void TReporter1::connectImportProgress()
+{
+    report_store::StoreSession& session = store();
+    TForm1& main = seams_.main;
+    session.setOverallProgress = [this, &main](qint64 current, qint64 total) {
+        // Every start (0) shows the progress card again; the card to go back to is the one before the first.
+        if (current == 0 && mainCardBeforeImport_.isEmpty())
+            mainCardBeforeImport_ = main.activeCardName();
+        main.setOverallProgress(current, total);
+        if (current == total && !mainCardBeforeImport_.isEmpty()) {
+            main.setActiveCard(mainCardBeforeImport_);
+            mainCardBeforeImport_.clear();
+        }
+    };
+    session.setStepProgress = [&main](qint64 current, qint64 total) { main.setStepProgress(current, total); };
+    session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
+    session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
 }
 
 void TReporter1::connectGrids()

@@ -234,6 +234,8 @@ private:
     QWidget* buildProgressCard();
     void buildActions();
     void connectDataModule();
+    // The store's import of the previous store reports on the main window's progress card.
+    void connectImportProgress();
     void connectGrids();
     void connectEditors();
     void buildGalleryMenu();
@@ -273,6 +275,7 @@ private:
     int popupCell_ = -1;
     bool fillingEditors_ = false;
     bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
+    QString mainCardBeforeImport_; // the main window's card while the import shows its progress
 };
 
 // The long-lived objects as the other windows reach them.

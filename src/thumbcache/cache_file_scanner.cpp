@@ -35,17 +35,16 @@ void addCacheEntryItem(ThumbList& list, int runningNumber, const CacheEntryHeade
                        const ListedEntryData& data, const QString& extension, int entryKind)
 {
     auto record = std::make_unique<TaList>();
-    record->caption = longToText(runningNumber);
-    record->name = identifier;
-    record->nameText = identifier;
+    record->entryKind = entryKind;
+    record->setNumber(runningNumber);
+    record->setName(identifier);
     record->hash = entry.hash();
     record->dataPosition = data.position;
     record->endPosition = data.end;
     record->dataLength = data.length;
     record->entryPosition = entry.at;
     if (!extension.isEmpty())
-        record->extensionText = extension;
-    record->entryKind = entryKind;
+        record->setExtensionText(extension);
     record->inStorage = 0;
     list.add(std::move(record), {identifier, QString(), int64ToText(data.position)});
 }

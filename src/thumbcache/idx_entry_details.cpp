@@ -38,7 +38,7 @@ void writeFieldTexts(const IdxEntryDetails& details, TaList& record, const QByte
     const auto run = [&](qint64 offset) { return entry ? byteRun(*reader.bytes(offset, 8)) : QString(); };
     texts[kHashRow] = run(0);
     if (details.hasDateRow)
-        texts[kDateRow] = entry ? record.dateText + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
+        texts[kDateRow] = entry ? record.dateText() + QStringLiteral(" (") + run(8) + QLatin1Char(')') : QString();
     for (const IdxEntryField& field : details.valueRows)
         texts.at(static_cast<size_t>(field.text)) = entry ? valueRow(reader.u32At(field.offset)) : QString();
 }

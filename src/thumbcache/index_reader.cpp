@@ -94,12 +94,10 @@ public:
           folder_(folderOfFile(sizesIndexName)),
           noImage_(context.strings.S(kNoImageString))
     {
-        rankTexts_.push_back(zeroPadInt(0, 2));
-        for (size_t rank = 1; rank <= table_.size(); ++rank)
-            rankTexts_.push_back(zeroPadInt(static_cast<int>(rank), 2));
     }
 
-    void add(ByteSpan bytes, qint64 at);
+    // Lists the entry at `at` if it is one to keep. False, with nothing listed, once the list is full.
+    bool add(ByteSpan bytes, qint64 at);
     int listed() const { return listed_; }
     bool hasSizeFiles() const { return presence_.any(); }
     std::span<const int> counts() const { return std::span(counts_.data(), table_.size()); }
@@ -112,7 +110,7 @@ private:
         QStringList subItems;
     };
     const SizesColumns& sizesColumns(quint32 sizeMask);
-    const QString& sizeRankText(const TaList& record);
+    int sizeRank(const TaList& record);
 
     IndexVersion version_;
     const IndexEntryLayout& layout_;
@@ -124,7 +122,6 @@ private:
     QString folder_;
     QString noImage_;
     QString testedPath_;
-    std::vector<QString> rankTexts_;
     std::unordered_map<quint32, SizesColumns> sizesColumns_;
     std::array<int, kMaxIndexOffsets> counts_{};
     int listed_ = 0;
@@ -144,31 +141,30 @@ const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
 {
     SizesColumns& columns = sizesColumns_[sizeMask];
     if (columns.sizesText.isEmpty()) {
-        for (size_t i = 0; i < table_.size(); ++i)
-            if (sizeMask & (1u << i))
-                columns.sizesText += QLatin1String(table_[i].fragment);
-        if (columns.sizesText.isEmpty())
-            columns.sizesText = noImage_;
+        columns.sizesText = sizesText(version_, sizeMask, noImage_);
         columns.subItems = QStringList{columns.sizesText, QString()};
     }
     return columns;
 }
 
-const QString& IndexListing::sizeRankText(const TaList& record)
+int IndexListing::sizeRank(const TaList& record)
 {
     std::array<quint32, kMaxIndexOffsets> available{};
     idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()), testedPath_,
              &presence_);
-    return rankTexts_[static_cast<size_t>(bestSizeRank(available, displayOrder_, static_cast<int>(table_.size())))];
+    return bestSizeRank(available, displayOrder_, static_cast<int>(table_.size()));
 }
 
-void IndexListing::add(ByteSpan bytes, qint64 at)
+bool IndexListing::add(ByteSpan bytes, qint64 at)
 {
     const IndexEntry entry = decodeIndexEntry(bytes, at, version_);
     if (!keeps(entry))
-        return;
+        return true;
+    if (context_.list.full())
+        return false;
 
     auto record = std::make_unique<TaList>();
+    record->entryKind = indexEntryKind(version_);
     quint32 sizeMask = 0;
     for (size_t i = 0; i < table_.size(); ++i) {
         const quint32 offset = entry.offsets[i];
@@ -176,27 +172,21 @@ void IndexListing::add(ByteSpan bytes, qint64 at)
             continue;
         sizeMask |= 1u << i;
         ++counts_[i];
-        record->sizeOffset(table_[i].slot) = offset;
+        record->sizeOffsets[i] = offset;
     }
     const SizesColumns& columns = sizesColumns(sizeMask);
-    record->sizesText = columns.sizesText;
-    if (record->sizesText == noImage_)
-        record->nameText = record->sizesText;
-    record->caption = QString::number(context_.list.count() + 1);
-    if (version_ == IndexVersion::Vista) {
-        // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
-        if (entry.fileTime != 0)
-            record->dateText = fileTimeToText(entry.fileTime);
-        record->fileTimeText = int64ToText(static_cast<qint64>(entry.fileTime));
-    }
-    record->sizeRankText = sizeRankText(*record);
+    record->setNumber(context_.list.count() + 1);
+    // A time stamp that cannot be shown as a date leaves the date empty; the walk goes on.
+    if (version_ == IndexVersion::Vista)
+        record->setFileTime(entry.fileTime);
+    record->setSizeRank(sizeRank(*record));
     record->entryPosition = at;
-    record->entryKind = indexEntryKind(version_);
     record->hash = entry.hash();
-    const QStringList subItems =
-        record->dateText.isEmpty() ? columns.subItems : QStringList{record->sizesText, record->dateText};
+    const QString dateText = record->dateText();
+    const QStringList subItems = dateText.isEmpty() ? columns.subItems : QStringList{columns.sizesText, dateText};
     context_.list.add(std::move(record), subItems);
     ++listed_;
+    return true;
 }
 
 } // namespace
@@ -239,6 +229,9 @@ int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInf
             logError(context.log, describeException(missing), LogCode::caught, indexFileName);
         }
         const IndexEntryLayout& layout = indexEntryLayout(version);
+        if (fileSize > layout.firstEntry)
+            context.list.reserve(context.list.count() + static_cast<int>(std::min<qint64>(
+                                     (fileSize - layout.firstEntry) / layout.entryLength, kMaxListedItems)));
         QByteArray block;
         for (qint64 at = layout.firstEntry; platform::fits(at, layout.entryLength, fileSize);) {
             const qint64 entries = std::min(kEntriesPerBlock, (fileSize - at) / layout.entryLength);
@@ -247,7 +240,12 @@ int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInf
                 throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
                                 QStringLiteral("index entries: %1 bytes at %2").arg(block.size()).arg(at));
             for (qint64 k = 0; k < entries; ++k, at += layout.entryLength) {
-                listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at);
+                if (!listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at))
+                    throw Exception(ErrorTag::badData, kSourceName, __LINE__, functionName,
+                                    QStringLiteral("listing stopped at %1 entries, the most one listing holds; the "
+                                                   "entries from offset %2 on were not listed")
+                                        .arg(context.list.count())
+                                        .arg(at));
                 progress.tick(at);
             }
         }

@@ -75,7 +75,7 @@ quint32 idxSizes(IndexVersion version, const TaList& record, const QString& fold
     quint32 result = 0;
     const auto table = sizeTable(version);
     for (size_t i = 0; i < table.size(); ++i) {
-        const quint32 offset = record.sizeOffset(table[i].slot);
+        const quint32 offset = record.sizeOffset(static_cast<int>(i));
         if (offset == 0)
             continue;
         const int sizeIndex = static_cast<int>(i);

@@ -79,3 +79,49 @@ QString folderOfFile(const QString& path)
 #endif
     return path.left(cut + 1);
 }
+
+QString sizesText(IndexVersion version, quint32 sizeMask, const QString& noImageText)
+{
+    QString text;
+    const auto table = sizeTable(version);
+    for (size_t i = 0; i < table.size(); ++i)
+        if (sizeMask & (1u << i))
+            text += QLatin1String(table[i].fragment);
+    return text.isEmpty() ? noImageText : text;
+}
+
+QString sizesText(const TaList& record, const QString& noImageText)
+{
+    const auto version = indexLayoutOfEntryKind(record.entryKind);
+    if (!version)
+        return {};
+    quint32 mask = 0;
+    for (size_t i = 0; i < record.sizeOffsets.size(); ++i)
+        if (record.sizeOffsets[i] != 0)
+            mask |= 1u << i;
+    return sizesText(*version, mask, noImageText);
+}
+
+int sizeIndexOf(IndexVersion version, CacheSize size)
+{
+    const auto table = sizeTable(version);
+    const auto found = std::find_if(table.begin(), table.end(), [size](const CacheSizeRow& row) { return row.slot == size; });
+    return found == table.end() ? -1 : static_cast<int>(found - table.begin());
+}
+
+quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size)
+{
+    return record.sizeOffsets.at(static_cast<size_t>(sizeIndexOf(version, size)));
+}
+
+quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size)
+{
+    return record.sizeOffsets.at(static_cast<size_t>(sizeIndexOf(version, size)));
+}
+
+quint32 sizeOffsetOf(const TaList& record, CacheSize size)
+{
+    const auto version = indexLayoutOfEntryKind(record.entryKind);
+    const int index = version ? sizeIndexOf(*version, size) : -1;
+    return index < 0 ? 0 : record.sizeOffset(index);
+}

@@ -12,6 +12,20 @@
 // lines), the display order (largest picture first, tried when drawing), and the slot order of
 // TaList::sizeOffsets.
 
+// An index entry's sizes text: the piece of each size whose bit is set in `sizeMask` (bit i for size
+// index i), in table order; `noImageText` when none is.
+QString sizesText(IndexVersion version, quint32 sizeMask, const QString& noImageText);
+// The same for a listed record from its offsets; empty for a record of no index.
+QString sizesText(const TaList& record, const QString& noImageText);
+
+// The size index of `size` in the version's table; -1 when the version has no such size.
+int sizeIndexOf(IndexVersion version, CacheSize size);
+// The offset a record of `version` keeps for `size`; throws std::out_of_range for a size the version lacks.
+quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size);
+quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size);
+// The offset a listed index entry keeps for `size`, by the entry's own version; 0 for none.
+quint32 sizeOffsetOf(const TaList& record, CacheSize size);
+
 // "2=256x256": the size index in decimal, "=" and the caption; empty for an index outside the table.
 QString sizeListLine(IndexVersion version, int sizeIndex);
 

@@ -63,14 +63,12 @@ std::unique_ptr<TaList> listRecord(const CatalogRecord& record, quint32 combined
                                    int itemCount)
 {
     auto item = std::make_unique<TaList>();
-    item->caption = QString::number(itemCount + 1);
-    item->streamName = ID2String14(record.id, combinedCatalogValue);
-    item->name = record.name;
-    item->path = thumbnailPath(fileName, record.name);
-    item->nameText = record.name;
+    item->setNumber(itemCount + 1);
+    item->setStreamName(ID2String14(record.id, combinedCatalogValue));
+    item->setName(record.name);
+    item->setPath(thumbnailPath(fileName, record.name));
     // A time that has no date text (0, or past the year 9999) leaves the date empty; its number stays.
-    item->dateText = record.fileTime == 0 ? QString() : fileTimeToText(record.fileTime);
-    item->fileTimeText = int64ToText(static_cast<qint64>(record.fileTime));
+    item->setFileTime(record.fileTime);
     item->inStorage = 1;
     return item;
 }
@@ -216,10 +214,17 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
     guardedVoid(site(ctx, fileName, 3542, QStringLiteral("ReadCatalog14")), [&] {
         walkCatalog(catalogBytes(state), catalogHeaderSize(state.combinedCatalogValue), state.entryCount,
                     [&](const CatalogRecord& record) {
+                        if (ctx.list.full())
+                            throw Exception(ErrorTag::badData, kSource, 3542, QStringLiteral("ReadCatalog14"),
+                                            QStringLiteral("listing stopped at %1 records, the most one listing "
+                                                           "holds; the Catalog records from offset %2 on were not "
+                                                           "listed")
+                                                .arg(ctx.list.count())
+                                                .arg(record.at));
                         state.currentRecordId = record.id;
                         state.name = record.name;
                         auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());
-                        const QStringList subItems{item->name, item->dateText, QString(), QString()};
+                        const QStringList subItems{item->name(), item->dateText(), QString(), QString()};
                         ctx.list.add(std::move(item), subItems);
                         ticker.tick(record.next());
                         return true;
@@ -244,9 +249,8 @@ QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& 
 {
     if (!state.catalogOpen && FindFirst14(ctx, state, fileName, DamageNotes::quiet) != 0)
         return {};
-    QImage image = ShowThumbnail14(ctx, state, fileName, record.streamName, onStreamHeader);
-    record.pictureHeight = image.height();
-    record.pictureWidth = image.width();
+    QImage image = ShowThumbnail14(ctx, state, fileName, record.streamName(), onStreamHeader);
+    record.setPictureSize(image.width(), image.height());
     return image;
 }
 

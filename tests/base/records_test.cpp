@@ -1,11 +1,14 @@
 #include "base/records.h"
 
+#include "base/generation.h"
+#include "base/text_format.h"
+
 #include <gtest/gtest.h>
 
 TEST(Records, FreshThumbnailRecordHasItsDefaults)
 {
     const TaList record;
-    EXPECT_EQ(record.extensionText, QStringLiteral(".jpg"));
+    EXPECT_EQ(record.extensionText(), QStringLiteral(".jpg"));
     EXPECT_EQ(record.entryKind, 0);
     EXPECT_EQ(record.inStorage, 0);
     EXPECT_EQ(record.angle, 0);
@@ -56,4 +59,92 @@ TEST(Records, HeaderTextsAreMadeOnFirstWriteAndCopiedWithTheRecord)
     copy = TaList();
     for (const QString& text : std::as_const(copy).headerTexts)
         EXPECT_TRUE(text.isEmpty());
+}
+
+// A record keeps numbers and makes its texts when asked; each text must be what the readers used to
+// store, whatever kind of record it is.
+TEST(Records, TextsAreMadeFromTheNumbersTheRecordKeeps)
+{
+    TaList record;
+    record.setNumber(466);
+    EXPECT_EQ(record.caption(), QStringLiteral("466"));
+
+    EXPECT_FALSE(record.fileTime());
+    EXPECT_TRUE(record.fileTimeText().isEmpty()) << "no time stamp: no text, not \"0\"";
+    EXPECT_TRUE(record.dateText().isEmpty());
+    const struct {
+        quint64 fileTime;
+        bool dated;
+    } times[] = {{0, false}, {126165814440000000ULL, true}, {0xFFFFFFFFFFFFFFFFULL, false}};
+    for (const auto& t : times) {
+        record.setFileTime(t.fileTime);
+        EXPECT_EQ(record.fileTime(), t.fileTime);
+        EXPECT_EQ(record.fileTimeText(), QString::number(static_cast<qint64>(t.fileTime)));
+        // 0 is no date, though a date text could show it; a time past the year 9999 has no date text.
+        EXPECT_EQ(record.dateText(), t.dated ? fileTimeToText(t.fileTime) : QString()) << t.fileTime;
+        EXPECT_EQ(record.dateText().isEmpty(), !t.dated) << t.fileTime;
+    }
+
+    EXPECT_TRUE(record.sizeRankText().isEmpty());
+    EXPECT_EQ(record.sizeRank(), -1);
+    for (const int rank : {0, 7, 14}) {
+        record.setSizeRank(rank);
+        EXPECT_EQ(record.sizeRankText(), QStringLiteral("%1").arg(rank, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(record.sizeRank(), rank);
+    }
+}
+
+TEST(Records, EveryExtensionTextComesBackAsGiven)
+{
+    TaList record;
+    for (const char* extension : {".png", ".bmp", ".gif", ".tif", "---", "", ".jpg", ".webp", ".JPG", ".x\u00e9"}) {
+        record.setExtensionText(QString::fromUtf8(extension));
+        EXPECT_EQ(record.extensionText(), QString::fromUtf8(extension));
+        const TaList copy(record);
+        EXPECT_EQ(copy.extensionText(), QString::fromUtf8(extension));
+    }
+}
+
+TEST(Records, NamesByKind)
+{
+    const QString noImage = QStringLiteral("No Image");
+    TaList xp;
+    xp.setName(QStringLiteral("C:\\pics\\a.jpg"));
+    xp.setPath(QStringLiteral("/case/a.jpg"));
+    xp.setStreamName(QStringLiteral("1"));
+    EXPECT_EQ(xp.name(), QStringLiteral("C:\\pics\\a.jpg"));
+    EXPECT_EQ(xp.nameText(noImage), xp.name());
+    EXPECT_EQ(xp.path(), QStringLiteral("/case/a.jpg"));
+    EXPECT_EQ(xp.streamName(), QStringLiteral("1"));
+    TaList moved(std::move(xp));
+    EXPECT_EQ(moved.name(), QStringLiteral("C:\\pics\\a.jpg"));
+
+    TaList carved;
+    carved.entryKind = carvedEntryKind();
+    carved.setName(QStringLiteral("---"));
+    EXPECT_EQ(carved.name(), QStringLiteral("---"));
+    EXPECT_TRUE(carved.nameText(noImage).isEmpty());
+    carved.setName(QStringLiteral("renamed"));
+    EXPECT_EQ(carved.name(), QStringLiteral("renamed"));
+
+    TaList index;
+    index.entryKind = indexEntryKind(IndexVersion::Win10);
+    EXPECT_TRUE(index.name().isEmpty());
+    EXPECT_EQ(index.nameText(noImage), noImage) << "an entry that points into no cache file";
+    index.sizeOffsets[3] = 0x400;
+    EXPECT_TRUE(index.nameText(noImage).isEmpty());
+    EXPECT_TRUE(index.path().isEmpty());
+    EXPECT_TRUE(index.streamName().isEmpty());
+}
+
+TEST(Records, PictureSizeIsKeptWithTheShownTextsAndCopied)
+{
+    TaList record;
+    EXPECT_EQ(record.pictureWidth(), 0);
+    EXPECT_EQ(record.pictureHeight(), 0);
+    record.setPictureSize(96, 72);
+    const TaList copy(record);
+    EXPECT_EQ(copy.pictureWidth(), 96);
+    EXPECT_EQ(copy.pictureHeight(), 72);
+    EXPECT_TRUE(copy.headerTexts[0].isEmpty());
 }

@@ -49,11 +49,11 @@ protected:
         cache = std::make_unique<TthumbCache>(engine.context(), 20, set->indexPath, false);
         engine.list.clear();
         auto record = std::make_unique<TaList>();
-        record->caption = QStringLiteral("1");
+        record->setNumber(1);
         record->entryKind = 32;
         const auto table = sizeTable(IndexVersion::Win10);
         for (size_t i = 0; i < table.size() && i < set->offsets[0].size(); ++i)
-            record->sizeOffset(table[i].slot) = set->offsets[0][i];
+            record->sizeOffsets[i] = set->offsets[0][i];
         engine.list.add(std::move(record));
     }
 
@@ -67,10 +67,10 @@ protected:
         cache = std::make_unique<TthumbCache>(engine.context(), 20, path, false);
         engine.list.clear();
         auto record = std::make_unique<TaList>();
-        record->caption = QStringLiteral("1");
+        record->setNumber(1);
         record->entryKind = 12;
-        record->name = QStringLiteral("6d8c5c9ef7b7d4c2");
-        record->extensionText = QStringLiteral(".png");
+        record->setName(QStringLiteral("6d8c5c9ef7b7d4c2"));
+        record->setExtensionText(QStringLiteral(".png"));
         record->dataPosition = 1000;
         record->dataLength = 700;
         engine.list.add(std::move(record));

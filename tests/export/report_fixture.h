@@ -20,7 +20,8 @@ struct ReportFixture {
     QMap<int, QImage> pictures;
     ReportRows rows{content, clone, fileInfo, [this](platform::Recordset& row) {
                         return pictures.value(row.asInteger(QStringLiteral("Id")));
-                    }};
+                    },
+                    {}};
 
     struct Content {
         int id;

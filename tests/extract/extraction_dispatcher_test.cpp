@@ -85,11 +85,11 @@ protected:
         cache = std::make_unique<TthumbCache>(engine.context(), 20, written.indexPath, false);
         engine.list.clear();
         auto record = std::make_unique<TaList>();
-        record->caption = QStringLiteral("1");
+        record->setNumber(1);
         record->entryKind = entryKindOf(generation);
         const auto table = sizeTable(versionOf(generation));
         for (size_t i = 0; i < table.size() && i < written.offsets[0].size(); ++i)
-            record->sizeOffset(table[i].slot) = written.offsets[0][i];
+            record->sizeOffsets[i] = written.offsets[0][i];
         engine.list.add(std::move(record));
     }
 
@@ -101,7 +101,7 @@ protected:
         cache = std::make_unique<TthumbCache>(engine.context(), 20, path, false);
         engine.list.clear();
         auto record = std::make_unique<TaList>();
-        record->caption = QStringLiteral("1");
+        record->setNumber(1);
         return *engine.list.add(std::move(record)).record;
     }
 
@@ -236,8 +236,8 @@ TEST_F(ExtractionDispatcher, CacheFileEntryIsItsByteRange)
     bytes.replace(1000, png.size(), png);
     TaList& record = openPlainFile(bytes);
     record.entryKind = 12;
-    record.name = QStringLiteral("6d8c5c9ef7b7d4c2");
-    record.extensionText = QStringLiteral(".png");
+    record.setName(QStringLiteral("6d8c5c9ef7b7d4c2"));
+    record.setExtensionText(QStringLiteral(".png"));
     record.dataPosition = 1000;
     record.dataLength = png.size();
     const QString path = extractListItem(*cache, 0, outputFolder);
@@ -257,9 +257,9 @@ TEST_F(ExtractionDispatcher, CarvedImageWithoutLength)
     const QByteArray bytes = tb::fakeJpeg(600000);
     TaList& record = openPlainFile(bytes);
     record.entryKind = 99;
-    record.name = TthumbCache::placeholderLabel;
-    record.extensionText = TthumbCache::placeholderExtension;
-    record.caption = QStringLiteral("1");
+    record.setName(TthumbCache::placeholderLabel);
+    record.setExtensionText(TthumbCache::placeholderExtension);
+    record.setNumber(1);
     record.dataPosition = 10;
     for (int i = 0; i < 11; ++i)
         engine.list.add(std::make_unique<TaList>());
@@ -272,7 +272,7 @@ TEST_F(ExtractionDispatcher, ByteRangeFailureLeavesTheStatusClear)
 {
     TaList& record = openPlainFile(QByteArray(100, 'x'));
     record.entryKind = 12;
-    record.name = QStringLiteral("n");
+    record.setName(QStringLiteral("n"));
     record.dataPosition = 100;
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder).isEmpty());
     EXPECT_TRUE(status(es::sourceFile).isEmpty());
@@ -283,7 +283,7 @@ TEST_F(ExtractionDispatcher, ExhaustedNumbersFailWithAMessage)
 {
     TaList& record = openPlainFile(QByteArray(100, 'x'));
     record.entryKind = 12;
-    record.name = QStringLiteral("n");
+    record.setName(QStringLiteral("n"));
     record.dataLength = 10;
     const QString stem = outputFolder + getMD5fromText(QStringLiteral("n")) + QStringLiteral("_thmb");
     ASSERT_TRUE(fixtures::writeFile(stem + QStringLiteral(".jpg"), "keep"));
@@ -298,8 +298,8 @@ TEST_F(ExtractionDispatcher, XpStreamOfADatabaseThatCannotBeOpened)
 {
     TaList& record = openPlainFile(QByteArray(2000, 'x'));
     record.inStorage = 1;
-    record.name = QStringLiteral("holiday.jpg");
-    record.streamName = QStringLiteral("1");
+    record.setName(QStringLiteral("holiday.jpg"));
+    record.setStreamName(QStringLiteral("1"));
     EXPECT_TRUE(extractListItem(*cache, 0, outputFolder).isEmpty());
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_TRUE(status(es::sourceFile).isEmpty());

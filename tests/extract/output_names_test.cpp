@@ -17,9 +17,9 @@ namespace {
 TaList record(const QString& name, const QString& extension, const QString& caption = QStringLiteral("1"))
 {
     TaList r;
-    r.name = name;
-    r.extensionText = extension;
-    r.caption = caption;
+    r.setName(name);
+    r.setExtensionText(extension);
+    r.setNumber(caption.toInt());
     return r;
 }
 
@@ -138,7 +138,7 @@ TEST(OutputNames, NamesFromTheCacheNeverLeaveTheFolder)
         record(TthumbCache::placeholderLabel, QStringLiteral("/"), QStringLiteral("..")),
     };
     for (const TaList& r : hostile) {
-        SCOPED_TRACE(r.extensionText.toStdString() + " " + r.caption.toStdString());
+        SCOPED_TRACE(r.extensionText().toStdString() + " " + r.caption().toStdString());
         const auto path = outputFileName(r, folder, 3);
         ASSERT_TRUE(path);
         const QFileInfo info(*path);

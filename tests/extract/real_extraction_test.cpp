@@ -179,7 +179,7 @@ TEST_F(RealExtraction, EveryIndexEntryFromItsLargestPicture)
             std::optional<QByteArray> expected;
             QString expectedSource;
             for (int size : idxDisplayOrder(*version)) {
-                const quint32 offset = record.sizeOffset(sizeTable(*version)[static_cast<size_t>(size)].slot);
+                const quint32 offset = record.sizeOffset(size);
                 const QString path = cacheFileName(*version, folderOfFile(index), size, index);
                 if (offset == 0 || !QFileInfo(path).isFile())
                     continue;
@@ -227,7 +227,7 @@ TEST_P(RealXpExtraction, EveryThumbnailBecomesADecodableJpeg)
         const TaList& record = *engine.list.record(i);
         const QString written = extractListItem(cache, i, out.path());
         ASSERT_FALSE(written.isEmpty());
-        const QString stem = getMD5fromText(dotsToUnderscores(fileNamePart(record.name))) + QStringLiteral("_thmb");
+        const QString stem = getMD5fromText(dotsToUnderscores(fileNamePart(record.name()))) + QStringLiteral("_thmb");
         EXPECT_TRUE(QFileInfo(written).fileName().startsWith(stem));
         QImageReader reader(written);
         EXPECT_EQ(reader.format(), QByteArray("jpeg"));

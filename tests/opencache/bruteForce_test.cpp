@@ -102,11 +102,11 @@ TEST(BruteForce, ImagesRunToTheNextStartOrTheEndOfTheFile)
     ASSERT_EQ(harness.list.count(), 2);
     for (int i = 0; i < 2; ++i) {
         const ThumbListItem& item = harness.list.item(i);
-        EXPECT_EQ(item.caption, QString::number(i + 1));
-        EXPECT_EQ(item.record->caption, QString::number(i + 1));
+        EXPECT_EQ(item.caption(), QString::number(i + 1));
+        EXPECT_EQ(item.record->caption(), QString::number(i + 1));
         EXPECT_EQ(item.subItems, (QStringList{QStringLiteral("---"), QStringLiteral("---")}));
-        EXPECT_EQ(item.record->name, QStringLiteral("---"));
-        EXPECT_EQ(item.record->extensionText, QStringLiteral("---"));
+        EXPECT_EQ(item.record->name(), QStringLiteral("---"));
+        EXPECT_EQ(item.record->extensionText(), QStringLiteral("---"));
         EXPECT_EQ(item.record->entryKind, 99);
     }
     EXPECT_EQ(harness.progress.calls.front(), (std::pair<qint64, qint64>{0, 5000}));

@@ -23,7 +23,7 @@ namespace {
 void addItem(ThumbList& list, const QString& caption)
 {
     auto record = std::make_unique<TaList>();
-    record->caption = caption;
+    record->setNumber(caption.toInt());
     list.add(std::move(record));
 }
 

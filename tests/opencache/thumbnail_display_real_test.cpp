@@ -192,7 +192,7 @@ TEST(RealCacheFileSweep, EveryListedEntryOfEveryCacheFileDraws)
                 EXPECT_FALSE(target.isNull());
                 if (cache.thumbInfo) {
                     EXPECT_EQ(cache.thumbInfo->dataSize, record.dataLength);
-                    EXPECT_EQ(cache.thumbInfo->imageType, record.extensionText);
+                    EXPECT_EQ(cache.thumbInfo->imageType, record.extensionText());
                     const bool win7 = cache.typeName() == QStringLiteral("win7");
                     EXPECT_FALSE(win7 ? cache.thumbInfo->win7HeaderTexts[0].isEmpty()
                                       : cache.thumbInfo->win8HeaderTexts[0].isEmpty());
@@ -224,7 +224,7 @@ TEST(RealXpSweep, EveryThumbnailOfEveryDatabaseDraws)
             SCOPED_TRACE("item " + std::to_string(i));
             EXPECT_TRUE(showThumbnail(cache, images, target, i == 0 ? TthumbCache::thumbImageName : kGalleryCell, i, -1));
             const TaList& record = *harness.list.record(i);
-            EXPECT_EQ(QSize(record.pictureWidth, record.pictureHeight), target.size());
+            EXPECT_EQ(QSize(record.pictureWidth(), record.pictureHeight()), target.size());
             drawnTotal += !target.isNull();
         }
         if (harness.list.count() > 0) {

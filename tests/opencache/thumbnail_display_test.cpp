@@ -161,7 +161,7 @@ TEST_F(ThumbnailDisplayTest, ThumbnailInformationBelongsToTheSingleThumbnailWind
     ASSERT_TRUE(cache->thumbInfo);
     EXPECT_EQ(cache->thumbInfo->fileTypeCode, 10);
     EXPECT_EQ(cache->thumbInfo->itemIndex, 1);
-    EXPECT_EQ(cache->thumbInfo->itemCaption, harness.list.record(1)->caption);
+    EXPECT_EQ(cache->thumbInfo->itemCaption, harness.list.record(1)->caption());
     EXPECT_EQ(cache->thumbInfo->dataFile, set->cacheFilePaths[4]);
     EXPECT_EQ(cache->thumbInfo->imageType, QStringLiteral(".jpg"));
     EXPECT_EQ(cache->thumbInfo->win8HeaderTexts[0], QStringLiteral("Entry Header (thumbcache_256.db)"));

@@ -56,8 +56,9 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         EXPECT_EQ(h.main.stored("LastPdfDir"), folder);
         // Yes to "Run PDF File" hands the document to the shell; No opens nothing.
         ASSERT_EQ(h.main.shell.calls.size(), kind == 0 ? 1u : 0u);
-        if (kind == 0)
+        if (kind == 0) {
             EXPECT_EQ(h.main.shell.calls[0].path, path);
+        }
 
         const QMap<QString, QString> info = pdfInfo(path);
         EXPECT_EQ(info.value(QStringLiteral("Title")), reportName()) << "the title comes from the report";
@@ -68,9 +69,10 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         const QByteArray objects = pdfObjects(path);
         EXPECT_EQ(objects.count("/Subtype /Image"), 1);
         EXPECT_EQ(objects.count("/Subtype /Text"), kind == 1 ? 1 : 0);
-        if (kind == 1)
+        if (kind == 1) {
             EXPECT_TRUE(objects.toLower().contains(utf16Hex(QStringLiteral("pic002.jpg"))))
                 << "the note holds the thumbnail's information";
+        }
     }
     EXPECT_EQ(script->cardsShown(), QStringList(3, QStringLiteral("pdfSetUpCard")));
 }

@@ -51,25 +51,25 @@ TEST(CacheFileScanner, ListsUsableWindows7EntriesWithTheirPositions)
     ASSERT_EQ(bench.list.count(), 2);
 
     const TaList& a = bench.record(0);
-    EXPECT_EQ(a.caption, QStringLiteral("1"));
-    EXPECT_EQ(a.name, QStringLiteral("1122334455667788"));
-    EXPECT_EQ(a.nameText, a.name);
+    EXPECT_EQ(a.caption(), QStringLiteral("1"));
+    EXPECT_EQ(a.name(), QStringLiteral("1122334455667788"));
+    EXPECT_EQ(a.nameText(QStringLiteral("No Image")), a.name());
     EXPECT_EQ(a.hash, 0x1122334455667788u);
     EXPECT_EQ(a.entryPosition, first);
     EXPECT_EQ(a.dataPosition, first + 48 + 32);
     EXPECT_EQ(a.dataLength, 100);
     EXPECT_EQ(a.endPosition, first + 48 + 32 + 100);
-    EXPECT_EQ(a.extensionText, QStringLiteral(".png"));
+    EXPECT_EQ(a.extensionText(), QStringLiteral(".png"));
     EXPECT_EQ(a.entryKind, 12);
     EXPECT_EQ(bench.list.item(0).subItems,
-              (QStringList{a.name, QString(), QString::number(a.dataPosition)}));
+              (QStringList{a.name(), QString(), QString::number(a.dataPosition)}));
 
     const TaList& b = bench.record(1);
-    EXPECT_EQ(b.caption, QStringLiteral("2"));
-    EXPECT_EQ(b.name, QStringLiteral("beae48c6b17b450"));
+    EXPECT_EQ(b.caption(), QStringLiteral("2"));
+    EXPECT_EQ(b.name(), QStringLiteral("beae48c6b17b450"));
     EXPECT_EQ(b.entryPosition, last);
     EXPECT_EQ(b.dataLength, 17);
-    EXPECT_EQ(b.extensionText, QStringLiteral(".jpg"));
+    EXPECT_EQ(b.extensionText(), QStringLiteral(".jpg"));
 
     EXPECT_EQ(bench.info.text(24), QStringLiteral("CMMM (0x434D4D4D)"));
     EXPECT_EQ(bench.info.text(26), QStringLiteral("21 (0x00000015)"));
@@ -124,9 +124,9 @@ TEST(CacheFileScanner, IdentifiersAreBoundedByLayoutAndEntry)
         cache.add(unnamed);
         EngineBench bench;
         EXPECT_EQ(scan(CacheLayout::Win8, bench, cache.bytes()), 2);
-        EXPECT_EQ(bench.record(0).name, forty.left(16));
+        EXPECT_EQ(bench.record(0).name(), forty.left(16));
         EXPECT_EQ(bench.record(0).dataPosition, 24 + 56 + 40);
-        EXPECT_EQ(bench.record(1).name, QString());
+        EXPECT_EQ(bench.record(1).name(), QString());
     }
     {
         CacheFile cache(20);
@@ -138,9 +138,9 @@ TEST(CacheFileScanner, IdentifiersAreBoundedByLayoutAndEntry)
         cache.add(longName);
         EngineBench bench;
         EXPECT_EQ(scan(CacheLayout::Vista, bench, cache.bytes()), 3);
-        EXPECT_EQ(bench.record(0).name, forty);
-        EXPECT_EQ(bench.record(1).name, QStringLiteral("ab"));
-        EXPECT_EQ(bench.record(2).name, QString(256, QLatin1Char('n')));
+        EXPECT_EQ(bench.record(0).name(), forty);
+        EXPECT_EQ(bench.record(1).name(), QStringLiteral("ab"));
+        EXPECT_EQ(bench.record(2).name(), QString(256, QLatin1Char('n')));
         EXPECT_EQ(bench.record(2).dataPosition, bench.record(2).entryPosition + 56 + 600);
     }
     {
@@ -187,8 +187,8 @@ TEST(CacheFileScanner, DataSizeDecidesWhatWindows8To10List)
     EXPECT_EQ(bench.record(2).dataLength, 40);
     EXPECT_EQ(bench.record(2).endPosition, slackAt + 56 + 32 + 2 + 40);
     EXPECT_EQ(bench.record(3).entryPosition, afterSlack);
-    EXPECT_EQ(bench.record(3).extensionText, QStringLiteral(".bmp"));
-    EXPECT_EQ(bench.record(3).caption, QStringLiteral("4"));
+    EXPECT_EQ(bench.record(3).extensionText(), QStringLiteral(".bmp"));
+    EXPECT_EQ(bench.record(3).caption(), QStringLiteral("4"));
 }
 
 TEST(CacheFileScanner, LastEntryOffsetBoundsTheWindows8Walk)

@@ -1,6 +1,7 @@
 #include "base/log_sink.h"
 #include "base/records.h"
 #include "base/string_table.h"
+#include "base/text_format.h"
 #include "support/temp_files.h"
 #include "support/le_bytes.h"
 #include "thumbcache/idx_entry_details.h"
@@ -21,6 +22,8 @@ namespace {
 using fixtures::putU32;
 
 constexpr qint64 kEntryAt = 100;
+// 12 March 2011, 10:00 UTC: a time stamp with a date and a time.
+constexpr quint64 kFileTime = 129443796000000000ULL;
 const QString kKept = QStringLiteral("kept");
 
 quint32 fieldValue(qint64 offset)
@@ -152,7 +155,7 @@ protected:
         TaList record;
         record.entryKind = entryKind;
         record.entryPosition = kEntryAt;
-        record.dateText = QStringLiteral("12.03.2011 10:00:00");
+        record.setFileTime(kFileTime);
         record.headerTexts.fill(kKept);
         return record;
     }
@@ -187,7 +190,7 @@ TEST_F(IdxEntryDetailsTest, EveryFieldOfEveryVersionLandsInItsText)
         expect(1, QStringLiteral("Entry Header (thumbcache_idx.db)"));
         expect(2, QStringLiteral("0xA0A1A2A3A4A5A6A7"));
         if (version.dateRow)
-            expect(3, QStringLiteral("12.03.2011 10:00:00 (0xB0B1B2B3B4B5B6B7)"));
+            expect(3, fileTimeToText(kFileTime) + QStringLiteral(" (0xB0B1B2B3B4B5B6B7)"));
         for (const auto& [text, offset] : version.textFromOffset) {
             const quint32 value = offset == 8 ? 0x0BADF00Du : fieldValue(offset);
             expect(text, valueRowOf(value));
@@ -214,7 +217,7 @@ TEST_F(IdxEntryDetailsTest, EmptyDateTextStartsTheRowWithABlank)
 {
     const QString path = writeIndex(distinctEntry(56));
     TaList record = keptRecord(30);
-    record.dateText.clear();
+    record.setFileTime(0); // a time stamp of 0 shows no date
     FillIdxEntryHeader8(site, record, path);
     EXPECT_EQ(record.headerTexts[3], QStringLiteral(" (0xB0B1B2B3B4B5B6B7)"));
 }

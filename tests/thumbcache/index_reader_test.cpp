@@ -83,23 +83,23 @@ TEST_F(IndexReader, ListsAWindows10IndexEntryByEntry)
     const TaList& a = bench.record(0);
     EXPECT_EQ(first, 144);
     EXPECT_EQ(a.entryPosition, 144);
-    EXPECT_EQ(a.caption, QStringLiteral("1"));
+    EXPECT_EQ(a.caption(), QStringLiteral("1"));
     EXPECT_EQ(a.hash, 0xC84F827DC6F126C6u);
     EXPECT_EQ(a.entryKind, 32);
-    EXPECT_EQ(a.sizesText, QStringLiteral(" 96x96"));
-    EXPECT_EQ(a.sizeOffset(CacheSize::s96), 0x0ACCE8u);
-    EXPECT_EQ(a.sizeOffset(CacheSize::s16), 0u);
-    EXPECT_EQ(a.sizeRankText, QStringLiteral("04"));
-    EXPECT_TRUE(a.nameText.isEmpty());
+    EXPECT_EQ(sizesText(a, QStringLiteral("No Image")), QStringLiteral(" 96x96"));
+    EXPECT_EQ(sizeOffsetOf(a, CacheSize::s96), 0x0ACCE8u);
+    EXPECT_EQ(sizeOffsetOf(a, CacheSize::s16), 0u);
+    EXPECT_EQ(a.sizeRankText(), QStringLiteral("04"));
+    EXPECT_TRUE(a.nameText(QStringLiteral("No Image")).isEmpty());
     EXPECT_EQ(bench.list.item(0).subItems, (QStringList{QStringLiteral(" 96x96"), QString()}));
 
     const TaList& b = bench.record(1);
-    EXPECT_EQ(b.caption, QStringLiteral("2"));            // no gap in the captions
+    EXPECT_EQ(b.caption(), QStringLiteral("2"));            // no gap in the captions
     EXPECT_EQ(b.entryPosition, 144 + 3 * 72);            // the gap stays in the positions
-    EXPECT_EQ(b.sizesText, QStringLiteral(" 16x16 256x256 2560x2560 SR C_STREAM"));
-    EXPECT_EQ(b.sizeOffset(CacheSize::s2560), 4000u);
-    EXPECT_EQ(b.sizeOffset(CacheSize::CUSTOM_STREAM), 6000u);
-    EXPECT_EQ(b.sizeRankText, QStringLiteral("14"));
+    EXPECT_EQ(sizesText(b, QStringLiteral("No Image")), QStringLiteral(" 16x16 256x256 2560x2560 SR C_STREAM"));
+    EXPECT_EQ(sizeOffsetOf(b, CacheSize::s2560), 4000u);
+    EXPECT_EQ(sizeOffsetOf(b, CacheSize::CUSTOM_STREAM), 6000u);
+    EXPECT_EQ(b.sizeRankText(), QStringLiteral("14"));
 
     EXPECT_EQ(bench.list.hint, path(QStringLiteral("thumbcache_idx.db")));
     EXPECT_EQ(bench.info.text(24), QStringLiteral("IMMM (0x494D4D4D)"));
@@ -141,8 +141,8 @@ TEST_F(IndexReader, EntriesBeginAtTwiceTheEntryLengthFromWindows8On)
         EXPECT_EQ(local.record(0).entryPosition, c.first);
         EXPECT_EQ(local.record(1).entryPosition, c.first + IndexFile::entryLength(c.generation));
         EXPECT_EQ(local.record(0).entryKind, c.kind);
-        EXPECT_EQ(local.record(1).sizeOffset(CacheSize::s16), 24u);
-        EXPECT_EQ(local.record(1).sizesText, QStringLiteral(" 16x16"));
+        EXPECT_EQ(sizeOffsetOf(local.record(1), CacheSize::s16), 24u);
+        EXPECT_EQ(sizesText(local.record(1), QStringLiteral("No Image")), QStringLiteral(" 16x16"));
     }
 }
 
@@ -154,13 +154,13 @@ TEST_F(IndexReader, Windows81EntriesHoldElevenSizes)
     index.add(indexEntry(0xBBBBBBBBBBBBBBBB, {kAbsent, 32}));
     EXPECT_EQ(list(Generation::Win81, index.bytes()), 2);
     const TaList& a = bench.record(0);
-    EXPECT_EQ(a.sizesText, QStringLiteral(" 1600x1600 WIDE ALT"));
-    EXPECT_EQ(a.sizeOffset(CacheSize::s1600), 1600u);
-    EXPECT_EQ(a.sizeOffset(CacheSize::WIDE_ALT), 99u);
-    EXPECT_EQ(a.sizeRankText, QStringLiteral("11"));
+    EXPECT_EQ(sizesText(a, QStringLiteral("No Image")), QStringLiteral(" 1600x1600 WIDE ALT"));
+    EXPECT_EQ(sizeOffsetOf(a, CacheSize::s1600), 1600u);
+    EXPECT_EQ(sizeOffsetOf(a, CacheSize::WIDE_ALT), 99u);
+    EXPECT_EQ(a.sizeRankText(), QStringLiteral("11"));
     EXPECT_EQ(bench.record(1).entryPosition, 128 + 64);
-    EXPECT_EQ(bench.record(1).sizeOffset(CacheSize::s32), 32u);
-    EXPECT_EQ(bench.record(1).sizeRankText, QStringLiteral("02"));
+    EXPECT_EQ(sizeOffsetOf(bench.record(1), CacheSize::s32), 32u);
+    EXPECT_EQ(bench.record(1).sizeRankText(), QStringLiteral("02"));
     EXPECT_EQ(bench.info.text(48), QStringLiteral("1600 x 1600: 1"));
     EXPECT_EQ(bench.info.text(46), QStringLiteral("WIDE ALT: 1"));
     EXPECT_EQ(bench.info.text(26), QStringLiteral("31 (0x0000001F)"));
@@ -199,9 +199,9 @@ TEST_F(IndexReader, KeepRulePerVersion)
         EXPECT_EQ(processIndex(c.generation, local, file), c.listed ? 1 : 0);
         if (c.listed && !c.withOffset) {
             const TaList& r = local.record(0);
-            EXPECT_EQ(r.sizesText, QStringLiteral("No Image"));
-            EXPECT_EQ(r.nameText, QStringLiteral("No Image"));
-            EXPECT_EQ(r.sizeRankText, QStringLiteral("00"));
+            EXPECT_EQ(sizesText(r, QStringLiteral("No Image")), QStringLiteral("No Image"));
+            EXPECT_EQ(r.nameText(QStringLiteral("No Image")), QStringLiteral("No Image"));
+            EXPECT_EQ(r.sizeRankText(), QStringLiteral("00"));
             EXPECT_EQ(local.info.text(43), QStringLiteral("SR: 0"));
         }
     }
@@ -218,19 +218,19 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     vista.add(indexEntry(0x30, {32}, tooLate));
     vista.add(indexEntry(0x40, {32}, stamp));
     EXPECT_EQ(list(Generation::Vista, vista.bytes()), 4);
-    EXPECT_EQ(bench.record(0).sizesText, QStringLiteral(" 96x96 1024x1024"));
-    EXPECT_EQ(bench.record(0).sizeRankText, QStringLiteral("05"));
+    EXPECT_EQ(sizesText(bench.record(0), QStringLiteral("No Image")), QStringLiteral(" 96x96 1024x1024"));
+    EXPECT_EQ(bench.record(0).sizeRankText(), QStringLiteral("05"));
     EXPECT_EQ(bench.record(0).entryKind, 10);
     EXPECT_EQ(bench.record(0).entryPosition, 24);
-    EXPECT_EQ(bench.record(0).fileTimeText, QString::number(stamp));
-    EXPECT_FALSE(bench.record(0).dateText.isEmpty());
-    EXPECT_EQ(bench.list.item(0).subItems.value(1), bench.record(0).dateText);
-    EXPECT_EQ(bench.record(1).sizesText, QStringLiteral(" 32x32 SR"));
-    EXPECT_EQ(bench.record(1).sizeRankText, QStringLiteral("03"));
-    EXPECT_TRUE(bench.record(1).dateText.isEmpty());
-    EXPECT_EQ(bench.record(1).fileTimeText, QStringLiteral("0"));
+    EXPECT_EQ(bench.record(0).fileTimeText(), QString::number(stamp));
+    EXPECT_FALSE(bench.record(0).dateText().isEmpty());
+    EXPECT_EQ(bench.list.item(0).subItems.value(1), bench.record(0).dateText());
+    EXPECT_EQ(sizesText(bench.record(1), QStringLiteral("No Image")), QStringLiteral(" 32x32 SR"));
+    EXPECT_EQ(bench.record(1).sizeRankText(), QStringLiteral("03"));
+    EXPECT_TRUE(bench.record(1).dateText().isEmpty());
+    EXPECT_EQ(bench.record(1).fileTimeText(), QStringLiteral("0"));
     // A time that cannot be a date leaves the date empty, and the walk goes on.
-    EXPECT_TRUE(bench.record(2).dateText.isEmpty());
+    EXPECT_TRUE(bench.record(2).dateText().isEmpty());
     EXPECT_EQ(bench.record(3).entryPosition, 24 + 3 * 40);
     EXPECT_EQ(bench.info.text(34), QStringLiteral("32 x 32: 3"));
     EXPECT_EQ(bench.info.text(43), QStringLiteral("SR: 1"));
@@ -244,8 +244,8 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     EXPECT_EQ(seven.record(0).entryKind, 11);
     EXPECT_EQ(seven.record(0).entryPosition, 24);
     // A renamed Windows 7 index still finds "thumbcache_" files beside it.
-    EXPECT_EQ(seven.record(0).sizeRankText, QStringLiteral("04"));
-    EXPECT_TRUE(seven.record(0).fileTimeText.isEmpty());
+    EXPECT_EQ(seven.record(0).sizeRankText(), QStringLiteral("04"));
+    EXPECT_TRUE(seven.record(0).fileTimeText().isEmpty());
 }
 
 TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
@@ -296,8 +296,8 @@ TEST_F(IndexReader, RanksAgainstTheCacheFilesOfItsOwnPrefix)
     ASSERT_TRUE(thumbcache_builder::writeFile(path(QStringLiteral("iconcache_32.db")), "CMMM"));
     ASSERT_TRUE(thumbcache_builder::writeFile(path(QStringLiteral("thumbcache_256.db")), "CMMM"));
     EXPECT_EQ(list(Generation::Win10, index.bytes(), QStringLiteral("iconcache_idx.db"), false), 1);
-    EXPECT_EQ(bench.record(0).sizeRankText, QStringLiteral("02"));
-    EXPECT_EQ(bench.record(0).sizesText, QStringLiteral(" 32x32 256x256"));
+    EXPECT_EQ(bench.record(0).sizeRankText(), QStringLiteral("02"));
+    EXPECT_EQ(sizesText(bench.record(0), QStringLiteral("No Image")), QStringLiteral(" 32x32 256x256"));
 }
 
 TEST_F(IndexReader, APathThatNamesNoFileTouchesNothing)
@@ -348,6 +348,58 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
     EXPECT_TRUE(bench.log.contains(QStringLiteral("#!# line:")));
     EXPECT_TRUE(bench.log.contains(QStringLiteral("processWin10Idx")));
     EXPECT_EQ(bench.progress.ends(), 1);
+}
+
+TEST(IndexReaderCeiling, AListingStopsAtTheListsCeilingKeepsWhatItListedAndSaysWhy)
+{
+    const struct {
+        Generation generation;
+        FileGeneration family;
+        const char* reader;
+    } cases[] = {
+        {Generation::Vista, FileGeneration::vistaIndex, "processVistaIdx"}, {Generation::Win7, FileGeneration::win7Index, "processWin7Idx"},
+        {Generation::Win8, FileGeneration::win8Index, "processWin8Idx"},     {Generation::Win81, FileGeneration::win8Index, "processWin8Idx"},
+        {Generation::Win10, FileGeneration::win10Index, "processWin10Idx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        // Five entries to list with an empty slot after the second: empty slots take no room under the ceiling.
+        IndexFile index(c.generation);
+        index.add(indexEntry(1, {16}, 1));
+        index.add(indexEntry(2, {16}, 1));
+        index.addEmpty(1);
+        for (quint64 hash = 3; hash <= 5; ++hash)
+            index.add(indexEntry(hash, {16}, 1));
+        const QByteArray bytes = index.bytes();
+        const qint64 first = IndexFile::firstEntry(c.generation);
+        const qint64 length = IndexFile::entryLength(c.generation);
+        for (const int ceiling : {3, 5}) {
+            SCOPED_TRACE(ceiling);
+            EngineBench bench;
+            bench.list.setCeiling(ceiling);
+            const platform::MemoryByteSource file(bytes);
+            const int listed = listIndexEntries(c.family, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
+            const int expected = std::min(ceiling, 5);
+            EXPECT_EQ(listed, expected);
+            ASSERT_EQ(bench.list.count(), expected);
+            for (int i = 0; i < expected; ++i)
+                EXPECT_EQ(bench.record(i).caption(), QString::number(i + 1));
+            EXPECT_EQ(bench.record(expected - 1).hash, static_cast<quint64>(expected)) << "the first ones, in order";
+            EXPECT_EQ(bench.progress.ends(), 1);
+            if (ceiling < 5) {
+                // The fourth entry to list lies in the fifth slot.
+                const QString why = QStringLiteral("listing stopped at 3 entries, the most one listing holds; the "
+                                                   "entries from offset %1 on were not listed")
+                                        .arg(first + 4 * length);
+                EXPECT_TRUE(bench.log.contains(why));
+                EXPECT_TRUE(bench.log.contains(QString::fromLatin1(c.reader)));
+                EXPECT_TRUE(bench.info.text(InfoSlot::sizeTitle).isEmpty()) << "no counts of a listing cut short";
+            } else {
+                EXPECT_FALSE(bench.log.contains(QStringLiteral("listing stopped")));
+                EXPECT_FALSE(bench.info.text(InfoSlot::sizeTitle).isEmpty());
+            }
+        }
+    }
 }
 
 TEST(IndexReaderTruncation, EveryTruncationListsTheWholeEntriesItHolds)
@@ -417,12 +469,12 @@ TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
         EngineBench index;
         ASSERT_EQ(processIndex(c.generation, index, set->indexPath), 3);
         EXPECT_TRUE(index.log.entries().empty());
-        EXPECT_EQ(index.record(0).sizesText, QString::fromLatin1(c.bothEndsText));
-        EXPECT_EQ(index.record(0).sizeRankText, QString::fromLatin1(c.bothEndsRank));
-        EXPECT_EQ(index.record(1).sizesText, QString::fromLatin1(c.secondSizeText));
-        EXPECT_EQ(index.record(1).sizeRankText, QStringLiteral("02"));
-        EXPECT_EQ(index.record(2).sizesText, QStringLiteral("No Image"));
-        EXPECT_EQ(index.record(2).sizeRankText, QStringLiteral("00"));
+        EXPECT_EQ(sizesText(index.record(0), QStringLiteral("No Image")), QString::fromLatin1(c.bothEndsText));
+        EXPECT_EQ(index.record(0).sizeRankText(), QString::fromLatin1(c.bothEndsRank));
+        EXPECT_EQ(sizesText(index.record(1), QStringLiteral("No Image")), QString::fromLatin1(c.secondSizeText));
+        EXPECT_EQ(index.record(1).sizeRankText(), QStringLiteral("02"));
+        EXPECT_EQ(sizesText(index.record(2), QStringLiteral("No Image")), QStringLiteral("No Image"));
+        EXPECT_EQ(index.record(2).sizeRankText(), QStringLiteral("00"));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(index.record(i).hash, items[static_cast<size_t>(i)].hash);
             EXPECT_EQ(index.record(i).entryKind, c.kind);
@@ -440,7 +492,7 @@ TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
             scanCacheFile(c.layout, cache.ctx, cache.info, *file, set->cacheFilePaths[s]);
             int expected = 0;
             for (size_t i = 0; i < items.size(); ++i) {
-                const quint32 offset = index.record(static_cast<int>(i)).sizeOffset(table[s].slot);
+                const quint32 offset = index.record(static_cast<int>(i)).sizeOffsets[s];
                 EXPECT_EQ(offset, set->offsets[i][s]);
                 if (!items[i].dataBySize.count(static_cast<int>(s)))
                     continue;
@@ -448,7 +500,7 @@ TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
                 const TaList& entry = cache.record(expected++);
                 EXPECT_EQ(entry.entryPosition, offset);
                 EXPECT_EQ(entry.hash, items[i].hash);
-                EXPECT_EQ(entry.name, thumbcache_builder::hashIdentifier(items[i].hash));
+                EXPECT_EQ(entry.name(), thumbcache_builder::hashIdentifier(items[i].hash));
                 EXPECT_EQ(entry.dataLength, items[i].dataBySize.at(static_cast<int>(s)).size());
             }
             EXPECT_EQ(cache.list.count(), expected);

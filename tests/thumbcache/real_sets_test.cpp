@@ -147,8 +147,8 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
         const qint64 headerLength = layout == CacheLayout::Win7 ? 48 : 56;
         for (int i = 0; i < bench.list.count(); ++i) {
             const TaList& r = bench.record(i);
-            ++kinds[r.extensionText.mid(1)];
-            EXPECT_EQ(r.caption, QString::number(i + 1));
+            ++kinds[r.extensionText().mid(1)];
+            EXPECT_EQ(r.caption(), QString::number(i + 1));
             ASSERT_EQ(raw.mid(r.entryPosition, 4), QByteArrayLiteral("CMMM"));
             EXPECT_EQ(r.hash, u64At(raw, r.entryPosition + 8));
             // The name is the whole identifier as the cache holds it; Windows 8 to 10 show at most its
@@ -160,8 +160,8 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
                 reinterpret_cast<const char16_t*>(raw.constData() + r.entryPosition + headerLength),
                 static_cast<qsizetype>(shownUnits));
             EXPECT_GT(shownUnits, 0);
-            EXPECT_EQ(r.name.size(), shownUnits);
-            EXPECT_EQ(r.name, stored);
+            EXPECT_EQ(r.name().size(), shownUnits);
+            EXPECT_EQ(r.name(), stored);
             EXPECT_GT(r.dataLength, 16);
             EXPECT_LE(r.endPosition, raw.size());
             EXPECT_EQ(r.endPosition - r.dataPosition, r.dataLength);
@@ -252,7 +252,7 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
             bool anyFile = false;
             const auto table = sizeTable(version);
             for (size_t s = 0; s < table.size(); ++s) {
-                const quint32 offset = r.sizeOffset(table[s].slot);
+                const quint32 offset = r.sizeOffsets[s];
                 if (offset == 0)
                     continue;
                 const QString cachePath = cacheFileName(version, folder, static_cast<int>(s), path);
@@ -268,7 +268,7 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
                 EXPECT_EQ(u64At(bytes, offset + 8), r.hash);
                 ++checkedOffsets;
             }
-            EXPECT_EQ(r.sizeRankText == QStringLiteral("00"), !anyFile);
+            EXPECT_EQ(r.sizeRankText() == QStringLiteral("00"), !anyFile);
             ranked += anyFile;
         }
         // A renamed index that Windows moved away has no cache files beside it: nothing ranks.
@@ -309,9 +309,9 @@ TEST(RealSets, APartialSetRanksOnlyBySizesWhoseFilesArePresent)
     int unranked = 0;
     for (int i = 0; i < bench.list.count(); ++i) {
         const TaList& r = bench.record(i);
-        unranked += r.sizeRankText == QStringLiteral("00");
+        unranked += r.sizeRankText() == QStringLiteral("00");
         // The sizes text shows what the index records, present or not.
-        EXPECT_NE(r.sizesText, QStringLiteral("No Image"));
+        EXPECT_NE(sizesText(r, QStringLiteral("No Image")), QStringLiteral("No Image"));
     }
     EXPECT_EQ(unranked, 3002);
     EXPECT_EQ(bench.list.count() - unranked, 8);

@@ -37,7 +37,8 @@ protected:
     {
         TaList record;
         for (CacheSize size : sizes)
-            record.sizeOffset(size) = 1000;
+            if (sizeIndexOf(version, size) >= 0) // a size the version lacks has no offset to set
+                sizeOffsetOf(record, version, size) = 1000;
         return idxEntrySizeRank(record, version, index(), idxDisplayOrder(version));
     }
 
@@ -94,7 +95,7 @@ TEST_F(SizeRank, RanksByTheBestAvailableSize)
 TEST_F(SizeRank, MissingFilesAndUnknownKindsRankZero)
 {
     TaList record;
-    record.sizeOffset(CacheSize::s1024) = 5;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::s1024) = 5;
     // The same record beside an index whose folder holds no cache files.
     QTemporaryDir empty;
     EXPECT_EQ(idxEntrySizeRank(record, IndexVersion::Vista, empty.path() + QStringLiteral("/thumbcache_idx.db"),
@@ -116,12 +117,12 @@ TEST_F(SizeRank, ListEntrySizesRebuildsTheChooserLinesOfOneItem)
 {
     ThumbList list;
     auto first = std::make_unique<TaList>();
-    first->sizeOffset(CacheSize::s16) = 1;
-    first->sizeOffset(CacheSize::s256) = 2;
-    first->sizeOffset(CacheSize::EXIF) = 3;
+    sizeOffsetOf(*first, IndexVersion::Win8, CacheSize::s16) = 1;
+    sizeOffsetOf(*first, IndexVersion::Win8, CacheSize::s256) = 2;
+    sizeOffsetOf(*first, IndexVersion::Win8, CacheSize::EXIF) = 3;
     list.add(std::move(first));
     auto second = std::make_unique<TaList>();
-    second->sizeOffset(CacheSize::WIDE) = 4;
+    sizeOffsetOf(*second, IndexVersion::Win8, CacheSize::WIDE) = 4;
     list.add(std::move(second));
     list.add(std::make_unique<TaList>());
 

@@ -32,8 +32,8 @@ TEST_F(SizeResolver, FindsTheSizesWhoseOffsetIsSetAndWhoseFileExists)
     touch(QStringLiteral("thumbcache_256.db"));
     touch(QStringLiteral("thumbcache_1024.db"));
     TaList record;
-    record.sizeOffset(CacheSize::s32) = 100;
-    record.sizeOffset(CacheSize::s256) = 300;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::s32) = 100;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::s256) = 300;
     std::array<quint32, 5> offsets;
     offsets.fill(kUntouched);
     QStringList lines{QStringLiteral("old")};
@@ -65,9 +65,9 @@ TEST_F(SizeResolver, AMissingFileOrAFolderOfThatNameIsAnAbsentSize)
     touch(QStringLiteral("thumbcache_32.db"));
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("thumbcache_96.db")));
     TaList record;
-    record.sizeOffset(CacheSize::s32) = 10;
-    record.sizeOffset(CacheSize::s96) = 20;
-    record.sizeOffset(CacheSize::SR) = 30;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::s32) = 10;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::s96) = 20;
+    sizeOffsetOf(record, IndexVersion::Vista, CacheSize::SR) = 30;
     std::array<quint32, 5> offsets{};
     QString tested;
     EXPECT_EQ(vistaIdxSizes(record, folder(), nullptr, offsets, tested), 10u);
@@ -82,8 +82,8 @@ TEST_F(SizeResolver, TheLastSizeInTableOrderIsTheResult)
     touch(QStringLiteral("thumbcache_sr.db"));
     touch(QStringLiteral("thumbcache_custom_stream.db"));
     TaList record;
-    record.sizeOffset(CacheSize::s256) = 256;
-    record.sizeOffset(CacheSize::SR) = 999;
+    sizeOffsetOf(record, IndexVersion::Win10, CacheSize::s256) = 256;
+    sizeOffsetOf(record, IndexVersion::Win10, CacheSize::SR) = 999;
     std::array<quint32, 14> offsets{};
     QString tested;
     EXPECT_EQ(win10IdxSizes(record, folder(), nullptr, offsets, tested, index), 999u);
@@ -91,7 +91,7 @@ TEST_F(SizeResolver, TheLastSizeInTableOrderIsTheResult)
     EXPECT_EQ(offsets[9], 999u);
 
     TaList custom;
-    custom.sizeOffset(CacheSize::CUSTOM_STREAM) = 77;
+    sizeOffsetOf(custom, IndexVersion::Win10, CacheSize::CUSTOM_STREAM) = 77;
     QStringList lines;
     offsets.fill(0);
     EXPECT_EQ(win10IdxSizes(custom, folder(), &lines, offsets, tested, index), 77u);
@@ -103,8 +103,8 @@ TEST_F(SizeResolver, TheIndexNameChoosesWhichFilesAreTested)
     touch(QStringLiteral("thumbcache_16.db"));
     touch(QStringLiteral("thumbcache_1600.db"));
     TaList record;
-    record.sizeOffset(CacheSize::s16) = 16;
-    record.sizeOffset(CacheSize::s1600) = 1600;
+    sizeOffsetOf(record, IndexVersion::Win81, CacheSize::s16) = 16;
+    sizeOffsetOf(record, IndexVersion::Win81, CacheSize::s1600) = 1600;
     std::array<quint32, 11> offsets{};
     QString tested;
 
@@ -132,9 +132,9 @@ TEST_F(SizeResolver, PresenceProbedOnceAnswersLikeTheFileSystem)
     touch(QStringLiteral("thumbcache_2560.db"));
     const SizeFilePresence presence = SizeFilePresence::probe(IndexVersion::Win10, index);
     TaList record;
-    record.sizeOffset(CacheSize::s48) = 48;
-    record.sizeOffset(CacheSize::s96) = 96;
-    record.sizeOffset(CacheSize::s2560) = 2560;
+    sizeOffsetOf(record, IndexVersion::Win10, CacheSize::s48) = 48;
+    sizeOffsetOf(record, IndexVersion::Win10, CacheSize::s96) = 96;
+    sizeOffsetOf(record, IndexVersion::Win10, CacheSize::s2560) = 2560;
     std::array<quint32, 14> direct{};
     std::array<quint32, 14> probed{};
     QString directPath;

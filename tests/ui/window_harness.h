@@ -144,7 +144,7 @@ inline CacheFactory fakeListing(int count, std::function<void()> during = {})
         context.progress.showProgress({}, 0, count);
         for (int i = 1; i <= count; ++i) {
             auto record = std::make_unique<TaList>();
-            record->caption = QString::number(i);
+            record->setNumber(i);
             context.list.add(std::move(record));
             if (i == 1 && during)
                 during();

@@ -183,7 +183,7 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
 
         ASSERT_EQ(engine.list.count(), db.count);
         for (int i = 0; i < 3 && db.names[i]; ++i)
-            EXPECT_EQ(engine.list.record(i)->name, QString::fromLatin1(db.names[i]));
+            EXPECT_EQ(engine.list.record(i)->name(), QString::fromLatin1(db.names[i]));
 
         // Every record as the independent reading finds it: its name, its time and date, and a stream
         // of that database under its stream name.
@@ -194,21 +194,21 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
             SCOPED_TRACE(i);
             const TaList& record = *engine.list.record(i);
             const PlainRecord& expected = plain->records[static_cast<size_t>(i)];
-            EXPECT_EQ(record.caption, QString::number(i + 1));
-            EXPECT_EQ(record.name, expected.name);
+            EXPECT_EQ(record.caption(), QString::number(i + 1));
+            EXPECT_EQ(record.name(), expected.name);
             EXPECT_EQ(engine.list.item(i).subItems.value(0), expected.name);
-            EXPECT_EQ(record.fileTimeText, QString::number(static_cast<qint64>(expected.fileTime)));
-            EXPECT_FALSE(record.dateText.isEmpty());
-            EXPECT_EQ(record.dateText, fileTimeToText(expected.fileTime));
-            EXPECT_EQ(engine.list.item(i).subItems.value(1), record.dateText);
+            EXPECT_EQ(record.fileTimeText(), QString::number(static_cast<qint64>(expected.fileTime)));
+            EXPECT_FALSE(record.dateText().isEmpty());
+            EXPECT_EQ(record.dateText(), fileTimeToText(expected.fileTime));
+            EXPECT_EQ(engine.list.item(i).subItems.value(1), record.dateText());
             // Every one of these thumbnails was made between 1995 and 2011.
             const int year = fromFileTime(expected.fileTime).date().year();
             EXPECT_GE(year, 1995);
             EXPECT_LE(year, 2011);
             QString digits = QString::number(expected.id);
             std::reverse(digits.begin(), digits.end());
-            EXPECT_EQ(record.streamName, digits);
-            EXPECT_TRUE(plain->streamNames.contains(record.streamName)) << record.streamName.toStdString();
+            EXPECT_EQ(record.streamName(), digits);
+            EXPECT_TRUE(plain->streamNames.contains(record.streamName())) << record.streamName().toStdString();
         }
     }
 }
@@ -229,17 +229,17 @@ TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
 
         for (int i = 0; i < engine.list.count(); ++i) {
             TaList& record = *engine.list.record(i);
-            SCOPED_TRACE(record.name.toStdString());
+            SCOPED_TRACE(record.name().toStdString());
             const QImage image = showXpThumbnail(engine.ctx, state, path, record);
             ASSERT_FALSE(image.isNull());
-            EXPECT_EQ(QSize(record.pictureWidth, record.pictureHeight), image.size());
-            if (!kLargerThanTheCatalog.contains(record.name)) {
+            EXPECT_EQ(QSize(record.pictureWidth(), record.pictureHeight()), image.size());
+            if (!kLargerThanTheCatalog.contains(record.name())) {
                 EXPECT_LE(image.width(), db.side);
                 EXPECT_LE(image.height(), db.side);
             }
             // Streams without tables carry the picture's size in their second header.
             if (db.combined < 0x100007) {
-                const auto stream = storage->readStream(record.streamName);
+                const auto stream = storage->readStream(record.streamName());
                 ASSERT_TRUE(stream);
                 EXPECT_EQ(image.width(), static_cast<int>(qFromLittleEndian<quint32>(stream->bytes.constData() + 20)));
                 EXPECT_EQ(image.height(), static_cast<int>(qFromLittleEndian<quint32>(stream->bytes.constData() + 24)));
@@ -250,7 +250,7 @@ TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
                 continue;
             const QString output = out.filePath(QStringLiteral("%1_%2_thmb.jpg").arg(QString::fromLatin1(db.file)).arg(i));
             ASSERT_EQ(FindFirst14(engine.ctx, state, path), 0);
-            EXPECT_TRUE(ExtractThumbnail14(engine.ctx, state, path, output, record.streamName));
+            EXPECT_TRUE(ExtractThumbnail14(engine.ctx, state, path, output, record.streamName()));
             FindClose14(state);
             QFile file(output);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -320,7 +320,7 @@ TEST(ThumbsDb14Real, DrawsPicturesUprightOnBothDecodePaths)
         EXPECT_EQ(state.combinedCatalogValue, c.combined);
         TaList* record = nullptr;
         for (int i = 0; i < engine.list.count() && !record; ++i) {
-            if (engine.list.record(i)->name == QLatin1String(c.name))
+            if (engine.list.record(i)->name() == QLatin1String(c.name))
                 record = engine.list.record(i);
         }
         ASSERT_TRUE(record);

@@ -188,14 +188,14 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         const ThumbListItem& item = list.item(i);
         const TaList& record = *item.record;
         const Expected& e = expected[i];
-        EXPECT_EQ(item.caption, QString::fromLatin1(e.caption));
-        EXPECT_EQ(record.caption, QString::fromLatin1(e.caption));
-        EXPECT_EQ(record.streamName, QString::fromLatin1(e.streamName));
-        EXPECT_EQ(record.name, e.name);
-        EXPECT_EQ(record.nameText, e.name);
-        EXPECT_EQ(record.path, e.path);
-        EXPECT_EQ(record.dateText, e.dateText);
-        EXPECT_EQ(record.fileTimeText, e.fileTimeText);
+        EXPECT_EQ(item.caption(), QString::fromLatin1(e.caption));
+        EXPECT_EQ(record.caption(), QString::fromLatin1(e.caption));
+        EXPECT_EQ(record.streamName(), QString::fromLatin1(e.streamName));
+        EXPECT_EQ(record.name(), e.name);
+        EXPECT_EQ(record.nameText(QStringLiteral("No Image")), e.name);
+        EXPECT_EQ(record.path(), e.path);
+        EXPECT_EQ(record.dateText(), e.dateText);
+        EXPECT_EQ(record.fileTimeText(), e.fileTimeText);
         EXPECT_EQ(record.inStorage, 1);
         EXPECT_EQ(record.entryKind, 0);
         EXPECT_EQ(item.subItems, (QStringList{e.name, e.dateText, QString(), QString()}));
@@ -227,6 +227,39 @@ TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
         EXPECT_EQ(db.engine.list.count(), c.listed);
         EXPECT_EQ(db.engine.progress.calls.size(), c.progressCalls);
         EXPECT_TRUE(db.engine.log.entries().empty());
+    }
+}
+
+TEST(ThumbsDb14, AListingStopsAtTheListsCeilingKeepsWhatItListedAndSaysWhy)
+{
+    std::vector<CatalogEntry> records;
+    for (quint32 id = 1; id <= 6; ++id)
+        records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id));
+    struct Case {
+        int ceiling;
+        int listed;
+        bool stopped;
+    };
+    for (const Case c : {Case{4, 4, true}, Case{6, 6, false}, Case{0, 0, true}}) {
+        SCOPED_TRACE(c.ceiling);
+        Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
+        db.engine.list.setCeiling(c.ceiling);
+        ASSERT_EQ(db.list(), 0);
+        ASSERT_EQ(db.engine.list.count(), c.listed);
+        for (int i = 0; i < c.listed; ++i)
+            EXPECT_EQ(db.engine.list.record(i)->name(), QStringLiteral("pic%1.jpg").arg(i + 1));
+        if (c.stopped) {
+            ASSERT_EQ(db.engine.log.entries().size(), 1u);
+            // 16 header bytes, then records of 16 + 2 * 8 bytes for names of 8 characters.
+            const QString why = QStringLiteral("listing stopped at %1 records, the most one listing holds; the Catalog "
+                                               "records from offset %2 on were not listed")
+                                    .arg(c.listed)
+                                    .arg(16 + 32 * c.listed);
+            EXPECT_TRUE(db.engine.log.contains(why)) << db.engine.log.entries()[0].message.toStdString();
+        } else {
+            EXPECT_TRUE(db.engine.log.entries().empty());
+        }
+        EXPECT_EQ(db.engine.progress.ends(), 1) << "the wait card ends on every path";
     }
 }
 
@@ -270,7 +303,7 @@ TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
                       xpfixtures::catalog(0x100007, {{1, QStringLiteral("a")}, c.damaged, {3, QStringLiteral("c")}})}});
         ASSERT_EQ(db.list(), 0);
         ASSERT_EQ(db.engine.list.count(), 1);
-        EXPECT_EQ(db.engine.list.record(0)->name, QStringLiteral("a"));
+        EXPECT_EQ(db.engine.list.record(0)->name(), QStringLiteral("a"));
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
         EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
         EXPECT_TRUE(db.engine.log.contains(QStringLiteral("record at Catalog offset 34")));
@@ -293,7 +326,7 @@ TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
     ASSERT_EQ(db.list(), 0);
     // 16 header bytes and 15 records fit the first 512; the 16th record's name runs past them.
     ASSERT_EQ(db.engine.list.count(), 15);
-    EXPECT_EQ(db.engine.list.record(14)->name, QStringLiteral("pic5.jpg"));
+    EXPECT_EQ(db.engine.list.record(14)->name(), QStringLiteral("pic5.jpg"));
     ASSERT_EQ(db.engine.log.entries().size(), 2u);
     EXPECT_TRUE(db.engine.log.entries()[0].message.contains(
         QStringLiteral("stream \"Catalog\": the sector chain ends after 1 of 10 sectors; 512 of 4816 bytes read")))
@@ -389,7 +422,7 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
         ASSERT_EQ(db.list(), 0);
         ASSERT_EQ(db.engine.list.count(), 2);
         TaList& record = *db.engine.list.record(1);
-        EXPECT_EQ(record.streamName, c.streamName);
+        EXPECT_EQ(record.streamName(), c.streamName);
 
         QByteArray header;
         StreamHeaderKind kind{};
@@ -407,8 +440,8 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
             ASSERT_EQ(image.size(), picture.size());
             expectQuadrants(image);
         }
-        EXPECT_EQ(record.pictureWidth, image.width());
-        EXPECT_EQ(record.pictureHeight, image.height());
+        EXPECT_EQ(record.pictureWidth(), image.width());
+        EXPECT_EQ(record.pictureHeight(), image.height());
         EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup found the record it wanted
         EXPECT_TRUE(db.state.catalogOpen);        // kept open for the next thumbnail
     }
@@ -449,14 +482,14 @@ TEST(ThumbsDb14, DrawsNothingForAThumbnailItCannotReadAndSaysWhy)
         SCOPED_TRACE(c.streamName.toStdString());
         db.engine.log.clear();
         TaList record;
-        record.streamName = c.streamName;
-        record.pictureWidth = record.pictureHeight = 77;
+        record.setStreamName(c.streamName);
+        record.setPictureSize(77, 77);
         bool handed = false;
         const QImage image = showXpThumbnail(db.engine.ctx, db.state, db.path, record,
                                              [&](StreamHeaderKind, ByteSpan) { handed = true; });
         EXPECT_TRUE(image.isNull());
-        EXPECT_EQ(record.pictureWidth, 0);
-        EXPECT_EQ(record.pictureHeight, 0);
+        EXPECT_EQ(record.pictureWidth(), 0);
+        EXPECT_EQ(record.pictureHeight(), 0);
         EXPECT_EQ(handed, c.headerHandedOver);
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
         EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
@@ -577,7 +610,7 @@ TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
         db.engine.log.clear();
 
         EXPECT_TRUE(db.draw(1).isNull());
-        EXPECT_EQ(db.engine.list.record(1)->pictureWidth, 0);
+        EXPECT_EQ(db.engine.list.record(1)->pictureWidth(), 0);
         const QString output = db.dir.filePath(QStringLiteral("b.jpg"));
         EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, db.state, db.path, output, QStringLiteral("2")));
         EXPECT_FALSE(QFile::exists(output));

@@ -48,9 +48,9 @@ constexpr bool needsShownPicture(GalleryCommand command)
         || command == GalleryCommand::AddToReport;
 }
 
-// The report search is not part of the program yet: the commands that need it are shown but cannot
-// be chosen.
-constexpr bool commandAvailable(GalleryCommand command)
+// Every command a cell offers can be chosen now; one that waits for a part of the program is shown
+// but cannot be chosen by answering false here.
+constexpr bool commandAvailable(GalleryCommand)
 {
-    return command != GalleryCommand::SearchThumbnail && command != GalleryCommand::AddToReport;
+    return true;
 }

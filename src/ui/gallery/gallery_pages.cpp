@@ -83,7 +83,6 @@ bool setItemChecked(ThumbList& list, int index, bool checked)
     if (!record)
         return false;
     record->checked = checked;
-    list.item(index).checked = checked;
     return true;
 }
 
@@ -109,6 +108,6 @@ QString cellHintText(const ThumbListItem& item)
 {
     const QString name = item.subItems.value(0);
     const QString modified = item.subItems.value(1);
-    return trimBlanksAndControls(item.caption + QStringLiteral(". ") + name + QLatin1Char(' ') + modified);
+    return trimBlanksAndControls(item.caption() + QStringLiteral(". ") + name + QLatin1Char(' ') + modified);
 }
 

@@ -3,6 +3,7 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/text_ids.h"
+#include "thumbcache/size_tables.h"
 
 
 namespace {
@@ -31,12 +32,12 @@ void addXpGroups(std::vector<DetailGroup>& groups, const StringTable& t, const T
 {
     groups.push_back(headerGroup(info.streamHeaderTexts));
     groups.push_back({t.S(Text::ThumbnailInfo),
-                      {{labelOf(t, Text::Number), record.caption},
-                       {labelOf(t, Text::OriginalName), record.name},
-                       {labelOf(t, Text::Modified), record.dateText},
-                       {labelOf(t, Text::ThumbnailImageExtension), record.extensionText},
+                      {{labelOf(t, Text::Number), record.caption()},
+                       {labelOf(t, Text::OriginalName), record.name()},
+                       {labelOf(t, Text::Modified), record.dateText()},
+                       {labelOf(t, Text::ThumbnailImageExtension), record.extensionText()},
                        // The size the engine drew, before the stored rotation turned it.
-                       {{}, dimensionText(t, record.pictureHeight, record.pictureWidth)}}});
+                       {{}, dimensionText(t, record.pictureHeight(), record.pictureWidth())}}});
 }
 
 void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, FileGeneration generation,
@@ -65,8 +66,8 @@ void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, File
     DetailGroup about{t.S(Text::ThumbnailInfo), {}};
     if (info.itemCaption != QLatin1String("-1"))
         about.rows.push_back({labelOf(t, Text::Number), info.itemCaption});
-    about.rows.push_back({labelOf(t, Text::MaximumSizesAvailable), record.sizesText});
-    about.rows.push_back({labelOf(t, Text::Modified), record.dateText});
+    about.rows.push_back({labelOf(t, Text::MaximumSizesAvailable), sizesText(record, t.S(Text::NoImage))});
+    about.rows.push_back({labelOf(t, Text::Modified), record.dateText()});
     about.rows.push_back({labelOf(t, Text::ThumbnailImageExtension), info.imageType});
     about.rows.push_back({labelOf(t, Text::Size), QString::number(info.dataSize)});
     about.rows.push_back({labelOf(t, Text::MD5), info.md5Text});

@@ -1,5 +1,7 @@
 #include "ui/gallery/list_thumbnail_source.h"
 
+#include "base/string_table.h"
+#include "base/text_ids.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/list_item_details.h"
@@ -62,7 +64,7 @@ void ListThumbnailSource::setStretched(int item, bool stretched)
 QString ListThumbnailSource::originalPath(int item) const
 {
     const TaList* record = list_.record(item);
-    return record ? record->path : QString();
+    return record ? record->path() : QString();
 }
 
 ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) const
@@ -70,7 +72,7 @@ ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) cons
     const TaList* record = list_.record(item);
     if (!record)
         return {};
-    ThumbnailDetails details{record->nameText, {}};
+    ThumbnailDetails details{record->nameText(strings_ ? strings_->S(Text::NoImage) : QString()), {}};
     if (strings_ && lastDrawing_) {
         const LastDrawing drawing = lastDrawing_();
         details.groups = listItemDetailGroups(*strings_, {drawing.generation, record, drawing.info, shownPicture});

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 
 namespace {
@@ -51,12 +54,12 @@ int compareNumbers(const QString& first, const QString& second)
 
 QString sizeRankOf(const ThumbListItem& item)
 {
-    return item.record ? item.record->sizeRankText : QString();
+    return item.record ? item.record->sizeRankText() : QString();
 }
 
 QString fileTimeOf(const ThumbListItem& item)
 {
-    return item.record ? item.record->fileTimeText : QString();
+    return item.record ? item.record->fileTimeText() : QString();
 }
 
 } // namespace
@@ -112,7 +115,7 @@ int compareItems(const ThumbListItem& first, const ThumbListItem& second, FileGe
 {
     switch (column) {
     case 0:
-        return compareNumbers(first.caption, second.caption);
+        return compareNumbers(first.caption(), second.caption());
     case 1:
         if (isIndex(generation))
             return compareText(sizeRankOf(first), sizeRankOf(second));
@@ -137,10 +140,15 @@ std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(F
 
 namespace {
 
-// One item's sort key, as compareItems reads it: a running number, or the text it compares.
+// One item's sort key, as compareItems reads it: a running number or a size rank, a text of the item,
+// or the digits of a time stamp (kept here, so that a million keys cost no million texts).
 struct SortKey {
     qint64 number = 0;
     const QString* text = nullptr;
+    std::array<char, 20> digits{};
+    quint8 digitCount = 0;
+
+    std::string_view digitText() const { return {digits.data(), digitCount}; }
 };
 
 // Numbers order as compareNumbers orders them: captions that are no number come after every number.
@@ -157,19 +165,40 @@ const QString& subItemText(const ThumbListItem& item, int index)
     return index >= 0 && index < item.subItems.size() ? item.subItems.at(index) : noText();
 }
 
+// The size rank's two digits order as the number; an item without a rank comes first, as its empty text.
+qint64 sizeRankKey(const ThumbListItem& item)
+{
+    return item.record ? item.record->sizeRank() : -1;
+}
+
+SortKey fileTimeKey(const ThumbListItem& item)
+{
+    SortKey key;
+    const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
+    if (fileTime) {
+        const auto end = std::to_chars(key.digits.data(), key.digits.data() + key.digits.size(),
+                                       static_cast<qint64>(*fileTime)).ptr;
+        key.digitCount = static_cast<quint8>(end - key.digits.data());
+    }
+    return key;
+}
+
 SortKey keyOf(const ThumbListItem& item, bool indexKind, int column)
 {
     switch (column) {
     case 0: {
-        const NumberKey key = numberKey(item.caption);
+        // A record's caption is its number; an item without one has the empty caption, which counts as 0.
+        if (item.record)
+            return {item.record->number(), nullptr};
+        const NumberKey key = numberKey(QString());
         return {key.notANumber ? kNotANumber : key.value, nullptr};
     }
     case 1:
         if (indexKind)
-            return {0, item.record ? &item.record->sizeRankText : &noText()};
+            return {sizeRankKey(item), nullptr};
         return {0, &subItemText(item, 0)};
     case 2:
-        return {0, item.record ? &item.record->fileTimeText : &noText()};
+        return fileTimeKey(item);
     default:
         return {0, &subItemText(item, column - 1)};
     }
@@ -189,8 +218,10 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
     const auto compare = [&](int a, int b) {
         const SortKey& first = keys[static_cast<size_t>(a)];
         const SortKey& second = keys[static_cast<size_t>(b)];
-        if (column == 0)
+        if (column == 0 || (column == 1 && indexKind))
             return (first.number > second.number) - (first.number < second.number);
+        if (column == 2)
+            return sign(first.digitText().compare(second.digitText()));
         return compareText(*first.text, *second.text);
     };
     std::vector<int> order(count);

@@ -106,6 +106,12 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::OrigView:
         ActionOrigViewExecute(itemIndex);
         return;
+    case GalleryCommand::AddToReport:
+        ActionAddSelectedtoReportExecute(itemIndex);
+        return;
+    case GalleryCommand::SearchThumbnail:
+        ActionSearchSelectedThumbnailExecute(itemIndex);
+        return;
     case GalleryCommand::CreatePdf:
         stopPageShow();
         if (!cellShowsPicture(itemIndex)) {
@@ -116,7 +122,7 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
         ActionCreatePDFfromSelectedExecute(itemIndex);
         return;
     default:
-        // Report and search commands come with the reports; until then the gallery offers them disabled.
+        // The picture commands are the gallery's own.
         return;
     }
 }
@@ -282,9 +288,9 @@ QString TForm1::itemDescription(int itemIndex) const
     const TaList* record = thumbList_.record(itemIndex);
     if (!record)
         return {};
-    QString text = record->nameText;
-    if (!trimControls(record->dateText).isEmpty())
-        text += QStringLiteral(". ") + strings_.S(Text::Modified) + QStringLiteral(": ") + record->dateText;
+    QString text = record->nameText(strings_.S(Text::NoImage));
+    if (!trimControls(record->dateText()).isEmpty())
+        text += QStringLiteral(". ") + strings_.S(Text::Modified) + QStringLiteral(": ") + record->dateText();
     return trimControls(text);
 }
 
@@ -349,6 +355,6 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
         return;
     }
     const TaList* record = thumbList_.record(itemIndex);
-    if (record && !record->path.isEmpty() && QFileInfo(record->path).isFile())
-        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path);
+    if (record && !record->path().isEmpty() && QFileInfo(record->path()).isFile())
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path());
 }

@@ -223,7 +223,8 @@ void TForm1::act2PDFCheckedExecute()
                         if (item >= 0 && openCache_ && openCache_.get() == documented)
                             thumbnails_->draw(item, picture, -1);
                         return picture;
-                    }};
+                    },
+                    {}};
     rows.describeRow = [this, &listed](platform::Recordset& row) { return itemDescription(listed.itemOf(row)); };
     ExportProgress progress;
     progress.show = [this](const QString& text, qint64 current, qint64 total) {

@@ -39,7 +39,13 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                     showErrorsCard();
             },
             [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); },
-            {}};
+            {},
+            [this](GalleryCommand command, int itemIndex, bool pictureShown) {
+                if (!pictureShown)
+                    warnNoImage();
+                else
+                    galleryCommand(command, itemIndex);
+            }};
 }
 
 void TForm1::setupThumbView()

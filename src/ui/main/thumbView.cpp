@@ -57,9 +57,19 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
         currentIndex_ = host_.startIndex;
         indexBound_ = host_.source.count();
         firstIndex_ = 0;
-        // They wait for the report store; report mode hides them.
+        // The report commands wait for a host that runs them; report mode hides them.
         for (QAction* resting : {addToReportAct, searchInReportsAct})
             resting->setEnabled(false);
+        if (host_.thumbnailCommand) {
+            const std::pair<QAction*, GalleryCommand> commands[] = {{addToReportAct, GalleryCommand::AddToReport},
+                                                                     {searchInReportsAct, GalleryCommand::SearchThumbnail}};
+            for (const auto& [action, command] : commands) {
+                action->setEnabled(true);
+                connect(action, &QAction::triggered, this, [this, command = command] {
+                    host_.thumbnailCommand(command, currentIndex_, !pictureEmpty());
+                });
+            }
+        }
     } else {
         startReportWalk();
         // The PDF command is offered once there is a document to make.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/gallery/gallery_commands.h"
 #include "platform/recordset.h"
 #include "ui/main/thumbView_zoom.h"
 
@@ -70,16 +71,19 @@ struct ThumbViewHost {
     std::function<void(int itemIndex)> createPdf;
     // Report mode only.
     ReportViewHooks report;
+    // The add-to-report and search commands on item n, told whether the window shows a picture of it;
+    // empty: the commands are offered disabled.
+    std::function<void(GalleryCommand command, int itemIndex, bool pictureShown)> thumbnailCommand;
 };
 
 // The single-thumbnail window: one thumbnail at a time, large, beside the tree of its details; steps
 // through the list with wrap-around, zooms, drags a zoomed picture, turns it, extracts it at the size
 // chosen and runs a timed slide show. Run modally by its creator, which deletes it afterwards.
 //
-// Modes: main walks the main window's thumbnail list by list index. report walks a copy of a report's
-// content rows by their Id, in ascending order of the Ids that exist; rotation turns the picture shown,
-// extraction writes the record shown and the PDF command documents it. In main mode the PDF,
-// add-to-report and search commands are shown but rest.
+// Modes: main walks the main window's thumbnail list by list index; its add-to-report and search
+// commands run through the host. report walks a copy of a report's content rows by their Id, in
+// ascending order of the Ids that exist; rotation turns the picture shown, extraction writes the
+// record shown and the PDF command documents it.
 class TthumbView1 : public QDialog {
     Q_OBJECT
 public:

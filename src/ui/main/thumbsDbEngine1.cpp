@@ -116,6 +116,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     setupGallery();
     setupExtraction();
     setupThumbView();
+    setupReportCommands();
     setupFileInfo();
     setupPdfCommands();
     connectActions();

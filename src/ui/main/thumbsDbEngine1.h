@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
+#include "ui/main/main_report_commands.h"
 #include "ui/main/thumbnail_work.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"
@@ -43,6 +44,10 @@ class TthumbView1;
 struct ThumbViewHost;
 class WaitCard;
 struct EngineContext;
+
+namespace report_store {
+class StoreSession;
+}
 
 namespace platform {
 class Dialogs;
@@ -178,6 +183,12 @@ public:
     void ActionCreatePDFfromSelectedExecute(int itemIndex);
     // One document of the ticked thumbnails in list order, on the gallery card with a file open.
     void act2PDFCheckedExecute();
+    // Adding the ticked or one thumbnail to the reports chosen, and searching every report for one.
+    void actAddCheckedtoReportExecute();
+    void ActionAddSelectedtoReportExecute(int itemIndex);
+    void ActionSearchSelectedThumbnailExecute(int itemIndex);
+    // How those commands reach the report window; the report window fills it.
+    ReportWindowLink& reportWindow() { return reportWindow_; }
 
     // The language.
     void applyLanguage();
@@ -231,6 +242,8 @@ public:
     TthumbCache* openCache() const { return openCache_.get(); }    // null while no cache is open
     // The lines of the last listing's or extraction's failures, as the errors card shows them.
     const QStringList& errorList() const { return errorList_; }
+    // A line from work of another window, such as the report store's import.
+    void addErrorLine(const QString& line) { errorList_.append(line); }
     // The temporary files handed to other programs, offered for shredding when the window closes.
     const QStringList& tempFiles() const { return tempFiles_; }
     int itemCount() const { return itemCount_; } // what the last listing found
@@ -265,6 +278,16 @@ private:
     void setupThumbView();
     void setupFileInfo();
     void setupPdfCommands();
+    void setupReportCommands();
+    // The store, started through the report window; null after the error box.
+    report_store::StoreSession* startReportStore();
+    // The reports the user ticks on the options window's chooser; nothing when cancelled or none ticked.
+    std::optional<QList<int>> chooseReports(report_store::StoreSession& session);
+    // Each item into each report; lines of ErrorList for what could not be stored.
+    void addItemsToReports(report_store::StoreSession& session, const QList<int>& reports, int itemIndex);
+    // The end of an add: the report window shows what it got, then "Operation Complete" or the errors.
+    void finishReportAdd();
+    void warnNoImage();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);
     // Whether the gallery cell that shows item n has a picture.
@@ -324,6 +347,7 @@ private:
     std::vector<WrittenFile> writtenFiles_;
     std::unique_ptr<PdfMaker> pdfMaker_;
     QImage pdfImage_;
+    ReportWindowLink reportWindow_;
 };
 
 // The one main window, as the other windows reach it.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The cards of the options window whose show routines size it.
-enum class OptionsCard { fileInfo, errors, masks, csvExport, pdfSetup };
+enum class OptionsCard { fileInfo, errors, masks, csvExport, pdfSetup, reportChooser };
 
 // Where the options window stands on a screen: its size as fractions of the screen's and centred.
 struct OptionsWindowPlacement {

@@ -52,8 +52,9 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     masksCard_ = new MasksCard(CardPanel1);
     pdfSetUpCard_ = new PdfSetupCard(seams_.strings, CardPanel1);
     csvExportCard_ = new CsvExportCard(CardPanel1);
-    for (QWidget* card :
-         std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_, csvExportCard_})
+    reportChooserCard_ = new ReportChooserCard(seams_.strings, CardPanel1);
+    for (QWidget* card : std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_,
+                                                         csvExportCard_, reportChooserCard_})
         CardPanel1->addWidget(card);
 
     connect(masksCard_->maskBitBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -61,6 +62,8 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     connect(pdfSetUpCard_, &PdfSetupCard::cancelClicked, this, &QDialog::reject);
     connect(csvExportCard_, &CsvExportCard::okClicked, this, &QDialog::accept);
     connect(csvExportCard_, &CsvExportCard::cancelClicked, this, &QDialog::reject);
+    connect(reportChooserCard_, &ReportChooserCard::okClicked, this, &QDialog::accept);
+    connect(reportChooserCard_, &ReportChooserCard::cancelClicked, this, &QDialog::reject);
     // Escape closes from any card, before a focused control can keep the key for itself.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -158,6 +161,15 @@ void TpopupInfo1::showPdfSetup(bool databaseMode)
     update();
 }
 
+void TpopupInfo1::showReportChooser(const QList<ReportChoice>& reports, ReportMaker makeReport)
+{
+    place(OptionsCard::reportChooser);
+    setWindowTitle(seams_.strings.S(Text::SelectCustomThumbnailDatabases));
+    reportChooserCard_->fill(reports, std::move(makeReport));
+    showCard(QStringLiteral("reportChooserCard"));
+    update();
+}
+
 void TpopupInfo1::showCard(const QString& name)
 {
     for (int i = 0; i < CardPanel1->count(); ++i)
@@ -205,6 +217,11 @@ PdfSetup TpopupInfo1::pdfSetup() const
 bool TpopupInfo1::pdfDatabaseMode() const
 {
     return pdfSetUpCard_->databaseMode();
+}
+
+QList<int> TpopupInfo1::chosenReports() const
+{
+    return reportChooserCard_->tickedReports();
 }
 
 void TpopupInfo1::showEvent(QShowEvent* event)

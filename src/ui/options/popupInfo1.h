@@ -3,6 +3,7 @@
 #include "base/generation.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
+#include "ui/options/report_chooser_card.h"
 #include "export/pdf/pdfMaker.h"
 
 #include <QDialog>
@@ -44,7 +45,8 @@ struct OptionsWindowSeams {
 //  - the disk search: showMasks, exec, then checkedMasks() (or maskChoices()); the result is not needed;
 //  - the CSV export: showCsvExport, exec; on Accepted read csvColumns() (none ticked: stop) and
 //    csvByteOrderMark();
-//  - the PDF commands: showPdfSetup, setPdfDocumentTexts, exec; on Accepted read pdfSetup().
+//  - the PDF commands: showPdfSetup, setPdfDocumentTexts, exec; on Accepted read pdfSetup();
+//  - adding thumbnails to reports: showReportChooser, exec; on Accepted read chosenReports().
 class TpopupInfo1 : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +71,10 @@ public:
     // mode otherwise. Resets all but the permission ticks, which keep the user's last choice.
     void showPdfSetup(bool databaseMode);
 
+    // The reports that can receive thumbnails, none ticked, and the maker of a new one (which comes
+    // ticked). An empty maker leaves the creation off.
+    void showReportChooser(const QList<ReportChoice>& reports, ReportMaker makeReport);
+
     // Makes the card of that component name the active card; an unknown name changes nothing.
     void showCard(const QString& name);
     QString activeCardName() const;
@@ -86,12 +92,15 @@ public:
     PdfSetup pdfSetup() const;
     // Whether the last showPdfSetup was for a whole report.
     bool pdfDatabaseMode() const;
+    // The Ids of the reports ticked on the chooser, in its order; meaningful after exec() returned Accepted.
+    QList<int> chosenReports() const;
 
     InfoTreeCard& fileInfoCard() const { return *fileInfoCard_; }
     InfoTreeCard& errorsCard() const { return *errorsCard_; }
     MasksCard& masksCard() const { return *masksCard_; }
     PdfSetupCard& pdfSetUpCard() const { return *pdfSetUpCard_; }
     CsvExportCard& csvExportCard() const { return *csvExportCard_; }
+    ReportChooserCard& reportChooserCard() const { return *reportChooserCard_; }
     QAction& exitPopupAct() const { return *exitPopupAct_; }
 
 protected:
@@ -109,6 +118,7 @@ private:
     MasksCard* masksCard_;
     PdfSetupCard* pdfSetUpCard_;
     CsvExportCard* csvExportCard_;
+    ReportChooserCard* reportChooserCard_;
 };
 
 // The one options window, made at start-up right after the main window; null before and after.

@@ -126,7 +126,6 @@ TEST_F(GalleryCardTest, ACheckClickTicksAndUnticksItsThumbnail)
     card->showPage(3);
     emit page().findCellCheckImage(5)->clicked();
     EXPECT_TRUE(list.record(105)->checked);
-    EXPECT_TRUE(list.item(105).checked);
     EXPECT_TRUE(checkMarked(5));
     card->nextPageActExecute();
     card->prevPageActExecute();
@@ -281,26 +280,22 @@ TEST_F(GalleryCardTest, ACellWhoseItemDrewNothingSaysNoImage)
     }
 }
 
-TEST_F(GalleryCardTest, ThePdfCommandIsAskedForAndTheReportCommandsAreOfferedDisabled)
+TEST_F(GalleryCardTest, ThePdfSearchAndAddCommandsAskTheMainWindowForTheCellsItem)
 {
     open(10);
-    const GalleryCommand waiting[] = {GalleryCommand::SearchThumbnail, GalleryCommand::AddToReport};
     const QList<QToolButton*> group = page().cellRightGroup(3)->findChildren<QToolButton*>();
     ASSERT_EQ(group.size(), 3);
-    QToolButton* pdf = nullptr;
-    for (QToolButton* button : group) {
-        SCOPED_TRACE(button->toolTip().toStdString());
-        const bool isPdf = button->toolTip() == QStringLiteral("Extract Current Thumbnail into PDF File");
-        EXPECT_EQ(button->isEnabled(), isPdf);
-        if (isPdf)
-            pdf = button;
-    }
-    ASSERT_NE(pdf, nullptr);
+    // Top to bottom: PDF, search, add.
+    const GalleryCommand order[] = {GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                    GalleryCommand::AddToReport};
     card->imgPopupMenuPopup(3);
-    for (GalleryCommand command : waiting)
-        EXPECT_FALSE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(group.at(i)->isEnabled()) << group.at(i)->toolTip().toStdString();
+        EXPECT_EQ(group.at(i)->toolTip(), card->popupAction(order[i])->text());
+    }
     for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
-                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf})
+                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                   GalleryCommand::AddToReport})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -310,15 +305,16 @@ TEST_F(GalleryCardTest, ThePdfCommandIsAskedForAndTheReportCommandsAreOfferedDis
                      [&](GalleryCommand command, int item) { asked.emplace_back(command, item); });
     for (QToolButton* button : group)
         button->click();
-    ASSERT_EQ(asked.size(), 1u) << "only the PDF button asks the main window";
-    EXPECT_EQ(asked[0].first, GalleryCommand::CreatePdf);
-    EXPECT_EQ(asked[0].second, card->itemIndexOfCell(3));
+    const int item = card->itemIndexOfCell(3);
+    EXPECT_EQ(asked, (std::vector<std::pair<GalleryCommand, int>>{
+                         {GalleryCommand::CreatePdf, item}, {GalleryCommand::SearchThumbnail, item},
+                         {GalleryCommand::AddToReport, item}}));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
 {
     open(10);
-    list.record(2)->path = QStringLiteral("/evidence/pictures/holiday.jpg");
+    list.record(2)->setPath(QStringLiteral("/evidence/pictures/holiday.jpg"));
     card->imgPopupMenuPopup(2);
     EXPECT_TRUE(card->popupAction(GalleryCommand::OrigView)->isEnabled());
     card->imgPopupMenuPopup(3);

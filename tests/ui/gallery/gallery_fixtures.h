@@ -20,8 +20,8 @@ namespace gallery_fixtures {
 inline std::unique_ptr<TaList> thumbRecord(int number)
 {
     auto record = std::make_unique<TaList>();
-    record->caption = QString::number(number);
-    record->name = QStringLiteral("thumb_%1.jpg").arg(number);
+    record->setNumber(number);
+    record->setName(QStringLiteral("thumb_%1.jpg").arg(number));
     return record;
 }
 
@@ -31,7 +31,7 @@ inline void fillList(ThumbList& list, int count)
     list.clear();
     for (int number = 1; number <= count; ++number) {
         auto record = thumbRecord(number);
-        const QString name = record->name;
+        const QString name = record->name();
         list.add(std::move(record), {name, QStringLiteral("2020-01-%1").arg(number % 28 + 1)});
     }
 }

@@ -120,11 +120,10 @@ TEST_F(GalleryPageTest, ButtonsReportTheirCellAndCommand)
     EXPECT_EQ(page->cellFitButton(4)->toolTip(), strings.S(10));
     page->cellFitButton(4)->click();
     page->cellFooter(5)->findChild<QToolButton*>(QStringLiteral("toolBtnName_5_9"))->click();
-    // The right group's commands wait for the report store and the PDF writer.
     page->cellRightGroup(5)->findChildren<QToolButton*>().at(2)->click();
     const std::vector<std::pair<int, GalleryCommand>> expected{
         {4, GalleryCommand::RotateLeft}, {4, GalleryCommand::ActualSize}, {4, GalleryCommand::BestFit},
-        {5, GalleryCommand::OpenWith}};
+        {5, GalleryCommand::OpenWith}, {5, GalleryCommand::AddToReport}};
     EXPECT_EQ(seen, expected);
 }
 

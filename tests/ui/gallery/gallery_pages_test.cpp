@@ -75,13 +75,10 @@ TEST(GallerySelection, MarksChangeRecordsAndLeaveRecordlessItemsAlone)
     list.add(nullptr, {QStringLiteral("no record")});
 
     markAllItems(list, SelectionMark::Check);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(list.record(i)->checked);
-        EXPECT_TRUE(list.item(i).checked) << "the item's copy follows the record";
-    }
     EXPECT_FALSE(isItemChecked(list, 4));
     EXPECT_FALSE(setItemChecked(list, 4, true));
-    EXPECT_FALSE(list.item(4).checked);
 
     const std::vector<int> page{1, 2, 99, -1};
     markItems(list, page, SelectionMark::Invert);
@@ -105,10 +102,11 @@ TEST(GalleryTexts, PageLabelAndCellHint)
     EXPECT_EQ(pageLabelText(strings, 2, 12, 574), QStringLiteral("Page: 2/12. Thumbnails: 574"));
 
     ThumbListItem item;
-    item.caption = QStringLiteral("7");
+    item.record = std::make_unique<TaList>();
+    item.record->setNumber(7);
     item.subItems = {QStringLiteral("a.jpg"), QStringLiteral("2020\t\n")};
     EXPECT_EQ(cellHintText(item), QStringLiteral("7. a.jpg 2020"));
-    item.caption.clear();
+    item.record.reset();
     item.subItems.clear();
     EXPECT_EQ(cellHintText(item), QStringLiteral("."));
 }

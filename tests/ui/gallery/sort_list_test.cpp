@@ -9,16 +9,23 @@
 
 namespace {
 
+// A record whose texts are these: an empty text is one the record does not have.
+void fill(TaList& record, const QString& caption, const QString& sizeRank, const QString& fileTime)
+{
+    record.setNumber(caption.toInt());
+    if (!sizeRank.isEmpty())
+        record.setSizeRank(sizeRank.toInt());
+    if (!fileTime.isEmpty())
+        record.setFileTime(fileTime.toULongLong());
+}
+
 ThumbListItem item(const QString& caption, const QStringList& subItems = {}, const QString& sizeRank = {},
                    const QString& fileTime = {})
 {
     ThumbListItem result;
-    result.caption = caption;
     result.subItems = subItems;
     result.record = std::make_unique<TaList>();
-    result.record->caption = caption;
-    result.record->sizeRankText = sizeRank;
-    result.record->fileTimeText = fileTime;
+    fill(*result.record, caption, sizeRank, fileTime);
     return result;
 }
 
@@ -26,7 +33,7 @@ QStringList captionsOf(const ThumbList& list)
 {
     QStringList captions;
     for (int i = 0; i < list.count(); ++i)
-        captions.append(list.item(i).caption);
+        captions.append(list.item(i).caption());
     return captions;
 }
 
@@ -41,10 +48,7 @@ void addItem(ThumbList& list, const QString& caption, const QStringList& subItem
              const QString& fileTime = {})
 {
     ThumbListItem& added = list.add(std::make_unique<TaList>(), subItems);
-    added.caption = caption;
-    added.record->caption = caption;
-    added.record->sizeRankText = sizeRank;
-    added.record->fileTimeText = fileTime;
+    fill(*added.record, caption, sizeRank, fileTime);
 }
 
 } // namespace
@@ -108,13 +112,14 @@ TEST(SortCompareText, FoldsOnlyAsciiLetters)
 TEST(SortOrder, RunningNumbersCompareAsNumbersBothWays)
 {
     ThumbList list;
-    for (const char* caption : {"10", "2", "", "-3", "2147483647", "x", "1"})
+    for (const char* caption : {"10", "2", "-3", "2147483647", "1"})
         addItem(list, QString::fromLatin1(caption));
+    list.add(nullptr); // an item without a record has no caption
     EXPECT_EQ(sortedCaptions(list, QStringLiteral("win7"), 0, true),
-              (QStringList{"-3", "", "1", "2", "10", "2147483647", "x"}))
-        << "an empty caption counts as 0; no number sorts after every number";
+              (QStringList{"-3", "", "1", "2", "10", "2147483647"}))
+        << "an empty caption counts as 0";
     EXPECT_EQ(sortedCaptions(list, QStringLiteral("win7"), 0, false),
-              (QStringList{"x", "2147483647", "10", "2", "1", "", "-3"}));
+              (QStringList{"2147483647", "10", "2", "1", "", "-3"}));
 }
 
 TEST(SortOrder, NameColumnBySubItemOrSizeRank)
@@ -157,7 +162,6 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
                              i % 5 == 0 ? QString() : QString::number(i * 37 % 11)));
     }
     items.emplace_back(); // an item without a record
-    items.back().caption = QStringLiteral("y");
 
     for (const char* typeName : {"winXP", "win10idx"}) {
         for (int column = 0; column <= 3; ++column) {
@@ -200,7 +204,7 @@ TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
                     i % 5 == 0 ? QString() : QString::number(i * 37 % 11));
             list.item(i).subItems.append(QString::number(i)); // tells tied items apart in the result
         }
-        list.add(nullptr, {QStringLiteral("z")}).caption = QStringLiteral("y"); // an item without a record
+        list.add(nullptr, {QStringLiteral("z")}); // an item without a record
     };
     for (const char* typeName : {"winXP", "win10idx", "win7"}) {
         for (int column = -1; column <= 4; ++column) {
@@ -214,7 +218,7 @@ TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
                 sortThumbList(byKeys, generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
                 ASSERT_EQ(byKeys.count(), byComparison.count());
                 for (int i = 0; i < byKeys.count(); ++i) {
-                    EXPECT_EQ(byKeys.item(i).caption, byComparison.item(i).caption) << i;
+                    EXPECT_EQ(byKeys.item(i).caption(), byComparison.item(i).caption()) << i;
                     EXPECT_EQ(byKeys.item(i).subItems, byComparison.item(i).subItems) << i;
                     EXPECT_EQ(byKeys.item(i).record.get() == nullptr, byComparison.item(i).record.get() == nullptr);
                 }
@@ -226,14 +230,14 @@ TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
 TEST(SortOrder, ArrangingRefusesAnOrderThatDoesNotNameEveryItemOnce)
 {
     ThumbList list;
-    for (const char* caption : {"a", "b", "c"})
+    for (const char* caption : {"1", "2", "3"})
         addItem(list, QString::fromLatin1(caption));
     for (const std::vector<int>& order : {std::vector<int>{0, 1}, {0, 1, 1}, {0, 1, 3}, {-1, 1, 2}}) {
         EXPECT_FALSE(list.arrange(order));
-        EXPECT_EQ(captionsOf(list), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(captionsOf(list), (QStringList{"1", "2", "3"}));
     }
     EXPECT_TRUE(list.arrange({2, 0, 1}));
-    EXPECT_EQ(captionsOf(list), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(captionsOf(list), (QStringList{"3", "1", "2"}));
 }
 
 TEST(SortState, ChoicesTurnTheCurrentColumnAndStartOthersAscending)

@@ -21,7 +21,7 @@ protected:
         // Reading order 3, 1, 2.
         for (int number : {3, 1, 2}) {
             auto record = gallery_fixtures::thumbRecord(number);
-            record->fileTimeText = QString::number(100 - number);
+            record->setFileTime(static_cast<quint64>(100 - number));
             const QString name = QStringLiteral("name%1").arg(4 - number);
             list.add(std::move(record), {name});
         }
@@ -32,7 +32,7 @@ protected:
     {
         QStringList captions;
         for (int i = 0; i < list.count(); ++i)
-            captions.append(list.item(i).caption);
+            captions.append(list.item(i).caption());
         return captions;
     }
 

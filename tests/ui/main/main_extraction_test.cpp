@@ -1,3 +1,4 @@
+#include "base/text_format.h"
 #include "ui/window_harness.h"
 
 #include "export/htmlCreator.h"
@@ -24,6 +25,17 @@ namespace {
 
 using platform::Button;
 
+// 1 February 2020, 10:00 UTC, and `minutes` after it.
+quint64 listedTime(int minutes)
+{
+    return 132250248000000000ULL + static_cast<quint64>(minutes) * 600000000ULL;
+}
+
+QString listedDate(int minutes)
+{
+    return fileTimeToText(listedTime(minutes));
+}
+
 // Lists `count` thumbnails named pic0.jpg, pic1.jpg, ...; the even ones carry a date.
 CacheFactory describedListing(int count)
 {
@@ -31,11 +43,10 @@ CacheFactory describedListing(int count)
         auto cache = std::make_unique<TthumbCache>(context, perPage, name, carving);
         for (int i = 0; i < count; ++i) {
             auto record = std::make_unique<TaList>();
-            record->caption = QString::number(i + 1);
-            record->nameText = QStringLiteral("pic%1.jpg").arg(i);
-            record->name = record->nameText;
+            record->setNumber(i + 1);
+            record->setName(QStringLiteral("pic%1.jpg").arg(i));
             if (i % 2 == 0)
-                record->dateText = QStringLiteral("01.02.2020 10:%1").arg(i, 2, 10, QLatin1Char('0'));
+                record->setFileTime(listedTime(i));
             context.list.add(std::move(record));
         }
         return cache;
@@ -255,7 +266,7 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
     ASSERT_EQ(w.writtenFiles().size(), static_cast<size_t>(ticked));
     EXPECT_EQ(w.writtenFiles()[0], (WrittenFile{chosenFolder() + QStringLiteral("item 0_thmb.png"),
-                                                QStringLiteral("pic0.jpg. Modified: 01.02.2020 10:00")}));
+                                                QStringLiteral("pic0.jpg. Modified: ") + listedDate(0)}));
     EXPECT_EQ(w.writtenFiles()[1], (WrittenFile{chosenFolder() + QStringLiteral("item 1_thmb.png"),
                                                 QStringLiteral("pic1.jpg")}));
     EXPECT_EQ(harness.dialogs.messageTexts(),
@@ -279,7 +290,7 @@ TEST_F(ExtractionFlow, ASortChosenDuringABatchLeavesTheWalkAlone)
     harness.dialogs.answers = {Button::No, Button::No};
     w.actExtractCheckedExecute();
 
-    EXPECT_EQ(w.thumbList().item(0).caption, QStringLiteral("1")) << "the list keeps its reading order";
+    EXPECT_EQ(w.thumbList().item(0).caption(), QStringLiteral("1")) << "the list keeps its reading order";
     ASSERT_EQ(w.writtenFiles().size(), 3u) << "no ticked thumbnail is skipped";
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(w.writtenFiles()[i].description.startsWith(QStringLiteral("pic%1.jpg").arg(i + 3))) << i;
@@ -301,9 +312,9 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
     EXPECT_EQ(harness.stored("LastDirOut"), chosenFolder());
 
     const QStringList lines = {
-        QStringLiteral("pic0.jpg. Modified: 01.02.2020 10:00 - Fatal Error."),
+        QStringLiteral("pic0.jpg. Modified: ") + listedDate(0) + QStringLiteral(" - Fatal Error."),
         QStringLiteral("pic1.jpg - Fatal Error: Exception: #!# line: 9 file: t f: copyRange (No space left on device)."),
-        QStringLiteral("pic2.jpg. Modified: 01.02.2020 10:02 - Fatal Error."),
+        QStringLiteral("pic2.jpg. Modified: ") + listedDate(2) + QStringLiteral(" - Fatal Error."),
     };
     EXPECT_EQ(w.errorList(), lines);
     ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
@@ -384,7 +395,7 @@ TEST_F(ExtractionFlow, TheIndexPageGathersTheWrittenFilesAndIsOpened)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
     EXPECT_EQ(html.count(QStringLiteral("<IMG SRC=")), 3);
-    EXPECT_TRUE(html.contains(QStringLiteral("TITLE='pic0.jpg. Modified: 01.02.2020 10:00'")));
+    EXPECT_TRUE(html.contains(QStringLiteral("TITLE='pic0.jpg. Modified: ") + listedDate(0) + QLatin1Char('\'')));
     EXPECT_TRUE(html.contains(QStringLiteral("Thumbnails: 3. Extracted to ")));
     EXPECT_FALSE(html.contains(QStringLiteral("item 2_thmb")));
     EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
@@ -497,8 +508,8 @@ TEST_F(ExtractionFlow, TheOriginalPictureOpensOnlyWhenItExists)
 {
     TForm1& w = open(2);
     const QString original = harness.makeFile("pictures", QStringLiteral("holiday.jpg"), "\xff\xd8\xff");
-    w.thumbList().record(0)->path = original;
-    w.thumbList().record(1)->path = harness.folder("pictures") + QStringLiteral("gone.jpg");
+    w.thumbList().record(0)->setPath(original);
+    w.thumbList().record(1)->setPath(harness.folder("pictures") + QStringLiteral("gone.jpg"));
     w.ActionOrigViewExecute(0);
     w.ActionOrigViewExecute(1);
     ASSERT_EQ(harness.shell.calls.size(), 1u);
@@ -510,23 +521,26 @@ TEST_F(ExtractionFlow, DescriptionsJoinNameAndDate)
 {
     TForm1& w = open(1);
     TaList& record = *w.thumbList().record(0);
+    // 5 June 2007 08:09 UTC, and the midnight before it (a date without a time).
+    constexpr quint64 kMorning = 128255045400000000ULL;
+    constexpr quint64 kMidnight = 128254752000000000ULL;
     struct Case {
         const char* name;
-        const char* date;
-        const char* description;
+        quint64 fileTime;
+        QString description;
     };
     const Case cases[] = {
-        {"a.jpg", "05.06.2007 08:09", "a.jpg. Modified: 05.06.2007 08:09"},
-        {"a.jpg", "  \t", "a.jpg"},
-        {"", "05.06.2007", ". Modified: 05.06.2007"},
-        {"  b.png \x01", "", "b.png"},
-        {"", "", ""},
+        {"a.jpg", kMorning, QStringLiteral("a.jpg. Modified: ") + fileTimeToText(kMorning)},
+        {"a.jpg", 0, QStringLiteral("a.jpg")},
+        {"", kMidnight, QStringLiteral(". Modified: ") + fileTimeToText(kMidnight)},
+        {"  b.png \x01", 0, QStringLiteral("b.png")},
+        {"", 0, QString()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        record.nameText = QString::fromLatin1(c.name);
-        record.dateText = QString::fromLatin1(c.date);
-        EXPECT_EQ(w.itemDescription(0), QString::fromLatin1(c.description));
+        SCOPED_TRACE(c.description.toStdString());
+        record.setName(QString::fromLatin1(c.name));
+        record.setFileTime(c.fileTime);
+        EXPECT_EQ(w.itemDescription(0), c.description);
     }
     EXPECT_TRUE(w.itemDescription(5).isEmpty()) << "no record";
 }

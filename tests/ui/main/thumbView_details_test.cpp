@@ -1,7 +1,10 @@
 #include "ui/main/thumbView_details.h"
 
+#include "base/generation.h"
 #include "base/records.h"
 #include "base/string_table.h"
+#include "base/text_format.h"
+#include "thumbcache/size_tables.h"
 #include "ui/main/tree_outline.h"
 
 #include <QTreeWidget>
@@ -9,6 +12,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// 3 April 2005, 06:07 UTC.
+constexpr quint64 kModified = 127569820200000000ULL;
 
 // A cache-entry header group: the title and rows "<prefix> row n".
 template <size_t N>
@@ -34,23 +40,22 @@ struct DetailsTree : ::testing::Test {
 
 TEST_F(DetailsTree, AThumbsDbItemShowsItsStreamHeaderAndItsRecord)
 {
-    record.caption = QStringLiteral("4");
-    record.name = QStringLiteral("beach.jpg");
-    record.dateText = QStringLiteral("03.04.2005 06:07");
-    record.extensionText = QStringLiteral(".jpg");
-    record.pictureHeight = 72;
-    record.pictureWidth = 96;
+    record.setNumber(4);
+    record.setName(QStringLiteral("beach.jpg"));
+    record.setFileTime(kModified);
+    record.setExtensionText(QStringLiteral(".jpg"));
+    record.setPictureSize(96, 72);
     info.streamHeaderTexts = {QStringLiteral("Stream Header"), QStringLiteral("a"), QStringLiteral("b"),
                               QStringLiteral("c"), {}, {}, {}};
     // Entry headers of other kinds never show for a Thumbs.db.
     fillGroup(info.win8HeaderTexts, QStringLiteral("Entry"));
     EXPECT_EQ(fill(QStringLiteral("winXP")), (QStringList{
         "+Stream Header", "  a", "  b", "  c",
-        "+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg", "  Modified: 03.04.2005 06:07",
+        "+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg", "  Modified: " + fileTimeToText(kModified),
         "  Thumbnail Image Extension: .jpg", "  Image Dimension: 72 x 96"}));
 
     info.streamHeaderTexts = {};
-    record.dateText.clear();
+    record.setFileTime(0);
     EXPECT_EQ(fill(QStringLiteral("winXP")), (QStringList{
         "+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg", "  Thumbnail Image Extension: .jpg",
         "  Image Dimension: 72 x 96"})) << "no stream header, no date: no nodes for them";
@@ -58,8 +63,9 @@ TEST_F(DetailsTree, AThumbsDbItemShowsItsStreamHeaderAndItsRecord)
 
 TEST_F(DetailsTree, AWindows10IndexEntryShowsItsIndexAndCacheHeadersAndTheEntrysKeys)
 {
-    record.sizesText = QStringLiteral("256, 96, 32");
-    record.dateText = QStringLiteral("");
+    record.entryKind = indexEntryKind(IndexVersion::Win10);
+    for (const CacheSize size : {CacheSize::s256, CacheSize::s96, CacheSize::s32})
+        sizeOffsetOf(record, IndexVersion::Win10, size) = 0x400;
     record.headerTexts[1] = QStringLiteral("Index Entry (thumbcache_idx.db)");
     record.headerTexts[2] = QStringLiteral("Hash: 0x0102");
     record.headerTexts[9] = QStringLiteral("256: 0x400");
@@ -74,7 +80,7 @@ TEST_F(DetailsTree, AWindows10IndexEntryShowsItsIndexAndCacheHeadersAndTheEntrys
         "+Cache Entry", "  Cache Entry row 1", "  Cache Entry row 2", "  Cache Entry row 3", "  Cache Entry row 4",
         "  Cache Entry row 5", "  Cache Entry row 6", "  Cache Entry row 7", "  Cache Entry row 8",
         "  Cache Entry row 9", "  Cache Entry row 10", "  Cache Entry row 11", "  Cache Entry row 12",
-        "+Thumbnail Info", "  Number: 1", "  Maximum Sizes Available: 256, 96, 32",
+        "+Thumbnail Info", "  Number: 1", "  Maximum Sizes Available:  32x32 96x96 256x256",
         "  Thumbnail Image Extension: PNG", "  Size: 5120", "  MD5: d41d8cd98f00b204e9800998ecf8427e",
         "  Image Dimension: 144 x 256", "  External File Reference: Cache Entry row 12",
         "  Internal File Key: Cache Entry row 3"}));
@@ -111,7 +117,7 @@ TEST_F(DetailsTree, TheLastCacheHeaderShownNamesTheEntry)
 
 TEST_F(DetailsTree, ACarvedImageHasNoEntryGroupAndNoEntryKeys)
 {
-    record.sizesText.clear();
+    record.entryKind = carvedEntryKind();
     record.headerTexts[1] = QStringLiteral("left from an earlier file");
     info.imageType = QStringLiteral("JPEG");
     info.dataSize = 0;

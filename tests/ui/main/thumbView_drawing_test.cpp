@@ -173,11 +173,11 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),
               (QStringList{"+Thumbnail Header", "+Thumbnail Info"}));
     const TaList& record = *w.thumbList().record(0);
-    EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. ") + record.nameText);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. ") + record.nameText(QStringLiteral("No Image")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
-    EXPECT_TRUE(tree.contains(QStringLiteral("  Original Name: ") + record.name));
-    EXPECT_EQ(tree.back(), QStringLiteral("  Image Dimension: %1 x %2").arg(record.pictureHeight).arg(record.pictureWidth));
-    EXPECT_GT(record.pictureHeight, 0);
+    EXPECT_TRUE(tree.contains(QStringLiteral("  Original Name: ") + record.name()));
+    EXPECT_EQ(tree.back(), QStringLiteral("  Image Dimension: %1 x %2").arg(record.pictureHeight()).arg(record.pictureWidth()));
+    EXPECT_GT(record.pictureHeight(), 0);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct ReportViewFixture : ::testing::Test {
     ThumbViewHost host()
     {
         ThumbViewHost h{noList, strings, log, [] { return static_cast<TthumbCache*>(nullptr); }, {}, {}, [] { return 5; },
-                        {},     [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}, {}};
+                        {},     [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}, {}, {}};
         h.report.content = &content;
         h.report.draw = [this](QImage& target, platform::Recordset& row) {
             const int id = row.asInteger(QStringLiteral("Id"));

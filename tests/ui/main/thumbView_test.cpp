@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -44,8 +45,8 @@ struct ThumbViewFixture : ::testing::Test {
     {
         for (int i = 0; i < count; ++i) {
             auto record = std::make_unique<TaList>();
-            record->caption = QString::number(i + 1);
-            record->nameText = QStringLiteral("a%1.jpg").arg(i);
+            record->setNumber(i + 1);
+            record->setName(QStringLiteral("a%1.jpg").arg(i));
             list.add(std::move(record));
         }
     }
@@ -65,7 +66,10 @@ struct ThumbViewFixture : ::testing::Test {
                 start,
                 [this](int item) { noImageReports.push_back(item); },
                 {},
-                {}};
+                {},
+                [this](GalleryCommand command, int item, bool shown) {
+                    thumbnailCommands.push_back({command, item, shown});
+                }};
     }
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
@@ -95,6 +99,7 @@ struct ThumbViewFixture : ::testing::Test {
     std::vector<std::pair<int, int>> draws;
     std::vector<std::pair<int, int>> extractions;
     std::vector<int> noImageReports;
+    std::vector<std::tuple<GalleryCommand, int, bool>> thumbnailCommands;
     int onlineCalls = 0;
     int beeps = 0;
 };
@@ -117,12 +122,39 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    for (QAction* resting : {view->addToReportAct, view->searchInReportsAct}) {
-        EXPECT_FALSE(resting->isEnabled()) << resting->objectName().toStdString();
-        EXPECT_FALSE(resting->toolTip().isEmpty());
+    for (QAction* command : {view->addToReportAct, view->searchInReportsAct}) {
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+        EXPECT_TRUE(command->isVisible());
+        EXPECT_FALSE(command->toolTip().isEmpty());
     }
     EXPECT_TRUE(view->CreatePDFfromSelected->isEnabled());
     EXPECT_FALSE(view->CreatePDFfromSelected->toolTip().isEmpty());
+}
+
+TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPicture)
+{
+    fillList(4);
+    blank = {2};
+    auto view = makeView(1);
+    ASSERT_TRUE(view->addToReportAct->isEnabled());
+    ASSERT_TRUE(view->searchInReportsAct->isEnabled());
+    view->addToReportAct->trigger();
+    view->nextActExecute();
+    view->searchInReportsAct->trigger();
+    view->addToReportAct->trigger();
+    const std::vector<std::tuple<GalleryCommand, int, bool>> expected{{GalleryCommand::AddToReport, 1, true},
+                                                                      {GalleryCommand::SearchThumbnail, 2, false},
+                                                                      {GalleryCommand::AddToReport, 2, false}};
+    EXPECT_EQ(thumbnailCommands, expected);
+
+    // Without a host that runs them they are offered disabled and do nothing.
+    ThumbViewHost bare = host(0);
+    bare.thumbnailCommand = nullptr;
+    TthumbView1 resting(std::move(bare), ThumbViewMode::main);
+    resting.addToReportAct->trigger();
+    EXPECT_FALSE(resting.addToReportAct->isEnabled());
+    EXPECT_FALSE(resting.searchInReportsAct->isEnabled());
+    EXPECT_EQ(thumbnailCommands.size(), expected.size());
 }
 
 // The window knows its thumbnails only through the source: count, picture, turn, name and details.

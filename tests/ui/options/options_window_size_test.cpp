@@ -25,6 +25,8 @@ TEST(OptionsWindowPlacement, FractionsOfTheScreenCentred)
         {OptionsCard::csvExport, 1279, 1024, {320, 51, 639, 921}},
         {OptionsCard::pdfSetup, 1280, 1024, {256, 205, 768, 614}},
         {OptionsCard::pdfSetup, 1279, 1024, {256, 51, 767, 921}},
+        {OptionsCard::reportChooser, 1280, 1024, {448, 256, 384, 512}},
+        {OptionsCard::reportChooser, 1279, 1024, {320, 51, 639, 921}},
         {OptionsCard::masks, 1283, 1001, {481, 350, 320, 300}},
     };
     for (const PlacementCase& c : cases) {

@@ -1,0 +1,29 @@
+#include "report_store/report_list.h"
+
+#include "platform/recordset_file.h"
+#include "report_store/store_session.h"
+
+namespace report_store {
+
+std::vector<ReportEntry> reportsInIdOrder(StoreSession& session)
+{
+    TDM1& dm = session.DM1();
+    platform::Recordset loaded;
+    platform::Recordset clone;
+    if (dm.reportsADS.isOpen()) {
+        clone.cloneFrom(dm.reportsADS);
+    } else {
+        platform::loadRecordset(loaded, session.reportsPath);
+        clone.cloneFrom(loaded);
+    }
+    clone.setSort(QStringLiteral("Id ASC"));
+    std::vector<ReportEntry> reports;
+    for (clone.first(); !clone.eof(); clone.next()) {
+        const int id = clone.asInteger(QStringLiteral("Id"));
+        if (id != 0)
+            reports.push_back({id, clone.asText(QStringLiteral("ReportName"))});
+    }
+    return reports;
+}
+
+} // namespace report_store

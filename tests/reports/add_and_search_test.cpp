@@ -1,0 +1,321 @@
+// The main window's add and search commands over a real Windows 10 set, joined to a report window whose
+// store lies in a temporary folder; and the import of a previous store as the main window shows it.
+#include "reporter_harness.h"
+
+#include "opencache/thumbCache.h"
+#include "platform/md5.h"
+#include "report_store/cache_item_adder.h"
+#include "report_store/store_files.h"
+#include "report_store/thumbs_container.h"
+#include "reports/report_window_hookup.h"
+#include "support/engine_harness.h"
+#include "support/extract_fixtures.h"
+#include "support/temp_files.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
+#include "ui/main/progress_card.h"
+#include "ui/options/file_info_card.h"
+#include "ui/options/popupInfo1.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using platform::Button;
+
+namespace {
+
+const QString kRealSet = QStringLiteral(PELLUCID_REAL_FIXTURES "/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
+
+// Runs `act` once `window` is shown (inside its exec()), polling so that no earlier event loop takes it.
+void whenShown(QWidget& window, std::function<void()> act)
+{
+    QTimer::singleShot(0, &window, [&window, act = std::move(act)] {
+        if (window.isVisible())
+            act();
+        else
+            whenShown(window, act);
+    });
+}
+
+// On the chooser: tick the reports listed with these Ids, make `create` new reports, then OK.
+void chooseOnCard(TpopupInfo1& options, QList<int> tick, int create, QList<ReportChoice>* seen = nullptr)
+{
+    whenShown(options, [&options, tick, create, seen] {
+        ReportChooserCard& card = options.reportChooserCard();
+        if (seen)
+            *seen = card.choices();
+        for (int i = 0; i < card.reportsCheckList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = card.reportsCheckList->topLevelItem(i);
+            if (tick.contains(row->text(0).toInt()))
+                row->setCheckState(0, Qt::Checked);
+        }
+        for (int i = 0; i < create; ++i)
+            card.createReportBtn->click();
+        card.reportsOkBtn->click();
+    });
+}
+
+// The content rows of a report file: hashMD5 -> the bytes its range holds in the container.
+std::map<QString, QByteArray> storedThumbnails(const QString& contentPath, const QString& thumbsPath)
+{
+    platform::Recordset content;
+    platform::loadRecordset(content, contentPath);
+    auto container = report_store::ThumbsContainer::open(thumbsPath);
+    std::map<QString, QByteArray> stored;
+    for (content.first(); !content.eof(); content.next()) {
+        const auto range = report_store::rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
+                                                    content.asDouble(QStringLiteral("fileOffsetLow")),
+                                                    content.asDouble(QStringLiteral("ThumbLen")));
+        EXPECT_TRUE(range.has_value());
+        const auto bytes = range && container ? container->read(*range) : std::nullopt;
+        stored[content.asText(QStringLiteral("hashMD5"))] = bytes.value_or(QByteArray());
+    }
+    return stored;
+}
+
+struct AddAndSearch : ::testing::Test {
+    void SetUp() override
+    {
+        h.main.seedSettings();
+        options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
+        r = &h.make();
+        connectReportWindow(*h.main.window, *r);
+    }
+
+    TForm1& w() { return *h.main.window; }
+    QString store(const QString& name) const { return h.storeFile(name); }
+
+    ReporterHarness h;
+    std::unique_ptr<TpopupInfo1> options;
+    TReporter1* r = nullptr;
+};
+
+TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
+{
+    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    const int count = w().thumbList().count();
+    ASSERT_GE(count, 4);
+    ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
+    // What the main window's extraction writes for every item; the ticked ones have bytes of their own.
+    const QString out = h.folders.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    std::map<int, QByteArray> written;
+    QSet<QString> sums;
+    for (int item = 0; item < count && written.size() < 4; ++item) {
+        const QString path = w().thumbnails().extract(item, out, -1);
+        if (path.isEmpty())
+            continue;
+        const QByteArray bytes = fixtures::readWholeFile(path);
+        if (sums.contains(platform::md5Hex(bytes)))
+            continue;
+        sums.insert(platform::md5Hex(bytes));
+        written[item] = bytes;
+        setItemChecked(w().thumbList(), item, true);
+    }
+    ASSERT_EQ(written.size(), 4u);
+
+    // The store starts with its default report 1; the chooser ticks it and makes report 2.
+    QList<ReportChoice> offered;
+    chooseOnCard(*options, {1}, 1, &offered);
+    w().actions().actAddCheckedtoReport->trigger();
+    EXPECT_EQ(offered, (QList<ReportChoice>{{1, QStringLiteral("Default Custom Thumbnail Database"), false}}));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Select Custom Thumbnail Databases"));
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Operation Complete")});
+
+    for (int report : {1, 2}) {
+        SCOPED_TRACE(report);
+        const auto stored = storedThumbnails(store(report_store::contentFileName(report)),
+                                             store(report_store::thumbsFileName(report)));
+        ASSERT_EQ(stored.size(), written.size());
+        for (const auto& [item, bytes] : written) {
+            const auto found = stored.find(platform::md5Hex(bytes));
+            ASSERT_NE(found, stored.end()) << "item " << item;
+            EXPECT_EQ(found->second, bytes) << "item " << item;
+        }
+    }
+    const QStringList sources = rowsOf(store(report_store::fileInfoFileName()));
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_TRUE(sources[0].startsWith(QStringLiteral("1|thumbcache_idx.db|"))) << sources[0].toStdString();
+
+    // A comment on a thumbnail of report 1 saves its rows without losing any.
+    r->dm().locateRecord(r->dm().reportsADS, QStringLiteral("Id"), QStringLiteral("1"));
+    r->ContentCommentMemo->setPlainText(QStringLiteral("seen on the desk"));
+    r->ActionUpdateCommentExecute();
+    const QStringList commented = rowsOf(store(report_store::contentFileName(1)));
+    EXPECT_EQ(commented.size(), 4);
+    EXPECT_EQ(commented.filter(QStringLiteral("seen on the desk")).size(), 1);
+
+    // Again into both: nothing new, nothing appended to either container.
+    const QByteArray container1 = fixtures::readWholeFile(store(report_store::thumbsFileName(1)));
+    const qint64 container2 = QFileInfo(store(report_store::thumbsFileName(2))).size();
+    chooseOnCard(*options, {1, 2}, 0, &offered);
+    w().actions().actAddCheckedtoReport->trigger();
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_EQ(rowsOf(store(report_store::contentFileName(1))), commented);
+    EXPECT_EQ(rowsOf(store(report_store::contentFileName(2))).size(), 4);
+    EXPECT_EQ(fixtures::readWholeFile(store(report_store::thumbsFileName(1))), container1);
+    EXPECT_EQ(QFileInfo(store(report_store::thumbsFileName(2))).size(), container2);
+    EXPECT_EQ(h.main.dialogs.messageTexts().last(), QStringLiteral("Operation Complete"));
+
+    // The search of one of them: two hits, and Yes shows them in the window.
+    const int searched = written.begin()->first;
+    const QString md5 = platform::md5Hex(written.begin()->second);
+    int listed = -1;
+    bool panelShown = false;
+    std::pair<int, int> chosen;
+    whenShown(*r, [&] {
+        listed = r->searchModel().rowCount();
+        panelShown = r->mainPanel1->isVisible();
+        // Choosing the second hit selects report 2 and its thumbnail.
+        platform::Recordset& hits = r->dm().searchThumbsADS;
+        hits.moveTo(2);
+        chosen = {r->dm().reportsADS.asInteger(QStringLiteral("Id")),
+                  r->dm().report_contentADS.asInteger(QStringLiteral("Id"))};
+        if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(r->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/22-report-window-real-set.png")));
+        }
+        r->close();
+    });
+    h.main.dialogs.calls.clear();
+    h.main.dialogs.answers = {Button::Ok, Button::Yes};
+    w().galleryCommand(GalleryCommand::SearchThumbnail, searched);
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Thumbnails Found: 2"), QStringLiteral("Want to see the search results?")}));
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(panelShown);
+    EXPECT_EQ(chosen.first, 2);
+    EXPECT_EQ(r->dm().report_contentADS.asText(QStringLiteral("hashMD5")), md5);
+    EXPECT_EQ(r->showSearchBigButton->property("Tag").toInt(), 1);
+}
+
+TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFound)
+{
+    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    setItemChecked(w().thumbList(), 0, true);
+
+    // Cancel on the chooser, then OK with nothing ticked: no row, no message.
+    whenShown(*options, [this] { options->reportChooserCard().reportsCancelBtn->click(); });
+    w().actions().actAddCheckedtoReport->trigger();
+    chooseOnCard(*options, {}, 0);
+    w().ActionAddSelectedtoReportExecute(0);
+    EXPECT_EQ(h.main.dialogs.messageCount(), 0);
+    EXPECT_TRUE(rowsOf(store(report_store::contentFileName(1))).isEmpty());
+
+    // Found nowhere: the count is told, no question follows, and the window offers no results.
+    w().ActionSearchSelectedThumbnailExecute(0);
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Thumbnails Found: 0")});
+    EXPECT_EQ(r->showSearchBigButton->property("Tag").toInt(), 0);
+
+    // A command run from no cell names no thumbnail.
+    w().actions().ActionSearchSelectedThumbnail->trigger();
+    w().actions().ActionAddSelectedtoReport->trigger();
+    EXPECT_EQ(h.main.dialogs.messageTexts().mid(1), (QStringList{QStringLiteral("No Image!"), QStringLiteral("No Image!")}));
+}
+
+TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
+{
+    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    // A file where the store folder belongs: no store file can be made in it.
+    QString folder = h.storeFolder();
+    folder.chop(1);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(fixtures::writeFile(folder, "not a folder"));
+    bool chooserShown = false;
+    whenShown(*options, [&] {
+        chooserShown = true;
+        options->reject();
+    });
+    w().ActionAddSelectedtoReportExecute(0);
+    w().ActionSearchSelectedThumbnailExecute(0);
+    EXPECT_EQ(h.main.dialogs.messageTexts(), (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
+    EXPECT_FALSE(chooserShown);
+    EXPECT_FALSE(w().log().entries().empty());
+}
+
+// The source row keeps the header rows as the file-information panel shows them below the file's
+// own node, and an XP database's one picture size.
+TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
+{
+    struct Case {
+        const char* file;
+        const char* pictureSize;
+    };
+    const Case cases[] = {
+        {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", ""},
+        {"/thumbcache_win10/rathbun_vm/thumbcache_96.db", ""},
+        {"/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db", "96x96"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngineHarness engine;
+        TthumbCache cache(engine.context(), 20, QStringLiteral(PELLUCID_REAL_FIXTURES) + QString::fromLatin1(c.file), false);
+        ASSERT_GT(engine.list.count(), 0);
+        QTreeWidget panel;
+        fillFileInfoTree(panel, engine.strings, cache.generation(), cache.fileInfo());
+        QStringList shown;
+        for (int group = 1; group < panel.topLevelItemCount(); ++group) {
+            const QTreeWidgetItem* node = panel.topLevelItem(group);
+            if (!node->text(0).isEmpty())
+                shown << node->text(0);
+            for (int row = 0; row < node->childCount(); ++row)
+                shown << node->child(row)->text(0);
+        }
+        ASSERT_GE(shown.size(), 4);
+        const report_store::SourceCacheFile source = report_store::sourceCacheFileOf(cache);
+        EXPECT_EQ(source.FileHeaders, shown);
+        EXPECT_EQ(source.ImageDimension, QString::fromLatin1(c.pictureSize));
+        EXPECT_EQ(source.WinType, cache.typeName());
+    }
+}
+
+TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesThePreviousCardShown)
+{
+    ReporterHarness h;
+    // A previous store of two reports, each with a container of its own.
+    const QString previous = h.appData + QStringLiteral("Orvane/db/");
+    QDir().mkpath(previous);
+    std::vector<std::vector<platform::FieldValue>> reports, servicer;
+    for (int id : {1, 2}) {
+        reports.push_back({qint32(id), QStringLiteral("Report %1").arg(id), QString(), QDateTime::currentDateTime(),
+                           QStringLiteral("1")});
+        servicer.push_back({qint32(id), qint32(1), QStringLiteral("1")});
+        ASSERT_TRUE(fixtures::writeFile(previous + report_store::thumbsFileName(id), QByteArray(300000, char(id))));
+        platform::saveRecordset(report_store::contentFields(), {}, previous + report_store::contentFileName(id));
+    }
+    platform::saveRecordset(report_store::reportsFields(), reports, previous + report_store::reportsFileName());
+    platform::saveRecordset(report_store::servicerFields(), servicer, previous + report_store::servicerFileName());
+    platform::saveRecordset(report_store::fileInfoFields(), {}, previous + report_store::fileInfoFileName());
+
+    TForm1& w = *h.main.window;
+    w.setActiveCard(QStringLiteral("galleryCard"));
+    QStringList cardsWhileCounting;
+    QList<int> overall;
+    ProgressCard& card = w.progressCard();
+    QObject::connect(card.ProgressBarTop, &QProgressBar::valueChanged, [&](int value) {
+        overall << value;
+        cardsWhileCounting << w.activeCardName();
+    });
+    bool stepShown = false;
+    QObject::connect(card.ProgressBarBot, &QProgressBar::valueChanged, [&](int value) {
+        stepShown = stepShown || (value > 0 && w.activeCardName() == QStringLiteral("progressCard"));
+    });
+    TReporter1& r = h.activated();
+
+    EXPECT_EQ(rowsOf(h.storeFile(report_store::reportsFileName())).size(), 2);
+    EXPECT_EQ(w.activeCardName(), QStringLiteral("galleryCard"));
+    EXPECT_EQ(r.activeCardName(), QStringLiteral("mainCard"));
+    ASSERT_FALSE(cardsWhileCounting.isEmpty());
+    EXPECT_EQ(cardsWhileCounting.first(), QStringLiteral("progressCard"));
+    EXPECT_EQ(overall.last(), card.ProgressBarTop->maximum());
+    EXPECT_TRUE(stepShown) << "the containers' copies move the step bar";
+    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/2"));
+}
+
+} // namespace
