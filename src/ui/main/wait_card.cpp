@@ -72,12 +72,10 @@ void WaitCard::waitPanelResize()
 void WaitCard::showProgress(const QString& text, qint64 current, qint64 total)
 {
     // A reader of an empty file starts and ends with (0, 0): the second call ends the card.
-    if (current == 0 && total == 0 && running_)
+    if ((current == 0 && total == 0 && running_) || (current != 0 && current == total))
         end(text);
     else if (current == 0)
         start();
-    else if (current == total)
-        end(text);
     else
         step(current, total);
 }

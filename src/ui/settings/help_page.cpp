@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 using namespace ImageIndex;
@@ -92,7 +94,7 @@ QList<QAction*> listOf(const std::function<QList<QAction*>()>& source)
 
 } // namespace
 
-HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_(context)
+HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_(std::move(context))
 {
     setObjectName(QStringLiteral("helpCard0"));
     auto* layout = new QVBoxLayout(this);
@@ -375,7 +377,8 @@ void HelpPage::programMapTreeClick(QTreeWidget* tree)
             continue;
         int& tag = treeTags_[static_cast<size_t>(i)];
         tag = tag > 0 ? 0 : tag + 1;
-        columnPercent_[static_cast<size_t>(i)] = (100 / kTrees) * (tag + 1);
+        const int share = 100 / kTrees; // whole percents, as the columns have always been cut
+        columnPercent_[static_cast<size_t>(i)] = share * (tag + 1);
         applyColumnPercents();
         return;
     }
