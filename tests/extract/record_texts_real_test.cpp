@@ -97,7 +97,9 @@ TEST(RecordTextsRealTest, EveryRealFileGivesThePinnedTexts)
         for (const bool carving : {false, true}) {
             const QString key = QDir(folder).relativeFilePath(path) + (carving ? QStringLiteral(" carved") : QString());
             SCOPED_TRACE(key.toStdString());
-            const QString texts = textsOf(path, carving);
+            // An XP name without a folder is placed in the database's own folder, which is wherever the
+            // fixtures lie on this machine: the pinned texts name it by a placeholder.
+            const QString texts = textsOf(path, carving).replace(QDir(folder).absolutePath(), QStringLiteral("<fixtures>"));
             items += static_cast<int>(texts.count(QLatin1Char('\n')));
             const QString digest = platform::md5Hex(texts.toUtf8());
             if (!dumpFolder.isEmpty()) {
