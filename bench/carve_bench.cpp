@@ -5,6 +5,7 @@
 // Prints one line per run: items, seconds, GiB/s. With OFFSETS_OUT, writes the start offset of every
 // carved item, one per line.
 
+#include "counting_progress.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/records.h"
@@ -20,19 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// Counts what a window would be asked to do, and does nothing else.
-class CountingProgress final : public ProgressSink {
-public:
-    void showProgress(const QString&, qint64, qint64) override { ++reports; }
-    void processEvents() override { ++turns; }
-    int reports = 0;
-    int turns = 0;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,7 @@
 // listing reuses pages that building the set left in the heap; later ones start after the previous list
 // was freed and its pages went back to the system, so they fault more and are the slower, truer figure.
 
+#include "counting_progress.h"
 #include "base/engine_context.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
@@ -33,15 +34,6 @@
 #include <vector>
 
 namespace {
-
-// Counts what a window would show, so that the progress calls are not optimised away.
-class CountingProgress final : public ProgressSink {
-public:
-    void showProgress(const QString&, qint64, qint64) override { ++reports; }
-    void processEvents() override { ++pumps; }
-    int reports = 0;
-    int pumps = 0;
-};
 
 long minorFaults()
 {

@@ -3,6 +3,7 @@
 // (or the first EXTRACT_LIMIT) into a temporary folder through the one extraction entry point.
 // Prints the listing time, the extraction time and the cost of one entry.
 
+#include "counting_progress.h"
 #include "base/engine_context.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
@@ -18,18 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-class CountingProgress final : public ProgressSink {
-public:
-    void showProgress(const QString&, qint64, qint64) override { ++reports; }
-    void processEvents() override { ++turns; }
-    int reports = 0;
-    int turns = 0;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -85,7 +85,7 @@ void TReporter1::openStoredThumbnail(bool chooseProgram)
 {
     const QString path = ExtractFileFromReport(&dm().report_contentADS, QString());
     if (path.isEmpty()) {
-        tellExtractionFailed(seams_.dialogs, seams_.main.strings());
+        tellFatalError(seams_.dialogs, seams_.main.strings());
         return;
     }
     // Every file written for opening is offered for shredding when the program closes.

@@ -63,7 +63,7 @@ bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, c
         == platform::Button::Yes;
 }
 
-void tellExtractionFailed(platform::Dialogs& dialogs, const StringTable& strings)
+void tellFatalError(platform::Dialogs& dialogs, const StringTable& strings)
 {
     dialogs.message(platform::MessageKind::Error, strings.S(Text::FatalError),
                     strings.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
@@ -73,7 +73,7 @@ void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, co
                           const QString& path, const QString& folder)
 {
     if (path.isEmpty()) {
-        tellExtractionFailed(dialogs, strings);
+        tellFatalError(dialogs, strings);
         return;
     }
     dialogs.message(platform::MessageKind::Information, strings.S(Text::Pellucid),

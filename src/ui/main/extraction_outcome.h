@@ -36,7 +36,8 @@ QString extractionErrorLine(const QString& description, const ExtractionOutcome&
 bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, const QStringList& errorLines);
 
 // The error box of an extraction that wrote nothing: "Fatal Error!".
-void tellExtractionFailed(platform::Dialogs& dialogs, const StringTable& strings);
+// The one "Fatal Error!" box of a command that could not be carried out.
+void tellFatalError(platform::Dialogs& dialogs, const StringTable& strings);
 
 // The end of a single extraction into `folder`: "Fatal Error!" when nothing was written (empty
 // `path`); otherwise the written file is named, and on Yes the folder (not the file) is opened.

@@ -115,8 +115,7 @@ void TForm1::galleryCommand(GalleryCommand command, int itemIndex)
     case GalleryCommand::CreatePdf:
         stopPageShow();
         if (!cellShowsPicture(itemIndex)) {
-            seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
-                                   strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+            warnNoImage();
             return;
         }
         ActionCreatePDFfromSelectedExecute(itemIndex);
@@ -185,8 +184,7 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning), strings_.S(Text::NoImage) + QLatin1Char('!'),
-                               {platform::Button::Ok});
+        warnNoImage();
         return;
     }
     extractThumbnailToFile(itemIndex, -1);
@@ -274,8 +272,7 @@ void TForm1::offerIndexPage(const QString& folder)
         if (indexPage_->written() && QFileInfo(page).isFile())
             platform::shellOpenFile(seams_.shell, dialogs, page);
         else
-            dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError), strings_.S(Text::FatalError) + QLatin1Char('!'),
-                            {platform::Button::Ok});
+            tellFatalError(dialogs, strings_);
     }
     if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
@@ -313,7 +310,7 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
         path = thumbnails_->extract(itemIndex, tempDir, -1);
     }
     if (path.isEmpty()) {
-        tellExtractionFailed(dialogs, strings_);
+        tellFatalError(dialogs, strings_);
         return;
     }
     openTemporaryFile(path, chooseProgram);

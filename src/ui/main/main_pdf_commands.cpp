@@ -134,8 +134,7 @@ QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec&
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
         pdfImage_ = QImage();
-        seams_.dialogs.message(platform::MessageKind::Warning, strings_.S(Text::Warning),
-                               strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
+        warnNoImage();
         return {};
     }
     pdfImage_ = picture;

@@ -55,8 +55,7 @@ report_store::StoreSession* TForm1::startReportStore()
 {
     report_store::StoreSession* session = reportWindow_.startStore ? reportWindow_.startStore() : nullptr;
     if (!session)
-        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
-                               strings_.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
+        tellFatalError(seams_.dialogs, strings_);
     return session;
 }
 
@@ -217,8 +216,7 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
     platform::Dialogs& dialogs = seams_.dialogs;
     if (found < 0) {
         logError(log_, error, kReportLogCode, session->searchPath);
-        dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
-                        strings_.S(Text::FatalError) + QLatin1Char('!'), {platform::Button::Ok});
+        tellFatalError(dialogs, strings_);
         return;
     }
     // No hits leave no results to show: the window offers none.
