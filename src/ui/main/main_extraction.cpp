@@ -78,10 +78,17 @@ void TForm1::setupExtraction()
     };
     for (const auto& [mine, command] : cellCommands)
         connect(mine, &QAction::triggered, this, [this, command = command] { galleryCommand(command, -1); });
-    const auto enable = [this, cellCommands](bool on) {
-        actions_.actExtractChecked->setEnabled(on);
-        for (const auto& [mine, command] : cellCommands)
-            mine->setEnabled(on);
+    QList<QAction*> listed{actions_.actExtractChecked};
+    for (const auto& [mine, command] : cellCommands)
+        listed.append(mine);
+    enableWhileListed(listed);
+}
+
+void TForm1::enableWhileListed(const QList<QAction*>& commands)
+{
+    const auto enable = [commands](bool on) {
+        for (QAction* command : commands)
+            command->setEnabled(on);
     };
     connect(this, &TForm1::listFilled, this, [enable] { enable(true); });
     connect(this, &TForm1::listEmptied, this, [enable] { enable(false); });

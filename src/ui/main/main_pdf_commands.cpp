@@ -95,13 +95,7 @@ void TForm1::setupPdfCommands()
     connect(a.act2PDFChecked, &QAction::triggered, this, &TForm1::act2PDFCheckedExecute);
     connect(a.ActionCreatePDFfromSelected, &QAction::triggered, this,
             [this] { galleryCommand(GalleryCommand::CreatePdf, -1); });
-    const auto enable = [this](bool on) {
-        actions_.act2PDFChecked->setEnabled(on);
-        actions_.ActionCreatePDFfromSelected->setEnabled(on);
-    };
-    connect(this, &TForm1::listFilled, this, [enable] { enable(true); });
-    connect(this, &TForm1::listEmptied, this, [enable] { enable(false); });
-    connect(this, &TForm1::cacheClosed, this, [enable] { enable(false); });
+    enableWhileListed({actions_.act2PDFChecked, actions_.ActionCreatePDFfromSelected});
 }
 
 std::optional<QString> TForm1::choosePdfFolder()

@@ -34,15 +34,11 @@ void TForm1::setupReportCommands()
     connect(a.ActionAddSelectedtoReport, &QAction::triggered, this, [this] { ActionAddSelectedtoReportExecute(-1); });
     connect(a.ActionSearchSelectedThumbnail, &QAction::triggered, this,
             [this] { ActionSearchSelectedThumbnailExecute(-1); });
-    const auto enable = [this](bool on) {
-        for (QAction* action : {actions_.actAddCheckedtoReport, actions_.ActionAddSelectedtoReport,
-                                actions_.ActionSearchSelectedThumbnail})
-            action->setEnabled(on);
-    };
-    enable(false);
-    connect(this, &TForm1::listFilled, this, [enable] { enable(true); });
-    connect(this, &TForm1::listEmptied, this, [enable] { enable(false); });
-    connect(this, &TForm1::cacheClosed, this, [enable] { enable(false); });
+    const QList<QAction*> listed{actions_.actAddCheckedtoReport, actions_.ActionAddSelectedtoReport,
+                                 actions_.ActionSearchSelectedThumbnail};
+    for (QAction* action : listed)
+        action->setEnabled(false);
+    enableWhileListed(listed);
 }
 
 void TForm1::warnNoImage()

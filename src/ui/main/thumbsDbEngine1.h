@@ -275,6 +275,9 @@ private:
     void setupCards(QWidget* parent);
     void setupGallery();
     void setupExtraction();
+    // Commands on the listed thumbnails: enabled once a listing fills the list, disabled when it empties
+    // or the cache closes.
+    void enableWhileListed(const QList<QAction*>& commands);
     void setupThumbView();
     void setupFileInfo();
     void setupPdfCommands();
