@@ -195,15 +195,20 @@ private:
 
     // The texts lie all over memory, and so do their views once the entries are sorted: the view of an
     // entry some way ahead is asked for early, and the units of one half as far ahead.
-    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth) const
+    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth,
+                      qsizetype units = kChunkUnits) const
     {
         constexpr size_t kAhead = 16;
         if (at + kAhead < end)
             __builtin_prefetch(&textOf(part[at + kAhead]));
         if (at + kAhead / 2 < end) {
             const TextView& text = textOf(part[at + kAhead / 2]);
-            if (depth < text.size)
-                __builtin_prefetch(text.units + depth);
+            const qsizetype last = std::min(text.size, depth + units) - 1;
+            constexpr qsizetype kLineUnits = 32;
+            for (qsizetype unit = depth; unit <= last; unit += kLineUnits)
+                __builtin_prefetch(text.units + unit);
+            if (depth <= last)
+                __builtin_prefetch(text.units + last);
         }
     }
 
@@ -260,11 +265,13 @@ private:
         forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
             qsizetype shared = reference.size - depth;
             for (size_t i = begin; i < end && shared > 0; ++i) {
-                prefetchText(part, i, end, depth);
+                prefetchText(part, i, end, depth, shared);
                 const TextView& text = textOf(part[i]);
                 const qsizetype limit = std::min(shared, text.size - depth);
+                const char16_t* units = text.units + depth;
+                const char16_t* against = reference.units + depth;
                 qsizetype at = 0;
-                while (at < limit && folded(text.units[depth + at]) == folded(reference.units[depth + at]))
+                while (at < limit && (units[at] == against[at] || folded(units[at]) == folded(against[at])))
                     ++at;
                 shared = at;
             }
