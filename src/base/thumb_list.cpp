@@ -66,10 +66,30 @@ bool ThumbList::arrange(const std::vector<int>& order)
             return false;
         named[static_cast<size_t>(index)] = true;
     }
-    std::vector<ThumbListItem> arranged;
-    arranged.reserve(items_.size());
-    for (const int index : order)
-        arranged.push_back(std::move(items_[static_cast<size_t>(index)]));
-    items_ = std::move(arranged);
+    // Each cycle of the permutation is moved round in place: a list of a million items needs no second
+    // list beside it. The items a cycle reaches lie all over the list, so the one some steps further
+    // along the cycle is asked for early; the steps themselves are in `order`, which stays near.
+    constexpr int kAhead = 8;
+    std::vector<bool> placed(items_.size(), false);
+    for (size_t start = 0; start < items_.size(); ++start) {
+        if (placed[start])
+            continue;
+        ThumbListItem held = std::move(items_[start]);
+        size_t ahead = start;
+        for (int step = 0; step < kAhead; ++step)
+            ahead = static_cast<size_t>(order[ahead]);
+        for (size_t at = start;;) {
+            placed[at] = true;
+            const auto from = static_cast<size_t>(order[at]);
+            if (from == start) {
+                items_[at] = std::move(held);
+                break;
+            }
+            ahead = static_cast<size_t>(order[ahead]);
+            __builtin_prefetch(&items_[ahead]);
+            items_[at] = std::move(items_[from]);
+            at = from;
+        }
+    }
     return true;
 }
