@@ -67,23 +67,29 @@ void forEachRange(size_t count, int threads, Work work)
     forEachPart(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
 }
 
-// Sorts halves apart and merges them, down to `depth` levels of threads; `buffer` holds as many entries.
-void sortOnThreads(std::span<SortEntry> entries, std::span<SortEntry> buffer, int depth)
+// Parts the entries about a pivot taken from a sample of them, then sorts the two sides apart, down to
+// `depth` levels of threads. The entries are all different, so the sides are about even; sorting in
+// place needs no second array of a million entries.
+void sortOnThreads(std::span<SortEntry> entries, int depth)
 {
     if (depth == 0 || entries.size() < kParallelFrom) {
         std::sort(entries.begin(), entries.end());
         return;
     }
-    const size_t half = entries.size() / 2;
+    constexpr size_t kSample = 63;
+    std::array<SortEntry, kSample> sample;
+    for (size_t k = 0; k < kSample; ++k)
+        sample[k] = entries[k * entries.size() / kSample];
+    std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end());
+    const SortEntry pivot = sample[kSample / 2];
+    const auto middle = std::partition(entries.begin(), entries.end(), [&](const SortEntry& entry) { return entry < pivot; });
+    const auto below = static_cast<size_t>(middle - entries.begin());
     forEachPart(2, [&](size_t part) {
         if (part == 0)
-            sortOnThreads(entries.first(half), buffer.first(half), depth - 1);
+            sortOnThreads(entries.first(below), depth - 1);
         else
-            sortOnThreads(entries.subspan(half), buffer.subspan(half), depth - 1);
+            sortOnThreads(entries.subspan(below), depth - 1);
     });
-    const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(half);
-    std::merge(entries.begin(), middle, middle, entries.end(), buffer.begin());
-    std::copy(buffer.begin(), buffer.end(), entries.begin());
 }
 
 void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
@@ -92,8 +98,7 @@ void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
         std::sort(entries.begin(), entries.end());
         return;
     }
-    std::vector<SortEntry> buffer(entries.size());
-    sortOnThreads(entries, buffer, threads >= 4 ? 2 : 1);
+    sortOnThreads(entries, threads >= 4 ? 2 : 1);
 }
 
 std::vector<int> indexesOf(std::span<const SortEntry> entries)
