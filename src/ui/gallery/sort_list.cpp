@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kFirstColumns = 3;
 
-char16_t foldAsciiLetter(char16_t unit)
-{
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
 int sign(qint64 value)
 {
     return (value > 0) - (value < 0);

@@ -1,6 +1,7 @@
 #include "ui/gallery/sort_order.h"
 
 #include <algorithm>
+#include <exception>
 #include <array>
 #include <limits>
 #include <utility>
@@ -36,22 +37,36 @@ int threadCount(size_t count)
 }
 
 // Runs work(0) .. work(parts - 1), each but the first on a thread of its own; a part no thread can be
-// had for runs here.
+// had for runs here. What a part throws (memory running out) is thrown here once all have ended, never
+// left to end the program from a thread.
 template <typename Work>
 void forEachPart(size_t parts, Work work)
 {
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
     std::vector<std::thread> workers;
+    workers.reserve(parts);
     for (size_t part = 1; part < parts; ++part) {
         try {
-            workers.emplace_back(work, part);
+            workers.emplace_back(run, part);
         } catch (const std::system_error&) {
-            work(part);
+            run(part);
         }
     }
     if (parts > 0)
-        work(0);
+        run(0);
     for (std::thread& worker : workers)
         worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 }
 
 size_t rangeCount(size_t count, int threads)
@@ -111,11 +126,6 @@ std::vector<int> indexesOf(std::span<const SortEntry> entries)
 
 // Texts ---------------------------------------------------------------------------------------------
 
-char16_t folded(char16_t unit)
-{
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
 // Code units taken four at a time: a text is ordered by its next four units (missing ones as 0), then by
 // how many of them it has, 5 standing for "more follow". Only texts level on both go on to the next four.
 constexpr int kChunkUnits = 4;
@@ -126,7 +136,7 @@ SortEntry chunkEntry(const TextView& text, qsizetype depth, int index, bool asce
     quint64 chunk = 0;
     for (int k = 0; k < kChunkUnits; ++k) {
         const qsizetype at = depth + k;
-        chunk = (chunk << 16) | (at < text.size ? folded(text.units[at]) : 0u);
+        chunk = (chunk << 16) | (at < text.size ? foldAsciiLetter(text.units[at]) : 0u);
     }
     const auto remaining = static_cast<quint32>(std::min<qsizetype>(text.size - depth, kMoreFollow));
     return sortEntry(chunk, remaining, index, ascending);
@@ -243,7 +253,7 @@ private:
     {
         std::array<bool, kMostThreads> level{};
         std::array<SortEntry, kMostThreads> first{};
-        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+        forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
             bool allLevel = true;
             for (size_t i = begin; i < end; ++i) {
                 prefetchText(part, i, end, depth);
@@ -251,12 +261,12 @@ private:
                 part[i] = chunkEntry(texts_[static_cast<size_t>(index)], depth, index, ascending_);
                 allLevel = allLevel && sameKey(part[i], part[begin]);
             }
-            level[piece] = allLevel;
-            first[piece] = part[begin];
+            level[slice] = allLevel;
+            first[slice] = part[begin];
         });
-        const size_t pieces = rangeCount(part.size(), threads);
-        for (size_t piece = 0; piece < pieces; ++piece) {
-            if (!level[piece] || !sameKey(first[piece], first[0]))
+        const size_t slices = rangeCount(part.size(), threads);
+        for (size_t slice = 0; slice < slices; ++slice) {
+            if (!level[slice] || !sameKey(first[slice], first[0]))
                 return false;
         }
         return true;
@@ -267,7 +277,7 @@ private:
     {
         const TextView& reference = textOf(part.front());
         std::array<qsizetype, kMostThreads> common{};
-        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+        forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
             qsizetype shared = reference.size - depth;
             for (size_t i = begin; i < end && shared > 0; ++i) {
                 prefetchText(part, i, end, depth, shared);
@@ -276,14 +286,14 @@ private:
                 const char16_t* units = text.units + depth;
                 const char16_t* against = reference.units + depth;
                 qsizetype at = 0;
-                while (at < limit && (units[at] == against[at] || folded(units[at]) == folded(against[at])))
+                while (at < limit && (units[at] == against[at] || foldAsciiLetter(units[at]) == foldAsciiLetter(against[at])))
                     ++at;
                 shared = at;
             }
-            common[piece] = shared;
+            common[slice] = shared;
         });
-        const auto pieces = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
-        return *std::min_element(common.begin(), common.begin() + pieces);
+        const auto slices = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
+        return *std::min_element(common.begin(), common.begin() + slices);
     }
 
     std::span<const TextView> texts_;
