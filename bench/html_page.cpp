@@ -1,7 +1,8 @@
 // Writes the index page of a cache file's thumbnails the way the main window does: opens the file,
 // ticks every listed thumbnail (or the first COUNT), runs the extraction of the ticked ones into
 // FOLDER through scripted answers ("Yes" to the page, "No" to opening the folder) and prints the
-// page's path. bench/html_page.sh runs it and photographs the page in headless Chromium.
+// page's path, with the time the extraction and the page took together (the wait card's pauses
+// included). bench/html_page.sh runs it and photographs the page in headless Chromium.
 //
 //   html_page FILE FOLDER [COUNT]
 
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -55,11 +57,14 @@ int main(int argc, char** argv)
 
     dialogs.paths = {folder};
     dialogs.answers = {platform::Button::Yes, platform::Button::No};
+    QElapsedTimer clock;
+    clock.start();
     window.actExtractCheckedExecute();
+    const qint64 elapsedMs = clock.elapsed();
 
     const QString page = folder + QStringLiteral("/index.html");
-    std::printf("listed %d, ticked %d, written %lld\n", listed, count,
-                static_cast<long long>(window.writtenFiles().size()));
+    std::printf("listed %d, ticked %d, written %lld, extraction and page %lld ms\n", listed, count,
+                static_cast<long long>(window.writtenFiles().size()), static_cast<long long>(elapsedMs));
     for (const QString& text : dialogs.messageTexts())
         std::printf("asked: %s\n", qPrintable(text));
     if (!QFileInfo(page).isFile()) {

@@ -2,7 +2,7 @@
 
 #include "base/progress.h"
 
-ProgressTicker::ProgressTicker(ProgressSink& sink, qint64 intervalMs) : sink_(sink), intervalMs_(intervalMs) {}
+ProgressTicker::ProgressTicker(ProgressSink& sink, qint64 intervalMs) : sink_(sink), pace_(intervalMs) {}
 
 ProgressTicker::~ProgressTicker()
 {
@@ -17,17 +17,16 @@ void ProgressTicker::start(qint64 total)
 {
     total_ = total;
     sink_.showProgress(QString(), 0, total_);
-    clock_.start();
+    pace_.restart(sink_.clockMs());
 }
 
 void ProgressTicker::tick(qint64 current)
 {
     // current == total would end the card, and 0 would start it again: only values between report.
-    if (finished_ || !clock_.isValid() || current <= 0 || current >= total_ || clock_.elapsed() < intervalMs_)
+    if (finished_ || current <= 0 || current >= total_ || !pace_.due(sink_.clockMs()))
         return;
     sink_.showProgress(QString(), current, total_);
     sink_.processEvents();
-    clock_.restart();
 }
 
 void ProgressTicker::finish(const QString& returnCard)

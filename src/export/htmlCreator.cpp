@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "base/log_sink.h"
-#include "base/progress.h"
+#include "base/progress_ticker.h"
 #include "base/string_table.h"
 #include "platform/file_io.h"
 
@@ -51,6 +51,11 @@ HtmlCreator::HtmlCreator(Environment environment, QString sourceName, QString ou
 
 QByteArray HtmlCreator::buildPage()
 {
+    return buildPage(nullptr);
+}
+
+QByteArray HtmlCreator::buildPage(ProgressTicker* ticker)
+{
     const StringTable& s = env_.strings;
     const int n = static_cast<int>(env_.entries.size());
     QString page;
@@ -78,9 +83,10 @@ QByteArray HtmlCreator::buildPage()
             const int k = row * kCellsPerRow + column;
             page += QStringLiteral("<TD>");
             if (k < n) {
-                // Only cells that show a file move the card: a blank cell at or past the total would
-                // end it early, and for an empty page restart it after its end.
-                env_.progress.showProgress({}, k, count_);
+                // Only cells that show a file move the card, and only as time passes: the card
+                // pauses each time its percentage rises.
+                if (ticker)
+                    ticker->tick(k);
                 const WrittenFile& entry = env_.entries.at(static_cast<size_t>(k));
                 const QString file = fileLink(entry.path);
                 QString title = entry.description;
@@ -105,14 +111,16 @@ QString HtmlCreator::DoIt()
     QString path = outFolder_ + QStringLiteral("index.html");
     count_ = static_cast<int>(env_.entries.size());
     written_ = false;
-    env_.progress.showProgress({}, 0, count_);
+    // Ended on every way out, with the gallery shown again, after any failure has been logged.
+    ProgressTicker ticker(env_.progress);
+    ticker.start(count_);
     try {
         // The user asked for this page, so an older one is replaced, but only once the new one is whole;
         // a link planted at its name is replaced too, never written through.
         const auto file = platform::NewFile::create(path, nullptr, platform::Existing::replace);
         if (!file)
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 41, kFunction));
-        if (!file->write(buildPage()))
+        if (!file->write(buildPage(&ticker)))
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 45, kFunction));
         if (!file->commit())
             throw Exception(formatErrorMessage(ErrorTag::ioFailure, kSource, 49, kFunction));
@@ -123,6 +131,6 @@ QString HtmlCreator::DoIt()
         logError(env_.log, formatErrorMessage(ErrorTag::caughtUnknown, kSource, 59, kFunction), LogCode::caught,
                  sourceName_);
     }
-    env_.progress.showProgress(QStringLiteral("galleryCard"), count_, count_);
+    ticker.finish(QStringLiteral("galleryCard"));
     return path;
 }

@@ -9,6 +9,7 @@
 
 class LogSink;
 class ProgressSink;
+class ProgressTicker;
 class StringTable;
 
 // Gathers freshly extracted thumbnails on one page, "index.html" in the output folder: ten pictures
@@ -36,6 +37,9 @@ public:
     const QString& sourceName() const { return sourceName_; }
 
 private:
+    // Builds the page, moving the card of a running DoIt (none when the page is only built).
+    QByteArray buildPage(ProgressTicker* ticker);
+
     Environment env_;
     QString sourceName_;
     QString outFolder_;

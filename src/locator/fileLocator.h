@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "locator/result_record.h"
 #include "platform/file_copy.h"
 #include "platform/shred.h"
@@ -135,6 +136,8 @@ public:
     QStringList newFileList;
     QString operationCaption;
     int fileProgressThreshold = 40;
+    // The clock the search's counts and percentages are paced by; tests set their own.
+    std::function<qint64()> progressClock = steadyClockMs;
 
     int selectedIndex() const;
     ResultItem* resultAt(int index) const;

@@ -1,6 +1,7 @@
 #include "locator/fileLocator.h"
 
 #include "base/log_sink.h"
+#include "base/progress_ticker.h"
 #include "base/string_table.h"
 #include "locator/disk_search.h"
 #include "locator/locator_host.h"
@@ -75,14 +76,19 @@ void TfileLocator1::runSearch()
     foundCount_ = 0;
     showFoundCount();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QStringList> walked = locator::findCacheFiles(chosenFolder, [this](const QString& name) {
+    // The count is redrawn as time passes, not per candidate: a disk holds thousands of them.
+    ProgressPace pace;
+    pace.restart(progressClock());
+    const std::optional<QStringList> walked = locator::findCacheFiles(chosenFolder, [&](const QString& name) {
         QCoreApplication::processEvents();
         const bool accepted = locator::matchesAnyMask(name, searchMasks_);
         if (accepted)
             ++foundCount_;
-        showFoundCount();
+        if (pace.due(progressClock()))
+            showFoundCount();
         return accepted;
     });
+    showFoundCount();
     QApplication::restoreOverrideCursor();
     if (!walked) {
         // A root that is gone lists nothing: the files of an earlier walk are not this search's results.
@@ -93,12 +99,14 @@ void TfileLocator1::runSearch()
     }
     const qsizetype n = foundFiles_.size();
     const bool percent = n > fileProgressThreshold;
-    if (percent)
+    if (percent) {
         showFileProgress(QString(), 0, n);
+        pace.restart(progressClock());
+    }
     ListView2->setUpdatesEnabled(false);
     for (qsizetype i = 0; i < n; ++i) {
         addFoundFile(foundFiles_.at(i));
-        if (percent)
+        if (percent && i > 0 && pace.due(progressClock()))
             showFileProgress(QString(), i, n);
     }
     if (percent)

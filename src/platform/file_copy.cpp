@@ -45,6 +45,12 @@ qint64 holeAt(QFile& file, qint64 position, qint64 size)
 bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress,
                             QString* error)
 {
+    return copyFileWithSteps(source, target, progress, error, systemWriteSteps());
+}
+
+bool copyFileWithSteps(const QString& source, const QString& target, const CopyProgress& progress, QString* error,
+                       const WriteSteps& steps)
+{
     qint64 size = 0;
     struct Finish {
         const CopyProgress& progress;
@@ -70,7 +76,7 @@ bool copyFileWithAttributes(const QString& source, const QString& target, const 
     // ReadOnly never creates the source; Unbuffered keeps reads exact at 64-bit positions.
     if (source.isEmpty() || !QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot open %1: %2").arg(source, input.errorString()));
-    auto output = ReplacementFile::create(target, &why);
+    auto output = ReplacementFile::create(target, &why, steps);
     if (!output)
         return fail(why);
     size = input.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_io_steps.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,5 +19,8 @@ using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
 // (size, size) on every way out (size 0 when it was not known yet). `error` says what failed.
 bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress,
                             QString* error = nullptr);
+// The same, the copy written by `steps`.
+bool copyFileWithSteps(const QString& source, const QString& target, const CopyProgress& progress, QString* error,
+                       const WriteSteps& steps);
 
 } // namespace platform

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <filesystem>
 #include <system_error>
 #endif
 
@@ -105,10 +104,38 @@ bool nameTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// Gives the finished file its name unless something appeared there meanwhile: empty, or why not.
+QString placeKeepingWhatIsThere(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    const int refused = placeWithoutReplacing(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+    return refused == 0 ? QString() : qt_error_string(refused);
+#else
+    // QFile::rename refuses to replace an existing file.
+    return QFile::rename(from, to) ? QString()
+                                   : QString::fromStdString(std::make_error_code(std::errc::file_exists).message());
+#endif
+}
+
+// The rename itself lives in the folder's entries; without this a crash can forget it.
+void syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 } // namespace
 
-NewFile::NewFile(QString path, QString temporaryPath, Existing existing)
-    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), existing_(existing), file_(temporaryPath_)
+NewFile::NewFile(QString path, QString temporaryPath, Existing existing, Manner manner)
+    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), existing_(existing),
+      manner_(std::move(manner)), file_(temporaryPath_)
 {
 }
 
@@ -120,17 +147,35 @@ NewFile::~NewFile()
 
 std::unique_ptr<NewFile> NewFile::create(const QString& path, QString* error, Existing existing)
 {
-    if (existing == Existing::keep && nameTaken(path)) {
-        if (error)
+    Failure failure;
+    auto file = make(path, existing, Manner{}, failure);
+    if (!file && error) {
+        switch (failure.step) {
+        case Failure::Step::exists:
             *error = QStringLiteral("file exists: %1").arg(path);
+            break;
+        case Failure::Step::noName:
+            *error = QStringLiteral("no temporary name free beside %1").arg(path);
+            break;
+        default:
+            *error = failure.reason;
+        }
+    }
+    return file;
+}
+
+std::unique_ptr<NewFile> NewFile::make(const QString& path, Existing existing, Manner manner, Failure& failure)
+{
+    if (existing == Existing::keep && nameTaken(path)) {
+        failure = {Failure::Step::exists, {}};
         return nullptr;
     }
     // Another writer, or the examiner, may hold a temporary name: it is skipped and left alone.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temporary = path + QStringLiteral(".part%1").arg(attempt);
+        const QString temporary = path + QLatin1String(manner.suffix) + QString::number(attempt);
         if (nameTaken(temporary))
             continue;
-        std::unique_ptr<NewFile> file(new NewFile(path, temporary, existing));
+        std::unique_ptr<NewFile> file(new NewFile(path, temporary, existing, manner));
         // NewOnly is O_CREAT | O_EXCL: it never opens an existing file and never follows a link.
         if (file->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             file->created_ = true;
@@ -145,12 +190,10 @@ std::unique_ptr<NewFile> NewFile::create(const QString& path, QString* error, Ex
         }
         if (nameTaken(temporary))
             continue; // claimed between the look and the open
-        if (error)
-            *error = file->file_.errorString();
+        failure = {Failure::Step::create, file->file_.errorString(), temporary};
         return nullptr;
     }
-    if (error)
-        *error = QStringLiteral("no temporary name free beside %1").arg(path);
+    failure = {Failure::Step::noName, {}};
     return nullptr;
 }
 
@@ -160,12 +203,21 @@ bool NewFile::write(QByteArrayView bytes)
         return false;
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 wrote = file_.write(bytes.data() + done, bytes.size() - done);
+        const qint64 wrote = manner_.steps.write(file_, bytes.sliced(done));
         if (wrote <= 0) {
             failed_ = true;
             return false;
         }
         done += wrote;
+    }
+    return true;
+}
+
+bool NewFile::skip(qint64 count)
+{
+    if (failed_ || committed_ || count < 0 || !file_.seek(file_.pos() + count)) {
+        failed_ = true;
+        return false;
     }
     return true;
 }
@@ -181,60 +233,45 @@ bool NewFile::setPermissions(QFileDevice::Permissions permissions)
 
 bool NewFile::commit(QString* error)
 {
-    if (committed_)
+    Failure failure;
+    if (finish(failure))
         return true;
-    if (failed_ || !file_.flush()) {
-        if (error)
-            *error = file_.errorString();
-        discard();
-        return false;
-    }
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file_.errorString();
-        discard();
-        return false;
-    }
-    if (!placeAtTarget(error)) {
-        discard();
-        return false;
-    }
-    created_ = false; // the temporary name is gone: it is the target now
-    committed_ = true;
-    return true;
+    if (error)
+        *error = failure.step == Failure::Step::place ? QStringLiteral("cannot create %1: %2").arg(path_, failure.reason)
+                                                      : failure.reason;
+    return false;
 }
 
-bool NewFile::placeAtTarget(QString* error)
+bool NewFile::finish(Failure& failure)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray from = QFile::encodeName(temporaryPath_);
-    const QByteArray to = QFile::encodeName(path_);
-    int failure = 0;
-    if (existing_ == Existing::keep) {
-        // A file that appeared at the name meanwhile is never replaced.
-        failure = placeWithoutReplacing(from.constData(), to.constData());
-    } else if (::rename(from.constData(), to.constData()) != 0) {
-        // rename() replaces the directory entry: a link at the name goes, what it points to stays.
-        failure = errno;
-    }
-    if (failure != 0 && error)
-        *error = QStringLiteral("cannot create %1: %2").arg(path_, qt_error_string(failure));
-    return failure == 0;
-#else
-    std::error_code failure;
-    if (existing_ == Existing::keep) {
-        // QFile::rename refuses to replace an existing file.
-        if (!QFile::rename(temporaryPath_, path_))
-            failure = std::make_error_code(std::errc::file_exists);
-    } else {
-        // MoveFileEx with replacing: the entry at the name is replaced, a link there is not followed.
-        std::filesystem::rename(temporaryPath_.toStdWString(), path_.toStdWString(), failure);
-    }
-    if (failure && error)
-        *error = QStringLiteral("cannot create %1: %2").arg(path_, QString::fromStdString(failure.message()));
-    return !failure;
-#endif
+    if (committed_)
+        return true;
+    auto fail = [&](Failure::Step step, const QString& why) {
+        failure = {step, why};
+        discard();
+        return false;
+    };
+    if (failed_)
+        return fail(Failure::Step::write, file_.errorString());
+    // A hole at the end is not part of the file until its length says so.
+    if (file_.size() < file_.pos() && !file_.resize(file_.pos()))
+        return fail(Failure::Step::write, file_.errorString());
+    if (!file_.flush())
+        return fail(Failure::Step::write, file_.errorString());
+    if (manner_.durable && !manner_.steps.sync(file_))
+        return fail(Failure::Step::write, QStringLiteral("the data could not be synced to the disk"));
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        return fail(Failure::Step::write, file_.errorString());
+    const QString why = existing_ == Existing::keep ? placeKeepingWhatIsThere(temporaryPath_, path_)
+                                                    : manner_.steps.replace(temporaryPath_, path_);
+    if (!why.isEmpty())
+        return fail(Failure::Step::place, why);
+    created_ = false; // the temporary name is gone: it is the target now
+    committed_ = true;
+    if (manner_.durable)
+        syncFolder(QFileInfo(path_).absolutePath());
+    return true;
 }
 
 void NewFile::discard()

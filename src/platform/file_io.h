@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/byte_source.h"
+#include "platform/file_io_steps.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -59,21 +60,41 @@ public:
                                            Existing existing = Existing::keep);
 
     bool write(QByteArrayView bytes);
+    // Leaves `count` zero bytes as a hole (the file stays sparse where a copied source was).
+    bool skip(qint64 count);
     // Permissions of the finished file (a launcher must be executable), set before it gets its name.
     bool setPermissions(QFileDevice::Permissions permissions);
     // Flushes, closes and moves the file to its name; false (and nothing left) when any step failed.
     bool commit(QString* error = nullptr);
 
     const QString& path() const { return path_; }
+    const QString& temporaryPath() const { return temporaryPath_; }
 
 private:
-    NewFile(QString path, QString temporaryPath, Existing existing);
-    bool placeAtTarget(QString* error);
+    friend class ReplacementFile;
+
+    // What a file gets beyond what every file gets.
+    struct Manner {
+        const char* suffix = ".part"; // of the temporary names
+        bool durable = false;         // on the disk, and its name in the folder, before success is told
+        WriteSteps steps = systemWriteSteps();
+    };
+    // Why a step failed: the reason alone, for each front to say in its own words.
+    struct Failure {
+        enum class Step { exists, create, noName, write, place } step;
+        QString reason;
+        QString name = {}; // the temporary name that could not be created
+    };
+
+    NewFile(QString path, QString temporaryPath, Existing existing, Manner manner);
+    static std::unique_ptr<NewFile> make(const QString& path, Existing existing, Manner manner, Failure& failure);
+    bool finish(Failure& failure);
     void discard();
 
     QString path_;
     QString temporaryPath_;
     Existing existing_;
+    Manner manner_;
     QFile file_;
     bool created_ = false; // the temporary file is ours: only then may discard() remove it
     quint64 device_ = 0;   // its identity, so that a file put in its place meanwhile is left alone

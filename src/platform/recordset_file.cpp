@@ -143,7 +143,7 @@ std::optional<FieldDef> fieldFromDeclaration(const QString& name, const QString&
 }
 
 void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::vector<FieldValue>>& rows,
-                   const QString& path)
+                   const QString& path, const WriteSteps& steps)
 {
     if (fields.empty())
         fail(path, QStringLiteral("a recordset without fields cannot be saved"));
@@ -179,7 +179,7 @@ void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::v
     const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> owned(image, &sqlite3_free);
 
     QString error;
-    auto file = ReplacementFile::create(path, &error);
+    auto file = ReplacementFile::create(path, &error, steps);
     if (!file)
         fail(path, error);
     if (!file->write(QByteArrayView(reinterpret_cast<const char*>(image), static_cast<qsizetype>(size))) ||

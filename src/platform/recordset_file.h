@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_io_steps.h"
 #include "platform/recordset.h"
 
 #include <QString>
@@ -15,9 +16,9 @@ namespace platform {
 // or interrupted save leaves the previous file byte for byte. Throws RecordsetError on failure.
 void saveRecordset(Recordset& set, const QString& path);
 
-// Saves rows built elsewhere under the same rules.
+// Saves rows built elsewhere under the same rules, the file written by `steps`.
 void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::vector<FieldValue>>& rows,
-                   const QString& path);
+                   const QString& path, const WriteSteps& steps = systemWriteSteps());
 
 // Reads every row of the file and opens `set` on them (an open set is closed first, so its BeforeClose
 // runs; AfterOpen and AfterScroll run on success). Throws RecordsetError, leaving `set` closed, for a

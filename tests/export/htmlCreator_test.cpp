@@ -2,6 +2,7 @@
 #include "base/progress.h"
 #include "base/string_table.h"
 #include "export/htmlCreator.h"
+#include "support/stepping_clock.h"
 #include "support/temp_files.h"
 
 #include <QDir>
@@ -20,12 +21,14 @@ public:
     {
         calls.push_back({card, current, total});
     }
+    qint64 clockMs() const override { return clock.read(); }
     struct Call {
         QString card;
         qint64 current;
         qint64 total;
     };
     std::vector<Call> calls;
+    SteppingClock clock;
 };
 
 class HtmlPageTest : public ::testing::Test {
@@ -203,28 +206,51 @@ TEST_F(HtmlPageTest, WholePagesMatchTheirStoredCopies)
     }
 }
 
-TEST_F(HtmlPageTest, TheWaitCardMovesForEveryPictureAndEndsOnTheGallery)
+TEST_F(HtmlPageTest, TheWaitCardMovesAtAHumanRateAndEndsOnTheGalleryOnce)
 {
     struct Case {
         int entries;
-        std::vector<std::pair<qint64, qint64>> steps; // (current, total) of every call but the last
+        qint64 msPerRead;  // how long each picture seems to take
+        bool folderExists; // a missing folder fails the write before the page is built
     };
     const Case cases[] = {
-        {0, {{0, 0}}},
-        {3, {{0, 3}, {0, 3}, {1, 3}, {2, 3}}},
+        {0, 0, true},   {3, 0, true},    {250, 0, true},  {250, 7, true},
+        {250, 40, true}, {250, 250, true}, {250, 40, false}, {0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.entries);
+        SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.msPerRead << " ms, folder " << c.folderExists);
         fill(c.entries);
         progress.calls.clear();
-        creator(dir.path() + QLatin1Char('/')).DoIt();
-        ASSERT_EQ(progress.calls.size(), c.steps.size() + 1);
-        for (size_t i = 0; i < c.steps.size(); ++i) {
-            EXPECT_TRUE(progress.calls[i].card.isEmpty());
-            EXPECT_EQ(std::make_pair(progress.calls[i].current, progress.calls[i].total), c.steps[i]) << i;
-        }
+        progress.clock = {c.msPerRead};
+        const QString folder = dir.path() + (c.folderExists ? QStringLiteral("/") : QStringLiteral("/missing/"));
+        creator(folder).DoIt();
+
+        // Opened at 0, ended once on the gallery with the last report equal to the total.
+        ASSERT_GE(progress.calls.size(), 2u);
+        EXPECT_TRUE(progress.calls.front().card.isEmpty());
+        EXPECT_EQ(progress.calls.front().current, 0);
+        EXPECT_EQ(progress.calls.front().total, c.entries);
         EXPECT_EQ(progress.calls.back().card, QStringLiteral("galleryCard"));
         EXPECT_EQ(progress.calls.back().current, c.entries);
         EXPECT_EQ(progress.calls.back().total, c.entries);
+
+        // Steps between only go forward, stay inside the card, and come at most once an interval.
+        std::vector<qint64> steps;
+        for (size_t i = 1; i + 1 < progress.calls.size(); ++i) {
+            const auto& call = progress.calls[i];
+            EXPECT_TRUE(call.card.isEmpty());
+            EXPECT_EQ(call.total, c.entries);
+            EXPECT_GT(call.current, steps.empty() ? 0 : steps.back());
+            EXPECT_LT(call.current, c.entries);
+            steps.push_back(call.current);
+        }
+        EXPECT_LE(qint64(steps.size()), progress.clock.stepCeiling());
+        if (c.msPerRead == 0 || !c.folderExists) {
+            EXPECT_TRUE(steps.empty()) << "a quick or unwritten page moves the card no further than its ends";
+        } else if (c.msPerRead >= kProgressIntervalMs) {
+            EXPECT_EQ(qint64(steps.size()), c.entries - 1) << "a slow page moves it at every picture after the first";
+        } else {
+            EXPECT_FALSE(steps.empty()) << "a page that takes time moves the card while it is built";
+        }
     }
 }

@@ -1,7 +1,8 @@
 #include "locator_fixture.h"
 
 #include "platform/file_attributes.h"
-#include "platform/file_copy_replacement.h"
+#include "platform/file_copy.h"
+#include "support/failing_write_steps.h"
 #include "support/temp_files.h"
 #include "locator/target_folder.h"
 
@@ -173,15 +174,17 @@ TEST(LocatorCopy, CancellingTheFolderDialogChangesNothing)
 
 TEST(LocatorCopy, AFailingCopyLeavesTheOlderTargetAndTheSourceAlone)
 {
-    for (const auto fault : {platform::ReplacementFile::Fault::Write, platform::ReplacementFile::Fault::Rename}) {
-        SCOPED_TRACE(static_cast<int>(fault));
+    for (const auto fault : {fixtures::WriteFault::write, fixtures::WriteFault::replace}) {
+        SCOPED_TRACE(fixtures::faultName(fault));
         CopyBatch h;
         h.locator->checkUncheckActExecute(2);
         h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
         const QString target = h.olderTargetOf(h.sources[0]);
-        platform::ReplacementFile::injectFault(fault);
+        h.copyWhole = [fault](const QString& from, const QString& to, const platform::CopyProgress& progress,
+                              QString* error) {
+            return platform::copyFileWithSteps(from, to, progress, error, fixtures::failingWriteSteps(fault));
+        };
         h.run("movefileLAct", {Button::Yes, Button::No});
-        platform::ReplacementFile::injectFault(platform::ReplacementFile::Fault::None);
         EXPECT_EQ(contents(target), QByteArray("older copy"));
         EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"thumbs.db"});
         EXPECT_EQ(contents(h.sources[0]), h.original[0]);

@@ -1,9 +1,11 @@
 #include "locator_fixture.h"
 
+#include "support/stepping_clock.h"
 #include "support/temp_files.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -134,6 +136,9 @@ TEST(LocatorSearch, ThePercentageShowsOnlyAboveFortyFiles)
         LocatorHarness h;
         for (int i = 0; i < files; ++i)
             h.file(QStringLiteral("f%1/thumbs.db").arg(i));
+        // Files as slow as the pace, so that every step is told and the last one stays shown.
+        SteppingClock clock{kProgressIntervalMs};
+        h.locator->progressClock = [&] { return clock.read(); };
         h.search();
         EXPECT_EQ(h.locator->resultCount(), files);
         EXPECT_EQ(h.locator->pcPanel->text(), files > 40 ? QStringLiteral("97 %") : QString());
@@ -186,4 +191,44 @@ TEST(LocatorSearch, TheFirstOpeningSearchesAnEmptyListOnce)
     // A later activation of the same opening leaves the list alone.
     h.locator->FormActivate();
     EXPECT_EQ(h.host.scripted.calls.size(), 1u);
+}
+
+// The found count and the percentage are redrawn as time passes, not per file, and always end true.
+TEST(LocatorSearch, TheCountIsRedrawnAtAHumanRateAndEndsTrue)
+{
+    constexpr int kFiles = 60; // above the threshold that shows the percentage
+    struct Case {
+        qint64 msPerRead; // how long each file seems to take
+    };
+    for (const Case c : {Case{0}, Case{7}, Case{kProgressIntervalMs}}) {
+        SCOPED_TRACE(c.msPerRead);
+        LocatorHarness h;
+        for (int i = 0; i < kFiles; ++i)
+            h.file(QStringLiteral("f%1/thumbs.db").arg(i));
+        SteppingClock clock{c.msPerRead};
+        h.locator->progressClock = [&] { return clock.read(); };
+
+        // What the window shows at each turn of its event loop: a zero timer fires at every turn.
+        QStringList counts;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QString shown = h.locator->statusLabel2->text();
+            if (counts.isEmpty() || counts.last() != shown)
+                counts << shown;
+        });
+        watch.start();
+        h.search();
+        watch.stop();
+
+        ASSERT_EQ(h.locator->resultCount(), kFiles);
+        ASSERT_FALSE(counts.isEmpty());
+        EXPECT_EQ(counts.last(), QString::number(kFiles)) << counts.join(QLatin1Char(' ')).toStdString();
+        // One change per interval that passed, besides the first and the last count.
+        EXPECT_LE(counts.size(), clock.stepCeiling() + 2) << counts.join(QLatin1Char(' ')).toStdString();
+        if (c.msPerRead >= kProgressIntervalMs) {
+            for (int found = 1; found <= kFiles; ++found)
+                EXPECT_TRUE(counts.contains(QString::number(found))) << "a slow search shows every count: " << found;
+        }
+    }
 }

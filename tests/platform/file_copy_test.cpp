@@ -2,12 +2,14 @@
 #include "platform/file_copy.h"
 #include "platform/file_copy_replacement.h"
 
+#include "support/failing_write_steps.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -116,6 +118,36 @@ TEST(FileCopy, AFailedCopyLeavesThePreviousTargetAndNothingElse)
     EXPECT_TRUE(error.contains(QStringLiteral("missing.zub")));
     EXPECT_EQ(readAll(target), QByteArrayLiteral("the previous container"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("thumbs3.zub")});
+}
+
+// Whichever step fails (a write, the sync to the disk, the rename over the target), a target that was
+// there keeps every byte, a new one never appears, no temporary file is left and the failure is told.
+TEST(FileCopy, EveryFailingStepLeavesTheTargetAsItWas)
+{
+    for (const auto fault : {fixtures::WriteFault::write, fixtures::WriteFault::sync, fixtures::WriteFault::replace}) {
+        for (const bool targetExisted : {true, false}) {
+            SCOPED_TRACE(std::string(fixtures::faultName(fault)) + (targetExisted ? ", over a target" : ", new"));
+            QTemporaryDir dir;
+            const QString source = dir.filePath(QStringLiteral("source.zub"));
+            const QString target = dir.filePath(QStringLiteral("thumbs3.zub"));
+            ASSERT_TRUE(fixtures::writeFile(source, patterned(100000)));
+            if (targetExisted) {
+                ASSERT_TRUE(fixtures::writeFile(target, QByteArrayLiteral("the previous container")));
+            }
+            QString error;
+            EXPECT_FALSE(copyFileWithSteps(source, target, {}, &error, fixtures::failingWriteSteps(fault)));
+            EXPECT_TRUE(error.contains(QStringLiteral("thumbs3.zub"))) << error.toStdString();
+            if (targetExisted) {
+                EXPECT_EQ(readAll(target), QByteArrayLiteral("the previous container"));
+            }
+            EXPECT_EQ(QFileInfo::exists(target), targetExisted);
+            QStringList expected{QStringLiteral("source.zub")};
+            if (targetExisted)
+                expected.append(QStringLiteral("thumbs3.zub"));
+            EXPECT_EQ(entries(dir.path()), expected);
+            EXPECT_EQ(readAll(source), patterned(100000));
+        }
+    }
 }
 
 TEST(FileCopy, AReplacedTargetKeepsItsAttributesAndANewOneTakesTheSources)

@@ -1,5 +1,5 @@
-#include "platform/file_copy_replacement.h"
 #include "platform/recordset_file.h"
+#include "support/failing_write_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +125,11 @@ TEST(RecordsetFile, AFailedSaveLeavesThePreviousFileByteForByte)
     saveRecordset(kAllKinds, numberedRows(3, QStringLiteral("old")), path);
     const QByteArray before = readAll(path);
 
-    for (auto fault : {ReplacementFile::Fault::Write, ReplacementFile::Fault::Sync, ReplacementFile::Fault::Rename}) {
-        SCOPED_TRACE(static_cast<int>(fault));
-        ReplacementFile::injectFault(fault);
-        EXPECT_THROW(saveRecordset(kAllKinds, numberedRows(5, QStringLiteral("new")), path), RecordsetError);
-        ReplacementFile::injectFault(ReplacementFile::Fault::None);
+    for (auto fault : {fixtures::WriteFault::write, fixtures::WriteFault::sync, fixtures::WriteFault::replace}) {
+        SCOPED_TRACE(fixtures::faultName(fault));
+        EXPECT_THROW(saveRecordset(kAllKinds, numberedRows(5, QStringLiteral("new")), path,
+                                   fixtures::failingWriteSteps(fault)),
+                     RecordsetError);
         EXPECT_EQ(readAll(path), before);
         EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("fileinfo.zub")});
     }

@@ -6,6 +6,7 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "support/stepping_clock.h"
 
 #include <functional>
 #include <utility>
@@ -16,12 +17,14 @@ class RecordingProgress final : public ProgressSink {
 public:
     void showProgress(const QString& returnCard, qint64 current, qint64 total) override;
     void processEvents() override;
+    qint64 clockMs() const override { return clock.msPerRead > 0 ? clock.read() : ProgressSink::clockMs(); }
     // How many calls ended the card (current == total).
     int ends() const;
 
     std::vector<std::pair<qint64, qint64>> calls; // (current, total) in order
     int eventTurns = 0;
     std::function<void()> onEvents; // runs at every turn of the event loop
+    SteppingClock clock;            // with no step set, the card keeps the real time
 };
 
 // The bare objects the main window would otherwise lend the engine.

@@ -3,13 +3,12 @@
 #include "base/generation.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "ui/gallery/sort_order.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <string_view>
+#include <limits>
 
 
 namespace {
@@ -140,20 +139,6 @@ std::function<bool(const ThumbListItem&, const ThumbListItem&)> sortComparison(F
 
 namespace {
 
-// One item's sort key, as compareItems reads it: a running number or a size rank, a text of the item,
-// or the digits of a time stamp (kept here, so that a million keys cost no million texts).
-struct SortKey {
-    qint64 number = 0;
-    const QString* text = nullptr;
-    std::array<char, 20> digits{};
-    quint8 digitCount = 0;
-
-    std::string_view digitText() const { return {digits.data(), digitCount}; }
-};
-
-// Numbers order as compareNumbers orders them: captions that are no number come after every number.
-constexpr qint64 kNotANumber = qint64{1} << 40;
-
 const QString& noText()
 {
     static const QString empty;
@@ -165,43 +150,58 @@ const QString& subItemText(const ThumbListItem& item, int index)
     return index >= 0 && index < item.subItems.size() ? item.subItems.at(index) : noText();
 }
 
-// The size rank's two digits order as the number; an item without a rank comes first, as its empty text.
-qint64 sizeRankKey(const ThumbListItem& item)
+// What `read` gives for every item, in list order. The items' records lie all over memory; a loop that
+// only loads keeps many of them on their way at once, and a record a few items ahead is asked for early.
+template <typename Value, typename Read>
+std::vector<Value> gather(const ThumbList& list, Read read)
 {
-    return item.record ? item.record->sizeRank() : -1;
+    constexpr int kAhead = 16;
+    std::vector<Value> values(static_cast<size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i) {
+        if (i + kAhead < list.count()) {
+            // The numbers a sort reads sit at the record's end.
+            const auto* ahead = reinterpret_cast<const char*>(list.item(i + kAhead).record.get());
+            __builtin_prefetch(ahead ? ahead + sizeof(TaList) - 1 : nullptr);
+        }
+        values[static_cast<size_t>(i)] = read(list.item(i));
+    }
+    return values;
 }
 
-SortKey fileTimeKey(const ThumbListItem& item)
+qint64 runningNumberKey(const ThumbListItem& item)
 {
-    SortKey key;
-    const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
-    if (fileTime) {
-        const auto end = std::to_chars(key.digits.data(), key.digits.data() + key.digits.size(),
-                                       static_cast<qint64>(*fileTime)).ptr;
-        key.digitCount = static_cast<quint8>(end - key.digits.data());
-    }
-    return key;
+    // A record's caption is its number; an item without one has the empty caption, which counts as 0.
+    if (item.record)
+        return item.record->number();
+    const NumberKey key = numberKey(QString());
+    return key.notANumber ? std::numeric_limits<qint64>::max() : key.value;
 }
 
-SortKey keyOf(const ThumbListItem& item, bool indexKind, int column)
+// The size rank's text has two digits at least; the time stamp's is "%lli". Both are ordered as texts.
+DigitTextKey sizeRankKey(int rank)
 {
-    switch (column) {
-    case 0: {
-        // A record's caption is its number; an item without one has the empty caption, which counts as 0.
-        if (item.record)
-            return {item.record->number(), nullptr};
-        const NumberKey key = numberKey(QString());
-        return {key.notANumber ? kNotANumber : key.value, nullptr};
+    return digitTextKey(rank >= 0, rank, 2);
+}
+
+struct FileTime {
+    qint64 value = 0;
+    bool present = false;
+};
+
+DigitTextKey fileTimeKey(FileTime fileTime)
+{
+    return digitTextKey(fileTime.present, fileTime.value);
+}
+
+template <typename Value>
+std::vector<int> orderByDigitTexts(const std::vector<Value>& values, DigitTextKey (*keyOf)(Value), bool ascending)
+{
+    std::vector<SortEntry> entries(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const DigitTextKey key = keyOf(values[i]);
+        entries[i] = sortEntry(key.major, key.low, static_cast<int>(i), ascending);
     }
-    case 1:
-        if (indexKind)
-            return {sizeRankKey(item), nullptr};
-        return {0, &subItemText(item, 0)};
-    case 2:
-        return fileTimeKey(item);
-    default:
-        return {0, &subItemText(item, column - 1)};
-    }
+    return orderOfEntries(std::move(entries));
 }
 
 } // namespace
@@ -210,25 +210,30 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
 {
     if (column < 0 || list.count() < 2)
         return; // every item compares level: a stable sort moves nothing
-    const bool indexKind = isIndex(generation);
     const auto count = static_cast<size_t>(list.count());
-    std::vector<SortKey> keys(count);
-    for (size_t i = 0; i < count; ++i)
-        keys[i] = keyOf(list.item(static_cast<int>(i)), indexKind, column);
-    const auto compare = [&](int a, int b) {
-        const SortKey& first = keys[static_cast<size_t>(a)];
-        const SortKey& second = keys[static_cast<size_t>(b)];
-        if (column == 0 || (column == 1 && indexKind))
-            return (first.number > second.number) - (first.number < second.number);
-        if (column == 2)
-            return sign(first.digitText().compare(second.digitText()));
-        return compareText(*first.text, *second.text);
-    };
-    std::vector<int> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return ascending ? compare(a, b) < 0 : compare(a, b) > 0; });
+    std::vector<int> order;
+    if (column == 0) {
+        order = orderByNumbers(gather<qint64>(list, runningNumberKey), ascending);
+    } else if (column == 1 && isIndex(generation)) {
+        const auto ranks = gather<int>(list, [](const ThumbListItem& item) {
+            return item.record ? item.record->sizeRank() : -1;
+        });
+        order = orderByDigitTexts(ranks, sizeRankKey, ascending);
+    } else if (column == 2) {
+        const auto fileTimes = gather<FileTime>(list, [](const ThumbListItem& item) {
+            const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
+            return FileTime{static_cast<qint64>(fileTime.value_or(0)), fileTime.has_value()};
+        });
+        order = orderByDigitTexts(fileTimes, fileTimeKey, ascending);
+    } else {
+        const int subItem = column == 1 ? 0 : column - 1;
+        std::vector<TextView> texts(count);
+        for (size_t i = 0; i < count; ++i) {
+            const QString& text = subItemText(list.item(static_cast<int>(i)), subItem);
+            texts[i] = {reinterpret_cast<const char16_t*>(text.constData()), text.size()};
+        }
+        order = orderByTexts(texts, ascending);
+    }
     list.arrange(order);
 }
 

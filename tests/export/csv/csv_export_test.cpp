@@ -1,3 +1,4 @@
+#include "../recorded_export_progress.h"
 #include "../report_fixture.h"
 
 #include "base/log_sink.h"
@@ -156,21 +157,23 @@ TEST(CsvExport, NoColumnOrNoRowsWritesAndShowsNothing)
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
 }
 
-TEST(CsvExport, ProgressIsTitledAndClosedBeforeTheMessage)
+TEST(CsvExport, ProgressIsTitledPacedAndClosedBeforeTheMessage)
 {
-    CsvHarness harness;
-    openTwoRows(harness.report);
-    QStringList events;
-    ExportProgress progress;
-    progress.showProgressCard = [&](const QString& title) { events << title; };
-    progress.show = [&](const QString& text, qint64 current, qint64 total) {
-        events << QStringLiteral("%1 %2/%3").arg(QFileInfo(text).fileName()).arg(current).arg(total);
+    // A quick export tells the card only its ends; rows slower than the interval are told one by one.
+    const PacedExportCase cases[] = {
+        {0, {}},
+        {kProgressIntervalMs, {"content_report00001.csv 1/2"}},
     };
-    progress.showMainCard = [&] { events << QStringLiteral("main card, %1 messages").arg(harness.dialogs.messageCount()); };
-    CreateCSVExportFileFromReport(harness.folder.path(), harness.report.rows, {{"Id"}, true, kUnitedStates},
-                                  {harness.strings, harness.dialogs, harness.log}, progress);
-    EXPECT_EQ(events, QStringList({"Save to CSV", "content_report00001.csv 0/2", "content_report00001.csv 1/2",
-                                   "content_report00001.csv 2/2", "content_report00001.csv 2/2", "main card, 0 messages"}));
+    for (const PacedExportCase& c : cases) {
+        SCOPED_TRACE(c.msPerRead);
+        CsvHarness harness;
+        openTwoRows(harness.report);
+        RecordedExportProgress recorded(c.msPerRead, [&] { return harness.dialogs.messageCount(); });
+        CreateCSVExportFileFromReport(harness.folder.path(), harness.report.rows, {{"Id"}, true, kUnitedStates},
+                                      {harness.strings, harness.dialogs, harness.log}, recorded.progress);
+        EXPECT_EQ(recorded.events, QStringList({"card: Save to CSV", "content_report00001.csv 0/2"}) + c.steps
+                              + QStringList({"content_report00001.csv 2/2", "main card, 0 messages"}));
+    }
 }
 
 TEST(CsvExport, TheColumnListOfTheCard)

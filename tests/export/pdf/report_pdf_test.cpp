@@ -1,3 +1,4 @@
+#include "../recorded_export_progress.h"
 #include "../report_fixture.h"
 #include "pdf_maker_harness.h"
 
@@ -312,26 +313,29 @@ TEST(ReportPdf, AReportWithoutRowsGivesTheHeaderAndTheClosingPage)
 // success message; the file then exists.
 TEST(ReportPdf, ProgressRunsOverTheWalkAndClosesBeforeTheMessages)
 {
-    PdfMakerHarness harness;
-    harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
-    ReportFixture report;
-    report.openTwoSources();
-    QStringList errors;
-    QStringList events;
-    ExportProgress progress;
-    progress.showProgressCard = [&](const QString&) { events << "progress card"; };
-    progress.show = [&](const QString& text, qint64 current, qint64 total) {
-        events << QStringLiteral("%1 %2/%3").arg(QDir(text).dirName()).arg(current).arg(total);
+    // A quick walk tells the card only its ends; rows slower than the interval are told one by one,
+    // rows without a picture (2 and 5) included in the count but not told.
+    const PacedExportCase cases[] = {
+        {0, {}},
+        {kProgressIntervalMs, {"report00001.pdf 1/10", "report00001.pdf 3/10", "report00001.pdf 4/10",
+                               "report00001.pdf 6/10", "report00001.pdf 7/10", "report00001.pdf 8/10",
+                               "report00001.pdf 9/10"}},
     };
-    progress.showMainCard = [&] { events << QStringLiteral("main card, %1 messages").arg(harness.dialogs.messageCount()); };
-    harness.maker.setUp(harness.folder.path(), titled(0));
-    const QString written = harness.maker.makePdfWithInfo(report.rows, errors, progress);
-    EXPECT_EQ(events, QStringList({"progress card", "report00001.pdf 0/10", "report00001.pdf 1/10", "report00001.pdf 3/10",
-                                   "report00001.pdf 4/10", "report00001.pdf 6/10", "report00001.pdf 7/10",
-                                   "report00001.pdf 8/10", "report00001.pdf 9/10", "report00001.pdf 10/10",
-                                   "report00001.pdf 10/10", "main card, 0 messages"}));
-    EXPECT_EQ(harness.dialogs.messageTexts().value(0), "File Successfully Created:\n" + written);
-    EXPECT_TRUE(QFileInfo(written).isFile());
+    for (const PacedExportCase& c : cases) {
+        SCOPED_TRACE(c.msPerRead);
+        PdfMakerHarness harness;
+        harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+        ReportFixture report;
+        report.openTwoSources();
+        QStringList errors;
+        RecordedExportProgress recorded(c.msPerRead, [&] { return harness.dialogs.messageCount(); });
+        harness.maker.setUp(harness.folder.path(), titled(0));
+        const QString written = harness.maker.makePdfWithInfo(report.rows, errors, recorded.progress);
+        EXPECT_EQ(recorded.events, QStringList({"card: ", "report00001.pdf 0/10"}) + c.steps
+                              + QStringList({"report00001.pdf 10/10", "main card, 0 messages"}));
+        EXPECT_EQ(harness.dialogs.messageTexts().value(0), "File Successfully Created:\n" + written);
+        EXPECT_TRUE(QFileInfo(written).isFile());
+    }
 }
 
 // A failure in the middle of the walk ends the document without a file and says so; nothing is opened.

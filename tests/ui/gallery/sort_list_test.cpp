@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -190,37 +193,143 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
     }
 }
 
-// The sort box reads each key once; its order must be the comparison's, ties kept in list order.
-TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
+// A list to sort twice over: `fill` builds the same items into any list.
+struct ListCase {
+    const char* what;
+    std::function<void(ThumbList&)> fill;
+    std::vector<int> columns;
+    std::vector<const char*> typeNames;
+};
+
+// The record of an item, its texts given whole: a null time stamp or rank is one the record lacks.
+void addRecord(ThumbList& list, int number, const QStringList& subItems, std::optional<int> sizeRank,
+               std::optional<quint64> fileTime)
 {
-    const QStringList captions{"3", "", "0", "x", "1", "10", "-5", "y", " 7", "2147483648", "1", "-2147483648", "0x10", "2"};
-    const QStringList names{"", "a", "A", "b", "_", "\u00e9", "ab", "B"};
-    const auto fill = [&](ThumbList& list) {
+    auto record = std::make_unique<TaList>();
+    record->setNumber(number);
+    if (sizeRank)
+        record->setSizeRank(*sizeRank);
+    if (fileTime)
+        record->setFileTime(*fileTime);
+    list.add(std::move(record), subItems);
+}
+
+// Tells items apart in a sorted list whatever their keys: the tag is the item's place before sorting.
+void tagItems(ThumbList& list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i).subItems.append(QStringLiteral("#%1").arg(i));
+}
+
+QString tagOf(const ThumbListItem& item)
+{
+    return item.subItems.isEmpty() ? QString() : item.subItems.last();
+}
+
+std::vector<ListCase> awkwardLists()
+{
+    std::vector<ListCase> cases;
+    cases.push_back({"mixed captions, names and records", [](ThumbList& list) {
+        const QStringList captions{"3", "", "0", "x", "1", "10", "-5", "y", " 7", "2147483648", "1", "-2147483648", "0x10", "2"};
+        const QStringList names{"", "a", "A", "b", "_", "\u00e9", "ab", "B"};
         for (int i = 0; i < captions.size(); ++i) {
             QStringList subItems;
             if (i % 4 != 0)
                 subItems = {names.at(i % names.size()), names.at((i * 5) % names.size()), names.at((i * 3) % names.size())};
             addItem(list, captions.at(i), subItems, QStringLiteral("%1").arg(i % 3, 2, 10, QLatin1Char('0')),
                     i % 5 == 0 ? QString() : QString::number(i * 37 % 11));
-            list.item(i).subItems.append(QString::number(i)); // tells tied items apart in the result
         }
         list.add(nullptr, {QStringLiteral("z")}); // an item without a record
-    };
-    for (const char* typeName : {"winXP", "win10idx", "win7"}) {
-        for (int column = -1; column <= 4; ++column) {
-            for (const bool ascending : {true, false}) {
-                SCOPED_TRACE(testing::Message() << typeName << " column " << column << (ascending ? " up" : " down"));
-                ThumbList byComparison;
-                ThumbList byKeys;
-                fill(byComparison);
-                fill(byKeys);
-                byComparison.sort(sortComparison(generationOfTypeName(QString::fromLatin1(typeName)), column, ascending));
-                sortThumbList(byKeys, generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
-                ASSERT_EQ(byKeys.count(), byComparison.count());
-                for (int i = 0; i < byKeys.count(); ++i) {
-                    EXPECT_EQ(byKeys.item(i).caption(), byComparison.item(i).caption()) << i;
-                    EXPECT_EQ(byKeys.item(i).subItems, byComparison.item(i).subItems) << i;
-                    EXPECT_EQ(byKeys.item(i).record.get() == nullptr, byComparison.item(i).record.get() == nullptr);
+    }, {-1, 0, 1, 2, 3, 4}, {"winXP", "win10idx", "win7"}});
+
+    cases.push_back({"level keys keep their list order", [](ThumbList& list) {
+        for (int i = 0; i < 40; ++i)
+            addRecord(list, i % 3, {i % 2 ? QStringLiteral("same") : QStringLiteral("SAME")}, i % 4 == 0 ? std::nullopt : std::optional(7),
+                      i % 5 == 0 ? std::nullopt : std::optional<quint64>(132000000000000000ULL));
+        list.add(nullptr, {});
+        list.add(nullptr, {});
+    }, {0, 1, 2}, {"winXP", "win10idx"}});
+
+    cases.push_back({"texts that lead into one another, NULs, letters beyond ASCII", [](ThumbList& list) {
+        const QString shared = QStringLiteral("C:\\Documents and Settings\\examiner\\My Pictures\\");
+        const std::vector<QString> names{
+            QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("ab"), QStringLiteral("abc"),
+            QStringLiteral("abcd"), QStringLiteral("ABCD"), QStringLiteral("abcde"), QStringLiteral("abcdE"),
+            QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QString::fromUtf16(u"abcd\u0000", 5), QString::fromUtf16(u"abcd\u0000\u0000", 6),
+            QString::fromUtf16(u"\u0000", 1), QString::fromUtf16(u"\u00e9t\u00e9"), QString::fromUtf16(u"\u00c9T\u00c9"),
+            QString::fromUtf16(u"stra\u00dfe"), QStringLiteral("STRASSE"), QString::fromUtf16(u"\u017ftop"), QStringLiteral("Stop"),
+            QString::fromUtf16(u"\u0131x"), QStringLiteral("Ix"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\uffff"),
+            QStringLiteral("["), QStringLiteral("`"), QStringLiteral("{"), QStringLiteral("_a"), QStringLiteral("Z"), QStringLiteral("z"),
+            shared, shared + QStringLiteral("a"), shared + QStringLiteral("IMG_0001.JPG"), shared + QStringLiteral("img_0001.jpg"),
+            shared + QStringLiteral("IMG_0001.JPG\\x"), shared + QStringLiteral("IMG_001.JPG"), shared + QStringLiteral("IMG_0001"),
+            shared.toLower() + QStringLiteral("IMG_0002.JPG"), shared.left(20), shared.left(21), shared.left(24), shared.left(25),
+        };
+        for (size_t i = 0; i < names.size(); ++i) {
+            const QString& second = names.at((i * 7) % names.size());
+            addRecord(list, static_cast<int>(i), {names.at(i), second, names.at((i * 11) % names.size())}, std::nullopt, std::nullopt);
+        }
+        for (size_t i = 0; i < names.size(); i += 3) // each again, later in the list
+            addRecord(list, static_cast<int>(i), {names.at(i)}, std::nullopt, std::nullopt);
+    }, {1, 3, 4}, {"winXP", "win7"}});
+
+    cases.push_back({"time stamps and size ranks of every length and sign", [](ThumbList& list) {
+        const std::vector<std::optional<quint64>> times{
+            std::nullopt, 0, 1, 5, 9, 10, 12, 99, 100, 120, 1000000000000000000ULL, 999999999999999999ULL,
+            132000000000000000ULL, 13200000000000000ULL, 9223372036854775807ULL,
+            9223372036854775808ULL /* -9223372036854775808 */, 18446744073709551615ULL /* -1 */,
+            18446744073709551611ULL /* -5 */, 18446744073709551606ULL /* -10 */, 17446744073709551615ULL,
+        };
+        const std::vector<std::optional<int>> ranks{std::nullopt, 0, 1, 5, 9, 10, 11, 54, 99, 100, 101, 199, 254, 255};
+        for (size_t i = 0; i < times.size() * 2; ++i)
+            addRecord(list, static_cast<int>(i % 7) - 3, {}, ranks.at(i % ranks.size()), times.at(i % times.size()));
+        list.add(nullptr, {});
+    }, {0, 1, 2}, {"winXP", "winVidx", "win10idx"}});
+
+    cases.push_back({"a list long enough to be sorted on several threads", [](ThumbList& list) {
+        std::mt19937 random(5);
+        const QStringList folders{"C:\\Users\\examiner\\Pictures\\", "c:\\users\\EXAMINER\\pictures\\holiday\\", "D:\\", ""};
+        for (int i = 0; i < 20000; ++i) {
+            const QString name = folders.at(static_cast<int>(random() % 4)) + QStringLiteral("IMG_%1.jpg").arg(random() % 5000);
+            const int number = static_cast<int>(random() % 20000) - 100;
+            const std::optional<quint64> fileTime = random() % 10 == 0
+                ? std::nullopt : std::optional<quint64>(random() % 3 == 0 ? random() % 100000 : 132000000000000000ULL + random() % 50 * 1000000000ULL);
+            const std::optional<int> rank = random() % 7 == 0 ? std::nullopt : std::optional(static_cast<int>(random() % 12));
+            if (random() % 100 == 0)
+                list.add(nullptr, {name});
+            else
+                addRecord(list, number, {name}, rank, fileTime);
+        }
+    }, {0, 1, 2}, {"winXP", "win10idx"}});
+    return cases;
+}
+
+// The sort box reads each key once; its order must be the comparison's, ties kept in list order.
+TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
+{
+    for (const ListCase& c : awkwardLists()) {
+        for (const char* typeName : c.typeNames) {
+            for (const int column : c.columns) {
+                for (const bool ascending : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << c.what << ", " << typeName << " column " << column
+                                                    << (ascending ? " up" : " down"));
+                    const FileGeneration generation = generationOfTypeName(QString::fromLatin1(typeName));
+                    ThumbList byComparison;
+                    ThumbList byKeys;
+                    c.fill(byComparison);
+                    c.fill(byKeys);
+                    tagItems(byComparison);
+                    tagItems(byKeys);
+                    byComparison.sort(sortComparison(generation, column, ascending));
+                    sortThumbList(byKeys, generation, column, ascending);
+                    ASSERT_EQ(byKeys.count(), byComparison.count());
+                    int wrong = 0;
+                    for (int i = 0; i < byKeys.count() && wrong < 5; ++i) {
+                        if (tagOf(byKeys.item(i)) != tagOf(byComparison.item(i))) {
+                            ADD_FAILURE() << "place " << i << ": " << tagOf(byKeys.item(i)).toStdString() << " where "
+                                          << tagOf(byComparison.item(i)).toStdString() << " belongs";
+                            ++wrong;
+                        }
+                    }
                 }
             }
         }

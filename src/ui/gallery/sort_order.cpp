@@ -1,0 +1,371 @@
+#include "ui/gallery/sort_order.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Below this many entries a second thread costs more than it saves.
+constexpr size_t kParallelFrom = size_t{1} << 14;
+
+constexpr quint64 kIndexMask = 0xFFFFFFFFu;
+
+int indexOf(const SortEntry& entry)
+{
+    return static_cast<int>(entry.minor & kIndexMask);
+}
+
+bool sameKey(const SortEntry& a, const SortEntry& b)
+{
+    return a.major == b.major && (a.minor >> 32) == (b.minor >> 32);
+}
+
+// Four threads at most: the machine is shared with whatever else the examiner runs.
+constexpr int kMostThreads = 4;
+
+// How many threads work on `count` entries.
+int threadCount(size_t count)
+{
+    if (count < kParallelFrom)
+        return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
+}
+
+// Runs work(0) .. work(parts - 1), each but the first on a thread of its own; a part no thread can be
+// had for runs here.
+template <typename Work>
+void forEachPart(size_t parts, Work work)
+{
+    std::vector<std::thread> workers;
+    for (size_t part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            work(part);
+        }
+    }
+    if (parts > 0)
+        work(0);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+size_t rangeCount(size_t count, int threads)
+{
+    return count < kParallelFrom ? 1 : std::min(count, static_cast<size_t>(std::max(1, threads)));
+}
+
+// Cuts [0, count) into up to `threads` ranges and runs work(range, begin, end) for each.
+template <typename Work>
+void forEachRange(size_t count, int threads, Work work)
+{
+    const size_t ranges = rangeCount(count, threads);
+    forEachPart(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
+}
+
+// Sorts halves apart and merges them, down to `depth` levels of threads; `buffer` holds as many entries.
+void sortOnThreads(std::span<SortEntry> entries, std::span<SortEntry> buffer, int depth)
+{
+    if (depth == 0 || entries.size() < kParallelFrom) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    const size_t half = entries.size() / 2;
+    forEachPart(2, [&](size_t part) {
+        if (part == 0)
+            sortOnThreads(entries.first(half), buffer.first(half), depth - 1);
+        else
+            sortOnThreads(entries.subspan(half), buffer.subspan(half), depth - 1);
+    });
+    const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(half);
+    std::merge(entries.begin(), middle, middle, entries.end(), buffer.begin());
+    std::copy(buffer.begin(), buffer.end(), entries.begin());
+}
+
+void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
+{
+    if (threads <= 1 || entries.size() < kParallelFrom) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    std::vector<SortEntry> buffer(entries.size());
+    sortOnThreads(entries, buffer, threads >= 4 ? 2 : 1);
+}
+
+std::vector<int> indexesOf(std::span<const SortEntry> entries)
+{
+    std::vector<int> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = indexOf(entries[i]);
+    return order;
+}
+
+// Texts ---------------------------------------------------------------------------------------------
+
+char16_t folded(char16_t unit)
+{
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+}
+
+// Code units taken four at a time: a text is ordered by its next four units (missing ones as 0), then by
+// how many of them it has, 5 standing for "more follow". Only texts level on both go on to the next four.
+constexpr int kChunkUnits = 4;
+constexpr quint32 kMoreFollow = kChunkUnits + 1;
+
+SortEntry chunkEntry(const TextView& text, qsizetype depth, int index, bool ascending)
+{
+    quint64 chunk = 0;
+    for (int k = 0; k < kChunkUnits; ++k) {
+        const qsizetype at = depth + k;
+        chunk = (chunk << 16) | (at < text.size ? folded(text.units[at]) : 0u);
+    }
+    const auto remaining = static_cast<quint32>(std::min<qsizetype>(text.size - depth, kMoreFollow));
+    return sortEntry(chunk, remaining, index, ascending);
+}
+
+bool moreFollow(const SortEntry& entry, bool ascending)
+{
+    const auto remaining = static_cast<quint32>(entry.minor >> 32);
+    return remaining == (ascending ? kMoreFollow : ~kMoreFollow);
+}
+
+
+// A group of entries whose texts are level up to `depth`.
+struct TextGroup {
+    size_t begin = 0;
+    size_t end = 0;
+    qsizetype depth = 0;
+
+    size_t size() const { return end - begin; }
+};
+
+// Sorts texts four units at a time, a most-significant-first radix sort on chunks: each pass reads
+// four more units of the texts still level, so a long shared prefix is read once per text, not once
+// per comparison. The passes over large groups run on every thread; once the texts have split into
+// many groups, each thread takes a share of the groups whole.
+class TextOrder {
+public:
+    TextOrder(std::span<const TextView> texts, bool ascending) : texts_(texts), ascending_(ascending) {}
+
+    std::vector<int> run()
+    {
+        entries_.resize(texts_.size());
+        for (size_t i = 0; i < entries_.size(); ++i)
+            entries_[i].minor = i;
+        if (entries_.size() < 2)
+            return indexesOf(entries_);
+        const int threads = threadCount(entries_.size());
+        std::vector<TextGroup> pending{{0, entries_.size(), 0}};
+        std::vector<TextGroup> small;
+        const size_t large = std::max(kParallelFrom, entries_.size() / (2 * static_cast<size_t>(threads)));
+        while (!pending.empty()) {
+            const TextGroup group = pending.back();
+            pending.pop_back();
+            if (threads > 1 && group.size() >= large)
+                split(group, pending, threads);
+            else
+                small.push_back(group);
+        }
+        // The largest groups first, each to the thread with the least work so far.
+        std::sort(small.begin(), small.end(), [](const TextGroup& a, const TextGroup& b) { return a.size() > b.size(); });
+        std::vector<std::vector<TextGroup>> shares(static_cast<size_t>(threads));
+        std::vector<size_t> load(shares.size(), 0);
+        for (const TextGroup& group : small) {
+            const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+            shares[least].push_back(group);
+            load[least] += group.size();
+        }
+        forEachPart(shares.size(), [&](size_t share) {
+            std::vector<TextGroup>& stack = shares[share];
+            while (!stack.empty()) {
+                const TextGroup group = stack.back();
+                stack.pop_back();
+                split(group, stack, 1);
+            }
+        });
+        return indexesOf(entries_);
+    }
+
+private:
+    const TextView& textOf(const SortEntry& entry) const { return texts_[static_cast<size_t>(indexOf(entry))]; }
+
+    // The texts lie all over memory, and so do their views once the entries are sorted: the view of an
+    // entry some way ahead is asked for early, and the units of one half as far ahead.
+    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth) const
+    {
+        constexpr size_t kAhead = 16;
+        if (at + kAhead < end)
+            __builtin_prefetch(&textOf(part[at + kAhead]));
+        if (at + kAhead / 2 < end) {
+            const TextView& text = textOf(part[at + kAhead / 2]);
+            if (depth < text.size)
+                __builtin_prefetch(text.units + depth);
+        }
+    }
+
+    // Sorts the group by its chunks at its depth, stepping over what all its texts share, and leaves the
+    // runs of level texts that go on in `pending`.
+    void split(TextGroup group, std::vector<TextGroup>& pending, int threads)
+    {
+        const std::span<SortEntry> part(entries_.data() + group.begin, group.size());
+        // A prefix every text of the group shares (a folder, say) is stepped over at once; where there is
+        // none, the first few texts tell.
+        group.depth += commonLength(part, group.depth, threads);
+        while (fill(part, group.depth, threads) && moreFollow(part.front(), ascending_))
+            group.depth += kChunkUnits;
+        sortEntriesInPlace(part, threads);
+        for (size_t run = 0; run < part.size();) {
+            size_t runEnd = run + 1;
+            while (runEnd < part.size() && sameKey(part[runEnd], part[run]))
+                ++runEnd;
+            if (runEnd - run > 1 && moreFollow(part[run], ascending_))
+                pending.push_back({group.begin + run, group.begin + runEnd, group.depth + kChunkUnits});
+            run = runEnd;
+        }
+    }
+
+    // Gives every entry its chunk at `depth`; whether all came out level.
+    bool fill(std::span<SortEntry> part, qsizetype depth, int threads)
+    {
+        std::array<bool, kMostThreads> level{};
+        std::array<SortEntry, kMostThreads> first{};
+        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+            bool allLevel = true;
+            for (size_t i = begin; i < end; ++i) {
+                prefetchText(part, i, end, depth);
+                const int index = indexOf(part[i]);
+                part[i] = chunkEntry(texts_[static_cast<size_t>(index)], depth, index, ascending_);
+                allLevel = allLevel && sameKey(part[i], part[begin]);
+            }
+            level[piece] = allLevel;
+            first[piece] = part[begin];
+        });
+        const size_t pieces = rangeCount(part.size(), threads);
+        for (size_t piece = 0; piece < pieces; ++piece) {
+            if (!level[piece] || !sameKey(first[piece], first[0]))
+                return false;
+        }
+        return true;
+    }
+
+    // How many units from `depth` on every text of the group shares with the first, folded.
+    qsizetype commonLength(std::span<const SortEntry> part, qsizetype depth, int threads) const
+    {
+        const TextView& reference = textOf(part.front());
+        std::array<qsizetype, kMostThreads> common{};
+        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+            qsizetype shared = reference.size - depth;
+            for (size_t i = begin; i < end && shared > 0; ++i) {
+                prefetchText(part, i, end, depth);
+                const TextView& text = textOf(part[i]);
+                const qsizetype limit = std::min(shared, text.size - depth);
+                qsizetype at = 0;
+                while (at < limit && folded(text.units[depth + at]) == folded(reference.units[depth + at]))
+                    ++at;
+                shared = at;
+            }
+            common[piece] = shared;
+        });
+        const auto pieces = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
+        return *std::min_element(common.begin(), common.begin() + pieces);
+    }
+
+    std::span<const TextView> texts_;
+    bool ascending_;
+    std::vector<SortEntry> entries_;
+};
+
+// Running numbers are 32-bit: a number and an index fit one word, and four stable passes of a byte each
+// over the number leave the words in order, level numbers in list order, with half the memory of
+// entries and no comparisons at all.
+std::vector<int> orderBySmallNumbers(std::span<const qint64> keys, bool ascending)
+{
+    std::vector<quint64> words(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        quint32 biased = static_cast<quint32>(keys[i]) ^ 0x80000000u;
+        if (!ascending)
+            biased = ~biased;
+        words[i] = (quint64{biased} << 32) | i;
+    }
+    std::vector<quint64> other(words.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<size_t, 256> counts{};
+        for (const quint64 word : words)
+            ++counts[(word >> shift) & 0xFF];
+        if (std::find(counts.begin(), counts.end(), words.size()) != counts.end())
+            continue; // every word has this byte: the pass would move nothing
+        size_t next = 0;
+        for (size_t& count : counts)
+            next += std::exchange(count, next);
+        for (const quint64 word : words)
+            other[counts[(word >> shift) & 0xFF]++] = word;
+        words.swap(other);
+    }
+    std::vector<int> order(words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        order[i] = static_cast<int>(words[i] & kIndexMask);
+    return order;
+}
+
+} // namespace
+
+SortEntry sortEntry(quint64 major, quint32 low, int index, bool ascending)
+{
+    if (!ascending) {
+        major = ~major;
+        low = ~low;
+    }
+    return {major, (quint64{low} << 32) | static_cast<quint32>(index)};
+}
+
+std::vector<int> orderOfEntries(std::vector<SortEntry> entries)
+{
+    sortEntriesInPlace(entries, threadCount(entries.size()));
+    return indexesOf(entries);
+}
+
+std::vector<int> orderByNumbers(std::span<const qint64> keys, bool ascending)
+{
+    const bool small = std::all_of(keys.begin(), keys.end(), [](qint64 key) {
+        return key >= std::numeric_limits<qint32>::min() && key <= std::numeric_limits<qint32>::max();
+    });
+    if (small && keys.size() <= std::numeric_limits<quint32>::max())
+        return orderBySmallNumbers(keys, ascending);
+    std::vector<SortEntry> entries(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // The sign bit turned round makes the unsigned order the signed one.
+        const quint64 biased = static_cast<quint64>(keys[i]) ^ (quint64{1} << 63);
+        entries[i] = sortEntry(biased, 0, static_cast<int>(i), ascending);
+    }
+    return orderOfEntries(std::move(entries));
+}
+
+DigitTextKey digitTextKey(bool present, qint64 value, int minimumDigits)
+{
+    if (!present)
+        return {};
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? quint64{0} - static_cast<quint64>(value) : static_cast<quint64>(value);
+    int digits = 1;
+    for (quint64 rest = magnitude; rest >= 10; rest /= 10)
+        ++digits;
+    constexpr int kMostDigits = 19;
+    digits = std::clamp(minimumDigits, digits, kMostDigits);
+    // Digits padded with zeros to a fixed width order as the texts do, but for a text that is a
+    // leading part of another (12 and 120): the shorter one is told apart, and put first, by its length.
+    quint64 padded = magnitude;
+    for (int place = digits; place < kMostDigits; ++place)
+        padded *= 10;
+    // The empty text, then "-" texts, then digit texts: 0, 1 and 2 in the top two bits.
+    const quint64 kind = negative ? 1 : 2;
+    return {(kind << 62) | (padded >> 2), static_cast<quint32>(((padded & 3) << 5) | static_cast<quint64>(digits))};
+}
+
+std::vector<int> orderByTexts(std::span<const TextView> texts, bool ascending)
+{
+    return TextOrder(texts, ascending).run();
+}
