@@ -5,6 +5,17 @@
 #include "platform/compound_file.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The sanitizer's header makes its poisoning macros do nothing in a build without it.
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 namespace {
 
@@ -22,7 +33,82 @@ QString nameOfKind(int entryKind)
     return entryKind == carvedEntryKind() ? carvedMarker : QString();
 }
 
+// Fixed-size blocks for records, taken from large chunks without a header per block; a freed block goes
+// on a free list and is the next one handed out. Under the address sanitizer a free block is poisoned,
+// so that a record used after it was deleted is still caught.
+class RecordPool {
+public:
+    void* take()
+    {
+        const std::lock_guard lock(mutex_);
+        if (free_) {
+            Block* block = free_;
+            ASAN_UNPOISON_MEMORY_REGION(block, sizeof(Block));
+            free_ = block->next;
+            return block;
+        }
+        if (unused_ == 0) {
+            chunks_.push_back(std::make_unique_for_overwrite<Block[]>(kBlocksPerChunk));
+            next_ = chunks_.back().get();
+            unused_ = kBlocksPerChunk;
+            ASAN_POISON_MEMORY_REGION(next_, sizeof(Block) * kBlocksPerChunk);
+        }
+        Block* block = next_++;
+        --unused_;
+        ASAN_UNPOISON_MEMORY_REGION(block, sizeof(Block));
+        return block;
+    }
+
+    void give(void* record) noexcept
+    {
+        const std::lock_guard lock(mutex_);
+        auto* block = static_cast<Block*>(record);
+        block->next = free_;
+        free_ = block;
+        ASAN_POISON_MEMORY_REGION(block, sizeof(Block));
+    }
+
+private:
+    union Block {
+        Block* next;
+        alignas(TaList) std::byte bytes[sizeof(TaList)];
+    };
+    // Some 480 KiB a chunk: few chunks for a million records, little unused for a small file.
+    static constexpr size_t kBlocksPerChunk = 4096;
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Block[]>> chunks_;
+    Block* free_ = nullptr;
+    Block* next_ = nullptr;
+    size_t unused_ = 0;
+};
+
+// Never destroyed: a record held by a static object may be deleted after every static of this file.
+RecordPool& recordPool()
+{
+    static RecordPool* const pool = new RecordPool;
+    return *pool;
+}
+
 } // namespace
+
+// Every byte of a record is paid a million times over in a large listing.
+static_assert(sizeof(TaList) <= 120, "a record grew: find room in its on-demand block instead");
+
+void* TaList::operator new(std::size_t size)
+{
+    return size == sizeof(TaList) ? recordPool().take() : ::operator new(size);
+}
+
+void TaList::operator delete(void* record, std::size_t size) noexcept
+{
+    if (!record)
+        return;
+    if (size == sizeof(TaList))
+        recordPool().give(record);
+    else
+        ::operator delete(record);
+}
 
 TaList::TaList() = default;
 TaList::~TaList() = default;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -118,6 +119,12 @@ struct TaList {
     TaList& operator=(const TaList& other);
     TaList(TaList&&) noexcept;
     TaList& operator=(TaList&&) noexcept;
+
+    // Records come from a pool of their own: a listing makes up to a million of them at a time, and the
+    // general heap would add a header of its own to each. The pool keeps what a closed listing frees for
+    // the next one, as the program keeps its freed heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 
     qint64 dataPosition = 0;
     qint64 endPosition = 0;

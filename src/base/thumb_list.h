@@ -26,6 +26,7 @@ public:
     qsizetype size() const { return d_ ? d_->texts.size() : 0; }
     bool isEmpty() const { return size() == 0; }
     const QString& at(qsizetype i) const { return d_->texts.at(i); }
+    const QString& last() const { return d_->texts.last(); }
     QString value(qsizetype i) const { return d_ ? d_->texts.value(i) : QString(); }
     QString join(QChar separator) const { return d_ ? d_->texts.join(separator) : QString(); }
     QStringList toList() const { return d_ ? d_->texts : QStringList(); }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 TEST(Records, FreshThumbnailRecordHasItsDefaults)
 {
     const TaList record;
@@ -216,4 +220,41 @@ TEST(Records, TimeStampAndEveryOffsetAreKeptTogether)
             EXPECT_EQ(r->pointsIntoNoCacheFile(), c.lastOffset == 0);
         }
     }
+}
+
+// Records come from a pool: however many are made and deleted, in whatever order and from whichever
+// thread, no two live records share memory and a deleted record's room serves the next.
+TEST(Records, PooledRecordsNeverShareMemory)
+{
+    constexpr int kRecords = 10000; // more than one chunk of the pool
+    const auto mark = [](TaList& record, int i) {
+        record.setNumber(i);
+        record.dataPosition = i;
+        record.hash = ~static_cast<quint64>(i);
+        record.setSizeOffset(kIndexSizeCount - 1, static_cast<quint32>(i));
+    };
+    const auto marked = [](const TaList& record, int i) {
+        return record.number() == i && record.dataPosition == i && record.hash == ~static_cast<quint64>(i)
+            && record.sizeOffset(kIndexSizeCount - 1) == static_cast<quint32>(i);
+    };
+    std::vector<std::unique_ptr<TaList>> records;
+    for (int i = 0; i < kRecords; ++i) {
+        records.push_back(std::make_unique<TaList>());
+        mark(*records.back(), i);
+    }
+    for (int i = 0; i < kRecords; i += 2)
+        records[static_cast<size_t>(i)].reset();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&records, mark, t] {
+            for (int i = t * 2; i < kRecords; i += 8) {
+                auto record = std::make_unique<TaList>();
+                mark(*record, -i);
+                records[static_cast<size_t>(i)] = std::move(record);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int i = 0; i < kRecords; ++i)
+        EXPECT_TRUE(marked(*records[static_cast<size_t>(i)], i % 2 == 0 ? -i : i)) << i;
 }
