@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "base/guarded.h"
-#include "extract/range_copy.h"
+#include "extract/item_output.h"
 #include "platform/file_io.h"
 
 #include <algorithm>
@@ -19,7 +19,8 @@ const QString kFunctionName = QStringLiteral("ExtractFilefromSwap");
     throw Exception(tag, kSourceName, line, kFunctionName, detail);
 }
 
-void copyRange(const QString& sourceFile, const QString& outputPath, qint64 dataPosition, qint64 dataLength)
+void copyRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
+               qint64 dataLength)
 {
     if (dataPosition < 0 || dataLength < 0)
         fail(ErrorTag::badData, 6358, QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
@@ -34,7 +35,7 @@ void copyRange(const QString& sourceFile, const QString& outputPath, qint64 data
              QStringLiteral("position %1 at or past the end %2").arg(dataPosition).arg(sourceSize));
     const qint64 limit = std::min(dataLength == 0 ? kDefaultRangeLength : dataLength, sourceSize - dataPosition);
 
-    writeRangeToNewFile(*source, dataPosition, limit, outputPath, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
+    output.copyRange(*source, dataPosition, limit, placed, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
 }
 
 } // namespace
@@ -42,8 +43,15 @@ void copyRange(const QString& sourceFile, const QString& outputPath, qint64 data
 bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition,
                          qint64 dataLength, LogSink& log)
 {
+    FolderOutput output(QString{});
+    return copyFileRange(sourceFile, output, outputPath, dataPosition, dataLength, log);
+}
+
+bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
+                   qint64 dataLength, LogSink& log)
+{
     const HandlerSite site{log, sourceFile, kSourceName, 6402, kFunctionName};
-    return guardedVoid(site, [&] { copyRange(sourceFile, outputPath, dataPosition, dataLength); });
+    return guardedVoid(site, [&] { copyRange(sourceFile, output, placed, dataPosition, dataLength); });
 }
 
 } // namespace extract

@@ -6,6 +6,8 @@ class LogSink;
 
 namespace extract {
 
+class ItemOutput;
+
 // What a byte range without a recorded length copies: the same default the entry display reads.
 inline constexpr qint64 kDefaultRangeLength = 409600;
 
@@ -19,5 +21,8 @@ inline constexpr qint64 kDefaultRangeLength = 409600;
 // or the output name is taken or cannot be created; nothing is then left at `outputPath`.
 bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition,
                          qint64 dataLength, LogSink& log);
+// The same into `output`, at the place it gave.
+bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
+                   qint64 dataLength, LogSink& log);
 
 } // namespace extract

@@ -3,9 +3,8 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/text_format.h"
+#include "extract/item_output.h"
 #include "extract/output_names.h"
-#include "extract/range_copy.h"
-#include "extract/unique_file_name.h"
 #include "platform/file_io.h"
 #include "thumbcache/cache_entry_header.h"
 #include "thumbcache/image_type.h"
@@ -53,7 +52,7 @@ public:
     EntryCopier(CacheLayout layout, const QString& cacheFile) : layout_(layout), cacheFile_(cacheFile) {}
 
     // Fills `copy` only once the file is whole; an entry without data sets noImage alone.
-    void run(qint64 entryPosition, const QString& outputFolder, EntryCopy& copy)
+    void run(qint64 entryPosition, ItemOutput& output, EntryCopy& copy)
     {
         QString error;
         const auto file = platform::ReadOnlyFile::open(cacheFile_, &error);
@@ -69,11 +68,10 @@ public:
         if (extension == QStringLiteral(".bmp") && !leading->startsWith("BM"))
             fail(ErrorTag::badData, 6491, QStringLiteral("data of no known image kind"));
 
-        const auto path = freeFileName(outputPathIn(outputFolder, hashFileName(hashName(entry), extension)));
+        const auto path = output.place(hashFileName(hashName(entry), extension));
         if (!path)
             fail(ErrorTag::ioFailure, 6509, QStringLiteral("every numbered name is taken"));
-        writeRangeToNewFile(*file, entry.dataPosition, dataSize, *path,
-                            {kSourceName, function(), 6509, 6477, 6519, 6527});
+        output.copyRange(*file, entry.dataPosition, dataSize, *path, {kSourceName, function(), 6509, 6477, 6519, 6527});
 
         EntryCopy written;
         written.extension = extension;
@@ -144,14 +142,21 @@ private:
 
 } // namespace
 
-EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile,
-                         const QString& outputFolder, LogSink& log, const QString& openedFile)
+EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile, ItemOutput& output,
+                         LogSink& log, const QString& openedFile)
 {
     EntryCopier copier(layout, cacheFile);
     EntryCopy copy;
     const HandlerSite site{log, openedFile, kSourceName, 6562, copier.function()};
-    guardedVoid(site, [&] { copier.run(entryPosition, outputFolder, copy); });
+    guardedVoid(site, [&] { copier.run(entryPosition, output, copy); });
     return copy;
+}
+
+EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile,
+                         const QString& outputFolder, LogSink& log, const QString& openedFile)
+{
+    FolderOutput output(outputFolder);
+    return copyCacheEntry(layout, entryPosition, cacheFile, output, log, openedFile);
 }
 
 EntryCopy ExtractVistatoFile(qint64 entryPosition, const QString& cacheFile, const QString& outputFolder, LogSink& log,

@@ -8,6 +8,8 @@ class LogSink;
 
 namespace extract {
 
+class ItemOutput;
+
 // What copying one cache entry left behind.
 struct EntryCopy {
     QString path;           // the written file; empty when nothing was written
@@ -28,6 +30,9 @@ struct EntryCopy {
 // no known image kind, no free name, or a failed write; a failed write leaves no file behind.
 EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile,
                          const QString& outputFolder, LogSink& log, const QString& openedFile);
+// The same into `output` (`path` then names where the bytes went: in memory, the name alone).
+EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile, ItemOutput& output,
+                         LogSink& log, const QString& openedFile);
 
 // The same for each layout; the names the program has always used for them.
 EntryCopy ExtractVistatoFile(qint64 entryPosition, const QString& cacheFile, const QString& outputFolder, LogSink& log,

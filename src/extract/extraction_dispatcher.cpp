@@ -7,9 +7,11 @@
 #include "extract/byte_range_writer.h"
 #include "extract/cache_entry_writer.h"
 #include "extract/extraction_status.h"
+#include "extract/item_output.h"
 #include "extract/output_names.h"
 #include "opencache/thumbCache.h"
 #include "platform/file_io.h"
+#include "platform/memory_byte_source.h"
 #include "thumbcache/byte_range.h"
 #include "thumbcache/index_entry.h"
 #include "thumbcache/size_resolver.h"
@@ -25,9 +27,10 @@ namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
 const QString kFunctionName = QStringLiteral("extractListItem");
+const QString kXpFunctionName = QStringLiteral("ExtractThumbnail14");
 constexpr int kNoImageText = Text::NoImage;
 
-QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, const QString& outputFolder,
+QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, ItemOutput& output,
                           int sizeIndex)
 {
     const QString indexFile = sizeFilesIndexName(version, cache.fileName());
@@ -47,10 +50,10 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     const SizeWalkResult walk =
         walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
             lastCacheFile = cacheFileName(version, folder, index, indexFile);
-            last = copyCacheEntry(entryLayout, at, lastCacheFile, outputFolder, cache.context().log, cache.fileName());
+            last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
-        });
+        }, [&](const QString& path) { return output.holds(path); });
 
     TcontentRec& status = cache.extractionStatus();
     if (walk.path.isEmpty()) {
@@ -70,13 +73,21 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
 // The database the listing opened serves every stream; it is opened here only when it is not open (the
 // listing failed to open it). The listing has already logged what is damaged in it; a batch of
 // extractions must not repeat that per stream.
-bool extractXpStream(TthumbCache& cache, const TaList& record, const QString& outputPath)
+bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& output, const QString& placed)
 {
     TcatalogState local;
     TcatalogState& state = cache.catalogState() ? *cache.catalogState() : local;
     if (!state.catalogOpen && FindFirst14(cache.context(), state, cache.fileName(), DamageNotes::quiet) != 0)
         return false;
-    return ExtractThumbnail14(cache.context(), state, cache.fileName(), outputPath, record.streamName());
+    const QByteArray jpeg = ExtractThumbnailBytes14(cache.context(), state, cache.fileName(), record.streamName());
+    if (jpeg.isEmpty())
+        return false;
+    // A failed write is logged as the reader's own extraction logs it.
+    const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, 6312, kXpFunctionName};
+    return guardedVoid(site, [&] {
+        output.copyRange(platform::MemoryByteSource(jpeg), 0, jpeg.size(), placed,
+                         {kSourceName, kXpFunctionName, 6265, 6265, 6265, 6265});
+    });
 }
 
 // An entry listed from an opened cache file is written only where the display would read it: its data
@@ -95,18 +106,18 @@ void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
                         QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
 }
 
-QString extractItemBytes(TthumbCache& cache, const TaList& record, const QString& outputFolder)
+QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output)
 {
     if (record.inStorage != 1)
         refuseEntryBeyondItself(cache, record);
-    const auto path = outputFileName(record, outputFolder, cache.context().list.count());
+    const QString name = itemFileName(record, cache.context().list.count());
+    const auto path = output.place(name);
     if (!path)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
-                        QStringLiteral("every numbered name of %1 is taken in %2")
-                            .arg(itemFileName(record, cache.context().list.count()), outputFolder));
+                        QStringLiteral("every numbered name of %1 is taken in %2").arg(name, output.where()));
     const bool written = record.inStorage == 1
-        ? extractXpStream(cache, record, *path)
-        : ExtractFilefromSwap(cache.fileName(), *path, record.dataPosition, record.dataLength, cache.context().log);
+        ? extractXpStream(cache, record, output, *path)
+        : copyFileRange(cache.fileName(), output, *path, record.dataPosition, record.dataLength, cache.context().log);
     if (!written)
         return {};
     ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile) = cache.fileName();
@@ -115,7 +126,7 @@ QString extractItemBytes(TthumbCache& cache, const TaList& record, const QString
 
 } // namespace
 
-QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder, int sizeIndex)
+QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex)
 {
     const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, __LINE__, kFunctionName};
     return guarded(site, QString(), [&]() -> QString {
@@ -124,12 +135,18 @@ QString extractListItem(TthumbCache& cache, int itemIndex, const QString& output
             return {};
         cache.extractionStatus().clear();
         // Names are joined to the folder; an empty one would write into whatever the current folder is.
-        if (outputFolder.isEmpty())
+        if (output.where().isEmpty())
             throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, QStringLiteral("no output folder"));
         if (const auto version = indexLayoutOfEntryKind(record->entryKind))
-            return extractIndexEntry(cache, *record, *version, outputFolder, sizeIndex);
-        return extractItemBytes(cache, *record, outputFolder);
+            return extractIndexEntry(cache, *record, *version, output, sizeIndex);
+        return extractItemBytes(cache, *record, output);
     });
+}
+
+QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder, int sizeIndex)
+{
+    FolderOutput output(outputFolder);
+    return extractListItem(cache, itemIndex, output, sizeIndex);
 }
 
 } // namespace extract

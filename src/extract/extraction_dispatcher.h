@@ -8,6 +8,8 @@ class TthumbCache;
 
 namespace extract {
 
+class ItemOutput;
+
 // Writes the thumbnail behind item `itemIndex` of the open cache's thumbnail list into a file of its
 // own in `outputFolder` and returns that file's full path; empty when nothing was written.
 //
@@ -23,5 +25,8 @@ namespace extract {
 // an entry tried held no image data. Never throws; failures are logged to the cache's log sink.
 QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder,
                         int sizeIndex = kAutomaticSize);
+// The same into `output`; the returned path is where it put the thumbnail (in memory, the file name
+// alone).
+QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex = kAutomaticSize);
 
 } // namespace extract

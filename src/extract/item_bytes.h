@@ -13,7 +13,8 @@ namespace extract {
 
 // The bytes of the thumbnail behind item `itemIndex` and the extension its file gets, exactly as
 // extractListItem writes them (the same route: nothing here decides anything of its own), with the
-// cache's extraction status filled the same way. Empty when extractListItem would write nothing.
+// cache's extraction status filled the same way; they are read into memory, and nothing is written.
+// Empty when extractListItem would write nothing.
 struct ItemBytes {
     QByteArray bytes;
     QString extension; // ".jpg", ".png", ... as the written file's name ends

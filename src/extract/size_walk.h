@@ -26,7 +26,8 @@ struct SizeWalkResult {
 //   failed copy never falls back to another size.
 // - Automatic (-1): the sizes are tried in `displayOrder`, largest picture first, passing over the
 //   ones the entry does not have, until a copy writes a file.
+// A path counts only when `holds` says the thumbnail is really there (without it, when a file is).
 SizeWalkResult walkSizes(std::span<const qint64> positions, std::span<const int> displayOrder, int sizeIndex,
-                         const SizeCopier& copy);
+                         const SizeCopier& copy, const std::function<bool(const QString&)>& holds = {});
 
 } // namespace extract

@@ -3,6 +3,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "locator/locator_host.h"
+#include "locator/locator_progress.h"
 #include "locator/shred_passes.h"
 #include "locator/target_folder.h"
 #include "platform/dialogs.h"
@@ -190,23 +191,12 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
     // write permission of its own and keeps every byte until then; its attributes pass to the copy.
     if ((existing.exists() || existing.isSymLink()) && !askConfirmation(target, t.S(Text::ConfirmFileOverwrite)))
         return false;
-    const QString status = t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target;
-    bool started = false;
-    qint64 size = 0;
     QString why;
-    const bool whole = files_.copyWhole(source, target, [&](qint64 done, qint64 total) {
-        size = total;
-        if (total <= 0)
-            return;
-        if (!started) {
-            showFileProgress(status, 0, total);
-            started = true;
-        }
-        if (done < total)
-            showFileProgress(status, done, total);
-    }, &why);
-    if (started)
-        showFileProgress(status, size, size);
+    bool whole = false;
+    {
+        locator::FileProgressCard card(*this, t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
+        whole = files_.copyWhole(source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why);
+    }
     if (!whole) {
         host_.log().writeLog(LogCode::locator, source, why);
         host_.errFilesListBox().append(t.S(Text::FatalError));
@@ -248,19 +238,9 @@ bool TfileLocator1::askConfirmation(const QString& path, const QString& question
 QString TfileLocator1::Shred_File(const QString& path, int passes)
 {
     const StringTable& t = host_.strings();
-    const QString status = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path;
-    bool progressShown = false;
-    qint64 finalTotal = 0;
+    std::optional<locator::FileProgressCard> card(std::in_place, *this, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
     const locator::LocatorShredResult result = locator::shredFoundFile(
-        path, passes,
-        [&](qint64 done, qint64 total) {
-            if (!progressShown) {
-                showFileProgress(status, 0, total);
-                progressShown = true;
-            }
-            finalTotal = total;
-            showFileProgress(status, done, total);
-        },
+        path, passes, [&card](qint64 done, qint64 total) { card->report(done, total); },
         [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
             // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
             // A link is left to the opener to refuse; its target's attributes stay as they are.
@@ -269,8 +249,7 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
                 zubSetFileArc(target);
             return files_.openShredTarget(target, error);
         });
-    if (progressShown)
-        showFileProgress(status, finalTotal, finalTotal);
+    card.reset();
     if (result.status != locator::LocatorShredStatus::failed)
         return {};
     host_.log().writeLog(LogCode::locator, path, result.detail);

@@ -5,6 +5,7 @@
 #include "base/string_table.h"
 #include "locator/disk_search.h"
 #include "locator/locator_host.h"
+#include "locator/locator_progress.h"
 #include "platform/dialogs.h"
 #include "ui/widgets/activity_indicator.h"
 
@@ -98,19 +99,19 @@ void TfileLocator1::runSearch()
         foundFiles_ = *walked;
     }
     const qsizetype n = foundFiles_.size();
-    const bool percent = n > fileProgressThreshold;
-    if (percent) {
-        showFileProgress(QString(), 0, n);
-        pace.restart(progressClock());
+    locator::ProgressCardSink card(*this, QString());
+    std::optional<ProgressTicker> percent;
+    if (n > fileProgressThreshold) {
+        percent.emplace(card);
+        percent->start(n);
     }
     ListView2->setUpdatesEnabled(false);
     for (qsizetype i = 0; i < n; ++i) {
         addFoundFile(foundFiles_.at(i));
-        if (percent && i > 0 && pace.due(progressClock()))
-            showFileProgress(QString(), i, n);
+        if (percent)
+            percent->tick(i);
     }
-    if (percent)
-        showFileProgress(QString(), n, n);
+    percent.reset();
     ListView2->setUpdatesEnabled(true);
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
     if (!walked) {

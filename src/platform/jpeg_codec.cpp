@@ -18,6 +18,9 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+
+    // What a (de)compressor's `err` points to: fatal errors jump back, warnings are dropped.
+    jpeg_error_mgr* install();
 };
 
 void onError(j_common_ptr info)
@@ -29,15 +32,21 @@ void onError(j_common_ptr info)
 
 void onMessage(j_common_ptr, int) {}
 
+jpeg_error_mgr* ErrorManager::install()
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&base);
+    base.error_exit = onError;
+    base.emit_message = onMessage;
+    message[0] = '\0';
+    return manager;
+}
+
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     Decompressor()
     {
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = onError;
-        errors.base.emit_message = onMessage;
-        errors.message[0] = '\0';
+        info.err = errors.install();
         jpeg_create_decompress(&info);
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
@@ -48,10 +57,7 @@ struct Compressor {
     ErrorManager errors{};
     Compressor()
     {
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = onError;
-        errors.base.emit_message = onMessage;
-        errors.message[0] = '\0';
+        info.err = errors.install();
         jpeg_create_compress(&info);
     }
     ~Compressor() { jpeg_destroy_compress(&info); }

@@ -254,20 +254,40 @@ QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& 
     return image;
 }
 
+namespace {
+
+// The thumbnail as its extracted file holds it: a baseline JPEG of the decoded picture.
+QByteArray encodedThumbnail(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                            const QString& streamName, const QString& function)
+{
+    const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 6312, function);
+    const QImage image = decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
+                                               state.combinedCatalogValue);
+    QByteArray jpeg = platform::encodeJpeg(image, kExtractQuality);
+    if (jpeg.isEmpty())
+        throw Exception(ErrorTag::ioFailure, kSource, 6265, function, QStringLiteral("the picture cannot be encoded"));
+    return jpeg;
+}
+
+const QString kExtractFunction = QStringLiteral("ExtractThumbnail14");
+
+} // namespace
+
 bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& outputPath,
                         const QString& streamName)
 {
-    const QString function = QStringLiteral("ExtractThumbnail14");
-    return guarded(site(ctx, fileName, 6312, function), false, [&] {
-        const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 6312, function);
-        const QImage image = decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
-                                                   state.combinedCatalogValue);
-        const QByteArray jpeg = platform::encodeJpeg(image, kExtractQuality);
-        if (jpeg.isEmpty())
-            throw Exception(ErrorTag::ioFailure, kSource, 6265, function, QStringLiteral("the picture cannot be encoded"));
+    return guarded(site(ctx, fileName, 6312, kExtractFunction), false, [&] {
+        const QByteArray jpeg = encodedThumbnail(ctx, state, fileName, streamName, kExtractFunction);
         QString error;
         if (!platform::writeNewFile(outputPath, jpeg, &error))
-            throw Exception(ErrorTag::ioFailure, kSource, 6265, function, error);
+            throw Exception(ErrorTag::ioFailure, kSource, 6265, kExtractFunction, error);
         return true;
     });
+}
+
+QByteArray ExtractThumbnailBytes14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                                   const QString& streamName)
+{
+    return guarded(site(ctx, fileName, 6312, kExtractFunction), QByteArray(),
+                   [&] { return encodedThumbnail(ctx, state, fileName, streamName, kExtractFunction); });
 }

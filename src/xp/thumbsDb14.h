@@ -65,3 +65,7 @@ QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& 
 // and then no file is left behind.
 bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                         const QString& outputPath, const QString& streamName);
+
+// The bytes ExtractThumbnail14 writes, failures logged as it logs them; empty when it would write nothing.
+QByteArray ExtractThumbnailBytes14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
+                                   const QString& streamName);

@@ -1,6 +1,7 @@
 #include "extract/extraction_dispatcher.h"
 
 #include "extract/extraction_status.h"
+#include "extract/item_bytes.h"
 #include "extract/output_names.h"
 #include "extract/unique_file_name.h"
 #include "opencache/thumbCache.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace extract;
 namespace tb = thumbcache_builder;
@@ -304,4 +307,49 @@ TEST_F(ExtractionDispatcher, XpStreamOfADatabaseThatCannotBeOpened)
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_TRUE(status(es::sourceFile).isEmpty());
     EXPECT_FALSE(engine.log.entries().empty());
+}
+
+// The bytes the report store takes are those the extraction writes, named by the same extension, and
+// taking them writes nothing anywhere: they come even when no temporary folder can be made.
+TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const QByteArray large = tb::fakePng(300);
+    QByteArray plain(5000, 'x');
+    plain.replace(1000, 700, tb::fakeJpeg(700));
+    const Case cases[] = {
+        {"index entry", [&] { openSet(tb::Generation::Win10, {{1, tb::fakeJpeg(100)}, {8, large}}); }},
+        {"range of an opened file",
+         [&] {
+             TaList& record = openPlainFile(plain);
+             record.entryKind = 12;
+             record.setName(QStringLiteral("6d8c5c9ef7b7d4c2"));
+             record.setExtensionText(QStringLiteral(".jpg"));
+             record.dataPosition = 1000;
+             record.dataLength = 700;
+         }},
+    };
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        const QString written = extractListItem(*cache, 0, outputFolder);
+        ASSERT_FALSE(written.isEmpty());
+        const QStringList before = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        qputenv("TMPDIR", work.filePath(QStringLiteral("no such folder")).toLocal8Bit());
+        const auto item = extractListItemBytes(*cache, 0);
+        qputenv("TMPDIR", savedTemp);
+
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->bytes, fixtures::readWholeFile(written));
+        EXPECT_EQ(item->extension, QLatin1Char('.') + QFileInfo(written).suffix());
+        EXPECT_FALSE(status(es::sourceFile).isEmpty()) << "the status is filled as by the extraction";
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(outputs(), QStringList{QFileInfo(written).fileName()});
+        QFile::remove(written);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "base/log_sink.h"
 #include "extract/extraction_status.h"
+#include "extract/item_bytes.h"
 #include "extract/output_names.h"
 #include "opencache/thumbCache.h"
 #include "support/engine_harness.h"
@@ -74,6 +75,15 @@ protected:
     QString real;
     QTemporaryDir out;
 };
+
+// What the report store takes for an item is the written file's bytes, under its extension.
+void expectBytesAsWritten(TthumbCache& cache, int itemIndex, const QString& written)
+{
+    const auto item = extractListItemBytes(cache, itemIndex);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->bytes, fixtures::readWholeFile(written));
+    EXPECT_EQ(QLatin1Char('.') + QFileInfo(written).suffix(), item->extension);
+}
 
 class RealExtraction : public RealFixtureTest, public ::testing::Test {
 protected:
@@ -148,6 +158,7 @@ TEST_F(RealExtraction, EveryEntryOfAnOpenedCacheFile)
                     continue;
                 written << fixtures::readWholeFile(file);
                 EXPECT_EQ(ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile), path);
+                expectBytesAsWritten(cache, i, file);
                 QFile::remove(file);
             }
             EXPECT_EQ(written, expected);
@@ -200,6 +211,7 @@ TEST_F(RealExtraction, EveryIndexEntryFromItsLargestPicture)
             EXPECT_EQ(ExtractionStatus::field(status, ExtractionStatus::sourceFile), expectedSource);
             EXPECT_TRUE(written.endsWith(ExtractionStatus::field(status, ExtractionStatus::fileExt)));
             EXPECT_TRUE(ExtractionStatus::field(status, ExtractionStatus::internalFileKey).startsWith(QStringLiteral("0x")));
+            expectBytesAsWritten(cache, i, written);
             QFile::remove(written);
         }
     }
@@ -233,6 +245,7 @@ TEST_P(RealXpExtraction, EveryThumbnailBecomesADecodableJpeg)
         EXPECT_EQ(reader.format(), QByteArray("jpeg"));
         EXPECT_FALSE(reader.read().isNull()) << written.toStdString();
         EXPECT_EQ(ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile), path);
+        expectBytesAsWritten(cache, i, written);
         QFile::remove(written);
     }
 }

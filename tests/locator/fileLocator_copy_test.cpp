@@ -3,11 +3,14 @@
 #include "platform/file_attributes.h"
 #include "platform/file_copy.h"
 #include "support/failing_write_steps.h"
+#include "support/stepping_clock.h"
 #include "support/temp_files.h"
 #include "locator/target_folder.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -236,4 +239,44 @@ TEST(LocatorCopy, ALongSourceFolderIsCopiedUnderAShortenedName)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("[0-9A-F]{32}$")).match(made.first()).hasMatch());
     EXPECT_EQ(contents(h.path(QStringLiteral("saved/")) + made.first() + QStringLiteral("/thumbs.db")), QByteArray("deep"));
     EXPECT_TRUE(h.host.errors.isEmpty());
+}
+
+// A copy or an overwrite reports every block it moves; the percentage is redrawn as time passes and
+// the card always ends, with the hourglass gone.
+TEST(LocatorCopy, TheByteCountIsRedrawnAtAHumanRate)
+{
+    enum class Work { copy, shred };
+    struct Case {
+        Work work;
+        qint64 msPerRead; // how long each block seems to take
+    };
+    const Case cases[] = {{Work::copy, 0}, {Work::copy, 7}, {Work::copy, kProgressIntervalMs},
+                          {Work::shred, 0}, {Work::shred, 7}, {Work::shred, kProgressIntervalMs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.work == Work::copy ? "copy, " : "shred, ") << c.msPerRead << " ms");
+        LocatorHarness h;
+        const QString source = h.file(QStringLiteral("found/thumbs.db"), QByteArray(1 << 20, 'x'));
+        SteppingClock clock{c.msPerRead};
+        h.locator->progressClock = [&] { return clock.read(); };
+
+        ShownTexts shown(h.locator->pcPanel);
+        if (c.work == Work::copy)
+            EXPECT_TRUE(h.locator->zubCopyFile(source, h.path(QStringLiteral("copy.db"))));
+        else
+            EXPECT_TRUE(h.locator->Shred_File(source, 1).isEmpty());
+        shown.timer.stop();
+
+        QStringList percentages = shown.changes;
+        percentages.removeAll(QString());
+        EXPECT_LE(percentages.size(), clock.stepCeiling()) << shown.joined().toStdString();
+        if (c.msPerRead == 0) {
+            EXPECT_TRUE(percentages.isEmpty()) << shown.joined().toStdString();
+        } else if (c.msPerRead >= kProgressIntervalMs) {
+            // Every block told: the last percentage shown is the one before the last block.
+            ASSERT_FALSE(percentages.isEmpty());
+            EXPECT_GE(percentages.last().chopped(2).toInt(), 90) << shown.joined().toStdString();
+        }
+        EXPECT_EQ(h.locator->ProgressBar1->value(), h.locator->ProgressBar1->maximum());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }

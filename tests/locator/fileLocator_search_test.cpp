@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -208,24 +207,16 @@ TEST(LocatorSearch, TheCountIsRedrawnAtAHumanRateAndEndsTrue)
         SteppingClock clock{c.msPerRead};
         h.locator->progressClock = [&] { return clock.read(); };
 
-        // What the window shows at each turn of its event loop: a zero timer fires at every turn.
-        QStringList counts;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const QString shown = h.locator->statusLabel2->text();
-            if (counts.isEmpty() || counts.last() != shown)
-                counts << shown;
-        });
-        watch.start();
+        ShownTexts shown(h.locator->statusLabel2);
         h.search();
-        watch.stop();
+        shown.timer.stop();
+        const QStringList& counts = shown.changes;
 
         ASSERT_EQ(h.locator->resultCount(), kFiles);
         ASSERT_FALSE(counts.isEmpty());
-        EXPECT_EQ(counts.last(), QString::number(kFiles)) << counts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(counts.last(), QString::number(kFiles)) << shown.joined().toStdString();
         // One change per interval that passed, besides the first and the last count.
-        EXPECT_LE(counts.size(), clock.stepCeiling() + 2) << counts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_LE(counts.size(), clock.stepCeiling() + 2) << shown.joined().toStdString();
         if (c.msPerRead >= kProgressIntervalMs) {
             for (int found = 1; found <= kFiles; ++found)
                 EXPECT_TRUE(counts.contains(QString::number(found))) << "a slow search shows every count: " << found;

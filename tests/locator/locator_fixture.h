@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,24 @@ struct FakeLocatorOptions final : LocatorOptions {
         errorsTitle = title;
         errorLines = lines;
     }
+};
+
+// What a label shows at the turns of the event loop, each change once: a zero timer fires at every
+// turn, so this is what a person could have seen redrawn.
+struct ShownTexts {
+    explicit ShownTexts(const QLabel* label)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, label] {
+            if (changes.isEmpty() || changes.last() != label->text())
+                changes << label->text();
+        });
+        timer.start();
+    }
+    QString joined() const { return changes.join(QLatin1Char('|')); }
+
+    QStringList changes;
+    QTimer timer;
 };
 
 // A locator over the fakes, with a temporary folder for the trees it searches.
