@@ -46,8 +46,9 @@ int main(int argc, char** argv)
                     list.count(), seconds, gib / seconds, progress.reports, progress.turns);
     }
     std::printf("peak memory: %.0f MiB\n", peakBytes() / 1048576.0);
-    std::printf("bytes per item: %.0f   (goal: <= %.0f; peak less the %.0f MiB resident before, over %d items)\n",
-                bytesPerItem(baseline, list.count()), kItemGoalBytes, baseline / 1048576.0, list.count());
+    // Only a dense run shares its fixed buffers out thinly enough for this to be what an item costs.
+    std::printf("bytes per item: %.0f (peak less the %.0f MiB resident before, over %d items)\n",
+                bytesPerItem(baseline, list.count()), baseline / 1048576.0, list.count());
     for (const auto& entry : log.entries())
         std::fprintf(stderr, "log %d: %s\n", entry.code, qPrintable(entry.message));
 

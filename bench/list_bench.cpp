@@ -138,8 +138,11 @@ int main(int argc, char** argv)
     std::printf("entries per second: %.0f\n", listed / *std::max_element(seconds.begin(), seconds.end()));
     const double peakMiB = peakBytes() / 1048576.0;
     const double perEntry = bytesPerItem(baseline, listed);
-    std::printf("peak memory: %.0f MiB (%.0f bytes an entry above the %.0f MiB resident before)%s\n", peakMiB,
-                perEntry, baseline / 1048576.0, given.isEmpty() ? ", the builder's included" : "");
+    if (given.isEmpty())
+        std::printf("peak memory: %.0f MiB, the builder's included\n", peakMiB);
+    else
+        std::printf("peak memory: %.0f MiB (%.0f bytes an entry above the %.0f MiB resident before)\n", peakMiB, perEntry,
+                    baseline / 1048576.0);
     if (!given.isEmpty() && listed >= 1000000) {
         std::printf("peak memory for %d entries: %.0f MiB   (goal: <= 200 MiB)\n", listed, peakMiB);
         std::printf("bytes per entry: %.0f   (goal: <= %.0f)\n", perEntry, kItemGoalBytes);
