@@ -1,6 +1,45 @@
 #include "base/thumb_list.h"
 
 #include <algorithm>
+#include <ostream>
+
+SubItemTexts::SubItemTexts(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    d_ = new Shared;
+    d_->texts = texts;
+}
+
+void SubItemTexts::append(const QString& text)
+{
+    if (!d_)
+        d_ = new Shared;
+    d_.detach();
+    d_->texts.append(text);
+}
+
+void PrintTo(const SubItemTexts& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QLatin1Char('|')).toStdString() << '}';
+}
+
+QString ThumbListItem::subItem(int column) const
+{
+    // The date column of a Vista index entry is its time stamp's date: made here, it costs no text and
+    // no list of its own for each of a million entries.
+    if (column == 1 && record && record->listsDateColumn())
+        return record->dateText();
+    return subItems.value(column);
+}
+
+QStringList ThumbListItem::subItemTexts() const
+{
+    QStringList texts = subItems.toList();
+    if (record && record->listsDateColumn() && texts.size() > 1)
+        texts[1] = record->dateText();
+    return texts;
+}
 
 TaList* ThumbList::record(int index)
 {
@@ -16,9 +55,9 @@ const TaList* ThumbList::record(int index) const
     return items_[static_cast<size_t>(index)].record.get();
 }
 
-ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, const QStringList& subItems)
+ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, SubItemTexts subItems)
 {
-    items_.push_back(ThumbListItem{std::move(record), subItems});
+    items_.push_back(ThumbListItem{std::move(record), std::move(subItems)});
     return items_.back();
 }
 
