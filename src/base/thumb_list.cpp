@@ -30,12 +30,12 @@ QString ThumbListItem::subItem(int column) const
     // no list of its own for each of a million entries.
     if (column == 1 && record && record->listsDateColumn())
         return record->dateText();
-    return subItems.value(column);
+    return storedTexts.value(column);
 }
 
 QStringList ThumbListItem::subItemTexts() const
 {
-    QStringList texts = subItems.toList();
+    QStringList texts = storedTexts.toList();
     if (record && record->listsDateColumn() && texts.size() > 1)
         texts[1] = record->dateText();
     return texts;

@@ -54,7 +54,7 @@ struct ThumbListItem {
     std::unique_ptr<TaList> record;
     // What the listing stored. A Vista index entry's date is not among them: read columns through
     // subItem() or subItemTexts(), which make it from the record.
-    SubItemTexts subItems;
+    SubItemTexts storedTexts;
 
     QString caption() const { return record ? record->caption() : QString(); }
     // The text of sub-item `column` (0 is the first column after the caption) as the list shows it.

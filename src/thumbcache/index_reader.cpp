@@ -107,7 +107,7 @@ private:
     // The sizes text of a combination of sizes, and the list columns of an entry without a date.
     struct SizesColumns {
         QString sizesText;
-        SubItemTexts subItems;
+        SubItemTexts texts;
     };
     const SizesColumns& sizesColumns(quint32 sizeMask);
     int sizeRank(const TaList& record);
@@ -142,7 +142,7 @@ const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
     SizesColumns& columns = sizesColumns_[sizeMask];
     if (columns.sizesText.isEmpty()) {
         columns.sizesText = sizesText(version_, sizeMask, noImage_);
-        columns.subItems = SubItemTexts{columns.sizesText, QString()};
+        columns.texts = SubItemTexts{columns.sizesText, QString()};
     }
     return columns;
 }
@@ -183,7 +183,7 @@ bool IndexListing::add(ByteSpan bytes, qint64 at)
     record->entryPosition = at;
     record->hash = entry.hash();
     // A Vista entry's date column is made from its time stamp when it is shown (ThumbListItem::subItem).
-    context_.list.add(std::move(record), columns.subItems);
+    context_.list.add(std::move(record), columns.texts);
     ++listed_;
     return true;
 }

@@ -26,17 +26,17 @@ TEST(ThumbList, SharedSubItemsChangeOnlyWhereTheyAreChanged)
     const SubItemTexts shared{QStringLiteral("---"), QStringLiteral("---")};
     for (int i = 0; i < 3; ++i)
         list.add(std::make_unique<TaList>(), shared);
-    EXPECT_TRUE(list.item(0).subItems.sharesWith(list.item(2).subItems));
+    EXPECT_TRUE(list.item(0).storedTexts.sharesWith(list.item(2).storedTexts));
 
-    list.item(0).subItems.append(QStringLiteral("more"));
-    list.item(1).subItems = {QStringLiteral("other")};
-    list.item(2).subItems.clear();
+    list.item(0).storedTexts.append(QStringLiteral("more"));
+    list.item(1).storedTexts = {QStringLiteral("other")};
+    list.item(2).storedTexts.clear();
     const QStringList unchanged{QStringLiteral("---"), QStringLiteral("---")};
     EXPECT_EQ(shared, unchanged);
-    EXPECT_EQ(list.item(0).subItems, (QStringList{QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("more")}));
-    EXPECT_EQ(list.item(1).subItems, QStringList{QStringLiteral("other")});
-    EXPECT_TRUE(list.item(2).subItems.isEmpty());
-    EXPECT_TRUE(list.item(2).subItems.value(1).isEmpty());
+    EXPECT_EQ(list.item(0).storedTexts, (QStringList{QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("more")}));
+    EXPECT_EQ(list.item(1).storedTexts, QStringList{QStringLiteral("other")});
+    EXPECT_TRUE(list.item(2).storedTexts.isEmpty());
+    EXPECT_TRUE(list.item(2).storedTexts.value(1).isEmpty());
     EXPECT_TRUE(list.item(2).subItem(1).isEmpty());
 }
 

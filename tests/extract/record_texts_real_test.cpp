@@ -59,7 +59,7 @@ QString listTexts(const ThumbList& list, const QString& noImage)
         for (int s = 0; s < kCacheSizeCount; ++s)
             sizeOffsets << QString::number(sizeOffsetOf(r, static_cast<CacheSize>(s)));
         const QStringList fields{
-            quoted(item.caption()), quoted(item.subItems.join(QLatin1Char('|'))), QString::number(r.checked),
+            quoted(item.caption()), quoted(item.subItemTexts().join(QLatin1Char('|'))), QString::number(r.checked),
             quoted(r.caption()), quoted(r.streamName()), quoted(r.name()), quoted(r.path()), quoted(r.nameText(noImage)),
             quoted(r.dateText()), quoted(sizesText(r, noImage)), quoted(r.sizeRankText()), quoted(r.fileTimeText()),
             quoted(r.extensionText()), QString::number(r.pictureWidth()), QString::number(r.pictureHeight()),

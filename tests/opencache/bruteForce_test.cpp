@@ -104,13 +104,13 @@ TEST(BruteForce, ImagesRunToTheNextStartOrTheEndOfTheFile)
         const ThumbListItem& item = harness.list.item(i);
         EXPECT_EQ(item.caption(), QString::number(i + 1));
         EXPECT_EQ(item.record->caption(), QString::number(i + 1));
-        EXPECT_EQ(item.subItems, (QStringList{QStringLiteral("---"), QStringLiteral("---")}));
+        EXPECT_EQ(item.storedTexts, (QStringList{QStringLiteral("---"), QStringLiteral("---")}));
         EXPECT_EQ(item.record->name(), QStringLiteral("---"));
         EXPECT_EQ(item.record->extensionText(), QStringLiteral("---"));
         EXPECT_EQ(item.record->entryKind, 99);
     }
     // A run of a million items must not hold a million copies of two texts.
-    EXPECT_TRUE(harness.list.item(1).subItems.sharesWith(harness.list.item(0).subItems));
+    EXPECT_TRUE(harness.list.item(1).storedTexts.sharesWith(harness.list.item(0).storedTexts));
     EXPECT_EQ(harness.progress.calls.front(), (std::pair<qint64, qint64>{0, 5000}));
     EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{5000, 5000}));
     EXPECT_TRUE(harness.log.entries().empty());

@@ -61,7 +61,7 @@ TEST(CacheFileScanner, ListsUsableWindows7EntriesWithTheirPositions)
     EXPECT_EQ(a.endPosition, first + 48 + 32 + 100);
     EXPECT_EQ(a.extensionText(), QStringLiteral(".png"));
     EXPECT_EQ(a.entryKind, 12);
-    EXPECT_EQ(bench.list.item(0).subItems,
+    EXPECT_EQ(bench.list.item(0).storedTexts,
               (QStringList{a.name(), QString(), QString::number(a.dataPosition)}));
 
     const TaList& b = bench.record(1);

@@ -91,7 +91,7 @@ TEST_F(IndexReader, ListsAWindows10IndexEntryByEntry)
     EXPECT_EQ(sizeOffsetOf(a, CacheSize::s16), 0u);
     EXPECT_EQ(a.sizeRankText(), QStringLiteral("04"));
     EXPECT_TRUE(a.nameText(QStringLiteral("No Image")).isEmpty());
-    EXPECT_EQ(bench.list.item(0).subItems, (QStringList{QStringLiteral(" 96x96"), QString()}));
+    EXPECT_EQ(bench.list.item(0).storedTexts, (QStringList{QStringLiteral(" 96x96"), QString()}));
 
     const TaList& b = bench.record(1);
     EXPECT_EQ(b.caption(), QStringLiteral("2"));            // no gap in the captions

@@ -196,11 +196,11 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
             const PlainRecord& expected = plain->records[static_cast<size_t>(i)];
             EXPECT_EQ(record.caption(), QString::number(i + 1));
             EXPECT_EQ(record.name(), expected.name);
-            EXPECT_EQ(engine.list.item(i).subItems.value(0), expected.name);
+            EXPECT_EQ(engine.list.item(i).storedTexts.value(0), expected.name);
             EXPECT_EQ(record.fileTimeText(), QString::number(static_cast<qint64>(expected.fileTime)));
             EXPECT_FALSE(record.dateText().isEmpty());
             EXPECT_EQ(record.dateText(), fileTimeToText(expected.fileTime));
-            EXPECT_EQ(engine.list.item(i).subItems.value(1), record.dateText());
+            EXPECT_EQ(engine.list.item(i).storedTexts.value(1), record.dateText());
             // Every one of these thumbnails was made between 1995 and 2011.
             const int year = fromFileTime(expected.fileTime).date().year();
             EXPECT_GE(year, 1995);

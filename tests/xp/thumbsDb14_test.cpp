@@ -198,7 +198,7 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
         EXPECT_EQ(record.fileTimeText(), e.fileTimeText);
         EXPECT_EQ(record.inStorage, 1);
         EXPECT_EQ(record.entryKind, 0);
-        EXPECT_EQ(item.subItems, (QStringList{e.name, e.dateText, QString(), QString()}));
+        EXPECT_EQ(item.storedTexts, (QStringList{e.name, e.dateText, QString(), QString()}));
     }
     EXPECT_FALSE(expected[0].dateText.isEmpty());
     EXPECT_TRUE(db.engine.log.entries().empty());

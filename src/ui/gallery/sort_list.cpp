@@ -113,13 +113,13 @@ int compareItems(const ThumbListItem& first, const ThumbListItem& second, FileGe
     case 1:
         if (isIndex(generation))
             return compareText(sizeRankOf(first), sizeRankOf(second));
-        return compareText(first.subItems.value(0), second.subItems.value(0));
+        return compareText(first.storedTexts.value(0), second.storedTexts.value(0));
     case 2:
         return compareText(fileTimeOf(first), fileTimeOf(second));
     default:
         if (column < 0)
             return 0;
-        return compareText(first.subItems.value(column - 1), second.subItems.value(column - 1));
+        return compareText(first.storedTexts.value(column - 1), second.storedTexts.value(column - 1));
     }
 }
 
@@ -142,7 +142,7 @@ const QString& noText()
 
 const QString& subItemText(const ThumbListItem& item, int index)
 {
-    return index >= 0 && index < item.subItems.size() ? item.subItems.at(index) : noText();
+    return index >= 0 && index < item.storedTexts.size() ? item.storedTexts.at(index) : noText();
 }
 
 // What `read` gives for every item, in list order. The items' records and texts lie all over memory; a

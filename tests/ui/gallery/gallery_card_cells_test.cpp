@@ -423,7 +423,7 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
 {
     gallery_fixtures::fillList(list, 10);
     for (int i = 0; i < list.count(); i += 3)
-        list.item(i).subItems = {QStringLiteral("96x96 256x256 1280x1280 1920x1920 2560x2560 WIDE ALT")};
+        list.item(i).storedTexts = {QStringLiteral("96x96 256x256 1280x1280 1920x1920 2560x2560 WIDE ALT")};
     card->setLayoutSettings({1, 10, true, true});
     card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), FileGeneration::win10Index);
     card->show();
@@ -440,7 +440,7 @@ TEST_F(GalleryCardTest, LongCaptionsDoNotWidenTheirColumn)
 TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
 {
     gallery_fixtures::fillList(list, 2);
-    list.item(0).subItems = {QStringLiteral("__________\n__________")};
+    list.item(0).storedTexts = {QStringLiteral("__________\n__________")};
     card->setLayoutSettings({2, 5, true, true});
     card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), FileGeneration::unknown);
     card->show();

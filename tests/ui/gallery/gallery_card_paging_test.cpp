@@ -37,14 +37,14 @@ TEST_F(GalleryCardTest, LastOfTwelvePagesShowsTwentyFourCells)
             EXPECT_TRUE(cellShown(cell));
             EXPECT_EQ(drawnItem(cell), 550 + cell);
             EXPECT_EQ(card->itemIndexOfCell(cell), 550 + cell);
-            EXPECT_EQ(page().cellLabel(cell)->text(), list.item(550 + cell).subItems.at(0));
+            EXPECT_EQ(page().cellLabel(cell)->text(), list.item(550 + cell).storedTexts.at(0));
         } else {
             EXPECT_FALSE(cellShown(cell));
             EXPECT_EQ(card->itemIndexOfCell(cell), -1);
         }
     }
     EXPECT_EQ(page().cellLabel(3)->toolTip(),
-              QStringLiteral("554. thumb_554.jpg ") + list.item(553).subItems.at(1));
+              QStringLiteral("554. thumb_554.jpg ") + list.item(553).storedTexts.at(1));
 }
 
 TEST_F(GalleryCardTest, FiftyOneThumbnailsMakeTwoPages)

@@ -104,9 +104,9 @@ TEST(GalleryTexts, PageLabelAndCellHint)
     ThumbListItem item;
     item.record = std::make_unique<TaList>();
     item.record->setNumber(7);
-    item.subItems = {QStringLiteral("a.jpg"), QStringLiteral("2020\t\n")};
+    item.storedTexts = {QStringLiteral("a.jpg"), QStringLiteral("2020\t\n")};
     EXPECT_EQ(cellHintText(item), QStringLiteral("7. a.jpg 2020"));
     item.record.reset();
-    item.subItems.clear();
+    item.storedTexts.clear();
     EXPECT_EQ(cellHintText(item), QStringLiteral("."));
 }

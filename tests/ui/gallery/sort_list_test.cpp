@@ -26,7 +26,7 @@ ThumbListItem item(const QString& caption, const QStringList& subItems = {}, con
                    const QString& fileTime = {})
 {
     ThumbListItem result;
-    result.subItems = subItems;
+    result.storedTexts = subItems;
     result.record = std::make_unique<TaList>();
     fill(*result.record, caption, sizeRank, fileTime);
     return result;
@@ -218,12 +218,12 @@ void addRecord(ThumbList& list, int number, const QStringList& subItems, std::op
 void tagItems(ThumbList& list)
 {
     for (int i = 0; i < list.count(); ++i)
-        list.item(i).subItems.append(QStringLiteral("#%1").arg(i));
+        list.item(i).storedTexts.append(QStringLiteral("#%1").arg(i));
 }
 
 QString tagOf(const ThumbListItem& item)
 {
-    return item.subItems.isEmpty() ? QString() : item.subItems.last();
+    return item.storedTexts.isEmpty() ? QString() : item.storedTexts.last();
 }
 
 std::vector<ListCase> awkwardLists()
@@ -370,7 +370,7 @@ TEST(SortOrder, ArrangingMovesEveryCycleOfTheOrder)
         for (size_t i = 0; i < order.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(list.item(static_cast<int>(i)).caption(), before.at(order[i]));
-            EXPECT_EQ(list.item(static_cast<int>(i)).subItems, QStringList{QStringLiteral("name %1").arg(order[i])});
+            EXPECT_EQ(list.item(static_cast<int>(i)).storedTexts, QStringList{QStringLiteral("name %1").arg(order[i])});
         }
     }
 }
