@@ -78,6 +78,12 @@ dense="$("$build/bench/carve_bench" "$work/dense.bin" /dev/null 1 2>"$work/dense
 echo "$dense"
 sed -n '1,5p' "$work/dense.log"
 dense_peak=$(sed -n 's/^peak memory: \([0-9]*\) MiB/\1/p' <<<"$dense")
+dense_bytes=$(sed -n 's/^bytes per item: \([0-9]*\) .*/\1/p' <<<"$dense")
+item_goal_bytes=150
 printf 'dense markers: peak memory %s MiB   (goal: <= %s MiB)\n' "$dense_peak" "$dense_goal_mib"
-if (( dense_peak <= dense_goal_mib )); then echo "goals met"; else echo "goals missed: dense-marker peak memory"; fi
+printf 'dense markers: bytes per carved item %s   (goal: <= %s)\n' "$dense_bytes" "$item_goal_bytes"
+missed=()
+(( dense_peak <= dense_goal_mib )) || missed+=("dense-marker peak memory")
+(( dense_bytes <= item_goal_bytes )) || missed+=("bytes per carved item")
+if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=','; echo "${missed[*]}")"; fi
 exit "$floor_ok"

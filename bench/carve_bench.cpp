@@ -6,6 +6,7 @@
 // carved item, one per line.
 
 #include "counting_progress.h"
+#include "memory_figures.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/records.h"
@@ -16,8 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@ int main(int argc, char** argv)
     ThumbList list;
     StringTable strings;
     MemoryLogSink log;
+    const double baseline = residentBytes();
     for (int run = 0; run < runs; ++run) {
         CountingProgress progress;
         EngineContext context{list, strings, log, progress};
@@ -45,9 +45,10 @@ int main(int argc, char** argv)
         std::printf("run %d: %d items in %.3f s, %.2f GiB/s, %d progress reports, %d event turns\n", run + 1,
                     list.count(), seconds, gib / seconds, progress.reports, progress.turns);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.0f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak memory: %.0f MiB\n", peakBytes() / 1048576.0);
+    // Only a dense run shares its fixed buffers out thinly enough for this to be what an item costs.
+    std::printf("bytes per item: %.0f (peak less the %.0f MiB resident before, over %d items)\n",
+                bytesPerItem(baseline, list.count()), baseline / 1048576.0, list.count());
     for (const auto& entry : log.entries())
         std::fprintf(stderr, "log %d: %s\n", entry.code, qPrintable(entry.message));
 

@@ -56,7 +56,7 @@ void checkIndexRecords(const ThumbList& list, qint64 size)
         require(r.entryPosition >= layout.firstEntry && r.entryPosition + layout.entryLength <= size);
         require((r.entryPosition - layout.firstEntry) % layout.entryLength == 0);
         require(r.sizeRankText() == QStringLiteral("00"));  // no cache files lie beside a fuzzed index
-        for (quint32 offset : r.sizeOffsets)
+        for (quint32 offset : r.sizeOffsets())
             require(offset != 0xFFFFFFFFu);
     }
 }

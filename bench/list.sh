@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the engine's listing of a synthetic Windows 10 index of 100,000 entries with its 14 cache
-# files and prints entries per second; then lists one of 1,000,000 entries, written by a process of its
-# own, and prints the listing's peak memory beside its goal.
+# files and prints entries per second; then lists a Windows 10 and a Vista index of 1,000,000 entries each,
+# written by a process of its own, and prints the listing's peak memory and bytes per entry beside their
+# goals; the last line sums up both.
 # Usage: bench/list.sh [ENTRIES] [RUNS] [LARGE_ENTRIES]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,5 +17,16 @@ large="${3:-1000000}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/list-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo
-"$build/list_bench" "$large" 1 "$work"
-"$build/list_bench" "$large" 3 "$work"
+missed=()
+for kind in win10 vista; do
+  mkdir -p "$work/$kind"
+  echo "--- $kind"
+  "$build/list_bench" "$large" 1 "$work/$kind" "$kind"
+  out="$("$build/list_bench" "$large" 3 "$work/$kind" "$kind")"
+  echo "$out"
+  missing="$(sed -n 's/^goals missed: //p' <<<"$out")"
+  [[ -z "$missing" ]] || missed+=("$kind: $missing")
+  grep -q '^goals' <<<"$out" || missed+=("$kind: no figures")
+  rm -rf "$work/$kind"
+done
+if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"; fi

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,17 +22,19 @@ constexpr int kCacheSizeCount = 16;
 constexpr int kIndexSizeCount = 14;
 
 // What a record learns only when its thumbnail is shown: the entry-header texts of the details and the
-// picture's size. Takes no memory until something is written: a large index lists hundreds of thousands
-// of records, and only the shown ones fill it.
-template <size_t N>
+// picture's size; and beside them `Side`, what only some records have (an XP record's names). Takes no
+// memory until something is written: a large index lists hundreds of thousands of records, and only the
+// shown ones fill it. The texts take a block of their own, so that a record with names only does not
+// carry every header row.
+template <size_t N, class Side>
 class TextsOnDemand {
 public:
     TextsOnDemand() = default;
-    TextsOnDemand(const TextsOnDemand& other) : shown_(other.shown_ ? std::make_unique<Shown>(*other.shown_) : nullptr) {}
+    TextsOnDemand(const TextsOnDemand& other) : block_(other.block_ ? std::make_unique<Block>(*other.block_) : nullptr) {}
     TextsOnDemand& operator=(const TextsOnDemand& other)
     {
         if (this != &other)
-            shown_ = other.shown_ ? std::make_unique<Shown>(*other.shown_) : nullptr;
+            block_ = other.block_ ? std::make_unique<Block>(*other.block_) : nullptr;
         return *this;
     }
     TextsOnDemand(TextsOnDemand&&) noexcept = default;
@@ -56,25 +59,53 @@ public:
         made().height = height;
     }
 
+    // The side part; null until it is made.
+    const Side* side() const { return block_ ? &block_->side : nullptr; }
+    Side& madeSide()
+    {
+        if (!block_)
+            block_ = std::make_unique<Block>();
+        return block_->side;
+    }
+
 private:
     struct Shown {
         std::array<QString, N> texts;
         int width = 0;
         int height = 0;
     };
+    struct Block {
+        Block() = default;
+        Block(const Block& other) : side(other.side), shown(other.shown ? std::make_unique<Shown>(*other.shown) : nullptr) {}
+        Side side;
+        std::unique_ptr<Shown> shown;
+    };
     Shown& made()
     {
-        if (!shown_)
-            shown_ = std::make_unique<Shown>();
-        return *shown_;
+        if (!block_)
+            block_ = std::make_unique<Block>();
+        if (!block_->shown)
+            block_->shown = std::make_unique<Shown>();
+        return *block_->shown;
     }
     const Shown& shown() const
     {
         static const Shown none;
-        return shown_ ? *shown_ : none;
+        return block_ && block_->shown ? *block_->shown : none;
     }
 
-    std::unique_ptr<Shown> shown_;
+    std::unique_ptr<Block> block_;
+};
+
+// What only some records have: the names an XP database or a cache file gives, and the time stamp of a
+// record whose last cache offsets are taken (see TaList::fileTime).
+struct RecordNames {
+    QString name;
+    QString path;
+    QString streamName;
+    QString extension; // one outside the short table
+    bool given = false; // a name, path, stream name or extension was set
+    qint64 fileTime = 0;
 };
 
 // The record behind every item of the thumbnail list. A large index or a carving run lists millions of
@@ -89,14 +120,18 @@ struct TaList {
     TaList(TaList&&) noexcept;
     TaList& operator=(TaList&&) noexcept;
 
+    // Records come from a pool of their own: a listing makes up to a million of them at a time, and the
+    // general heap would add a header of its own to each. The pool keeps what a closed listing frees for
+    // the next one, as the program keeps its freed heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
+
     qint64 dataPosition = 0;
     qint64 endPosition = 0;
     qint64 dataLength = 0;
     qint64 entryPosition = 0;
     quint64 hash = 0;
-    // An index entry's cache offsets, by size index of its version's size table; 0 where it has none.
-    std::array<quint32, kIndexSizeCount> sizeOffsets{};
-    TextsOnDemand<21> headerTexts;
+    TextsOnDemand<21, RecordNames> headerTexts;
     int entryKind = 0;
     bool checked = false;
     qint8 angle = 0;       // quarter turns, kept within -2..2
@@ -115,6 +150,8 @@ struct TaList {
     QString fileTimeText() const;
     // The time stamp as a date; empty without one, for 0, and for a time no date text can show.
     QString dateText() const;
+    // Whether the list's second column shows dateText(): a Vista index entry's does.
+    bool listsDateColumn() const;
 
     // Catalog name, cache identifier, or the carved-image marker.
     QString name() const;
@@ -137,7 +174,11 @@ struct TaList {
     int sizeRank() const { return sizeRank_ == 0xFF ? -1 : sizeRank_; }
     void setSizeRank(int rank);
 
-    quint32 sizeOffset(int sizeIndex) const { return sizeOffsets.at(static_cast<size_t>(sizeIndex)); }
+    // An index entry's cache offsets, by size index of its version's size table; 0 where it has none.
+    quint32 sizeOffset(int sizeIndex) const;
+    void setSizeOffset(int sizeIndex, quint32 offset) { sizeOffsetSlot(sizeIndex) = offset; }
+    quint32& sizeOffsetSlot(int sizeIndex);
+    std::array<quint32, kIndexSizeCount> sizeOffsets() const;
     bool isIndexEntry() const;
     bool pointsIntoNoCacheFile() const;
 
@@ -149,20 +190,20 @@ struct TaList {
     quint32 hashHigh() const { return static_cast<quint32>(hash >> 32); }
 
 private:
-    struct Names {
-        QString name;
-        QString path;
-        QString streamName;
-        QString extension; // one outside the short table
-    };
-    Names& names();
+    // The time stamp lies in the last two offset slots, which no record with a time stamp uses (an XP
+    // record has no offsets, a Vista index entry far fewer sizes); a record that needs both keeps the
+    // time beside its names instead.
+    static constexpr size_t kTimeSlot = kIndexSizeCount - 2;
+    bool timeInSlots() const { return hasFileTime_ && !fileTimeAside_; }
+    RecordNames& names();
+    const RecordNames* namesIfAny() const;
 
-    std::unique_ptr<Names> names_;
-    qint64 fileTime_ = 0;
+    std::array<quint32, kIndexSizeCount> slots_{};
     int number_ = 0;
     quint8 extension_ = 0;      // index into the short table of extensions
     quint8 sizeRank_ = 0xFF;    // none
     bool hasFileTime_ = false;
+    bool fileTimeAside_ = false;
 };
 
 // Where the file-information panel keeps its named texts; 7 to 22 are the XP database's header rows, 24 to

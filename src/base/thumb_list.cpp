@@ -1,6 +1,45 @@
 #include "base/thumb_list.h"
 
 #include <algorithm>
+#include <ostream>
+
+SubItemTexts::SubItemTexts(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    d_ = new Shared;
+    d_->texts = texts;
+}
+
+void SubItemTexts::append(const QString& text)
+{
+    if (!d_)
+        d_ = new Shared;
+    d_.detach();
+    d_->texts.append(text);
+}
+
+void PrintTo(const SubItemTexts& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QLatin1Char('|')).toStdString() << '}';
+}
+
+QString ThumbListItem::subItem(int column) const
+{
+    // The date column of a Vista index entry is its time stamp's date: made here, it costs no text and
+    // no list of its own for each of a million entries.
+    if (column == 1 && record && record->listsDateColumn())
+        return record->dateText();
+    return subItems.value(column);
+}
+
+QStringList ThumbListItem::subItemTexts() const
+{
+    QStringList texts = subItems.toList();
+    if (record && record->listsDateColumn() && texts.size() > 1)
+        texts[1] = record->dateText();
+    return texts;
+}
 
 TaList* ThumbList::record(int index)
 {
@@ -16,9 +55,9 @@ const TaList* ThumbList::record(int index) const
     return items_[static_cast<size_t>(index)].record.get();
 }
 
-ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, const QStringList& subItems)
+ThumbListItem& ThumbList::add(std::unique_ptr<TaList> record, SubItemTexts subItems)
 {
-    items_.push_back(ThumbListItem{std::move(record), subItems});
+    items_.push_back(ThumbListItem{std::move(record), std::move(subItems)});
     return items_.back();
 }
 
@@ -66,10 +105,30 @@ bool ThumbList::arrange(const std::vector<int>& order)
             return false;
         named[static_cast<size_t>(index)] = true;
     }
-    std::vector<ThumbListItem> arranged;
-    arranged.reserve(items_.size());
-    for (const int index : order)
-        arranged.push_back(std::move(items_[static_cast<size_t>(index)]));
-    items_ = std::move(arranged);
+    // Each cycle of the permutation is moved round in place: a list of a million items needs no second
+    // list beside it. The items a cycle reaches lie all over the list, so the one some steps further
+    // along the cycle is asked for early; the steps themselves are in `order`, which stays near.
+    constexpr int kAhead = 8;
+    std::vector<bool> placed(items_.size(), false);
+    for (size_t start = 0; start < items_.size(); ++start) {
+        if (placed[start])
+            continue;
+        ThumbListItem held = std::move(items_[start]);
+        size_t ahead = start;
+        for (int step = 0; step < kAhead; ++step)
+            ahead = static_cast<size_t>(order[ahead]);
+        for (size_t at = start;;) {
+            placed[at] = true;
+            const auto from = static_cast<size_t>(order[at]);
+            if (from == start) {
+                items_[at] = std::move(held);
+                break;
+            }
+            ahead = static_cast<size_t>(order[ahead]);
+            __builtin_prefetch(&items_[ahead]);
+            items_[at] = std::move(items_[from]);
+            at = from;
+        }
+    }
     return true;
 }

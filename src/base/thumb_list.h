@@ -3,20 +3,63 @@
 #include "base/records.h"
 
 #include <QString>
+#include <QSharedData>
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <vector>
+
+// The stored texts of an item's columns after its caption. The items of one listing mostly show the
+// same texts (a carving run's label and extension, an index's sizes of one combination), so this is a
+// handle to one shared list: a copy costs a count, not an allocation, and a changed copy gets a list of
+// its own. It reads as the QStringList it holds.
+class SubItemTexts {
+public:
+    SubItemTexts() = default;
+    SubItemTexts(const QStringList& texts); // NOLINT(google-explicit-constructor): a list of texts is one
+    SubItemTexts(std::initializer_list<QString> texts) : SubItemTexts(QStringList(texts)) {}
+
+    qsizetype size() const { return d_ ? d_->texts.size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    const QString& at(qsizetype i) const { return d_->texts.at(i); }
+    const QString& last() const { return d_->texts.last(); }
+    QString value(qsizetype i) const { return d_ ? d_->texts.value(i) : QString(); }
+    QString join(QChar separator) const { return d_ ? d_->texts.join(separator) : QString(); }
+    QStringList toList() const { return d_ ? d_->texts : QStringList(); }
+
+    void append(const QString& text);
+    void clear() { d_.reset(); }
+
+    friend bool operator==(const SubItemTexts& a, const SubItemTexts& b) { return a.toList() == b.toList(); }
+    // Whether two handles share one list (and so one copy of every text).
+    bool sharesWith(const SubItemTexts& other) const { return d_ == other.d_; }
+
+private:
+    struct Shared : QSharedData {
+        QStringList texts;
+    };
+    QExplicitlySharedDataPointer<Shared> d_;
+};
+
+// Lets test failures print the texts.
+void PrintTo(const SubItemTexts& texts, std::ostream* out);
 
 // One item of the thumbnail list: the record it owns and its sub-item texts. Its caption and check
 // state are the record's.
 struct ThumbListItem {
     std::unique_ptr<TaList> record;
-    QStringList subItems;
+    // What the listing stored. A Vista index entry's date is not among them: read columns through
+    // subItem() or subItemTexts(), which make it from the record.
+    SubItemTexts subItems;
 
     QString caption() const { return record ? record->caption() : QString(); }
+    // The text of sub-item `column` (0 is the first column after the caption) as the list shows it.
+    QString subItem(int column) const;
+    QStringList subItemTexts() const;
 };
 
 // The most items one listing adds: a file crafted to hold millions of entries or records would
@@ -38,7 +81,7 @@ public:
     const TaList* record(int index) const;
 
     // Appends an item that owns `record`.
-    ThumbListItem& add(std::unique_ptr<TaList> record, const QStringList& subItems = {});
+    ThumbListItem& add(std::unique_ptr<TaList> record, SubItemTexts subItems = {});
     // Room for this many items in all (at most the ceiling), so that a listing that knows its size grows
     // the list once.
     void reserve(int items);

@@ -31,7 +31,10 @@ constexpr qint64 kCarry = kWindowLength - 1;
 // The items of one run. Only the last list item can be open (data length 0).
 class CarvedItems {
 public:
-    CarvedItems(TBruteForceCtx& ctx, int maxItems) : ctx_(ctx), list_(*ctx.list), maxItems_(maxItems) {}
+    CarvedItems(TBruteForceCtx& ctx, int maxItems)
+        : ctx_(ctx), list_(*ctx.list), maxItems_(maxItems), columns_{ctx.label, ctx.extension}
+    {
+    }
 
     // Closes the open item at `start` and opens one there. False, with nothing opened, once the list
     // holds the ceiling's number of items.
@@ -51,7 +54,7 @@ public:
         record->setName(ctx_.label);
         record->dataPosition = start;
         record->setExtensionText(ctx_.extension);
-        list_.add(std::move(record), {ctx_.label, ctx_.extension});
+        list_.add(std::move(record), columns_);
         return true;
     }
 
@@ -79,6 +82,8 @@ private:
     TBruteForceCtx& ctx_;
     ThumbList& list_;
     int maxItems_;
+    // Every item of a run shows the same label and extension: one list, shared.
+    SubItemTexts columns_;
     bool full_ = false;
 };
 

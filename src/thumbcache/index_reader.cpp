@@ -107,7 +107,7 @@ private:
     // The sizes text of a combination of sizes, and the list columns of an entry without a date.
     struct SizesColumns {
         QString sizesText;
-        QStringList subItems;
+        SubItemTexts subItems;
     };
     const SizesColumns& sizesColumns(quint32 sizeMask);
     int sizeRank(const TaList& record);
@@ -142,7 +142,7 @@ const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
     SizesColumns& columns = sizesColumns_[sizeMask];
     if (columns.sizesText.isEmpty()) {
         columns.sizesText = sizesText(version_, sizeMask, noImage_);
-        columns.subItems = QStringList{columns.sizesText, QString()};
+        columns.subItems = SubItemTexts{columns.sizesText, QString()};
     }
     return columns;
 }
@@ -172,7 +172,7 @@ bool IndexListing::add(ByteSpan bytes, qint64 at)
             continue;
         sizeMask |= 1u << i;
         ++counts_[i];
-        record->sizeOffsets[i] = offset;
+        record->setSizeOffset(static_cast<int>(i), offset);
     }
     const SizesColumns& columns = sizesColumns(sizeMask);
     record->setNumber(context_.list.count() + 1);
@@ -182,9 +182,8 @@ bool IndexListing::add(ByteSpan bytes, qint64 at)
     record->setSizeRank(sizeRank(*record));
     record->entryPosition = at;
     record->hash = entry.hash();
-    const QString dateText = record->dateText();
-    const QStringList subItems = dateText.isEmpty() ? columns.subItems : QStringList{columns.sizesText, dateText};
-    context_.list.add(std::move(record), subItems);
+    // A Vista entry's date column is made from its time stamp when it is shown (ThumbListItem::subItem).
+    context_.list.add(std::move(record), columns.subItems);
     ++listed_;
     return true;
 }

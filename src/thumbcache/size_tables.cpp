@@ -96,8 +96,9 @@ QString sizesText(const TaList& record, const QString& noImageText)
     if (!version)
         return {};
     quint32 mask = 0;
-    for (size_t i = 0; i < record.sizeOffsets.size(); ++i)
-        if (record.sizeOffsets[i] != 0)
+    const auto offsets = record.sizeOffsets();
+    for (size_t i = 0; i < offsets.size(); ++i)
+        if (offsets[i] != 0)
             mask |= 1u << i;
     return sizesText(*version, mask, noImageText);
 }
@@ -111,12 +112,12 @@ int sizeIndexOf(IndexVersion version, CacheSize size)
 
 quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size)
 {
-    return record.sizeOffsets.at(static_cast<size_t>(sizeIndexOf(version, size)));
+    return record.sizeOffsetSlot(sizeIndexOf(version, size));
 }
 
 quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size)
 {
-    return record.sizeOffsets.at(static_cast<size_t>(sizeIndexOf(version, size)));
+    return record.sizeOffset(sizeIndexOf(version, size));
 }
 
 quint32 sizeOffsetOf(const TaList& record, CacheSize size)

@@ -10,7 +10,7 @@
 // The size tables themselves (sizeTable, idxDisplayOrder, sizeCount) are columns of the generation
 // table. Three orders are not to be mixed up: the table order (size indexes, resolver work, chooser
 // lines), the display order (largest picture first, tried when drawing), and the slot order of
-// TaList::sizeOffsets.
+// TaList::sizeOffset.
 
 // An index entry's sizes text: the piece of each size whose bit is set in `sizeMask` (bit i for size
 // index i), in table order; `noImageText` when none is.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 TEST(Records, FreshThumbnailRecordHasItsDefaults)
 {
     const TaList record;
@@ -12,7 +16,7 @@ TEST(Records, FreshThumbnailRecordHasItsDefaults)
     EXPECT_EQ(record.entryKind, 0);
     EXPECT_EQ(record.inStorage, 0);
     EXPECT_EQ(record.angle, 0);
-    for (quint32 offset : record.sizeOffsets)
+    for (quint32 offset : record.sizeOffsets())
         EXPECT_EQ(offset, 0u);
     for (const QString& text : record.headerTexts)
         EXPECT_TRUE(text.isEmpty());
@@ -131,7 +135,7 @@ TEST(Records, NamesByKind)
     index.entryKind = indexEntryKind(IndexVersion::Win10);
     EXPECT_TRUE(index.name().isEmpty());
     EXPECT_EQ(index.nameText(noImage), noImage) << "an entry that points into no cache file";
-    index.sizeOffsets[3] = 0x400;
+    index.setSizeOffset(3, 0x400);
     EXPECT_TRUE(index.nameText(noImage).isEmpty());
     EXPECT_TRUE(index.path().isEmpty());
     EXPECT_TRUE(index.streamName().isEmpty());
@@ -147,4 +151,110 @@ TEST(Records, PictureSizeIsKeptWithTheShownTextsAndCopied)
     EXPECT_EQ(copy.pictureWidth(), 96);
     EXPECT_EQ(copy.pictureHeight(), 72);
     EXPECT_TRUE(copy.headerTexts[0].isEmpty());
+}
+
+// Showing a record fills its on-demand texts; that must not touch what it was named or given as names.
+TEST(Records, ShownTextsLeaveTheNamesAsTheyWere)
+{
+    TaList carved;
+    carved.entryKind = carvedEntryKind();
+    carved.setExtensionText(QStringLiteral("---"));
+    carved.headerTexts[4] = QStringLiteral("shown");
+    carved.setPictureSize(10, 20);
+    EXPECT_EQ(carved.name(), QStringLiteral("---"));
+    EXPECT_TRUE(carved.path().isEmpty());
+
+    TaList xp;
+    xp.setName(QStringLiteral("a.jpg"));
+    xp.setExtensionText(QStringLiteral(".webp"));
+    xp.headerTexts[0] = QStringLiteral("row");
+    const TaList copy(xp);
+    xp.setName(QStringLiteral("renamed.jpg"));
+    xp.headerTexts[0] = QStringLiteral("changed");
+    EXPECT_EQ(copy.name(), QStringLiteral("a.jpg"));
+    EXPECT_EQ(copy.extensionText(), QStringLiteral(".webp"));
+    EXPECT_EQ(copy.headerTexts[0], QStringLiteral("row"));
+    EXPECT_EQ(xp.headerTexts[0], QStringLiteral("changed"));
+}
+
+// A time stamp and every cache offset are kept whole in whichever order they are given, and in a copy:
+// the time shares room with the last offsets, which records with a time stamp leave empty.
+TEST(Records, TimeStampAndEveryOffsetAreKeptTogether)
+{
+    constexpr quint64 time = 0x01D2345678ABCDEFULL;
+    const auto fill = [](TaList& record) {
+        for (int i = 0; i < kIndexSizeCount; ++i)
+            record.setSizeOffset(i, 0x1000u * static_cast<quint32>(i + 1));
+    };
+    const struct {
+        const char* order;
+        bool timeFirst;
+        int lastOffset; // the offsets given: 0 .. lastOffset - 1
+    } cases[] = {{"time, then every offset", true, kIndexSizeCount},
+                 {"every offset, then time", false, kIndexSizeCount},
+                 {"time, then the first offsets only", true, kIndexSizeCount - 2},
+                 {"time alone", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        TaList record;
+        record.entryKind = indexEntryKind(IndexVersion::Win10);
+        if (c.timeFirst)
+            record.setFileTime(time);
+        if (c.lastOffset == kIndexSizeCount)
+            fill(record);
+        else
+            for (int i = 0; i < c.lastOffset; ++i)
+                record.setSizeOffset(i, 0x1000u * static_cast<quint32>(i + 1));
+        if (!c.timeFirst)
+            record.setFileTime(time);
+        const TaList copy(record);
+        for (const TaList* r : {static_cast<const TaList*>(&record), &copy}) {
+            EXPECT_EQ(r->fileTime(), time);
+            EXPECT_EQ(r->dateText(), fileTimeToText(time));
+            const auto offsets = r->sizeOffsets();
+            for (int i = 0; i < kIndexSizeCount; ++i) {
+                const quint32 expected = i < c.lastOffset ? 0x1000u * static_cast<quint32>(i + 1) : 0u;
+                EXPECT_EQ(r->sizeOffset(i), expected) << i;
+                EXPECT_EQ(offsets[static_cast<size_t>(i)], expected) << i;
+            }
+            EXPECT_EQ(r->pointsIntoNoCacheFile(), c.lastOffset == 0);
+        }
+    }
+}
+
+// Records come from a pool: however many are made and deleted, in whatever order and from whichever
+// thread, no two live records share memory and a deleted record's room serves the next.
+TEST(Records, PooledRecordsNeverShareMemory)
+{
+    constexpr int kRecords = 10000; // more than one chunk of the pool
+    const auto mark = [](TaList& record, int i) {
+        record.setNumber(i);
+        record.dataPosition = i;
+        record.hash = ~static_cast<quint64>(i);
+        record.setSizeOffset(kIndexSizeCount - 1, static_cast<quint32>(i));
+    };
+    const auto marked = [](const TaList& record, int i) {
+        return record.number() == i && record.dataPosition == i && record.hash == ~static_cast<quint64>(i)
+            && record.sizeOffset(kIndexSizeCount - 1) == static_cast<quint32>(i);
+    };
+    std::vector<std::unique_ptr<TaList>> records;
+    for (int i = 0; i < kRecords; ++i) {
+        records.push_back(std::make_unique<TaList>());
+        mark(*records.back(), i);
+    }
+    for (int i = 0; i < kRecords; i += 2)
+        records[static_cast<size_t>(i)].reset();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&records, mark, t] {
+            for (int i = t * 2; i < kRecords; i += 8) {
+                auto record = std::make_unique<TaList>();
+                mark(*record, -i);
+                records[static_cast<size_t>(i)] = std::move(record);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int i = 0; i < kRecords; ++i)
+        EXPECT_TRUE(marked(*records[static_cast<size_t>(i)], i % 2 == 0 ? -i : i)) << i;
 }

@@ -53,7 +53,7 @@ protected:
         record->entryKind = 32;
         const auto table = sizeTable(IndexVersion::Win10);
         for (size_t i = 0; i < table.size() && i < set->offsets[0].size(); ++i)
-            record->sizeOffsets[i] = set->offsets[0][i];
+            record->setSizeOffset(static_cast<int>(i), set->offsets[0][i]);
         engine.list.add(std::move(record));
     }
 

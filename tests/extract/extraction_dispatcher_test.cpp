@@ -92,7 +92,7 @@ protected:
         record->entryKind = entryKindOf(generation);
         const auto table = sizeTable(versionOf(generation));
         for (size_t i = 0; i < table.size() && i < written.offsets[0].size(); ++i)
-            record->sizeOffsets[i] = written.offsets[0][i];
+            record->setSizeOffset(static_cast<int>(i), written.offsets[0][i]);
         engine.list.add(std::move(record));
     }
 

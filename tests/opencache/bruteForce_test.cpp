@@ -109,6 +109,8 @@ TEST(BruteForce, ImagesRunToTheNextStartOrTheEndOfTheFile)
         EXPECT_EQ(item.record->extensionText(), QStringLiteral("---"));
         EXPECT_EQ(item.record->entryKind, 99);
     }
+    // A run of a million items must not hold a million copies of two texts.
+    EXPECT_TRUE(harness.list.item(1).subItems.sharesWith(harness.list.item(0).subItems));
     EXPECT_EQ(harness.progress.calls.front(), (std::pair<qint64, qint64>{0, 5000}));
     EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{5000, 5000}));
     EXPECT_TRUE(harness.log.entries().empty());

@@ -224,7 +224,7 @@ TEST_F(IndexReader, VistaAndWindows7EntriesKeepTheirOffsetsAndTimes)
     EXPECT_EQ(bench.record(0).entryPosition, 24);
     EXPECT_EQ(bench.record(0).fileTimeText(), QString::number(stamp));
     EXPECT_FALSE(bench.record(0).dateText().isEmpty());
-    EXPECT_EQ(bench.list.item(0).subItems.value(1), bench.record(0).dateText());
+    EXPECT_EQ(bench.list.item(0).subItem(1), bench.record(0).dateText());
     EXPECT_EQ(sizesText(bench.record(1), QStringLiteral("No Image")), QStringLiteral(" 32x32 SR"));
     EXPECT_EQ(bench.record(1).sizeRankText(), QStringLiteral("03"));
     EXPECT_TRUE(bench.record(1).dateText().isEmpty());
@@ -492,7 +492,7 @@ TEST(IndexReaderSets, EverySyntheticSetListsThroughItsIndexAndItsCacheFiles)
             scanCacheFile(c.layout, cache.ctx, cache.info, *file, set->cacheFilePaths[s]);
             int expected = 0;
             for (size_t i = 0; i < items.size(); ++i) {
-                const quint32 offset = index.record(static_cast<int>(i)).sizeOffsets[s];
+                const quint32 offset = index.record(static_cast<int>(i)).sizeOffset(static_cast<int>(s));
                 EXPECT_EQ(offset, set->offsets[i][s]);
                 if (!items[i].dataBySize.count(static_cast<int>(s)))
                     continue;

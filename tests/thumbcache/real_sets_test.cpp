@@ -252,7 +252,7 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
             bool anyFile = false;
             const auto table = sizeTable(version);
             for (size_t s = 0; s < table.size(); ++s) {
-                const quint32 offset = r.sizeOffsets[s];
+                const quint32 offset = r.sizeOffset(static_cast<int>(s));
                 if (offset == 0)
                     continue;
                 const QString cachePath = cacheFileName(version, folder, static_cast<int>(s), path);

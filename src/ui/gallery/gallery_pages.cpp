@@ -106,8 +106,8 @@ QString pageLabelText(const StringTable& strings, int page, int pageCount, int i
 
 QString cellHintText(const ThumbListItem& item)
 {
-    const QString name = item.subItems.value(0);
-    const QString modified = item.subItems.value(1);
+    const QString name = item.subItem(0);
+    const QString modified = item.subItem(1);
     return trimBlanksAndControls(item.caption() + QStringLiteral(". ") + name + QLatin1Char(' ') + modified);
 }
 

@@ -13,7 +13,7 @@ int ListThumbnailSource::count() const
 
 QString ListThumbnailSource::caption(int item) const
 {
-    return item >= 0 && item < list_.count() ? list_.item(item).subItems.value(0) : QString();
+    return item >= 0 && item < list_.count() ? list_.item(item).subItem(0) : QString();
 }
 
 QString ListThumbnailSource::hint(int item) const

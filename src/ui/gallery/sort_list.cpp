@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kFirstColumns = 3;
 
-char16_t foldAsciiLetter(char16_t unit)
-{
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
 int sign(qint64 value)
 {
     return (value > 0) - (value < 0);
@@ -150,22 +145,27 @@ const QString& subItemText(const ThumbListItem& item, int index)
     return index >= 0 && index < item.subItems.size() ? item.subItems.at(index) : noText();
 }
 
-// What `read` gives for every item, in list order. The items' records lie all over memory; a loop that
-// only loads keeps many of them on their way at once, and a record a few items ahead is asked for early.
-template <typename Value, typename Read>
-std::vector<Value> gather(const ThumbList& list, Read read)
+// What `read` gives for every item, in list order. The items' records and texts lie all over memory; a
+// loop that only loads keeps many of them on their way at once, and what `where` names for an item a
+// few places ahead is asked for early.
+template <typename Value, typename Read, typename Where>
+std::vector<Value> gather(const ThumbList& list, Read read, Where where)
 {
     constexpr int kAhead = 16;
     std::vector<Value> values(static_cast<size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) {
-        if (i + kAhead < list.count()) {
-            // The numbers a sort reads sit at the record's end.
-            const auto* ahead = reinterpret_cast<const char*>(list.item(i + kAhead).record.get());
-            __builtin_prefetch(ahead ? ahead + sizeof(TaList) - 1 : nullptr);
-        }
+        if (i + kAhead < list.count())
+            __builtin_prefetch(where(list.item(i + kAhead)));
         values[static_cast<size_t>(i)] = read(list.item(i));
     }
     return values;
+}
+
+// The numbers a sort reads sit at the record's end.
+const void* recordNumbers(const ThumbListItem& item)
+{
+    const auto* record = reinterpret_cast<const char*>(item.record.get());
+    return record ? record + sizeof(TaList) - 1 : nullptr;
 }
 
 qint64 runningNumberKey(const ThumbListItem& item)
@@ -210,28 +210,28 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
 {
     if (column < 0 || list.count() < 2)
         return; // every item compares level: a stable sort moves nothing
-    const auto count = static_cast<size_t>(list.count());
     std::vector<int> order;
     if (column == 0) {
-        order = orderByNumbers(gather<qint64>(list, runningNumberKey), ascending);
+        order = orderByNumbers(gather<qint64>(list, runningNumberKey, recordNumbers), ascending);
     } else if (column == 1 && isIndex(generation)) {
         const auto ranks = gather<int>(list, [](const ThumbListItem& item) {
             return item.record ? item.record->sizeRank() : -1;
-        });
+        }, recordNumbers);
         order = orderByDigitTexts(ranks, sizeRankKey, ascending);
     } else if (column == 2) {
         const auto fileTimes = gather<FileTime>(list, [](const ThumbListItem& item) {
             const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
             return FileTime{static_cast<qint64>(fileTime.value_or(0)), fileTime.has_value()};
-        });
+        }, recordNumbers);
         order = orderByDigitTexts(fileTimes, fileTimeKey, ascending);
     } else {
         const int subItem = column == 1 ? 0 : column - 1;
-        std::vector<TextView> texts(count);
-        for (size_t i = 0; i < count; ++i) {
-            const QString& text = subItemText(list.item(static_cast<int>(i)), subItem);
-            texts[i] = {reinterpret_cast<const char16_t*>(text.constData()), text.size()};
-        }
+        const auto texts = gather<TextView>(list, [subItem](const ThumbListItem& item) {
+            const QString& text = subItemText(item, subItem);
+            return TextView{reinterpret_cast<const char16_t*>(text.constData()), text.size()};
+        }, [subItem](const ThumbListItem& item) -> const void* {
+            return &subItemText(item, subItem);
+        });
         order = orderByTexts(texts, ascending);
     }
     list.arrange(order);

@@ -1,6 +1,7 @@
 #include "ui/gallery/sort_order.h"
 
 #include <algorithm>
+#include <exception>
 #include <array>
 #include <limits>
 #include <utility>
@@ -36,22 +37,36 @@ int threadCount(size_t count)
 }
 
 // Runs work(0) .. work(parts - 1), each but the first on a thread of its own; a part no thread can be
-// had for runs here.
+// had for runs here. What a part throws (memory running out) is thrown here once all have ended, never
+// left to end the program from a thread.
 template <typename Work>
 void forEachPart(size_t parts, Work work)
 {
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
     std::vector<std::thread> workers;
+    workers.reserve(parts);
     for (size_t part = 1; part < parts; ++part) {
         try {
-            workers.emplace_back(work, part);
+            workers.emplace_back(run, part);
         } catch (const std::system_error&) {
-            work(part);
+            run(part);
         }
     }
     if (parts > 0)
-        work(0);
+        run(0);
     for (std::thread& worker : workers)
         worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 }
 
 size_t rangeCount(size_t count, int threads)
@@ -67,23 +82,29 @@ void forEachRange(size_t count, int threads, Work work)
     forEachPart(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
 }
 
-// Sorts halves apart and merges them, down to `depth` levels of threads; `buffer` holds as many entries.
-void sortOnThreads(std::span<SortEntry> entries, std::span<SortEntry> buffer, int depth)
+// Parts the entries about a pivot taken from a sample of them, then sorts the two sides apart, down to
+// `depth` levels of threads. The entries are all different, so the sides are about even; sorting in
+// place needs no second array of a million entries.
+void sortOnThreads(std::span<SortEntry> entries, int depth)
 {
     if (depth == 0 || entries.size() < kParallelFrom) {
         std::sort(entries.begin(), entries.end());
         return;
     }
-    const size_t half = entries.size() / 2;
+    constexpr size_t kSample = 63;
+    std::array<SortEntry, kSample> sample;
+    for (size_t k = 0; k < kSample; ++k)
+        sample[k] = entries[k * entries.size() / kSample];
+    std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end());
+    const SortEntry pivot = sample[kSample / 2];
+    const auto middle = std::partition(entries.begin(), entries.end(), [&](const SortEntry& entry) { return entry < pivot; });
+    const auto below = static_cast<size_t>(middle - entries.begin());
     forEachPart(2, [&](size_t part) {
         if (part == 0)
-            sortOnThreads(entries.first(half), buffer.first(half), depth - 1);
+            sortOnThreads(entries.first(below), depth - 1);
         else
-            sortOnThreads(entries.subspan(half), buffer.subspan(half), depth - 1);
+            sortOnThreads(entries.subspan(below), depth - 1);
     });
-    const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(half);
-    std::merge(entries.begin(), middle, middle, entries.end(), buffer.begin());
-    std::copy(buffer.begin(), buffer.end(), entries.begin());
 }
 
 void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
@@ -92,8 +113,7 @@ void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
         std::sort(entries.begin(), entries.end());
         return;
     }
-    std::vector<SortEntry> buffer(entries.size());
-    sortOnThreads(entries, buffer, threads >= 4 ? 2 : 1);
+    sortOnThreads(entries, threads >= 4 ? 2 : 1);
 }
 
 std::vector<int> indexesOf(std::span<const SortEntry> entries)
@@ -106,11 +126,6 @@ std::vector<int> indexesOf(std::span<const SortEntry> entries)
 
 // Texts ---------------------------------------------------------------------------------------------
 
-char16_t folded(char16_t unit)
-{
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
 // Code units taken four at a time: a text is ordered by its next four units (missing ones as 0), then by
 // how many of them it has, 5 standing for "more follow". Only texts level on both go on to the next four.
 constexpr int kChunkUnits = 4;
@@ -121,7 +136,7 @@ SortEntry chunkEntry(const TextView& text, qsizetype depth, int index, bool asce
     quint64 chunk = 0;
     for (int k = 0; k < kChunkUnits; ++k) {
         const qsizetype at = depth + k;
-        chunk = (chunk << 16) | (at < text.size ? folded(text.units[at]) : 0u);
+        chunk = (chunk << 16) | (at < text.size ? foldAsciiLetter(text.units[at]) : 0u);
     }
     const auto remaining = static_cast<quint32>(std::min<qsizetype>(text.size - depth, kMoreFollow));
     return sortEntry(chunk, remaining, index, ascending);
@@ -195,15 +210,20 @@ private:
 
     // The texts lie all over memory, and so do their views once the entries are sorted: the view of an
     // entry some way ahead is asked for early, and the units of one half as far ahead.
-    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth) const
+    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth,
+                      qsizetype units = kChunkUnits) const
     {
         constexpr size_t kAhead = 16;
         if (at + kAhead < end)
             __builtin_prefetch(&textOf(part[at + kAhead]));
         if (at + kAhead / 2 < end) {
             const TextView& text = textOf(part[at + kAhead / 2]);
-            if (depth < text.size)
-                __builtin_prefetch(text.units + depth);
+            const qsizetype last = std::min(text.size, depth + units) - 1;
+            constexpr qsizetype kLineUnits = 32;
+            for (qsizetype unit = depth; unit <= last; unit += kLineUnits)
+                __builtin_prefetch(text.units + unit);
+            if (depth <= last)
+                __builtin_prefetch(text.units + last);
         }
     }
 
@@ -233,7 +253,7 @@ private:
     {
         std::array<bool, kMostThreads> level{};
         std::array<SortEntry, kMostThreads> first{};
-        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+        forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
             bool allLevel = true;
             for (size_t i = begin; i < end; ++i) {
                 prefetchText(part, i, end, depth);
@@ -241,12 +261,12 @@ private:
                 part[i] = chunkEntry(texts_[static_cast<size_t>(index)], depth, index, ascending_);
                 allLevel = allLevel && sameKey(part[i], part[begin]);
             }
-            level[piece] = allLevel;
-            first[piece] = part[begin];
+            level[slice] = allLevel;
+            first[slice] = part[begin];
         });
-        const size_t pieces = rangeCount(part.size(), threads);
-        for (size_t piece = 0; piece < pieces; ++piece) {
-            if (!level[piece] || !sameKey(first[piece], first[0]))
+        const size_t slices = rangeCount(part.size(), threads);
+        for (size_t slice = 0; slice < slices; ++slice) {
+            if (!level[slice] || !sameKey(first[slice], first[0]))
                 return false;
         }
         return true;
@@ -257,21 +277,23 @@ private:
     {
         const TextView& reference = textOf(part.front());
         std::array<qsizetype, kMostThreads> common{};
-        forEachRange(part.size(), threads, [&](size_t piece, size_t begin, size_t end) {
+        forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
             qsizetype shared = reference.size - depth;
             for (size_t i = begin; i < end && shared > 0; ++i) {
-                prefetchText(part, i, end, depth);
+                prefetchText(part, i, end, depth, shared);
                 const TextView& text = textOf(part[i]);
                 const qsizetype limit = std::min(shared, text.size - depth);
+                const char16_t* units = text.units + depth;
+                const char16_t* against = reference.units + depth;
                 qsizetype at = 0;
-                while (at < limit && folded(text.units[depth + at]) == folded(reference.units[depth + at]))
+                while (at < limit && (units[at] == against[at] || foldAsciiLetter(units[at]) == foldAsciiLetter(against[at])))
                     ++at;
                 shared = at;
             }
-            common[piece] = shared;
+            common[slice] = shared;
         });
-        const auto pieces = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
-        return *std::min_element(common.begin(), common.begin() + pieces);
+        const auto slices = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
+        return *std::min_element(common.begin(), common.begin() + slices);
     }
 
     std::span<const TextView> texts_;

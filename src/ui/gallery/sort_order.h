@@ -39,6 +39,12 @@ struct DigitTextKey {
 };
 DigitTextKey digitTextKey(bool present, qint64 value, int minimumDigits = 1);
 
+// The one letter folding the name order knows: "a" to "z" onto "A" to "Z", every other unit as it is.
+inline char16_t foldAsciiLetter(char16_t unit)
+{
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+}
+
 // A text seen in place: its UTF-16 code units.
 struct TextView {
     const char16_t* units = nullptr;

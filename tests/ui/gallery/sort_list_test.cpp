@@ -349,6 +349,32 @@ TEST(SortOrder, ArrangingRefusesAnOrderThatDoesNotNameEveryItemOnce)
     EXPECT_EQ(captionsOf(list), (QStringList{"3", "1", "2"}));
 }
 
+// The items move round the cycles of the order in place: every cycle, long or short, ends whole.
+TEST(SortOrder, ArrangingMovesEveryCycleOfTheOrder)
+{
+    const std::vector<std::vector<int>> orders{
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},   // nothing moves
+        {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},   // one swap
+        {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},   // swaps only
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0},   // one cycle through all, longer than any look-ahead
+        {3, 0, 1, 2, 5, 4, 6, 11, 7, 8, 9, 10},   // cycles of 4, 2, 1 and 5
+    };
+    for (const std::vector<int>& order : orders) {
+        ThumbList list;
+        QStringList before;
+        for (size_t i = 0; i < order.size(); ++i) {
+            addItem(list, QString::number(i * 10), {QStringLiteral("name %1").arg(i)});
+            before.append(QString::number(i * 10));
+        }
+        ASSERT_TRUE(list.arrange(order));
+        for (size_t i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(list.item(static_cast<int>(i)).caption(), before.at(order[i]));
+            EXPECT_EQ(list.item(static_cast<int>(i)).subItems, QStringList{QStringLiteral("name %1").arg(order[i])});
+        }
+    }
+}
+
 TEST(SortState, ChoicesTurnTheCurrentColumnAndStartOthersAscending)
 {
     SortState state;
