@@ -1,6 +1,8 @@
 #include "base/progress_ticker.h"
 #include "support/engine_harness.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,4 +76,22 @@ TEST(ProgressPace, NothingIsDueBeforeTheFirstReportAndThenOnceAnInterval)
                             Reading{1199, false}, Reading{1250, true}, Reading{1349, false}, Reading{5000, true}}) {
         EXPECT_EQ(pace.due(r.at), r.due) << r.at;
     }
+}
+
+// The recording sink's clock is the test's own: a loop a loaded machine runs slowly must report to it
+// exactly as a quick one does, or every test that counts its card's reports fails now and then.
+TEST(ProgressTicker, TheRecordingSinkWithoutAStepKeepsTimeStillHoweverSlowTheMachine)
+{
+    RecordingProgress sink;
+    {
+        ProgressTicker ticker(sink);
+        ticker.start(3);
+        for (qint64 done = 1; done < 3; ++done) {
+            // A machine under load: more than an interval of real time passes between two items.
+            QThread::msleep(static_cast<unsigned long>(kProgressIntervalMs) + 20);
+            ticker.tick(done);
+        }
+    }
+    EXPECT_EQ(sink.calls, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {3, 3}}));
+    EXPECT_EQ(sink.eventTurns, 0);
 }

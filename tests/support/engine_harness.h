@@ -17,14 +17,15 @@ class RecordingProgress final : public ProgressSink {
 public:
     void showProgress(const QString& returnCard, qint64 current, qint64 total) override;
     void processEvents() override;
-    qint64 clockMs() const override { return clock.msPerRead > 0 ? clock.read() : ProgressSink::clockMs(); }
+    // Never the real time: what a test's card is told must not depend on how loaded the machine is.
+    qint64 clockMs() const override { return clock.read(); }
     // How many calls ended the card (current == total).
     int ends() const;
 
     std::vector<std::pair<qint64, qint64>> calls; // (current, total) in order
     int eventTurns = 0;
     std::function<void()> onEvents; // runs at every turn of the event loop
-    SteppingClock clock;            // with no step set, the card keeps the real time
+    SteppingClock clock;            // with no step set, it stands still: nothing is told between the ends
 };
 
 // The bare objects the main window would otherwise lend the engine.
