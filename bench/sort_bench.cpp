@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <random>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr double kGoalMs = 300.0;
@@ -38,6 +40,15 @@ void fill(ThumbList& list, int items)
         const QStringList subItems{record->name(), record->dateText(), QString(), QString()};
         list.add(std::move(record), subItems);
     }
+}
+
+// Pages the process touched for the first time so far: a sort that needs fresh memory pays for each one,
+// and on some virtual machines a page costs some ten microseconds.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 void shuffle(ThumbList& list, unsigned seed)
@@ -69,6 +80,7 @@ int main(int argc, char** argv)
             // Two choices of one entry: the first sorts one way, the second the other.
             for (int choice = 0; choice < 2; ++choice) {
                 double worst = 0;
+                long worstFaults = 0;
                 bool ascending = true;
                 for (int round = 0; round < rounds; ++round) {
                     panel.fillSortCombo(generation);
@@ -76,9 +88,14 @@ int main(int argc, char** argv)
                         panel.sortCombExChange(row);
                     shuffle(list, static_cast<unsigned>(round + 1));
                     QElapsedTimer clock;
+                    const long faultsBefore = pageFaults();
                     clock.start();
                     panel.sortCombExChange(row);
-                    worst = std::max(worst, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                    if (ms >= worst) {
+                        worst = ms;
+                        worstFaults = pageFaults() - faultsBefore;
+                    }
                     ascending = panel.sortState().ascending;
                 }
                 const int column = panel.entry(row).column;
@@ -90,8 +107,8 @@ int main(int argc, char** argv)
                 }
                 const QString what = QStringLiteral("%1 %2 %3").arg(typeName, panel.entry(row).caption,
                                                                     ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
-                std::printf("%-48s %8.1f ms (slowest of %d)   goal: <= %.0f ms%s\n", qPrintable(what), worst, rounds,
-                            kGoalMs, ordered ? "" : "   WRONG ORDER");
+                std::printf("%-48s %8.1f ms (slowest of %d, %6ld page faults)   goal: <= %.0f ms%s\n", qPrintable(what),
+                            worst, rounds, worstFaults, kGoalMs, ordered ? "" : "   WRONG ORDER");
                 if (worst > kGoalMs || !ordered)
                     missed.push_back(what);
             }
