@@ -197,11 +197,24 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
     extractThumbnailToFile(itemIndex, -1);
 }
 
-void TForm1::actExtractCheckedExecute()
+bool TForm1::startCheckedCommand()
 {
     if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
-        return;
+        return false;
     stopPageShow();
+    return true;
+}
+
+BatchResult TForm1::runCheckedBatch(BatchFolderChooser& chooser, BatchStep& step)
+{
+    const ThumbListItems items(thumbList_);
+    return runBatch({items, chooser, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
+}
+
+void TForm1::actExtractCheckedExecute()
+{
+    if (!startCheckedCommand())
+        return;
     writtenFiles_.clear();
 
     class OutputFolder final : public BatchFolderChooser {
@@ -244,11 +257,9 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ThumbListItems items(thumbList_);
     OutputFolder folders(*this);
     Extraction extraction(*this);
-    const BatchResult result =
-        runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
+    const BatchResult result = runCheckedBatch(folders, extraction);
     // A run that wrote nothing has no page to offer, but never ends as if it were complete.
     if (result.outcome == BatchOutcome::Ran && result.written.empty()
         && wantsErrorDetails(seams_.dialogs, strings_, errorList_))

@@ -163,9 +163,8 @@ void TForm1::ActionCreatePDFfromSelectedExecute(int itemIndex)
 
 void TForm1::act2PDFCheckedExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
+    if (!startCheckedCommand())
         return;
-    stopPageShow();
 
     // The folder of a PDF command is chosen with its set-up card: one answer for both.
     class PdfStart final : public BatchFolderChooser {
@@ -197,11 +196,9 @@ void TForm1::act2PDFCheckedExecute()
     };
 
     ListedRows listed(*openCache_);
-    const ThumbListItems items(thumbList_);
     PdfStart start(*this);
     Gathering gathering(listed);
-    const BatchResult batch =
-        runBatch({items, start, *waitCard_, busyState(), QStringLiteral("galleryCard")}, gathering);
+    const BatchResult batch = runCheckedBatch(start, gathering);
     if (batch.outcome != BatchOutcome::Ran)
         return;
 

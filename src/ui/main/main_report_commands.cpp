@@ -112,9 +112,8 @@ void TForm1::finishReportAdd()
 
 void TForm1::actAddCheckedtoReportExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
+    if (!startCheckedCommand())
         return;
-    stopPageShow();
 
     // The "folder" of this batch is the choice of reports: asked once, only when something is ticked.
     class ReportChoiceStep final : public BatchFolderChooser {
@@ -152,11 +151,9 @@ void TForm1::actAddCheckedtoReportExecute()
     };
 
     errorList_.clear();
-    const ThumbListItems items(thumbList_);
     ReportChoiceStep choice(*this);
     Adding adding(*this, choice);
-    const BatchResult result =
-        runBatch({items, choice, *waitCard_, busyState(), QStringLiteral("galleryCard")}, adding);
+    const BatchResult result = runCheckedBatch(choice, adding);
     if (result.outcome == BatchOutcome::Ran)
         finishReportAdd();
 }

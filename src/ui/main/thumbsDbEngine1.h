@@ -22,6 +22,9 @@
 #include <memory>
 #include <vector>
 
+class BatchFolderChooser;
+struct BatchResult;
+class BatchStep;
 class CategoryButtons;
 struct DisplayImages;
 class GalleryCard;
@@ -278,6 +281,11 @@ private:
     // Commands on the listed thumbnails: enabled once a listing fills the list, disabled when it empties
     // or the cache closes.
     void enableWhileListed(const QList<QAction*>& commands);
+    // The start every command on the ticked thumbnails shares: false, doing nothing, unless the gallery
+    // is shown over an open cache and the program is idle; true once the page show is stopped.
+    bool startCheckedCommand();
+    // One walk over the ticked thumbnails of the list, on the gallery's wait card.
+    BatchResult runCheckedBatch(BatchFolderChooser& chooser, BatchStep& step);
     void setupThumbView();
     void setupFileInfo();
     void setupPdfCommands();
