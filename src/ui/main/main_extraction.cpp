@@ -205,10 +205,19 @@ bool TForm1::startCheckedCommand()
     return true;
 }
 
-BatchResult TForm1::runCheckedBatch(BatchFolderChooser& chooser, BatchStep& step)
+BatchResult TForm1::runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step)
 {
+    class AskedFolder final : public BatchFolderChooser {
+    public:
+        explicit AskedFolder(const std::function<std::optional<QString>()>& ask) : ask_(ask) {}
+        std::optional<QString> chooseFolder() override { return ask_(); }
+
+    private:
+        const std::function<std::optional<QString>()>& ask_;
+    };
     const ThumbListItems items(thumbList_);
-    return runBatch({items, chooser, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
+    AskedFolder folder(chooseFolder);
+    return runBatch({items, folder, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
 }
 
 void TForm1::actExtractCheckedExecute()
@@ -217,14 +226,6 @@ void TForm1::actExtractCheckedExecute()
         return;
     writtenFiles_.clear();
 
-    class OutputFolder final : public BatchFolderChooser {
-    public:
-        explicit OutputFolder(TForm1& window) : window_(window) {}
-        std::optional<QString> chooseFolder() override { return window_.chooseOutputFolder(); }
-
-    private:
-        TForm1& window_;
-    };
     // Each ticked thumbnail into the folder; then the index page and the folder, if the user wants them.
     class Extraction final : public BatchStep {
     public:
@@ -257,9 +258,8 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    OutputFolder folders(*this);
     Extraction extraction(*this);
-    const BatchResult result = runCheckedBatch(folders, extraction);
+    const BatchResult result = runCheckedBatch([this] { return chooseOutputFolder(); }, extraction);
     // A run that wrote nothing has no page to offer, but never ends as if it were complete.
     if (result.outcome == BatchOutcome::Ran && result.written.empty()
         && wantsErrorDetails(seams_.dialogs, strings_, errorList_))

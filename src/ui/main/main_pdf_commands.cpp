@@ -167,18 +167,10 @@ void TForm1::act2PDFCheckedExecute()
         return;
 
     // The folder of a PDF command is chosen with its set-up card: one answer for both.
-    class PdfStart final : public BatchFolderChooser {
-    public:
-        explicit PdfStart(TForm1& window) : window_(window) {}
-        std::optional<QString> chooseFolder() override
-        {
-            if (!window_.beginPdfCommand(true, QFileInfo(window_.openCache()->fileName()).fileName(), {}))
-                return std::nullopt;
-            return window_.settings().lastPdfDir;
-        }
-
-    private:
-        TForm1& window_;
+    const auto start = [this]() -> std::optional<QString> {
+        if (!beginPdfCommand(true, QFileInfo(openCache_->fileName()).fileName(), {}))
+            return std::nullopt;
+        return settings_.lastPdfDir;
     };
     // Each ticked thumbnail becomes a row; the document is made from the rows once they are all there.
     class Gathering final : public BatchStep {
@@ -196,7 +188,6 @@ void TForm1::act2PDFCheckedExecute()
     };
 
     ListedRows listed(*openCache_);
-    PdfStart start(*this);
     Gathering gathering(listed);
     const BatchResult batch = runCheckedBatch(start, gathering);
     if (batch.outcome != BatchOutcome::Ran)

@@ -22,7 +22,6 @@
 #include <memory>
 #include <vector>
 
-class BatchFolderChooser;
 struct BatchResult;
 class BatchStep;
 class CategoryButtons;
@@ -284,8 +283,9 @@ private:
     // The start every command on the ticked thumbnails shares: false, doing nothing, unless the gallery
     // is shown over an open cache and the program is idle; true once the page show is stopped.
     bool startCheckedCommand();
-    // One walk over the ticked thumbnails of the list, on the gallery's wait card.
-    BatchResult runCheckedBatch(BatchFolderChooser& chooser, BatchStep& step);
+    // One walk over the ticked thumbnails of the list, on the gallery's wait card; `chooseFolder` is
+    // asked once, only when something is ticked, and nothing when it answers nothing.
+    BatchResult runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step);
     void setupThumbView();
     void setupFileInfo();
     void setupPdfCommands();
