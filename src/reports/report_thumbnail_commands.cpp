@@ -8,6 +8,7 @@
 #include "base/string_table.h"
 #include "platform/shell_open.h"
 #include "report_store/TDM1.h"
+#include "reports/holds_rows.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
@@ -52,7 +53,7 @@ QString TReporter1::getExtFromHeader(QByteArrayView firstBytes)
 
 QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QString& folder)
 {
-    if (!dataset || !dataset->isOpen() || dataset->recordCount() == 0)
+    if (!dataset || !holdsRows(*dataset))
         return {};
     // Only this process's own folder: a shared one would let others read or swap the file.
     const QString target = folder.isEmpty() ? seams_.main.privateTempDir() : folder;
@@ -105,7 +106,7 @@ void TReporter1::RepContActionOpenWithExecute()
 void TReporter1::updateOriginalView(platform::Recordset& content, const QString& sourceFolder)
 {
     QString path;
-    if (!sourceFolder.isEmpty() && content.isOpen() && content.recordCount() > 0) {
+    if (!sourceFolder.isEmpty() && holdsRows(content)) {
         const QString name = trimmedField(content, QStringLiteral("FileName"));
         const QString extension = trimmedField(content, QStringLiteral("FileExt"));
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
@@ -160,7 +161,7 @@ void TReporter1::RepImageDblClick()
     main.setThumbView(nullptr);
 
     // The thumbnail the user ended on becomes the current row; the same one leaves the row alone.
-    if (content.isOpen() && content.recordCount() > 0 && view.currentIndex() != content.asInteger(kIdField))
+    if (holdsRows(content) && view.currentIndex() != content.asInteger(kIdField))
         dm().locateRecord(content, kIdField, QString::number(view.currentIndex()));
 }
 
