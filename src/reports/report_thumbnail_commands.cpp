@@ -26,6 +26,8 @@
 namespace {
 
 const QString kIdField = QStringLiteral("Id");
+// The grid's and the gallery's entries for the original file are on and off together.
+constexpr const char* kOriginalViewActions[] = {"RepActionOrigView", "RepContActionOrigView"};
 
 // FileName and FileExt come from the cache that was examined: only a plain name may be joined to the
 // source folder, never one that climbs out of it or into a folder below.
@@ -112,7 +114,7 @@ void TReporter1::updateOriginalView(platform::Recordset& content, const QString&
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
             path = sourceFolder + name + extension;
     }
-    for (const char* name : {"RepActionOrigView", "RepContActionOrigView"}) {
+    for (const char* name : kOriginalViewActions) {
         QAction* view = action(QString::fromLatin1(name));
         view->setEnabled(!path.isEmpty());
         view->setData(path);
@@ -127,7 +129,7 @@ void TReporter1::RepContActionOrigViewExecute()
         return;
     }
     // The file went away since the row was shown.
-    for (const char* name : {"RepActionOrigView", "RepContActionOrigView"})
+    for (const char* name : kOriginalViewActions)
         action(QString::fromLatin1(name))->setEnabled(false);
 }
 
