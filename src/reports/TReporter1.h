@@ -160,7 +160,7 @@ public:
     int galleryRows = 3;
     int galleryCols = 10;
     int pageSize = 30;
-    int logCode = 600;
+    int logCode = report_store::kReportLogCode;
     QString lastLanguage;
     QString tempDir;
     QString thumbSuffix = QStringLiteral("_thmb");
