@@ -20,12 +20,6 @@
 
 #include <QAction>
 
-namespace {
-
-constexpr int kReportLogCode = 600;
-
-} // namespace
-
 void TForm1::setupReportCommands()
 {
     MainActions& a = actions_;
@@ -64,7 +58,7 @@ std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& sess
         for (const report_store::ReportEntry& report : report_store::reportsInIdOrder(session))
             choices.append({report.id, report.name, false});
     } catch (const std::exception& failure) {
-        logError(log_, QString::fromUtf8(failure.what()), kReportLogCode, session.reportsPath);
+        logError(log_, QString::fromUtf8(failure.what()), report_store::kReportLogCode, session.reportsPath);
     }
     ReportMaker makeReport;
     if (reportWindow_.createReport)
@@ -91,7 +85,7 @@ void TForm1::addItemsToReports(report_store::StoreSession& session, const QList<
             continue;
         ExtractionOutcome failed;
         failed.reason = QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
-        logError(log_, failed.reason, kReportLogCode, openCache_->fileName());
+        logError(log_, failed.reason, report_store::kReportLogCode, openCache_->fileName());
         errorList_.append(extractionErrorLine(itemDescription(itemIndex), failed, strings_));
     }
 }
@@ -202,7 +196,7 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (found < 0) {
-        logError(log_, error, kReportLogCode, session->searchPath);
+        logError(log_, error, report_store::kReportLogCode, session->searchPath);
         tellFatalError(dialogs, strings_);
         return;
     }

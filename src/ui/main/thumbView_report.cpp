@@ -4,6 +4,7 @@
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
+#include "report_store/store_session.h"
 #include "ui/gallery/gallery_picture.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 namespace {
 
 const QString kIdField = QStringLiteral("Id");
-constexpr int kLogCode = 600;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void TthumbView1::startReportWalk()
         for (contentClone_.first(); !contentClone_.eof(); contentClone_.next())
             ids_.push_back(contentClone_.asInteger(kIdField));
     } catch (const std::exception& error) {
-        host_.log.writeLog(kLogCode, QString(), QStringLiteral("thumbView: ") + QString::fromUtf8(error.what()));
+        host_.log.writeLog(report_store::kReportLogCode, QString(), QStringLiteral("thumbView: ") + QString::fromUtf8(error.what()));
         contentClone_.close();
         ids_.clear();
         return;
@@ -77,7 +77,7 @@ void TthumbView1::showCurrentRecord()
         else
             ThumbDetailsTreeView->clear();
     } catch (const std::exception& error) {
-        host_.log.writeLog(kLogCode, QString(), QStringLiteral("showCurrentRecord: ") + QString::fromUtf8(error.what()));
+        host_.log.writeLog(report_store::kReportLogCode, QString(), QStringLiteral("showCurrentRecord: ") + QString::fromUtf8(error.what()));
     }
 }
 
