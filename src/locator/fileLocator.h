@@ -36,9 +36,6 @@ private:
     locator::ResultRecord record_;
 };
 
-// The file locator: searches a folder tree for cache files, lists them, shows them one after another in
-// the main window and copies, moves or shreds them. One instance lives as long as the program; it is shown
-// modally over the main window and hidden, not destroyed, when left, so its results survive.
 // How the locator copies and overwrites files: the platform's routines unless told otherwise.
 struct LocatorFileOps {
     // Copies one file whole: true only when every byte reached the target, which an existing file is
@@ -50,6 +47,9 @@ struct LocatorFileOps {
     platform::ShredTargetOpener openShredTarget = platform::openShredTarget;
 };
 
+// The file locator: searches a folder tree for cache files, lists them, shows them one after another in
+// the main window and copies, moves or shreds them. One instance lives as long as the program; it is shown
+// modally over the main window and hidden, not destroyed, when left, so its results survive.
 class TfileLocator1 : public QDialog {
     Q_OBJECT
 public:

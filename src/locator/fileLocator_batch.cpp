@@ -238,18 +238,20 @@ bool TfileLocator1::askConfirmation(const QString& path, const QString& question
 QString TfileLocator1::Shred_File(const QString& path, int passes)
 {
     const StringTable& t = host_.strings();
-    std::optional<locator::FileProgressCard> card(std::in_place, *this, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
-    const locator::LocatorShredResult result = locator::shredFoundFile(
-        path, passes, [&card](qint64 done, qint64 total) { card->report(done, total); },
-        [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
-            // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
-            // A link is left to the opener to refuse; its target's attributes stay as they are.
-            const QFileInfo info(target);
-            if (info.isFile() && !info.isSymLink())
-                zubSetFileArc(target);
-            return files_.openShredTarget(target, error);
-        });
-    card.reset();
+    locator::LocatorShredResult result;
+    {
+        locator::FileProgressCard card(*this, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
+        result = locator::shredFoundFile(
+            path, passes, [&card](qint64 done, qint64 total) { card.report(done, total); },
+            [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
+                // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
+                // A link is left to the opener to refuse; its target's attributes stay as they are.
+                const QFileInfo info(target);
+                if (info.isFile() && !info.isSymLink())
+                    zubSetFileArc(target);
+                return files_.openShredTarget(target, error);
+            });
+    }
     if (result.status != locator::LocatorShredStatus::failed)
         return {};
     host_.log().writeLog(LogCode::locator, path, result.detail);

@@ -21,7 +21,6 @@ using platform::Recordset;
 
 namespace {
 
-constexpr int kReportLogCode = 600;
 constexpr int kFatalError = 35;
 const QString kSourceName = QStringLiteral("Reporter");
 

@@ -17,6 +17,9 @@ class Dialogs;
 
 namespace report_store {
 
+// The code the report store and the report window write their log entries under.
+inline constexpr int kReportLogCode = 600;
+
 // The report store as the report window drives it: the folders and paths (dbDir, reportsPath,
 // contentPath, thumbsPath ...), the open container (thumbsHandle), the data module DM1, and the
 // store's steps of the window's start-up (openReportDatabases), of making a report

@@ -11,12 +11,6 @@ namespace report_store {
 using platform::FieldValue;
 using platform::Recordset;
 
-namespace {
-
-constexpr int kReportLogCode = 600;
-
-} // namespace
-
 int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
 {
     TDM1& dm = session.DM1();

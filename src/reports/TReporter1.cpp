@@ -3,6 +3,7 @@
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
 #include "report_store/store_files.h"
+#include "reports/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
@@ -473,7 +474,7 @@ QString TReporter1::activeCardName() const
 void TReporter1::updateContentActions()
 {
     platform::Recordset& content = dm().report_contentADS;
-    const bool on = content.isOpen() && content.recordCount() > 0;
+    const bool on = holdsRows(content);
     for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
         action(QString::fromLatin1(name))->setEnabled(on);
     action(QStringLiteral("ActionCSVExportfromReport"))->setEnabled(action(QStringLiteral("ActionCreatePDFfromReport"))->isEnabled());

@@ -160,7 +160,7 @@ public:
     int galleryRows = 3;
     int galleryCols = 10;
     int pageSize = 30;
-    int logCode = 600;
+    int logCode = report_store::kReportLogCode;
     QString lastLanguage;
     QString tempDir;
     QString thumbSuffix = QStringLiteral("_thmb");
@@ -240,6 +240,9 @@ private:
     void connectEditors();
     void buildGalleryMenu();
     void connectExportCommands();
+    // The main window's PDF start, its document texts preset from the selected report; false when
+    // the user stopped there.
+    bool beginPdfOfSelectedReport(bool databaseMode);
     // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
     void createPdfOfRow(platform::Recordset* row); // null: no such row, nothing to draw
     void buildRecordMenu();

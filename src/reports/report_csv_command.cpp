@@ -7,6 +7,7 @@
 #include "report_store/TDM1.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
+#include "reports/holds_rows.h"
 
 void TReporter1::ActionCSVExportfromReportExecute()
 {
@@ -16,7 +17,7 @@ void TReporter1::ActionCSVExportfromReportExecute()
         return;
     update();
     platform::Recordset& content = dm().report_contentADS;
-    if (!content.isOpen() || content.recordCount() == 0 || !popupInfo1)
+    if (!holdsRows(content) || !popupInfo1)
         return;
     popupInfo1->showCsvExport(content.fields());
     if (popupInfo1->exec() != QDialog::Accepted)

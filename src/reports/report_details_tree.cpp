@@ -7,6 +7,7 @@
 #include "report_store/TDM1.h"
 #include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "reports/holds_rows.h"
 
 #include <QTreeWidget>
 
@@ -45,7 +46,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* 
     tree->clear();
     sourceFolder.clear();
     platform::Recordset& fileInfo = dm().file_infoADS;
-    if (!content || !content->isOpen() || content->recordCount() == 0 || !fileInfo.isOpen())
+    if (!content || !holdsRows(*content) || !fileInfo.isOpen())
         return;
     // A thumbnail whose source row is gone shows nothing rather than another file's details.
     const QString sourceId = trimmedText(*content, QStringLiteral("originalThumbsDbId"));

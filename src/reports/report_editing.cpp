@@ -3,6 +3,7 @@
 #include "reports/TReporter1.h"
 
 #include "base/text_format.h"
+#include "reports/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 
@@ -11,21 +12,12 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-namespace {
-
-bool hasRows(platform::Recordset& set)
-{
-    return set.isOpen() && set.recordCount() > 0;
-}
-
-} // namespace
-
 // One field of the selected report from its editor, posted directly (the selection is not shown
 // again) and saved; the field's update action goes off.
 void TReporter1::updateReportField(const QString& field, const QString& text, const QString& updateAction)
 {
     platform::Recordset& reports = dm().reportsADS;
-    if (!hasRows(reports))
+    if (!holdsRows(reports))
         return;
     try {
         reports.edit();
@@ -56,7 +48,7 @@ void TReporter1::ActionUpdateReportCommentExecute()
 void TReporter1::ActionUpdateReportExecute()
 {
     platform::Recordset& reports = dm().reportsADS;
-    if (!hasRows(reports))
+    if (!holdsRows(reports))
         return;
     try {
         reports.edit();
@@ -74,7 +66,7 @@ void TReporter1::ActionUpdateReportExecute()
 void TReporter1::ActionUpdateCommentExecute()
 {
     platform::Recordset& content = dm().report_contentADS;
-    if (!hasRows(content))
+    if (!holdsRows(content))
         return;
     try {
         content.edit();
@@ -92,7 +84,7 @@ void TReporter1::ActionUpdateCommentExecute()
 void TReporter1::ActionDeleteReportExecute()
 {
     platform::Recordset& reports = dm().reportsADS;
-    if (!hasRows(reports))
+    if (!holdsRows(reports))
         return;
     {
         platform::ScrollHandlersDetached detached(reports);
@@ -105,7 +97,7 @@ void TReporter1::ActionDeleteReportExecute()
     }
     if (reports.afterScroll)
         reports.afterScroll(reports);
-    if (!reports.isOpen() || reports.recordCount() == 0) {
+    if (!holdsRows(reports)) {
         // No report is left: nothing of the deleted one may stay on show.
         contentModel().reload();
         gallery().initGalleryPages(dm().report_contentADS);
@@ -117,7 +109,7 @@ void TReporter1::ActionDeleteReportExecute()
 void TReporter1::ActionDeleteCommentExecute()
 {
     platform::Recordset& content = dm().report_contentADS;
-    if (!hasRows(content))
+    if (!holdsRows(content))
         return;
     const int id = content.asInteger(QStringLiteral("Id"));
     int answer = 0;

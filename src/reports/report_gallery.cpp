@@ -6,6 +6,7 @@
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
+#include "reports/holds_rows.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -133,7 +134,7 @@ void ReportGallery::showGalleryPage()
 
 void ReportGallery::syncGalleryPage(platform::Recordset& content)
 {
-    if (!content.isOpen() || content.recordCount() == 0)
+    if (!holdsRows(content))
         return;
     const int page = (content.recNo() - 1) / pageSize_ + 1;
     if (pageBar_->value() == page)

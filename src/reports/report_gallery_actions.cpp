@@ -7,6 +7,7 @@
 #include "reports/report_gallery.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
+#include "reports/holds_rows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -93,7 +94,7 @@ CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QStrin
 {
     cellText.clear();
     platform::Recordset& content = dm().report_contentADS;
-    if (!content.isOpen() || content.recordCount() == 0)
+    if (!holdsRows(content))
         return nullptr;
     cellText = getPopupImageName(controlCell);
     bool isNumber = false;

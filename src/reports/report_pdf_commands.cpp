@@ -7,6 +7,7 @@
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
+#include "reports/holds_rows.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbsDbEngine1.h"
@@ -14,15 +15,6 @@
 
 #include <QAction>
 #include <QLabel>
-
-namespace {
-
-bool holdsRows(platform::Recordset& content)
-{
-    return content.isOpen() && content.recordCount() > 0;
-}
-
-} // namespace
 
 void TReporter1::connectExportCommands()
 {
@@ -47,14 +39,19 @@ ExportProgress TReporter1::exportProgress()
     return progress;
 }
 
+bool TReporter1::beginPdfOfSelectedReport(bool databaseMode)
+{
+    platform::Recordset& reports = dm().reportsADS;
+    return seams_.main.beginPdfCommand(databaseMode, reports.asText(QStringLiteral("ReportName")),
+                                       reports.asText(QStringLiteral("ReportComment")));
+}
+
 void TReporter1::ActionCreatePDFfromReportExecute()
 {
     TForm1& main = seams_.main;
     if (!holdsRows(dm().report_contentADS))
         return;
-    platform::Recordset& reports = dm().reportsADS;
-    if (!main.beginPdfCommand(true, reports.asText(QStringLiteral("ReportName")),
-                              reports.asText(QStringLiteral("ReportComment"))))
+    if (!beginPdfOfSelectedReport(true))
         return;
     // The card's caption names the work under way, not the export that ran before it.
     progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
@@ -71,9 +68,7 @@ void TReporter1::RepContActionCreatePDFExecute()
     platform::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
-    platform::Recordset& reports = dm().reportsADS;
-    if (!seams_.main.beginPdfCommand(false, reports.asText(QStringLiteral("ReportName")),
-                                     reports.asText(QStringLiteral("ReportComment"))))
+    if (!beginPdfOfSelectedReport(false))
         return;
     createPdfOfRow(&content);
 }
@@ -87,9 +82,7 @@ void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
     platform::Recordset row;
     row.cloneFrom(content);
     const bool found = row.locate(QStringLiteral("Id"), QString::number(contentId), false);
-    platform::Recordset& reports = dm().reportsADS;
-    if (!seams_.main.beginPdfCommand(false, reports.asText(QStringLiteral("ReportName")),
-                                     reports.asText(QStringLiteral("ReportComment"))))
+    if (!beginPdfOfSelectedReport(false))
         return;
     createPdfOfRow(found ? &row : nullptr);
 }

@@ -4,6 +4,7 @@
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "reports/holds_rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,7 @@ void TReporter1::ReportsDBGridDblClick()
 
 void TReporter1::searchHitChosen(platform::Recordset& hits)
 {
-    if (!hits.isOpen() || hits.recordCount() == 0)
+    if (!holdsRows(hits))
         return;
     // The results were saved when the search ran; a report deleted since then must not make the
     // thumbnail of the same number in whatever report is selected look like the hit.

@@ -8,6 +8,7 @@
 #include "base/string_table.h"
 #include "platform/shell_open.h"
 #include "report_store/TDM1.h"
+#include "reports/holds_rows.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
@@ -25,6 +26,8 @@
 namespace {
 
 const QString kIdField = QStringLiteral("Id");
+// The grid's and the gallery's entries for the original file are on and off together.
+constexpr const char* kOriginalViewActions[] = {"RepActionOrigView", "RepContActionOrigView"};
 
 // FileName and FileExt come from the cache that was examined: only a plain name may be joined to the
 // source folder, never one that climbs out of it or into a folder below.
@@ -52,7 +55,7 @@ QString TReporter1::getExtFromHeader(QByteArrayView firstBytes)
 
 QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QString& folder)
 {
-    if (!dataset || !dataset->isOpen() || dataset->recordCount() == 0)
+    if (!dataset || !holdsRows(*dataset))
         return {};
     // Only this process's own folder: a shared one would let others read or swap the file.
     const QString target = folder.isEmpty() ? seams_.main.privateTempDir() : folder;
@@ -105,13 +108,13 @@ void TReporter1::RepContActionOpenWithExecute()
 void TReporter1::updateOriginalView(platform::Recordset& content, const QString& sourceFolder)
 {
     QString path;
-    if (!sourceFolder.isEmpty() && content.isOpen() && content.recordCount() > 0) {
+    if (!sourceFolder.isEmpty() && holdsRows(content)) {
         const QString name = trimmedField(content, QStringLiteral("FileName"));
         const QString extension = trimmedField(content, QStringLiteral("FileExt"));
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
             path = sourceFolder + name + extension;
     }
-    for (const char* name : {"RepActionOrigView", "RepContActionOrigView"}) {
+    for (const char* name : kOriginalViewActions) {
         QAction* view = action(QString::fromLatin1(name));
         view->setEnabled(!path.isEmpty());
         view->setData(path);
@@ -126,7 +129,7 @@ void TReporter1::RepContActionOrigViewExecute()
         return;
     }
     // The file went away since the row was shown.
-    for (const char* name : {"RepActionOrigView", "RepContActionOrigView"})
+    for (const char* name : kOriginalViewActions)
         action(QString::fromLatin1(name))->setEnabled(false);
 }
 
@@ -160,7 +163,7 @@ void TReporter1::RepImageDblClick()
     main.setThumbView(nullptr);
 
     // The thumbnail the user ended on becomes the current row; the same one leaves the row alone.
-    if (content.isOpen() && content.recordCount() > 0 && view.currentIndex() != content.asInteger(kIdField))
+    if (holdsRows(content) && view.currentIndex() != content.asInteger(kIdField))
         dm().locateRecord(content, kIdField, QString::number(view.currentIndex()));
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kReportLogCode = 600;
-
 // The main window's add and search commands reach the report window through these.
 ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
 {
@@ -18,7 +16,7 @@ ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
         try {
             reporter.openReportDatabases();
         } catch (const std::exception& failure) {
-            logError(main.log(), QString::fromUtf8(failure.what()), kReportLogCode, reporter.store().dbDir);
+            logError(main.log(), QString::fromUtf8(failure.what()), report_store::kReportLogCode, reporter.store().dbDir);
         }
         return reporter.store().databasesOpened ? &reporter.store() : nullptr;
     };

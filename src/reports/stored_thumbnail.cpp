@@ -5,6 +5,7 @@
 #include "platform/recordset.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
+#include "reports/holds_rows.h"
 
 #include <QPainter>
 
@@ -91,7 +92,7 @@ int ShowReportStream(QImage& target, platform::Recordset& content, report_store:
                      LogSink& log, int logCode)
 {
     target = QImage();
-    if (!content.isOpen() || content.recordCount() == 0)
+    if (!holdsRows(content))
         return 0;
     const auto bytes = ExtractReporttoStream(content, container, log, logCode);
     if (!bytes || bytes->isEmpty())

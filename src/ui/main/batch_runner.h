@@ -11,10 +11,10 @@ class BusyState;
 class ThumbList;
 class ProgressSink;
 
-// One walk over the ticked thumbnails, shared by the commands that work on them (extraction now;
-// adding to a report, a PDF or a CSV of the ticked thumbnails next): count the ticked items, choose
-// the folder, hold the busy state, show the wait card for long batches, run one step per item, and
-// hand the written files to the summary.
+// One walk over the ticked thumbnails, shared by the commands that work on them (extraction, adding
+// to reports, a PDF of the ticked thumbnails): count the ticked items, choose the folder, hold the
+// busy state, show the wait card for long batches, run one step per item, and hand the written files
+// to the summary.
 
 // The listed items and which of them are ticked.
 class BatchItems {

@@ -197,21 +197,35 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
     extractThumbnailToFile(itemIndex, -1);
 }
 
-void TForm1::actExtractCheckedExecute()
+bool TForm1::startCheckedCommand()
 {
     if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
-        return;
+        return false;
     stopPageShow();
-    writtenFiles_.clear();
+    return true;
+}
 
-    class OutputFolder final : public BatchFolderChooser {
+BatchResult TForm1::runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step)
+{
+    class AskedFolder final : public BatchFolderChooser {
     public:
-        explicit OutputFolder(TForm1& window) : window_(window) {}
-        std::optional<QString> chooseFolder() override { return window_.chooseOutputFolder(); }
+        explicit AskedFolder(const std::function<std::optional<QString>()>& ask) : ask_(ask) {}
+        std::optional<QString> chooseFolder() override { return ask_(); }
 
     private:
-        TForm1& window_;
+        const std::function<std::optional<QString>()>& ask_;
     };
+    const ThumbListItems items(thumbList_);
+    AskedFolder folder(chooseFolder);
+    return runBatch({items, folder, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
+}
+
+void TForm1::actExtractCheckedExecute()
+{
+    if (!startCheckedCommand())
+        return;
+    writtenFiles_.clear();
+
     // Each ticked thumbnail into the folder; then the index page and the folder, if the user wants them.
     class Extraction final : public BatchStep {
     public:
@@ -244,11 +258,8 @@ void TForm1::actExtractCheckedExecute()
         bool started_ = false;
     };
 
-    const ThumbListItems items(thumbList_);
-    OutputFolder folders(*this);
     Extraction extraction(*this);
-    const BatchResult result =
-        runBatch({items, folders, *waitCard_, busyState(), QStringLiteral("galleryCard")}, extraction);
+    const BatchResult result = runCheckedBatch([this] { return chooseOutputFolder(); }, extraction);
     // A run that wrote nothing has no page to offer, but never ends as if it were complete.
     if (result.outcome == BatchOutcome::Ran && result.written.empty()
         && wantsErrorDetails(seams_.dialogs, strings_, errorList_))

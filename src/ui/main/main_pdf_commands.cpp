@@ -163,23 +163,14 @@ void TForm1::ActionCreatePDFfromSelectedExecute(int itemIndex)
 
 void TForm1::act2PDFCheckedExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
+    if (!startCheckedCommand())
         return;
-    stopPageShow();
 
     // The folder of a PDF command is chosen with its set-up card: one answer for both.
-    class PdfStart final : public BatchFolderChooser {
-    public:
-        explicit PdfStart(TForm1& window) : window_(window) {}
-        std::optional<QString> chooseFolder() override
-        {
-            if (!window_.beginPdfCommand(true, QFileInfo(window_.openCache()->fileName()).fileName(), {}))
-                return std::nullopt;
-            return window_.settings().lastPdfDir;
-        }
-
-    private:
-        TForm1& window_;
+    const auto start = [this]() -> std::optional<QString> {
+        if (!beginPdfCommand(true, QFileInfo(openCache_->fileName()).fileName(), {}))
+            return std::nullopt;
+        return settings_.lastPdfDir;
     };
     // Each ticked thumbnail becomes a row; the document is made from the rows once they are all there.
     class Gathering final : public BatchStep {
@@ -197,11 +188,8 @@ void TForm1::act2PDFCheckedExecute()
     };
 
     ListedRows listed(*openCache_);
-    const ThumbListItems items(thumbList_);
-    PdfStart start(*this);
     Gathering gathering(listed);
-    const BatchResult batch =
-        runBatch({items, start, *waitCard_, busyState(), QStringLiteral("galleryCard")}, gathering);
+    const BatchResult batch = runCheckedBatch(start, gathering);
     if (batch.outcome != BatchOutcome::Ran)
         return;
 

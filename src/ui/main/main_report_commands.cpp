@@ -112,51 +112,42 @@ void TForm1::finishReportAdd()
 
 void TForm1::actAddCheckedtoReportExecute()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
+    if (!startCheckedCommand())
         return;
-    stopPageShow();
 
     // The "folder" of this batch is the choice of reports: asked once, only when something is ticked.
-    class ReportChoiceStep final : public BatchFolderChooser {
-    public:
-        explicit ReportChoiceStep(TForm1& window) : window_(window) {}
-        std::optional<QString> chooseFolder() override
-        {
-            session = window_.startReportStore();
-            if (session)
-                reports = window_.chooseReports(*session);
-            if (!reports)
-                return std::nullopt;
-            return QString();
-        }
-
-        report_store::StoreSession* session = nullptr;
-        std::optional<QList<int>> reports;
-
-    private:
-        TForm1& window_;
+    report_store::StoreSession* session = nullptr;
+    std::optional<QList<int>> reports;
+    const auto chooseReportsOnce = [&]() -> std::optional<QString> {
+        session = startReportStore();
+        if (session)
+            reports = chooseReports(*session);
+        if (!reports)
+            return std::nullopt;
+        return QString();
     };
     class Adding final : public BatchStep {
     public:
-        Adding(TForm1& window, ReportChoiceStep& choice) : window_(window), choice_(choice) {}
+        Adding(TForm1& window, report_store::StoreSession*& session, std::optional<QList<int>>& reports)
+            : window_(window), session_(session), reports_(reports)
+        {
+        }
         std::optional<WrittenFile> run(int item, const QString&) override
         {
-            window_.addItemsToReports(*choice_.session, *choice_.reports, item);
+            window_.addItemsToReports(*session_, *reports_, item);
             return std::nullopt; // nothing is written to a folder: the summary follows the batch
         }
         void finish(const QString&, const std::vector<WrittenFile>&) override {}
 
     private:
         TForm1& window_;
-        ReportChoiceStep& choice_;
+        report_store::StoreSession*& session_;
+        std::optional<QList<int>>& reports_;
     };
 
     errorList_.clear();
-    const ThumbListItems items(thumbList_);
-    ReportChoiceStep choice(*this);
-    Adding adding(*this, choice);
-    const BatchResult result =
-        runBatch({items, choice, *waitCard_, busyState(), QStringLiteral("galleryCard")}, adding);
+    Adding adding(*this, session, reports);
+    const BatchResult result = runCheckedBatch(chooseReportsOnce, adding);
     if (result.outcome == BatchOutcome::Ran)
         finishReportAdd();
 }

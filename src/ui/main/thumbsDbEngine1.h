@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+struct BatchResult;
+class BatchStep;
 class CategoryButtons;
 struct DisplayImages;
 class GalleryCard;
@@ -278,6 +280,12 @@ private:
     // Commands on the listed thumbnails: enabled once a listing fills the list, disabled when it empties
     // or the cache closes.
     void enableWhileListed(const QList<QAction*>& commands);
+    // The start every command on the ticked thumbnails shares: false, doing nothing, unless the gallery
+    // is shown over an open cache and the program is idle; true once the page show is stopped.
+    bool startCheckedCommand();
+    // One walk over the ticked thumbnails of the list, on the gallery's wait card; `chooseFolder` is
+    // asked once, only when something is ticked, and nothing when it answers nothing.
+    BatchResult runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step);
     void setupThumbView();
     void setupFileInfo();
     void setupPdfCommands();

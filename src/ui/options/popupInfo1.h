@@ -53,7 +53,7 @@ public:
     explicit TpopupInfo1(OptionsWindowSeams seams, QWidget* parent = nullptr);
     ~TpopupInfo1() override;
 
-    // The open cache's information: its type name chooses the rows of its kind.
+    // The open cache's information: its generation chooses the rows of its kind.
     void showFileInfo(FileGeneration generation, const TfileInfo& info);
     // `title` heads the list; every non-empty line becomes one row under it, unchanged.
     void showErrors(const QString& title, const QStringList& lines);
