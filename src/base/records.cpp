@@ -213,44 +213,26 @@ const RecordNames* TaList::namesIfAny() const
     return side && side->given ? side : nullptr;
 }
 
-QString TaList::name() const
+QString TaList::nameField(QString RecordNames::*field, const QString& absent) const
 {
     const RecordNames* names = namesIfAny();
-    return names ? names->name : nameOfKind(entryKind);
+    return names ? names->*field : absent;
 }
 
-void TaList::setName(const QString& name)
+void TaList::setNameField(QString RecordNames::*field, const QString& value, const QString& absent)
 {
-    if (!namesIfAny() && name == nameOfKind(entryKind))
+    // A record without names keeps none while what it is given is what it would show anyway.
+    if (!namesIfAny() && value == absent)
         return;
-    names().name = name;
+    names().*field = value;
 }
 
-QString TaList::path() const
-{
-    const RecordNames* names = namesIfAny();
-    return names ? names->path : QString();
-}
-
-void TaList::setPath(const QString& path)
-{
-    if (!namesIfAny() && path.isEmpty())
-        return;
-    names().path = path;
-}
-
-QString TaList::streamName() const
-{
-    const RecordNames* names = namesIfAny();
-    return names ? names->streamName : QString();
-}
-
-void TaList::setStreamName(const QString& streamName)
-{
-    if (!namesIfAny() && streamName.isEmpty())
-        return;
-    names().streamName = streamName;
-}
+QString TaList::name() const { return nameField(&RecordNames::name, nameOfKind(entryKind)); }
+void TaList::setName(const QString& name) { setNameField(&RecordNames::name, name, nameOfKind(entryKind)); }
+QString TaList::path() const { return nameField(&RecordNames::path, {}); }
+void TaList::setPath(const QString& path) { setNameField(&RecordNames::path, path, {}); }
+QString TaList::streamName() const { return nameField(&RecordNames::streamName, {}); }
+void TaList::setStreamName(const QString& streamName) { setNameField(&RecordNames::streamName, streamName, {}); }
 
 bool TaList::isIndexEntry() const
 {
@@ -274,11 +256,7 @@ QString TaList::nameText(const QString& noImageText) const
 
 QString TaList::extensionText() const
 {
-    if (extension_ == kOtherExtension) {
-        const RecordNames* names = namesIfAny();
-        return names ? names->extension : QString();
-    }
-    return kExtensions[extension_];
+    return extension_ == kOtherExtension ? nameField(&RecordNames::extension, {}) : kExtensions[extension_];
 }
 
 void TaList::setExtensionText(const QString& extension)

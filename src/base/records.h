@@ -61,12 +61,7 @@ public:
 
     // The side part; null until it is made.
     const Side* side() const { return block_ ? &block_->side : nullptr; }
-    Side& madeSide()
-    {
-        if (!block_)
-            block_ = std::make_unique<Block>();
-        return block_->side;
-    }
+    Side& madeSide() { return madeBlock().side; }
 
 private:
     struct Shown {
@@ -80,13 +75,18 @@ private:
         Side side;
         std::unique_ptr<Shown> shown;
     };
-    Shown& made()
+    Block& madeBlock()
     {
         if (!block_)
             block_ = std::make_unique<Block>();
-        if (!block_->shown)
-            block_->shown = std::make_unique<Shown>();
-        return *block_->shown;
+        return *block_;
+    }
+    Shown& made()
+    {
+        Block& block = madeBlock();
+        if (!block.shown)
+            block.shown = std::make_unique<Shown>();
+        return *block.shown;
     }
     const Shown& shown() const
     {
@@ -197,6 +197,9 @@ private:
     bool timeInSlots() const { return hasFileTime_ && !fileTimeAside_; }
     RecordNames& names();
     const RecordNames* namesIfAny() const;
+    // One of the names, or what a record without names shows in its place.
+    QString nameField(QString RecordNames::*field, const QString& absent) const;
+    void setNameField(QString RecordNames::*field, const QString& value, const QString& absent);
 
     std::array<quint32, kIndexSizeCount> slots_{};
     int number_ = 0;

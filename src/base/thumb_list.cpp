@@ -36,8 +36,8 @@ QString ThumbListItem::subItem(int column) const
 QStringList ThumbListItem::subItemTexts() const
 {
     QStringList texts = storedTexts.toList();
-    if (record && record->listsDateColumn() && texts.size() > 1)
-        texts[1] = record->dateText();
+    if (texts.size() > 1)
+        texts[1] = subItem(1);
     return texts;
 }
 

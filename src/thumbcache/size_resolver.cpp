@@ -75,10 +75,10 @@ quint32 idxSizes(IndexVersion version, const TaList& record, const QString& fold
     quint32 result = 0;
     const auto table = sizeTable(version);
     for (size_t i = 0; i < table.size(); ++i) {
-        const quint32 offset = record.sizeOffset(static_cast<int>(i));
+        const int sizeIndex = static_cast<int>(i);
+        const quint32 offset = record.sizeOffset(sizeIndex);
         if (offset == 0)
             continue;
-        const int sizeIndex = static_cast<int>(i);
         testedPath = presence ? presence->path(sizeIndex) : cacheFileName(version, folder, sizeIndex, indexFileName);
         const bool found = presence ? presence->exists(sizeIndex) : isCacheFile(testedPath);
         if (!found)

@@ -115,11 +115,6 @@ quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size)
     return record.sizeOffsetSlot(sizeIndexOf(version, size));
 }
 
-quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size)
-{
-    return record.sizeOffset(sizeIndexOf(version, size));
-}
-
 quint32 sizeOffsetOf(const TaList& record, CacheSize size)
 {
     const auto version = indexLayoutOfEntryKind(record.entryKind);

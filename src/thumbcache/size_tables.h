@@ -22,7 +22,6 @@ QString sizesText(const TaList& record, const QString& noImageText);
 int sizeIndexOf(IndexVersion version, CacheSize size);
 // The offset a record of `version` keeps for `size`; throws std::out_of_range for a size the version lacks.
 quint32& sizeOffsetOf(TaList& record, IndexVersion version, CacheSize size);
-quint32 sizeOffsetOf(const TaList& record, IndexVersion version, CacheSize size);
 // The offset a listed index entry keeps for `size`, by the entry's own version; 0 for none.
 quint32 sizeOffsetOf(const TaList& record, CacheSize size);
 
