@@ -311,3 +311,41 @@ TEST(CacheFileScanner, ReportsProgressByTimeNotPerEntry)
     EXPECT_LT(bench.progress.calls.size(), 200u);
     EXPECT_EQ(bench.progress.ends(), 1);
 }
+
+TEST(CacheFileScanner, StopsAtTheListsCeilingKeepsWhatItListedAndSaysWhere)
+{
+    struct Case {
+        CacheLayout layout;
+        thumbcache_builder::Generation generation;
+        const char* scanner;
+    };
+    const Case cases[] = {
+        {CacheLayout::Win7, thumbcache_builder::Generation::Win7, "ReadWin7File"},
+        {CacheLayout::Win8, thumbcache_builder::Generation::Win10, "ReadWin8File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scanner);
+        CacheFile cache(c.generation);
+        std::vector<qint64> at;
+        for (quint64 hash = 1; hash <= 5; ++hash)
+            at.push_back(cache.add(entry(hash, thumbcache_builder::fakePng(100))));
+        for (const int ceiling : {3, 5}) {
+            SCOPED_TRACE(ceiling);
+            EngineBench bench;
+            bench.list.setCeiling(ceiling);
+            const int listed = scan(c.layout, bench, cache.bytes());
+            const int expected = std::min(ceiling, 5);
+            EXPECT_EQ(listed, expected);
+            ASSERT_EQ(bench.list.count(), expected);
+            EXPECT_EQ(bench.record(expected - 1).hash, static_cast<quint64>(expected)) << "the first ones, in order";
+            EXPECT_EQ(bench.progress.ends(), 1);
+            const QString why = QStringLiteral("listing stopped at 3 entries, the most one listing holds; the "
+                                               "entries from offset %1 on were not listed")
+                                    .arg(at[3]);
+            EXPECT_EQ(bench.log.contains(why), ceiling < 5);
+            if (ceiling < 5) {
+                EXPECT_TRUE(bench.log.contains(QString::fromLatin1(c.scanner)));
+            }
+        }
+    }
+}
