@@ -9,6 +9,7 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "platform/heap_policy.h"
 #include "ui/gallery/sort_panel.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::keepFreedHeapForReuse(); // as the program does at start
     const int items = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ThumbList list;

@@ -95,7 +95,7 @@ void ThumbList::sort(const std::function<bool(const ThumbListItem&, const ThumbL
     std::stable_sort(items_.begin(), items_.end(), less);
 }
 
-bool ThumbList::arrange(const std::vector<int>& order)
+bool ThumbList::arrange(std::span<const int> order)
 {
     if (order.size() != items_.size())
         return false;

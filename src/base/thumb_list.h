@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The stored texts of an item's columns after its caption. The items of one listing mostly show the
@@ -102,7 +103,7 @@ public:
     void sort(const std::function<bool(const ThumbListItem&, const ThumbListItem&)>& less);
     // Puts the items in a new order: the item at `order[i]` becomes item i. `order` must name every
     // index once; otherwise nothing moves and false is returned.
-    bool arrange(const std::vector<int>& order);
+    bool arrange(std::span<const int> order);
 
     QString hint;                      // the list's hint text
     std::function<void()> onChanged;   // called when an update bracket closes or the list is cleared

@@ -149,10 +149,10 @@ const QString& subItemText(const ThumbListItem& item, int index)
 // loop that only loads keeps many of them on their way at once, and what `where` names for an item a
 // few places ahead is asked for early.
 template <typename Value, typename Read, typename Where>
-std::vector<Value> gather(const ThumbList& list, Read read, Where where)
+SortScratch<Value> gather(const ThumbList& list, Read read, Where where)
 {
     constexpr int kAhead = 16;
-    std::vector<Value> values(static_cast<size_t>(list.count()));
+    SortScratch<Value> values(static_cast<size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         if (i + kAhead < list.count())
             __builtin_prefetch(where(list.item(i + kAhead)));
@@ -194,9 +194,9 @@ DigitTextKey fileTimeKey(FileTime fileTime)
 }
 
 template <typename Value>
-std::vector<int> orderByDigitTexts(const std::vector<Value>& values, DigitTextKey (*keyOf)(Value), bool ascending)
+SortOrder orderByDigitTexts(const SortScratch<Value>& values, DigitTextKey (*keyOf)(Value), bool ascending)
 {
-    std::vector<SortEntry> entries(values.size());
+    SortScratch<SortEntry> entries(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         const DigitTextKey key = keyOf(values[i]);
         entries[i] = sortEntry(key.major, key.low, static_cast<int>(i), ascending);
@@ -210,7 +210,7 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
 {
     if (column < 0 || list.count() < 2)
         return; // every item compares level: a stable sort moves nothing
-    std::vector<int> order;
+    SortOrder order;
     if (column == 0) {
         order = orderByNumbers(gather<qint64>(list, runningNumberKey, recordNumbers), ascending);
     } else if (column == 1 && isIndex(generation)) {

@@ -42,6 +42,10 @@ int threadCount(size_t count)
 template <typename Work>
 void forEachPart(size_t parts, Work work)
 {
+    if (parts == 1) {
+        work(0); // the many small groups of a text sort: no thread, nothing to gather
+        return;
+    }
     std::vector<std::exception_ptr> failures(parts);
     const auto run = [&](size_t part) {
         try {
@@ -116,9 +120,9 @@ void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
     sortOnThreads(entries, threads >= 4 ? 2 : 1);
 }
 
-std::vector<int> indexesOf(std::span<const SortEntry> entries)
+SortOrder indexesOf(std::span<const SortEntry> entries)
 {
-    std::vector<int> order(entries.size());
+    SortOrder order(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         order[i] = indexOf(entries[i]);
     return order;
@@ -166,7 +170,7 @@ class TextOrder {
 public:
     TextOrder(std::span<const TextView> texts, bool ascending) : texts_(texts), ascending_(ascending) {}
 
-    std::vector<int> run()
+    SortOrder run()
     {
         entries_.resize(texts_.size());
         for (size_t i = 0; i < entries_.size(); ++i)
@@ -232,11 +236,18 @@ private:
     void split(TextGroup group, std::vector<TextGroup>& pending, int threads)
     {
         const std::span<SortEntry> part(entries_.data() + group.begin, group.size());
-        // A prefix every text of the group shares (a folder, say) is stepped over at once; where there is
-        // none, the first few texts tell.
-        group.depth += commonLength(part, group.depth, threads);
-        while (fill(part, group.depth, threads) && moreFollow(part.front(), ascending_))
+        // A prefix every text of the group shares (a folder, say) is stepped over at once. A few texts
+        // spread through the group tell how long it is likely to be; the pass that takes the chunks past
+        // it also checks it, and only where a text the few missed turns away sooner is a second needed.
+        const qsizetype likely = likelySharedLength(part, group.depth);
+        Chunks chunks = fill(part, group.depth, likely, threads);
+        if (chunks.shared < likely)
+            chunks = fill(part, group.depth, chunks.shared, threads);
+        group.depth += chunks.shared;
+        while (chunks.level && moreFollow(part.front(), ascending_)) {
             group.depth += kChunkUnits;
+            chunks = fill(part, group.depth, 0, threads);
+        }
         sortEntriesInPlace(part, threads);
         for (size_t run = 0; run < part.size();) {
             size_t runEnd = run + 1;
@@ -248,72 +259,86 @@ private:
         }
     }
 
-    // Gives every entry its chunk at `depth`; whether all came out level.
-    bool fill(std::span<SortEntry> part, qsizetype depth, int threads)
+    // How many units from `depth` on `text` shares with `reference`, folded, up to `limit`.
+    static qsizetype sharedUnits(const TextView& text, const TextView& reference, qsizetype depth, qsizetype limit)
     {
+        limit = std::min(limit, text.size - depth);
+        const char16_t* units = text.units + depth;
+        const char16_t* against = reference.units + depth;
+        qsizetype at = 0;
+        while (at < limit && (units[at] == against[at] || foldAsciiLetter(units[at]) == foldAsciiLetter(against[at])))
+            ++at;
+        return at;
+    }
+
+    // How many units from `depth` on a few texts spread through the group share with its first. No
+    // fewer than all of them share.
+    qsizetype likelySharedLength(std::span<const SortEntry> part, qsizetype depth) const
+    {
+        constexpr size_t kSampled = 32;
+        const TextView& reference = textOf(part.front());
+        qsizetype shared = reference.size - depth;
+        const size_t step = std::max<size_t>(1, part.size() / kSampled);
+        for (size_t i = step; i < part.size() && shared > 0; i += step)
+            shared = sharedUnits(textOf(part[i]), reference, depth, shared);
+        return std::max<qsizetype>(shared, 0);
+    }
+
+    struct Chunks {
+        bool level = false;     // every entry's chunk came out level
+        qsizetype shared = 0; // units from the depth on that every text shares with the group's first
+    };
+
+    // Gives every entry its chunk `past` units beyond `depth`, and finds how many of those `past` units
+    // every text shares with the group's first: where all of them, the chunks are the ones after the
+    // shared prefix.
+    Chunks fill(std::span<SortEntry> part, qsizetype depth, qsizetype past, int threads)
+    {
+        const TextView reference = textOf(part.front());
         std::array<bool, kMostThreads> level{};
         std::array<SortEntry, kMostThreads> first{};
+        std::array<qsizetype, kMostThreads> shared{};
         forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
             bool allLevel = true;
+            qsizetype sharedHere = past;
             for (size_t i = begin; i < end; ++i) {
-                prefetchText(part, i, end, depth);
+                prefetchText(part, i, end, depth, past + kChunkUnits);
                 const int index = indexOf(part[i]);
-                part[i] = chunkEntry(texts_[static_cast<size_t>(index)], depth, index, ascending_);
+                const TextView& text = texts_[static_cast<size_t>(index)];
+                if (sharedHere > 0)
+                    sharedHere = sharedUnits(text, reference, depth, sharedHere);
+                part[i] = chunkEntry(text, depth + past, index, ascending_);
                 allLevel = allLevel && sameKey(part[i], part[begin]);
             }
             level[slice] = allLevel;
             first[slice] = part[begin];
+            shared[slice] = sharedHere;
         });
         const size_t slices = rangeCount(part.size(), threads);
-        for (size_t slice = 0; slice < slices; ++slice) {
-            if (!level[slice] || !sameKey(first[slice], first[0]))
-                return false;
-        }
-        return true;
-    }
-
-    // How many units from `depth` on every text of the group shares with the first, folded.
-    qsizetype commonLength(std::span<const SortEntry> part, qsizetype depth, int threads) const
-    {
-        const TextView& reference = textOf(part.front());
-        std::array<qsizetype, kMostThreads> common{};
-        forEachRange(part.size(), threads, [&](size_t slice, size_t begin, size_t end) {
-            qsizetype shared = reference.size - depth;
-            for (size_t i = begin; i < end && shared > 0; ++i) {
-                prefetchText(part, i, end, depth, shared);
-                const TextView& text = textOf(part[i]);
-                const qsizetype limit = std::min(shared, text.size - depth);
-                const char16_t* units = text.units + depth;
-                const char16_t* against = reference.units + depth;
-                qsizetype at = 0;
-                while (at < limit && (units[at] == against[at] || foldAsciiLetter(units[at]) == foldAsciiLetter(against[at])))
-                    ++at;
-                shared = at;
-            }
-            common[slice] = shared;
-        });
-        const auto slices = static_cast<std::ptrdiff_t>(rangeCount(part.size(), threads));
-        return *std::min_element(common.begin(), common.begin() + slices);
+        Chunks chunks{true, *std::min_element(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(slices))};
+        for (size_t slice = 0; slice < slices; ++slice)
+            chunks.level = chunks.level && level[slice] && sameKey(first[slice], first[0]);
+        return chunks;
     }
 
     std::span<const TextView> texts_;
     bool ascending_;
-    std::vector<SortEntry> entries_;
+    SortScratch<SortEntry> entries_;
 };
 
 // Running numbers are 32-bit: a number and an index fit one word, and four stable passes of a byte each
 // over the number leave the words in order, level numbers in list order, with half the memory of
 // entries and no comparisons at all.
-std::vector<int> orderBySmallNumbers(std::span<const qint64> keys, bool ascending)
+SortOrder orderBySmallNumbers(std::span<const qint64> keys, bool ascending)
 {
-    std::vector<quint64> words(keys.size());
+    SortScratch<quint64> words(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         quint32 biased = static_cast<quint32>(keys[i]) ^ 0x80000000u;
         if (!ascending)
             biased = ~biased;
         words[i] = (quint64{biased} << 32) | i;
     }
-    std::vector<quint64> other(words.size());
+    SortScratch<quint64> other(words.size());
     for (int shift = 32; shift < 64; shift += 8) {
         std::array<size_t, 256> counts{};
         for (const quint64 word : words)
@@ -327,7 +352,7 @@ std::vector<int> orderBySmallNumbers(std::span<const qint64> keys, bool ascendin
             other[counts[(word >> shift) & 0xFF]++] = word;
         words.swap(other);
     }
-    std::vector<int> order(words.size());
+    SortOrder order(words.size());
     for (size_t i = 0; i < words.size(); ++i)
         order[i] = static_cast<int>(words[i] & kIndexMask);
     return order;
@@ -344,20 +369,20 @@ SortEntry sortEntry(quint64 major, quint32 low, int index, bool ascending)
     return {major, (quint64{low} << 32) | static_cast<quint32>(index)};
 }
 
-std::vector<int> orderOfEntries(std::vector<SortEntry> entries)
+SortOrder orderOfEntries(SortScratch<SortEntry> entries)
 {
     sortEntriesInPlace(entries, threadCount(entries.size()));
     return indexesOf(entries);
 }
 
-std::vector<int> orderByNumbers(std::span<const qint64> keys, bool ascending)
+SortOrder orderByNumbers(std::span<const qint64> keys, bool ascending)
 {
     const bool small = std::all_of(keys.begin(), keys.end(), [](qint64 key) {
         return key >= std::numeric_limits<qint32>::min() && key <= std::numeric_limits<qint32>::max();
     });
     if (small && keys.size() <= std::numeric_limits<quint32>::max())
         return orderBySmallNumbers(keys, ascending);
-    std::vector<SortEntry> entries(keys.size());
+    SortScratch<SortEntry> entries(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         // The sign bit turned round makes the unsigned order the signed one.
         const quint64 biased = static_cast<quint64>(keys[i]) ^ (quint64{1} << 63);
@@ -387,7 +412,7 @@ DigitTextKey digitTextKey(bool present, qint64 value, int minimumDigits)
     return {(kind << 62) | (padded >> 2), static_cast<quint32>(((padded & 3) << 5) | static_cast<quint64>(digits))};
 }
 
-std::vector<int> orderByTexts(std::span<const TextView> texts, bool ascending)
+SortOrder orderByTexts(std::span<const TextView> texts, bool ascending)
 {
     return TextOrder(texts, ascending).run();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/large_pages.h"
+
 #include <QtGlobal>
 
 #include <span>
-#include <vector>
 
 // The orders the sort box needs on a million items, each computed from keys read once into plain
 // numbers, so that sorting touches no text and no record: every entry is a key of two words compared as
@@ -24,11 +25,19 @@ struct SortEntry {
 // turns the key round, not the index, so that level keys keep their list order either way.
 SortEntry sortEntry(quint64 major, quint32 low, int index, bool ascending);
 
+// The arrays a sort fills and lets go: large pages where the system has them, so that a first sort
+// does not pay a page fault per four kilobytes of them.
+template <typename T>
+using SortScratch = platform::LargeVector<T>;
+
+// Item indexes in their new order.
+using SortOrder = SortScratch<int>;
+
 // The item indexes of the entries in ascending order; sorts on a few threads when there are many.
-std::vector<int> orderOfEntries(std::vector<SortEntry> entries);
+SortOrder orderOfEntries(SortScratch<SortEntry> entries);
 
 // The items in the order of a signed number each.
-std::vector<int> orderByNumbers(std::span<const qint64> keys, bool ascending);
+SortOrder orderByNumbers(std::span<const qint64> keys, bool ascending);
 
 // The key of a text of decimal digits, as the text itself orders: the empty text, a minus sign before
 // the digits, the digits themselves (leading zeros and all, at most 19). The text of a value given with at
@@ -54,4 +63,4 @@ struct TextView {
 // The items in text order as compareText orders: "a" to "z" folded onto "A" to "Z", other code units
 // compared as they are, a text that is a leading part of the other first. The texts must stay alive and
 // unchanged until this returns.
-std::vector<int> orderByTexts(std::span<const TextView> texts, bool ascending);
+SortOrder orderByTexts(std::span<const TextView> texts, bool ascending);

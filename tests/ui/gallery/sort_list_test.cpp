@@ -285,6 +285,20 @@ std::vector<ListCase> awkwardLists()
         list.add(nullptr, {});
     }, {0, 1, 2}, {"winXP", "winVidx", "win10idx"}});
 
+    // The sort steps over a prefix that a few texts spread through a group share; texts between them
+    // that leave that prefix sooner, or end inside it, must still take their places.
+    cases.push_back({"a shared folder that a few texts leave sooner", [](ThumbList& list) {
+        const QString folder = QStringLiteral("C:\\Users\\examiner\\Pictures\\Holiday 2019\\");
+        const QStringList sooner{folder.left(34), folder.left(20) + QStringLiteral("x"), folder.toLower(),
+                                 folder.left(39) + QStringLiteral("8\\IMG_1.JPG"), QStringLiteral("C"), QString()};
+        for (int i = 0; i < 3000; ++i) {
+            QString name = folder + (i % 13 == 5 ? QStringLiteral("IMG") : QStringLiteral("IMG_%1.JPG").arg(i * 7919 % 500));
+            if (i % 97 == 41)
+                name = sooner.at(i / 97 % sooner.size());
+            addRecord(list, i, {name}, std::nullopt, std::nullopt);
+        }
+    }, {1}, {"winXP"}});
+
     cases.push_back({"a list long enough to be sorted on several threads", [](ThumbList& list) {
         std::mt19937 random(5);
         const QStringList folders{"C:\\Users\\examiner\\Pictures\\", "c:\\users\\EXAMINER\\pictures\\holiday\\", "D:\\", ""};
@@ -345,7 +359,7 @@ TEST(SortOrder, ArrangingRefusesAnOrderThatDoesNotNameEveryItemOnce)
         EXPECT_FALSE(list.arrange(order));
         EXPECT_EQ(captionsOf(list), (QStringList{"1", "2", "3"}));
     }
-    EXPECT_TRUE(list.arrange({2, 0, 1}));
+    EXPECT_TRUE(list.arrange(std::vector<int>{2, 0, 1}));
     EXPECT_EQ(captionsOf(list), (QStringList{"3", "1", "2"}));
 }
 
