@@ -27,7 +27,6 @@ namespace {
 
 const QString kSourceName = QStringLiteral("thumbCache");
 const QString kFunctionName = QStringLiteral("extractListItem");
-const QString kXpFunctionName = QStringLiteral("ExtractThumbnail14");
 constexpr int kNoImageText = Text::NoImage;
 
 QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, ItemOutput& output,
@@ -83,10 +82,10 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& outpu
     if (jpeg.isEmpty())
         return false;
     // A failed write is logged as the reader's own extraction logs it.
-    const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, 6312, kXpFunctionName};
+    const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, 6312, kExtractThumbnail14Function};
     return guardedVoid(site, [&] {
         output.copyRange(platform::MemoryByteSource(jpeg), 0, jpeg.size(), placed,
-                         {kSourceName, kXpFunctionName, 6265, 6265, 6265, 6265});
+                         {kSourceName, kExtractThumbnail14Function, 6265, 6265, 6265, 6265});
     });
 }
 

@@ -4,6 +4,7 @@
 #include "locator/locator_host.h"
 #include "ui/widgets/activity_indicator.h"
 #include "ui/widgets/image_list.h"
+#include "ui/widgets/named.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,13 +27,6 @@ TfileLocator1* fileLocator1 = nullptr;
 using locator::ResultRecord;
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* boldLabel(QWidget* parent, const char* name)
 {

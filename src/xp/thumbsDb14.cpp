@@ -269,18 +269,16 @@ QByteArray encodedThumbnail(EngineContext& ctx, TcatalogState& state, const QStr
     return jpeg;
 }
 
-const QString kExtractFunction = QStringLiteral("ExtractThumbnail14");
-
 } // namespace
 
 bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& outputPath,
                         const QString& streamName)
 {
-    return guarded(site(ctx, fileName, 6312, kExtractFunction), false, [&] {
-        const QByteArray jpeg = encodedThumbnail(ctx, state, fileName, streamName, kExtractFunction);
+    return guarded(site(ctx, fileName, 6312, kExtractThumbnail14Function), false, [&] {
+        const QByteArray jpeg = encodedThumbnail(ctx, state, fileName, streamName, kExtractThumbnail14Function);
         QString error;
         if (!platform::writeNewFile(outputPath, jpeg, &error))
-            throw Exception(ErrorTag::ioFailure, kSource, 6265, kExtractFunction, error);
+            throw Exception(ErrorTag::ioFailure, kSource, 6265, kExtractThumbnail14Function, error);
         return true;
     });
 }
@@ -288,6 +286,6 @@ bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString&
 QByteArray ExtractThumbnailBytes14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                                    const QString& streamName)
 {
-    return guarded(site(ctx, fileName, 6312, kExtractFunction), QByteArray(),
-                   [&] { return encodedThumbnail(ctx, state, fileName, streamName, kExtractFunction); });
+    return guarded(site(ctx, fileName, 6312, kExtractThumbnail14Function), QByteArray(),
+                   [&] { return encodedThumbnail(ctx, state, fileName, streamName, kExtractThumbnail14Function); });
 }

@@ -66,6 +66,9 @@ QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& 
 bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                         const QString& outputPath, const QString& streamName);
 
+// The routine name XP extraction failures are logged under, whichever route writes the bytes.
+inline const QString kExtractThumbnail14Function = QStringLiteral("ExtractThumbnail14");
+
 // The bytes ExtractThumbnail14 writes, failures logged as it logs them; empty when it would write nothing.
 QByteArray ExtractThumbnailBytes14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                                    const QString& streamName);

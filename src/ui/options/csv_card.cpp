@@ -5,6 +5,7 @@
 #include "export/csv/csv_export.h"
 #include "platform/recordset.h"
 #include "ui/options/radio_group.h"
+#include "ui/widgets/named.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,13 +21,6 @@ namespace {
 constexpr int kBottomPanelHeight = 100;
 constexpr int kBottomTopPanelHeight = 52;
 constexpr int kFieldRole = Qt::UserRole;
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "base/string_table.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/radio_group.h"
+#include "ui/widgets/named.h"
 
 #include <algorithm>
 
@@ -34,13 +35,6 @@ QLabel* headingLabel(const char* name, QWidget* parent)
     bold.setBold(true);
     label->setFont(bold);
     return label;
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QLineEdit* passwordEdit(const char* name, QWidget* parent)

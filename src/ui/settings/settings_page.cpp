@@ -8,6 +8,7 @@
 #include "ui/settings/settings_store.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
+#include "ui/widgets/named.h"
 
 #include <QAction>
 #include <QFrame>
@@ -19,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QString secondsText(const StringTable& t, int position)
 {
