@@ -285,7 +285,7 @@ private:
     }
 
     struct Chunks {
-        bool level = false;     // every entry's chunk came out level
+        bool level = false;   // every entry's chunk came out level
         qsizetype shared = 0; // units from the depth on that every text shares with the group's first
     };
 
