@@ -4,6 +4,7 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "ui/gallery/sort_order.h"
+#include "ui/gallery/sort_threads.h"
 
 #include <QStringList>
 
@@ -146,18 +147,22 @@ const QString& subItemText(const ThumbListItem& item, int index)
 }
 
 // What `read` gives for every item, in list order. The items' records and texts lie all over memory; a
-// loop that only loads keeps many of them on their way at once, and what `where` names for an item a
-// few places ahead is asked for early.
+// loop that only loads keeps many of them on their way at once, what `where` names for an item a few
+// places ahead is asked for early, and a long list is read in a few slices side by side.
 template <typename Value, typename Read, typename Where>
 SortScratch<Value> gather(const ThumbList& list, Read read, Where where)
 {
-    constexpr int kAhead = 16;
-    SortScratch<Value> values(static_cast<size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i) {
-        if (i + kAhead < list.count())
-            __builtin_prefetch(where(list.item(i + kAhead)));
-        values[static_cast<size_t>(i)] = read(list.item(i));
-    }
+    constexpr size_t kAhead = 16;
+    const auto count = static_cast<size_t>(list.count());
+    SortScratch<Value> values(count);
+    const auto itemAt = [&list](size_t at) -> const ThumbListItem& { return list.item(static_cast<int>(at)); };
+    sort_threads::forEachRange(count, sort_threads::threadCount(count), [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i + kAhead < end)
+                __builtin_prefetch(where(itemAt(i + kAhead)));
+            values[i] = read(itemAt(i));
+        }
+    });
     return values;
 }
 
