@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 using namespace platform;
 
 // An array grows through the sizes served by the ordinary heap into those served in large pages and
@@ -38,5 +43,25 @@ TEST(LargePages, ALargeArrayStartsOnALargePageBoundary)
 {
     const LargeVector<char> large(std::size_t{5} << 20);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.data()) % (std::size_t{2} << 20), 0u);
+}
+
+// Freeing gives back every page the array took, the rounding up to whole large pages included: a block
+// left partly mapped would stay with the program after every sort.
+TEST(LargePages, AFreedLargeArrayLeavesNoPageBehind)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t taken = std::size_t{6} << 20; // 5 MiB and a byte, in whole large pages
+    std::uintptr_t start = 0;
+    {
+        const LargeVector<char> large((std::size_t{5} << 20) + 1);
+        start = reinterpret_cast<std::uintptr_t>(large.data());
+    }
+    std::size_t stillMapped = 0;
+    unsigned char resident = 0;
+    for (std::size_t offset = 0; offset < taken; offset += page) {
+        if (mincore(reinterpret_cast<void*>(start + offset), page, &resident) == 0)
+            ++stillMapped;
+    }
+    EXPECT_EQ(stillMapped, 0u);
 }
 #endif

@@ -79,7 +79,7 @@ SortEntry chunkEntry(const TextView& text, qsizetype depth, int index, bool asce
         const qsizetype at = depth + k;
         chunk = (chunk << 16) | (at < text.size ? foldAsciiLetter(text.units[at]) : 0u);
     }
-    const auto remaining = static_cast<quint32>(std::min<qsizetype>(text.size - depth, kMoreFollow));
+    const auto remaining = static_cast<quint32>(std::clamp<qsizetype>(text.size - depth, 0, kMoreFollow));
     return sortEntry(chunk, remaining, index, ascending);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 #include <optional>
 #include <random>
@@ -286,18 +287,27 @@ std::vector<ListCase> awkwardLists()
     }, {0, 1, 2}, {"winXP", "winVidx", "win10idx"}});
 
     // The sort steps over a prefix that a few texts spread through a group share; texts between them
-    // that leave that prefix sooner, or end inside it, must still take their places.
-    cases.push_back({"a shared folder that a few texts leave sooner", [](ThumbList& list) {
-        const QString folder = QStringLiteral("C:\\Users\\examiner\\Pictures\\Holiday 2019\\");
-        const QStringList sooner{folder.left(34), folder.left(20) + QStringLiteral("x"), folder.toLower(),
-                                 folder.left(39) + QStringLiteral("8\\IMG_1.JPG"), QStringLiteral("C"), QString()};
-        for (int i = 0; i < 3000; ++i) {
-            QString name = folder + (i % 13 == 5 ? QStringLiteral("IMG") : QStringLiteral("IMG_%1.JPG").arg(i * 7919 % 500));
-            if (i % 97 == 41)
-                name = sooner.at(i / 97 % sooner.size());
-            addRecord(list, i, {name}, std::nullopt, std::nullopt);
-        }
-    }, {1}, {"winXP"}});
+    // that leave that prefix sooner, or end inside it, must still take their places, in a list short
+    // enough for one thread and in one long enough for several, where such a text lies in a later slice.
+    const QString folder = QStringLiteral("C:\\Users\\examiner\\Pictures\\Holiday 2019\\");
+    const auto sharedFolder = [folder](int items, std::map<int, QString> leavers) {
+        return [folder, items, leavers](ThumbList& list) {
+            for (int i = 0; i < items; ++i) {
+                const auto leaver = leavers.find(i);
+                const QString name = leaver != leavers.end() ? leaver->second
+                    : folder + (i % 13 == 5 ? QStringLiteral("IMG") : QStringLiteral("IMG_%1.JPG").arg(i * 7919 % 500));
+                addRecord(list, i, {name}, std::nullopt, std::nullopt);
+            }
+        };
+    };
+    const QStringList sooner{folder.left(34), folder.left(20) + QStringLiteral("x"), folder.toLower(),
+                             folder.left(39) + QStringLiteral("8\\IMG_1.JPG"), QStringLiteral("C"), QString()};
+    std::map<int, QString> spread;
+    for (int i = 41; i < 3000; i += 97)
+        spread[i] = sooner.at(i / 97 % sooner.size());
+    cases.push_back({"a shared folder that a few texts leave sooner", sharedFolder(3000, spread), {1}, {"winXP"}});
+    cases.push_back({"a shared folder that texts of later slices leave sooner",
+                     sharedFolder(20000, {{15001, QStringLiteral("D:")}, {17003, QStringLiteral("C:\\Users\\z")}}), {1}, {"winXP"}});
 
     cases.push_back({"a list long enough to be sorted on several threads", [](ThumbList& list) {
         std::mt19937 random(5);
