@@ -146,9 +146,9 @@ const QString& subItemText(const ThumbListItem& item, int index)
     return index >= 0 && index < item.storedTexts.size() ? item.storedTexts.at(index) : noText();
 }
 
-// What `read` gives for every item, in list order. The items' records and texts lie all over memory; a
-// loop that only loads keeps many of them on their way at once, what `where` names for an item a few
-// places ahead is asked for early, and a long list is read in a few slices side by side.
+// What read(item, index) gives for every item, in list order. The items' records and texts lie all over
+// memory; a loop that only loads keeps many of them on their way at once, what `where` names for an item
+// a few places ahead is asked for early, and a long list is read in a few slices side by side.
 template <typename Value, typename Read, typename Where>
 SortScratch<Value> gather(const ThumbList& list, Read read, Where where)
 {
@@ -160,7 +160,7 @@ SortScratch<Value> gather(const ThumbList& list, Read read, Where where)
         for (size_t i = begin; i < end; ++i) {
             if (i + kAhead < end)
                 __builtin_prefetch(where(itemAt(i + kAhead)));
-            values[i] = read(itemAt(i));
+            values[i] = read(itemAt(i), i);
         }
     });
     return values;
@@ -182,31 +182,15 @@ qint64 runningNumberKey(const ThumbListItem& item)
     return key.notANumber ? std::numeric_limits<qint64>::max() : key.value;
 }
 
-// The size rank's text has two digits at least; the time stamp's is "%lli". Both are ordered as texts.
-DigitTextKey sizeRankKey(int rank)
+// The items in the order of a text of digits each, which `keyOf` gives for an item: the entries are made
+// as the items are read, so no list of keys is kept between.
+template <typename KeyOf>
+SortOrder orderByDigitTexts(const ThumbList& list, KeyOf keyOf, bool ascending)
 {
-    return digitTextKey(rank >= 0, rank, 2);
-}
-
-struct FileTime {
-    qint64 value = 0;
-    bool present = false;
-};
-
-DigitTextKey fileTimeKey(FileTime fileTime)
-{
-    return digitTextKey(fileTime.present, fileTime.value);
-}
-
-template <typename Value>
-SortOrder orderByDigitTexts(const SortScratch<Value>& values, DigitTextKey (*keyOf)(Value), bool ascending)
-{
-    SortScratch<SortEntry> entries(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        const DigitTextKey key = keyOf(values[i]);
-        entries[i] = sortEntry(key.major, key.low, static_cast<int>(i), ascending);
-    }
-    return orderOfEntries(std::move(entries));
+    return orderOfEntries(gather<SortEntry>(list, [&keyOf, ascending](const ThumbListItem& item, size_t index) {
+        const DigitTextKey key = keyOf(item);
+        return sortEntry(key.major, key.low, static_cast<int>(index), ascending);
+    }, recordNumbers));
 }
 
 } // namespace
@@ -217,21 +201,24 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
         return; // every item compares level: a stable sort moves nothing
     SortOrder order;
     if (column == 0) {
-        order = orderByNumbers(gather<qint64>(list, runningNumberKey, recordNumbers), ascending);
+        order = orderByNumbers(gather<qint64>(list, [](const ThumbListItem& item, size_t) {
+            return runningNumberKey(item);
+        }, recordNumbers), ascending);
     } else if (column == 1 && isIndex(generation)) {
-        const auto ranks = gather<int>(list, [](const ThumbListItem& item) {
-            return item.record ? item.record->sizeRank() : -1;
-        }, recordNumbers);
-        order = orderByDigitTexts(ranks, sizeRankKey, ascending);
+        // The size rank's text has two digits at least.
+        order = orderByDigitTexts(list, [](const ThumbListItem& item) {
+            const int rank = item.record ? item.record->sizeRank() : -1;
+            return digitTextKey(rank >= 0, rank, 2);
+        }, ascending);
     } else if (column == 2) {
-        const auto fileTimes = gather<FileTime>(list, [](const ThumbListItem& item) {
+        // The time stamp's text is "%lli".
+        order = orderByDigitTexts(list, [](const ThumbListItem& item) {
             const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
-            return FileTime{static_cast<qint64>(fileTime.value_or(0)), fileTime.has_value()};
-        }, recordNumbers);
-        order = orderByDigitTexts(fileTimes, fileTimeKey, ascending);
+            return digitTextKey(fileTime.has_value(), static_cast<qint64>(fileTime.value_or(0)));
+        }, ascending);
     } else {
         const int subItem = column == 1 ? 0 : column - 1;
-        const auto texts = gather<TextView>(list, [subItem](const ThumbListItem& item) {
+        const auto texts = gather<TextView>(list, [subItem](const ThumbListItem& item, size_t) {
             const QString& text = subItemText(item, subItem);
             return TextView{reinterpret_cast<const char16_t*>(text.constData()), text.size()};
         }, [subItem](const ThumbListItem& item) -> const void* {
