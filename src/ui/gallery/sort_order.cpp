@@ -50,11 +50,8 @@ void sortOnThreads(std::span<SortEntry> entries, int depth)
 
 void sortEntriesInPlace(std::span<SortEntry> entries, int threads)
 {
-    if (threads <= 1 || entries.size() < kParallelFrom) {
-        std::sort(entries.begin(), entries.end());
-        return;
-    }
-    sortOnThreads(entries, threads >= 4 ? 2 : 1);
+    // Two levels of halves for four threads, one for two or three, none for one.
+    sortOnThreads(entries, threads >= 4 ? 2 : threads > 1 ? 1 : 0);
 }
 
 SortOrder indexesOf(std::span<const SortEntry> entries)
