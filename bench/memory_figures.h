@@ -26,6 +26,15 @@ inline double peakBytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
+// Pages the process touched for the first time so far: work that needs fresh memory pays for each one,
+// and on some virtual machines a page costs some ten microseconds.
+inline long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 constexpr double kItemGoalBytes = 150;
 
 // The bytes an item cost between `baseline` (resident before) and the peak since.

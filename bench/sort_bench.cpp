@@ -4,6 +4,7 @@
 // (ascending, then descending), each choice from a shuffled list. Prints the slowest of ROUNDS choices
 // per entry and direction beside the goal, and checks the order each choice leaves.
 
+#include "memory_figures.h"
 #include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/records.h"
@@ -20,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -41,15 +40,6 @@ void fill(ThumbList& list, int items)
         const QStringList subItems{record->name(), record->dateText(), QString(), QString()};
         list.add(std::move(record), subItems);
     }
-}
-
-// Pages the process touched for the first time so far: a sort that needs fresh memory pays for each one,
-// and on some virtual machines a page costs some ten microseconds.
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 void shuffle(ThumbList& list, unsigned seed)
@@ -90,13 +80,13 @@ int main(int argc, char** argv)
                         panel.sortCombExChange(row);
                     shuffle(list, static_cast<unsigned>(round + 1));
                     QElapsedTimer clock;
-                    const long faultsBefore = pageFaults();
+                    const long faultsBefore = minorFaults();
                     clock.start();
                     panel.sortCombExChange(row);
                     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                     if (ms >= worst) {
                         worst = ms;
-                        worstFaults = pageFaults() - faultsBefore;
+                        worstFaults = minorFaults() - faultsBefore;
                     }
                     ascending = panel.sortState().ascending;
                 }
