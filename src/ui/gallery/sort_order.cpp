@@ -148,8 +148,7 @@ private:
 
     // The texts lie all over memory, and so do their views once the entries are sorted: the view of an
     // entry some way ahead is asked for early, and the units of one half as far ahead.
-    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth,
-                      qsizetype units = kChunkUnits) const
+    void prefetchText(std::span<const SortEntry> part, size_t at, size_t end, qsizetype depth, qsizetype units) const
     {
         constexpr size_t kAhead = 16;
         if (at + kAhead < end)
