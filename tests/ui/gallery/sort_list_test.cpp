@@ -13,14 +13,21 @@
 
 namespace {
 
+// A record with these numbers: a null time stamp or rank is one the record lacks.
+void fill(TaList& record, int number, std::optional<int> sizeRank, std::optional<quint64> fileTime)
+{
+    record.setNumber(number);
+    if (sizeRank)
+        record.setSizeRank(*sizeRank);
+    if (fileTime)
+        record.setFileTime(*fileTime);
+}
+
 // A record whose texts are these: an empty text is one the record does not have.
 void fill(TaList& record, const QString& caption, const QString& sizeRank, const QString& fileTime)
 {
-    record.setNumber(caption.toInt());
-    if (!sizeRank.isEmpty())
-        record.setSizeRank(sizeRank.toInt());
-    if (!fileTime.isEmpty())
-        record.setFileTime(fileTime.toULongLong());
+    fill(record, caption.toInt(), sizeRank.isEmpty() ? std::nullopt : std::optional(sizeRank.toInt()),
+         fileTime.isEmpty() ? std::nullopt : std::optional(fileTime.toULongLong()));
 }
 
 ThumbListItem item(const QString& caption, const QStringList& subItems = {}, const QString& sizeRank = {},
@@ -194,6 +201,8 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
     }
 }
 
+namespace {
+
 // A list to sort twice over: `fill` builds the same items into any list.
 struct ListCase {
     const char* what;
@@ -207,11 +216,7 @@ void addRecord(ThumbList& list, int number, const QStringList& subItems, std::op
                std::optional<quint64> fileTime)
 {
     auto record = std::make_unique<TaList>();
-    record->setNumber(number);
-    if (sizeRank)
-        record->setSizeRank(*sizeRank);
-    if (fileTime)
-        record->setFileTime(*fileTime);
+    fill(*record, number, sizeRank, fileTime);
     list.add(std::move(record), subItems);
 }
 
@@ -326,6 +331,8 @@ std::vector<ListCase> awkwardLists()
     }, {0, 1, 2}, {"winXP", "win10idx"}});
     return cases;
 }
+
+} // namespace
 
 // The sort box reads each key once; its order must be the comparison's, ties kept in list order.
 TEST(SortOrder, KeysReadOnceGiveTheComparisonsOrder)
