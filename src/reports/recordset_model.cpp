@@ -1,6 +1,6 @@
 #include "reports/recordset_model.h"
 
-#include "reports/holds_rows.h"
+#include "report_store/holds_rows.h"
 
 #include <QColor>
 #include <QFont>
