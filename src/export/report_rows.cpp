@@ -2,12 +2,13 @@
 
 #include "export/pdf/report_fields.h"
 #include "platform/image_decoder.h"
+#include "report_store/holds_rows.h"
 #include "report_store/store_session.h"
 #include "report_store/thumbs_container.h"
 
 bool ReportRows::startWalk(const QString& sort)
 {
-    if (!content.isOpen() || content.recordCount() == 0)
+    if (!holdsRows(content))
         return false;
     if (clone.isOpen())
         clone.close();

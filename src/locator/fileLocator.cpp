@@ -400,7 +400,7 @@ void TfileLocator1::showFileProgress(const QString& status, qint64 current, qint
     if (current == 0) {
         ProgressBar1->setRange(0, 100);
         showProgressWidgets(true);
-        // A start may come twice (the search's first step restarts it); the cursor is pushed once.
+        // A second start before an end pushes no second cursor, which would outlive the card.
         if (!waitCursor_) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             waitCursor_ = true;

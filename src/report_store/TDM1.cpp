@@ -4,6 +4,7 @@
 #include "base/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/recordset_file.h"
+#include "report_store/holds_rows.h"
 #include "report_store/record_filter.h"
 #include "report_store/store_files.h"
 
@@ -221,7 +222,7 @@ int TDM1::deleteCurrentRecord(Recordset& set)
 
 bool TDM1::locateRecord(Recordset& set, const QString& keyField, const QString& keyValue)
 {
-    if (!set.isOpen() || set.recordCount() == 0)
+    if (!holdsRows(set))
         return false;
     bool found = false;
     {
@@ -300,7 +301,7 @@ void TDM1::searchThumbsADSAfterOpen(Recordset& set)
 
 void TDM1::searchThumbsADSAfterScroll(Recordset& set)
 {
-    if (!set.isOpen() || set.recordCount() == 0)
+    if (!holdsRows(set))
         return;
     const int reportId = set.asInteger(QStringLiteral("reportId"));
     const int contentId = set.asInteger(QStringLiteral("contentId"));

@@ -1,6 +1,7 @@
 #include "report_store/record_filter.h"
 
 #include "platform/recordset.h"
+#include "report_store/holds_rows.h"
 
 namespace report_store {
 
@@ -111,7 +112,7 @@ bool evalFilterCondition(const QString& text, TfilterCondition& condition, const
 
 bool AdoCDSFindRecord(platform::Recordset& set, TfilterConditionList& list)
 {
-    if (!set.isOpen() || set.recordCount() == 0)
+    if (!holdsRows(set))
         return false;
     for (TfilterCondition& condition : list.conditions) {
         if (!set.fieldDef(condition.fieldName))

@@ -2,8 +2,8 @@
 
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
+#include "report_store/holds_rows.h"
 #include "report_store/store_files.h"
-#include "reports/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"

@@ -1,5 +1,7 @@
 #include "reports/recordset_model.h"
 
+#include "report_store/holds_rows.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -79,7 +81,7 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
 
 int RecordsetModel::currentRow()
 {
-    if (!set_.isOpen() || set_.recordCount() == 0)
+    if (!holdsRows(set_))
         return -1;
     return set_.recNo() - 1;
 }
@@ -94,7 +96,7 @@ QStringList RecordsetModel::identityOfCurrent()
 
 bool RecordsetModel::sortByColumn(int column)
 {
-    if (column < 0 || column >= fields_.size() || !set_.isOpen() || set_.recordCount() == 0)
+    if (column < 0 || column >= fields_.size() || !holdsRows(set_))
         return false;
     const bool descending = column == sortColumn_ ? !descending_ : false;
     {

@@ -5,9 +5,9 @@
 #include "export/csv/csv_export.h"
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
+#include "report_store/holds_rows.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
-#include "reports/holds_rows.h"
 
 void TReporter1::ActionCSVExportfromReportExecute()
 {

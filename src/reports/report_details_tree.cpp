@@ -7,7 +7,7 @@
 #include "report_store/TDM1.h"
 #include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "reports/holds_rows.h"
+#include "report_store/holds_rows.h"
 
 #include <QTreeWidget>
 

@@ -3,7 +3,7 @@
 #include "reports/TReporter1.h"
 
 #include "base/text_format.h"
-#include "reports/holds_rows.h"
+#include "report_store/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 

@@ -2,11 +2,11 @@
 
 #include "base/string_table.h"
 #include "platform/recordset.h"
+#include "report_store/holds_rows.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
-#include "reports/holds_rows.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -4,10 +4,10 @@
 #include "reports/TReporter1.h"
 
 #include "report_store/TDM1.h"
+#include "report_store/holds_rows.h"
 #include "reports/report_gallery.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
-#include "reports/holds_rows.h"
 
 #include <QAction>
 #include <QMenu>

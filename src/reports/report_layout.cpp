@@ -4,6 +4,7 @@
 #include "reports/recordset_model.h"
 #include "reports/report_grid_delegate.h"
 #include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/named.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QVBoxLayout* column(QWidget* owner, int margin = 0)
 {

@@ -7,7 +7,7 @@
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
-#include "reports/holds_rows.h"
+#include "report_store/holds_rows.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbsDbEngine1.h"

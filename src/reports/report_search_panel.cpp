@@ -1,10 +1,10 @@
 // The report window's search panel and its progress card.
 #include "reports/TReporter1.h"
 
+#include "report_store/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "reports/holds_rows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "base/string_table.h"
 #include "platform/shell_open.h"
 #include "report_store/TDM1.h"
-#include "reports/holds_rows.h"
+#include "report_store/holds_rows.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"

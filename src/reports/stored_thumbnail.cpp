@@ -3,9 +3,9 @@
 #include "base/log_sink.h"
 #include "platform/image_decoder.h"
 #include "platform/recordset.h"
+#include "report_store/holds_rows.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
-#include "reports/holds_rows.h"
 
 #include <QPainter>
 

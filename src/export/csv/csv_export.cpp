@@ -8,6 +8,7 @@
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "report_store/store_session.h"
 
 #include <exception>
 #include <stdexcept>
@@ -18,7 +19,6 @@ namespace {
 
 const QString kBaseName = QStringLiteral("content_report");
 const QString kExtension = QStringLiteral(".csv");
-constexpr int kReportWindowLogCode = 600;
 
 QByteArray lineOf(const QStringList& values)
 {
@@ -114,7 +114,7 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             throw std::runtime_error(why.toStdString());
         written = true;
     } catch (const std::exception& failure) {
-        logError(services.log, QString::fromLocal8Bit(failure.what()), kReportWindowLogCode, name);
+        logError(services.log, QString::fromLocal8Bit(failure.what()), report_store::kReportLogCode, name);
     }
     progress.finish(name, total);
 

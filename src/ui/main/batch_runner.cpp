@@ -44,7 +44,7 @@ BatchResult runBatch(const BatchServices& services, BatchStep& step)
     }
     if (result.ticked == 0)
         return result;
-    const std::optional<QString> folder = services.folders.chooseFolder();
+    const std::optional<QString> folder = services.chooseFolder();
     if (!folder) {
         result.outcome = BatchOutcome::NoFolder;
         return result;

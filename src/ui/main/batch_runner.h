@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,11 +37,7 @@ private:
 };
 
 // Where the batch writes; empty when the user declines.
-class BatchFolderChooser {
-public:
-    virtual ~BatchFolderChooser() = default;
-    virtual std::optional<QString> chooseFolder() = 0;
-};
+using BatchFolderChooser = std::function<std::optional<QString>()>;
 
 // The work of one command.
 class BatchStep {
@@ -54,7 +51,7 @@ public:
 
 struct BatchServices {
     const BatchItems& items;
-    BatchFolderChooser& folders;
+    const BatchFolderChooser& chooseFolder; // asked once, only when something is ticked
     ProgressSink& progress; // the wait card; it also lets events through between the items
     BusyState& busy;
     QString returnCard;     // the card the wait card gives way to at the end

@@ -207,17 +207,8 @@ bool TForm1::startCheckedCommand()
 
 BatchResult TForm1::runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step)
 {
-    class AskedFolder final : public BatchFolderChooser {
-    public:
-        explicit AskedFolder(const std::function<std::optional<QString>()>& ask) : ask_(ask) {}
-        std::optional<QString> chooseFolder() override { return ask_(); }
-
-    private:
-        const std::function<std::optional<QString>()>& ask_;
-    };
     const ThumbListItems items(thumbList_);
-    AskedFolder folder(chooseFolder);
-    return runBatch({items, folder, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
+    return runBatch({items, chooseFolder, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
 }
 
 void TForm1::actExtractCheckedExecute()

@@ -4,6 +4,7 @@
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
+#include "report_store/holds_rows.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_picture.h"
 
@@ -22,7 +23,7 @@ void TthumbView1::startReportWalk()
 {
     platform::Recordset* content = host_.report.content;
     // A closed or empty report gives nothing to walk: the window draws nothing.
-    if (!content || !content->isOpen() || content->recordCount() == 0)
+    if (!content || !holdsRows(*content))
         return;
     try {
         currentIndex_ = content->asInteger(kIdField);
@@ -58,7 +59,7 @@ int TthumbView1::neighbourId(bool forward) const
 void TthumbView1::showCurrentRecord()
 {
     sizesChooserAct_->setVisible(false);
-    if (!contentClone_.isOpen() || contentClone_.recordCount() == 0)
+    if (!holdsRows(contentClone_))
         return;
     try {
         // An Id that is gone shows the record at the cursor, as a walk over rows would.
@@ -95,7 +96,7 @@ void TthumbView1::RepRightRotateActExecute()
 
 void TthumbView1::RepextractThumbActExecute()
 {
-    if (!contentClone_.isOpen() || contentClone_.recordCount() == 0 || !host_.report.extract)
+    if (!holdsRows(contentClone_) || !host_.report.extract)
         return;
     // The record shown, wherever the details tree left the cursor.
     contentClone_.locate(kIdField, QString::number(currentIndex_), false);

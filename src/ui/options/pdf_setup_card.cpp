@@ -28,8 +28,7 @@ constexpr int kThumbnailsWithInfo = 0; // the one kind that is not a grid
 
 QLabel* headingLabel(const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = named(new QLabel(parent), name);
     label->setAlignment(Qt::AlignCenter);
     QFont bold = label->font();
     bold.setBold(true);

@@ -22,10 +22,10 @@ private:
     std::set<int> ticked_;
 };
 
-class ScriptedFolder final : public BatchFolderChooser {
+class ScriptedFolder {
 public:
     explicit ScriptedFolder(std::optional<QString> answer) : answer_(std::move(answer)) {}
-    std::optional<QString> chooseFolder() override
+    std::optional<QString> operator()()
     {
         ++asked;
         return answer_;
@@ -73,7 +73,11 @@ struct Batch {
         : items(count, std::move(ticked)), folders(std::move(folder))
     {
     }
-    BatchResult run(BatchStep& step) { return runBatch({items, folders, progress, busy, QStringLiteral("galleryCard")}, step); }
+    BatchResult run(BatchStep& step)
+    {
+        const BatchFolderChooser chooseFolder = [this] { return folders(); };
+        return runBatch({items, chooseFolder, progress, busy, QStringLiteral("galleryCard")}, step);
+    }
 
     TickedItems items;
     ScriptedFolder folders;
