@@ -264,8 +264,8 @@ void TaList::setExtensionText(const QString& extension)
     const auto known = std::find(kExtensions.begin(), kExtensions.end(), extension);
     if (known != kExtensions.end()) {
         extension_ = static_cast<quint8>(known - kExtensions.begin());
-        if (RecordNames* names = namesIfAny() ? &this->names() : nullptr)
-            names->extension.clear();
+        if (namesIfAny())
+            names().extension.clear();
         return;
     }
     extension_ = kOtherExtension;

@@ -41,6 +41,15 @@ QStringList ThumbListItem::subItemTexts() const
     return texts;
 }
 
+QString ThumbList::fullText(const QString& listed, const QString& unread, qint64 at) const
+{
+    return QStringLiteral("listing stopped at %1 %2, the most one listing holds; the %3 from offset %4 on were not "
+                          "listed")
+        .arg(count())
+        .arg(listed, unread)
+        .arg(at);
+}
+
 TaList* ThumbList::record(int index)
 {
     if (index < 0 || index >= count())

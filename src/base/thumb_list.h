@@ -89,6 +89,9 @@ public:
 
     // Whether the list holds the ceiling's number of items; a reader adds no more then.
     bool full() const { return count() >= ceiling_; }
+    // What a reader that found the list full logs: how many `listed` it holds, and that the `unread`
+    // from offset `at` on were not listed.
+    QString fullText(const QString& listed, const QString& unread, qint64 at) const;
     int ceiling() const { return ceiling_; }
     void setCeiling(int items) { ceiling_ = std::max(0, items); }
     void clear();

@@ -52,7 +52,7 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
             last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
-        }, [&](const QString& path) { return output.holds(path); });
+        }, output);
 
     TcontentRec& status = cache.extractionStatus();
     if (walk.path.isEmpty()) {

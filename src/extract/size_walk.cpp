@@ -1,6 +1,6 @@
 #include "extract/size_walk.h"
 
-#include <QFileInfo>
+#include "extract/item_output.h"
 
 namespace extract {
 
@@ -16,14 +16,14 @@ qint64 positionOf(std::span<const qint64> positions, int sizeIndex)
 } // namespace
 
 SizeWalkResult walkSizes(std::span<const qint64> positions, std::span<const int> displayOrder, int sizeIndex,
-                         const SizeCopier& copy, const std::function<bool(const QString&)>& holds)
+                         const SizeCopier& copy, const ItemOutput& output)
 {
     SizeWalkResult result;
     auto tryOne = [&](int index) {
         result.lastTried = index;
         result.path = copy(index, positionOf(positions, index));
-        // Only a file that is really there counts as written.
-        if (!result.path.isEmpty() && !(holds ? holds(result.path) : QFileInfo::exists(result.path)))
+        // Only a thumbnail that is really there counts as written.
+        if (!result.path.isEmpty() && !output.holds(result.path))
             result.path.clear();
         return !result.path.isEmpty();
     };

@@ -7,6 +7,8 @@
 
 namespace extract {
 
+class ItemOutput;
+
 // Copies one index entry out of one of its per-size cache files: (size index, the entry's position
 // in that size's cache file) -> the written path, empty when nothing was written.
 // The size index that asks for the largest size the entry has.
@@ -26,8 +28,8 @@ struct SizeWalkResult {
 //   failed copy never falls back to another size.
 // - Automatic (-1): the sizes are tried in `displayOrder`, largest picture first, passing over the
 //   ones the entry does not have, until a copy writes a file.
-// A path counts only when `holds` says the thumbnail is really there (without it, when a file is).
+// A path counts only when `output`, where the copies go, really holds the thumbnail there.
 SizeWalkResult walkSizes(std::span<const qint64> positions, std::span<const int> displayOrder, int sizeIndex,
-                         const SizeCopier& copy, const std::function<bool(const QString&)>& holds = {});
+                         const SizeCopier& copy, const ItemOutput& output);
 
 } // namespace extract

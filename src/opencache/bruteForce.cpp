@@ -5,12 +5,11 @@
 #include "base/generation.h"
 #include "base/guarded.h"
 #include "base/progress.h"
+#include "base/progress_ticker.h"
 #include "base/records.h"
 #include "base/thumb_list.h"
 #include "opencache/carved_jpeg_end.h"
 #include "platform/file_io.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -203,8 +202,8 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
             throw Exception(ErrorTag::badData, kSourceName, 86, kFunctionName, QStringLiteral("no item list"));
         items = std::make_unique<CarvedItems>(ctx, std::max(0, options.maxItems));
         MarkerScanner scanner(*items, options.blockSize);
-        QElapsedTimer sinceReport;
-        sinceReport.start();
+        ProgressPace pace(options.progressIntervalMs);
+        pace.restart(progress.clockMs());
         for (;;) {
             const qint64 got = source.readAt(position, scanner.freeSpace());
             if (got < 0)
@@ -224,11 +223,10 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
                                              : 0));
             // The wait card and the window are served a few times a second, not per block: a page
             // file of many GiB must carve at the speed of the disk.
-            if (sinceReport.elapsed() >= options.progressIntervalMs) {
+            if (pace.due(progress.clockMs())) {
                 if (position < size)
                     progress.showProgress({}, position, size);
                 progress.processEvents();
-                sinceReport.restart();
             }
         }
         // A file that grew while it was read ends where the reading ended.

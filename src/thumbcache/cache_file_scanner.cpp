@@ -92,10 +92,7 @@ int scanCacheFile(CacheLayout layout, EngineContext& context, TfileInfo& info, c
                 continue;
             if (context.list.full())
                 throw Exception(ErrorTag::badData, kSourceName, __LINE__, functionName,
-                                QStringLiteral("listing stopped at %1 entries, the most one listing holds; the "
-                                               "entries from offset %2 on were not listed")
-                                    .arg(context.list.count())
-                                    .arg(entry->at));
+                                context.list.fullText(QStringLiteral("entries"), QStringLiteral("entries"), entry->at));
             const ByteSpan identifierBytes = walk.identifierBytes();
             const QString identifier =
                 utf16LeText(reinterpret_cast<const char*>(identifierBytes.data()), static_cast<qsizetype>(identifierBytes.size()));

@@ -241,10 +241,7 @@ int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInf
             for (qint64 k = 0; k < entries; ++k, at += layout.entryLength) {
                 if (!listing->add(asBytes(block.constData() + k * layout.entryLength, layout.entryLength), at))
                     throw Exception(ErrorTag::badData, kSourceName, __LINE__, functionName,
-                                    QStringLiteral("listing stopped at %1 entries, the most one listing holds; the "
-                                                   "entries from offset %2 on were not listed")
-                                        .arg(context.list.count())
-                                        .arg(at));
+                                    context.list.fullText(QStringLiteral("entries"), QStringLiteral("entries"), at));
                 progress.tick(at);
             }
         }

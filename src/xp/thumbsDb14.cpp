@@ -216,11 +216,8 @@ void ReadCatalog14(EngineContext& ctx, TcatalogState& state, const QString& file
                     [&](const CatalogRecord& record) {
                         if (ctx.list.full())
                             throw Exception(ErrorTag::badData, kSource, 3542, QStringLiteral("ReadCatalog14"),
-                                            QStringLiteral("listing stopped at %1 records, the most one listing "
-                                                           "holds; the Catalog records from offset %2 on were not "
-                                                           "listed")
-                                                .arg(ctx.list.count())
-                                                .arg(record.at));
+                                            ctx.list.fullText(QStringLiteral("records"),
+                                                              QStringLiteral("Catalog records"), record.at));
                         state.currentRecordId = record.id;
                         state.name = record.name;
                         auto item = listRecord(record, state.combinedCatalogValue, fileName, ctx.list.count());
