@@ -17,7 +17,7 @@ fi
 sizes=("$@")
 (( ${#sizes[@]} > 0 )) || sizes=(1000 10000)
 
-build=build-bench
+build="build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUCID_SANITIZE=OFF -DPELLUCID_TESTS=OFF > /dev/null
 cmake --build "$build" --target store_bench > /dev/null
 export QT_QPA_PLATFORM=offscreen
