@@ -125,7 +125,7 @@ struct WindowHarness {
     platform::SystemInfo system;
     QTemporaryDir dir;
     QString thumbCacheDir;
-    QStringList arguments;
+    QList<QByteArray> arguments; // the command line, as the system's bytes
     CacheFactory makeCache;
     std::function<QString()> privateTempDir; // empty: the process's own, as in the program
     ScriptedThumbnails thumbnails; // handed to the window by the tests that draw or write

@@ -366,8 +366,8 @@ void TForm1::runFirstActivation()
     settingsPage_->delayTrackBarChange(nullptr);
     setActiveCard(QStringLiteral("helpCard"));
     actHelpExecute();
-    if (!seams_.arguments.isEmpty() && QFileInfo(seams_.arguments.first()).isFile())
-        openCacheFile(seams_.arguments.first(), false);
+    if (!seams_.arguments.isEmpty())
+        openCommandLineFile(seams_.arguments.first());
 
     const int major = settings_.osMajor();
     guardedStep(390, [&] {

@@ -130,8 +130,7 @@ TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
 TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
     const int ticked = std::min(23, w.thumbList().count());
     ASSERT_GT(ticked, 10);
@@ -158,8 +157,7 @@ TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
 TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNoImage)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
     const int count = w.thumbList().count();
     ASSERT_EQ(count, 126);

@@ -162,8 +162,7 @@ TEST_F(ThumbViewOverFiles, ACarvedImageHasOnlyItsThumbnailInfo)
 TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db"));
     ASSERT_EQ(w.thumbList().count(), 8);
     auto v = view(w, 0);

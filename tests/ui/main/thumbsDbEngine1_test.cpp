@@ -1,6 +1,9 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
+#include "ui/main/progress_card.h"
+#include "ui/main/wait_card.h"
+#include "ui/widgets/activity_indicator.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/settings/settings_page.h"
@@ -60,6 +63,28 @@ TEST(MainWindowStart, StepsThatSucceedLeaveNoTrace)
     TForm1& window = h.startAndActivate();
     EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}));
     EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate")));
+}
+
+// The system this runs on, as the program meets it (no version played): the path of current
+// systems, with its activity indicators, and a ".db" association this user may make.
+TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
+{
+    WindowHarness h;
+    h.system.osMajorOverride.reset();
+    h.arguments = {QFile::encodeName(h.makeFile("files", QStringLiteral("a.db")))};
+    bool indicatorWhileListing = false;
+    h.makeCache = fakeListing(2, [&h, &indicatorWhileListing] {
+        indicatorWhileListing = h.window->waitCard().ActivityIndicator1->isVisibleTo(h.window.get());
+    });
+    TForm1& window = h.startAndActivate();
+    window.show();
+
+    EXPECT_GE(window.settings().osMajor(), window.settings().vistaMajor);
+    EXPECT_TRUE(indicatorWhileListing) << "the wait card spins while the file is listed";
+    window.showProgressCard();
+    EXPECT_TRUE(window.progressCard().progressActivityIndicator->isVisible());
+    EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
+    EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate"))) << "no first-start step failed";
 }
 
 TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
@@ -132,14 +157,14 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
     WindowHarness h;
     h.seedSettings();
     const QString file = h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'));
-    h.arguments = {file, QStringLiteral("/second/argument/is/never/read")};
+    h.arguments = {QFile::encodeName(file), QByteArray("/second/argument/is/never/read")};
     TForm1& window = h.startAndActivate();
     ASSERT_NE(window.openCache(), nullptr);
     EXPECT_EQ(window.openCache()->fileName(), file);
 
     WindowHarness missing;
     missing.seedSettings();
-    missing.arguments = {missing.folder("files") + QStringLiteral("gone.db")};
+    missing.arguments = {QFile::encodeName(missing.folder("files") + QStringLiteral("gone.db"))};
     TForm1& other = missing.startAndActivate();
     EXPECT_EQ(other.openCache(), nullptr);
     EXPECT_TRUE(other.isCardActive(QStringLiteral("helpCard")));
@@ -151,7 +176,7 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
 TEST(MainWindowStart, AFailureInTheStartUpWorkIsShownAndEndsIt)
 {
     WindowHarness h;
-    h.arguments = {h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'))};
+    h.arguments = {QFile::encodeName(h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0')))};
     h.thumbCacheDir = h.folder("explorer");
     h.makeFile("explorer", QStringLiteral("thumbcache_idx.db"));
     int opens = 0;
