@@ -1,10 +1,10 @@
 #include "../report_fixture.h"
 #include "pdf_maker_harness.h"
 #include "platform/image_decoder.h"
+#include "support/image_fixtures.h"
 #include "support/jpeg_variants.h"
 #include "support/pdf_tools.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -18,15 +18,6 @@ namespace {
 QImage decoded(const QByteArray& bytes)
 {
     return platform::ImageDecoder(bytes).frame(0);
-}
-
-QByteArray pngOf(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A white disc on transparency, as the system's icons are drawn.
@@ -50,7 +41,8 @@ TEST(PdfPictures, StoredJpegsAreTheDocumentsImageStreams)
     const QMap<int, QByteArray> stored = {
         {1, jpegOfShape(JpegShape::Baseline, 96, 64, 3)},
         {2, jpegOfShape(JpegShape::Progressive, 50, 80, 5)},
-        {3, pngOf(decoded(jpegOfShape(JpegShape::Baseline, 40, 40, 7)))},
+        {4, fixtures::greyJpeg(30, 20, 90)},
+        {3, fixtures::pngOf(decoded(jpegOfShape(JpegShape::Baseline, 40, 40, 7)))},
     };
     for (const int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
@@ -59,7 +51,8 @@ TEST(PdfPictures, StoredJpegsAreTheDocumentsImageStreams)
         ReportFixture report;
         report.open({{1, 1, QStringLiteral("a.jpg"), {}, {}, {}},
                      {2, 1, QStringLiteral("b.jpg"), {}, {}, {}},
-                     {3, 1, QStringLiteral("c.png"), {}, {}, {}}},
+                     {3, 1, QStringLiteral("c.png"), {}, {}, {}},
+                     {4, 1, QStringLiteral("d.jpg"), {}, {}, {}}},
                     {{1, QStringLiteral("/cases/"), QStringLiteral("thumbcache_256.db"), 4096}});
         for (auto it = stored.begin(); it != stored.end(); ++it)
             report.pictures.insert(it.key(), decoded(it.value()));
@@ -73,10 +66,11 @@ TEST(PdfPictures, StoredJpegsAreTheDocumentsImageStreams)
         ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
 
         const QList<QByteArray> streams = pdfImageStreams(path);
-        ASSERT_EQ(streams.size(), 3);
+        ASSERT_EQ(streams.size(), 4);
         EXPECT_EQ(streams.at(0), stored.value(1));
         EXPECT_EQ(streams.at(1), stored.value(2));
         EXPECT_NE(streams.at(2), stored.value(3));
+        EXPECT_EQ(streams.at(3), stored.value(4)) << "a grey JPEG too";
         EXPECT_EQ(pdfComplaints(path), QString());
     }
 }
