@@ -61,7 +61,7 @@ int main(int argc, char** argv)
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
                        commandLineNames(argc, argv), {}, {}});
         // Second, right after the main window; it goes before the window it reads.
-        TpopupInfo1 options({window.strings(), system, [&window] { return window.onlineAddress(); }});
+        TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
         // Third: the file locator, over the main window, with the options window's masks and errors cards.
         MainWindowLocatorHost locatorHost(window, system);
         OptionsWindowLocatorOptions locatorOptions(options);

@@ -280,6 +280,8 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {274, "All Found Thumbnails are Grouped in Special Table"},
     {275, "OS"},
     {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
+    {280, "The password and its confirmation differ"},
+    {281, "A password can hold only printable ASCII characters (space to ~)"},
     };
     return texts;
 }

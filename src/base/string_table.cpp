@@ -139,7 +139,7 @@ int StringTable::SetStringConst(const QString& code, const QString& folder, LogS
     }
     const int count = static_cast<int>(lines->size());
     for (int k = 1; k < count; ++k) {
-        // The table has 280 entries; a longer file stops at the first line with no entry.
+        // A file longer than the table stops at the first line with no entry.
         if (k >= kSize) {
             logFailure();
             break;

@@ -12,11 +12,11 @@
 
 class LogSink;
 
-// The numbered texts the user sees: S[0] .. S[279], English built in, a language file replacing
-// S[1] .. S[279]. A plain holder, so the engine and tests can use it without any window.
+// The numbered texts the user sees: S[0] .. S[281], English built in, a language file replacing
+// S[1] .. S[281]. A plain holder, so the engine and tests can use it without any window.
 class StringTable {
 public:
-    static constexpr int kSize = 280;
+    static constexpr int kSize = 282;
     static constexpr int kPdfLabels = 10;
     static inline const QString kPlaceholder = QStringLiteral("******");
 

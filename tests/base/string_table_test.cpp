@@ -40,7 +40,8 @@ protected:
 
 TEST_F(StringTableTest, EnglishTextsByNumber)
 {
-    EXPECT_EQ(table.hints().size(), 280);
+    EXPECT_EQ(table.hints().size(), StringTable::kSize);
+    EXPECT_EQ(StringTable::kSize, 282);
     EXPECT_EQ(table.S(0), QStringLiteral("Pellucid"));
     EXPECT_EQ(table.S(7), QStringLiteral("Help"));
     EXPECT_EQ(table.S(20), QStringLiteral("Help"));
@@ -52,7 +53,8 @@ TEST_F(StringTableTest, EnglishTextsByNumber)
         EXPECT_EQ(table.S(n), QStringLiteral("******")) << n;
     EXPECT_EQ(table.S(213), QStringLiteral("Next Help Page Delay"));
     EXPECT_EQ(table.S(215), QStringLiteral("Navigation Toolbar"));
-    EXPECT_TRUE(table.S(280).isEmpty());
+    EXPECT_EQ(table.S(280), QStringLiteral("The password and its confirmation differ"));
+    EXPECT_TRUE(table.S(StringTable::kSize).isEmpty());
     EXPECT_TRUE(table.S(-1).isEmpty());
 }
 
@@ -154,7 +156,7 @@ TEST_F(StringTableTest, FullAndOverlongFiles)
     EXPECT_TRUE(log.entries().empty());
 
     EXPECT_EQ(load(lines(300)), 300);
-    EXPECT_EQ(table.hints().size(), 280);
+    EXPECT_EQ(table.hints().size(), StringTable::kSize);
     EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
     EXPECT_EQ(log.entries().size(), 1u);
 }

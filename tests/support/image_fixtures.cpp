@@ -80,6 +80,15 @@ QByteArray solidJpeg(int width, int height, QColor colour, int quality)
     return platform::encodeJpeg(solidImage(width, height, colour), quality);
 }
 
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray greyJpeg(int width, int height, int grey)
 {
     QImage image(width, height, QImage::Format_Grayscale8);

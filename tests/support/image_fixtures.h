@@ -21,6 +21,9 @@ QByteArray multiPageTiff(const std::vector<QSize>& pages);
 QImage solidImage(int width, int height, QColor colour);
 QByteArray solidJpeg(int width, int height, QColor colour, int quality = 95);
 
+// The picture as a PNG file holds it.
+QByteArray pngOf(const QImage& picture);
+
 // A greyscale (one-component) JPEG.
 QByteArray greyJpeg(int width, int height, int grey);
 
