@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 TfileLocator1* fileLocator1 = nullptr;
 
 using locator::ResultRecord;
@@ -447,8 +449,13 @@ void TfileLocator1::showFilefileLActExecute()
     ListView2->setCurrentItem(ListView2->topLevelItem(index));
     ListView2->scrollToItem(ListView2->topLevelItem(index));
     const QString path = item->record().fullPath;
-    host_.openCacheFile(path);
-    statusTexts[3] = path;
+    if (locator::isTextPath(item->record().nativePath)) {
+        host_.openCacheFile(path);
+        statusTexts[3] = path;
+    } else {
+        // Its text names another file or none: the main window is not sent after it.
+        statusTexts[3] = path + QStringLiteral(" - ") + qt_error_string(EILSEQ);
+    }
     buildStatusLine();
     updateActions();
 }
