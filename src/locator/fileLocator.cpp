@@ -347,8 +347,16 @@ void TfileLocator1::FormResize()
 {
     const QRect main = host_.mainWindowFrame();
     const int side = host_.sideMenuWidth();
-    const QRect placed(main.left() + side + 100, main.top(), main.width() - side - 100,
-                       main.height() - host_.galleryPanelHeight());
+    // The outer bounds, title bar and borders included, as the main window's are measured.
+    const QRect outer(main.left() + side + 100, main.top(), main.width() - side - 100,
+                main.height() - host_.galleryPanelHeight());
+    // The window system adds the title bar and borders around the client area that setGeometry()
+    // places: they come out of the outer bounds, not on top of them.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QRect placed = outer.marginsRemoved(isVisible() ? margins : QMargins());
     if (geometry() != placed)
         setGeometry(placed);
     fitColumns();

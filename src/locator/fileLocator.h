@@ -178,6 +178,9 @@ private:
     void runSearch();
     void finishSearch(int elapsedSeconds);
     void addResultItem(locator::ResultRecord record);
+    // A row for the record, numbered after the highest; none when its path is listed.
+    ResultItem* newResultItem(locator::ResultRecord record);
+    static locator::ResultRecord foundFileRecord(const QByteArray& nativePath);
     void forgetListedPaths(const QSet<QByteArray>& removed);
     void listWalkProblems(const locator::WalkResult& walked);
     void showFoundCount();

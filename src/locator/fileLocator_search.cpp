@@ -80,8 +80,9 @@ void TfileLocator1::runSearch()
     // The count is redrawn as time passes, not per candidate: a disk holds thousands of them.
     ProgressPace pace;
     pace.restart(progressClock());
+    // Pending events are served as the count is redrawn: once per candidate would cost the walk more
+    // than the file system does.
     const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(chosenFolder, [&](const QString& name) {
-        QCoreApplication::processEvents();
         const bool accepted = locator::matchesAnyMask(name, searchMasks_);
         if (accepted)
             ++foundCount_;
@@ -106,11 +107,17 @@ void TfileLocator1::runSearch()
         percent->start(n);
     }
     ListView2->setUpdatesEnabled(false);
+    // The rows go into the list in one insertion: one by one, the view would take note of each.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        addFoundFile(foundFiles_.at(i));
+        if (ResultItem* row = newResultItem(foundFileRecord(foundFiles_.at(i))))
+            rows.append(row);
         if (percent)
             percent->tick(i);
     }
+    ListView2->addTopLevelItems(rows);
+    statusLabel2->setText(QString::number(resultCount()));
     percent.reset();
     ListView2->setUpdatesEnabled(true);
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
@@ -130,6 +137,11 @@ void TfileLocator1::addFoundFile(const QString& fullPath)
 
 void TfileLocator1::addFoundFile(const QByteArray& nativePath)
 {
+    addResultItem(foundFileRecord(nativePath));
+}
+
+ResultRecord TfileLocator1::foundFileRecord(const QByteArray& nativePath)
+{
     const locator::FileFacts facts = locator::fileFacts(nativePath);
     const qsizetype slash = nativePath.lastIndexOf('/');
     ResultRecord record;
@@ -139,17 +151,24 @@ void TfileLocator1::addFoundFile(const QByteArray& nativePath)
     record.folder = locator::displayPath(QByteArrayView(nativePath).first(slash + 1));
     record.size = facts.size;
     record.modified = facts.modified;
-    addResultItem(std::move(record));
+    return record;
+}
+
+ResultItem* TfileLocator1::newResultItem(ResultRecord record)
+{
+    if (listedPaths_.contains(record.nativePath))
+        return nullptr;
+    listedPaths_.insert(record.nativePath);
+    record.number = ++highestNumber_;
+    return new ResultItem(std::move(record));
 }
 
 void TfileLocator1::addResultItem(ResultRecord record)
 {
-    if (listedPaths_.contains(record.nativePath))
-        return;
-    listedPaths_.insert(record.nativePath);
-    record.number = ++highestNumber_;
-    ListView2->addTopLevelItem(new ResultItem(std::move(record)));
-    statusLabel2->setText(QString::number(resultCount()));
+    if (ResultItem* item = newResultItem(std::move(record))) {
+        ListView2->addTopLevelItem(item);
+        statusLabel2->setText(QString::number(resultCount()));
+    }
 }
 
 void TfileLocator1::forgetListedPaths(const QSet<QByteArray>& removed)
