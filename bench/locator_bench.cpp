@@ -91,7 +91,8 @@ int make(const QString& folder, qint64 files, bool allFound)
     return 0;
 }
 
-// The filter as the search hands it to the walk: pending events, the masks, a count.
+// The filter as the search hands it to the walk: the masks and a count, and pending events served for
+// every candidate, which the search itself does only as it redraws the count: an upper bound.
 int walk(const QString& folder, int runs)
 {
     double best = 1e300;
