@@ -280,6 +280,10 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {274, "All Found Thumbnails are Grouped in Special Table"},
     {275, "OS"},
     {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
+    // Added after the language files: English only.
+    {300, "no data in any cache file"},
+    {301, "no data in the entry"},
+    {302, "at offset"},
     };
     return texts;
 }

@@ -280,5 +280,9 @@ enum Id : int {
     AllFoundThumbnailsAreGroupedIn = 274, // "All Found Thumbnails are Grouped in Special Table"
     OS = 275,
     TitleBarTooltipShowsMore = 276, // "Title Bar Tooltip, Shows Additional Information about the Thumbnail"
+    // Added after the language files (StringTable::kAddedFirst on).
+    NoDataInAnyCacheFile = 300,
+    NoDataInTheEntry = 301,
+    AtOffset = 302,
 };
 }

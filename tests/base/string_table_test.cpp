@@ -194,6 +194,19 @@ TEST_F(StringTableTest, BackToEnglishRestoresEverything)
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
 }
 
+// Texts the program gained after the language files were made stay English: even a file with lines
+// that far replaces nothing there.
+TEST_F(StringTableTest, AddedTextsStayEnglishWhateverTheLanguage)
+{
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(load(lines(310)), 310);
+    EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(table.S(Text::AtOffset), QStringLiteral("at offset"));
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst - 1).isEmpty());
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst + 999).isEmpty());
+}
+
 TEST(StringTableFile, NameIsLowerCaseCodeInTheFolder)
 {
     const QString path = StringTable::languageFilePath(QStringLiteral("/opt/p"), QStringLiteral("DEU"));
