@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         TForm1 window({*registry, *dialogs, *shell, system,
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
-                       QCoreApplication::arguments().mid(1), {}, {}});
+                       QCoreApplication::arguments().mid(1), {}, {}, {}});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.strings(), system, [&window] { return window.onlineAddress(); }});
         // Third: the file locator, over the main window, with the options window's masks and errors cards.
