@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,8 +19,6 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
     backButton->setObjectName(QStringLiteral("errBackButton"));
     backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     backButton->setIcon(imageListIcon(ImageIndex::previousPage));
-    backButton->setText(strings_.S(Text::Gallery));
-    backButton->setToolTip(strings_.S(Text::Gallery) + QStringLiteral(" (Esc)"));
     backButton->hide();
     connect(backButton, &QToolButton::clicked, this, &ErrorsCard::backRequested);
     layout->addWidget(backButton, 0, Qt::AlignLeft);
@@ -55,7 +54,10 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
 
 void ErrorsCard::setWayBack(bool offered)
 {
+    // Captioned when shown, in the language then in force.
     backButton->setText(strings_.S(Text::Gallery));
+    backButton->setToolTip(strings_.S(Text::Gallery) + QStringLiteral(" (")
+                           + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + QLatin1Char(')'));
     backButton->setVisible(offered);
     // The key goes to the card, whatever the user clicked last before it came up.
     if (offered)
