@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         TForm1 window({*registry, *dialogs, *shell, system,
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
-                       commandLineNames(argc, argv), {}, {}});
+                       commandLineNames(argc, argv), {}, {}, {}});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
         // Third: the file locator, over the main window, with the options window's masks and errors cards.

@@ -280,8 +280,12 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {274, "All Found Thumbnails are Grouped in Special Table"},
     {275, "OS"},
     {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
-    {280, "The password and its confirmation differ"},
-    {281, "A password can hold only printable ASCII characters (space to ~)"},
+    // Added after the language files: English only.
+    {300, "no data in any cache file"},
+    {301, "no data in the entry"},
+    {302, "at offset"},
+    {303, "The password and its confirmation differ"},
+    {304, "A password can hold only printable ASCII characters (space to ~)"},
     };
     return texts;
 }

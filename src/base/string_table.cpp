@@ -22,6 +22,12 @@ StringTable::StringTable()
 const QString& StringTable::S(int number) const
 {
     static const QString none;
+    if (number >= kAddedFirst) {
+        for (const auto& [added, text] : added_)
+            if (added == number)
+                return text;
+        return none;
+    }
     if (number < 0 || number >= hints_.size())
         return none;
     return hints_.at(number);
@@ -35,8 +41,13 @@ void StringTable::loadEnglish()
     pdfHints_.clear();
     for (int i = 0; i < kPdfLabels; ++i)
         pdfHints_.append(kPlaceholder);
-    for (const auto& [number, text] : englishTexts())
-        hints_[number] = QString::fromLatin1(text);
+    added_.clear();
+    for (const auto& [number, text] : englishTexts()) {
+        if (number >= kAddedFirst)
+            added_.emplace_back(number, QString::fromLatin1(text));
+        else
+            hints_[number] = QString::fromLatin1(text);
+    }
     // The PDF labels stay English whatever the language.
     const int pdfSources[] = {Text::ThumbnailInfo,  Text::OriginalNumber,        Text::OriginalName,    Text::Modified,
                               Text::FileExtension, Text::ExternalFileReference, Text::InternalFileKey, Text::ImageDimension};
@@ -139,7 +150,7 @@ int StringTable::SetStringConst(const QString& code, const QString& folder, LogS
     }
     const int count = static_cast<int>(lines->size());
     for (int k = 1; k < count; ++k) {
-        // A file longer than the table stops at the first line with no entry.
+        // The table has 280 entries; a longer file stops at the first line with no entry.
         if (k >= kSize) {
             logFailure();
             break;

@@ -280,7 +280,11 @@ enum Id : int {
     AllFoundThumbnailsAreGroupedIn = 274, // "All Found Thumbnails are Grouped in Special Table"
     OS = 275,
     TitleBarTooltipShowsMore = 276, // "Title Bar Tooltip, Shows Additional Information about the Thumbnail"
-    PasswordAndConfirmationDiffer = 280,
-    PasswordOnlyPrintableAscii = 281, // "A password can hold only printable ASCII characters (space to ~)"
+    // Added after the language files (StringTable::kAddedFirst on).
+    NoDataInAnyCacheFile = 300,
+    NoDataInTheEntry = 301,
+    AtOffset = 302,
+    PasswordAndConfirmationDiffer = 303,
+    PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
 };
 }

@@ -40,8 +40,7 @@ protected:
 
 TEST_F(StringTableTest, EnglishTextsByNumber)
 {
-    EXPECT_EQ(table.hints().size(), StringTable::kSize);
-    EXPECT_EQ(StringTable::kSize, 282);
+    EXPECT_EQ(table.hints().size(), 280);
     EXPECT_EQ(table.S(0), QStringLiteral("Pellucid"));
     EXPECT_EQ(table.S(7), QStringLiteral("Help"));
     EXPECT_EQ(table.S(20), QStringLiteral("Help"));
@@ -53,8 +52,7 @@ TEST_F(StringTableTest, EnglishTextsByNumber)
         EXPECT_EQ(table.S(n), QStringLiteral("******")) << n;
     EXPECT_EQ(table.S(213), QStringLiteral("Next Help Page Delay"));
     EXPECT_EQ(table.S(215), QStringLiteral("Navigation Toolbar"));
-    EXPECT_EQ(table.S(280), QStringLiteral("The password and its confirmation differ"));
-    EXPECT_TRUE(table.S(StringTable::kSize).isEmpty());
+    EXPECT_TRUE(table.S(280).isEmpty());
     EXPECT_TRUE(table.S(-1).isEmpty());
 }
 
@@ -156,7 +154,7 @@ TEST_F(StringTableTest, FullAndOverlongFiles)
     EXPECT_TRUE(log.entries().empty());
 
     EXPECT_EQ(load(lines(300)), 300);
-    EXPECT_EQ(table.hints().size(), StringTable::kSize);
+    EXPECT_EQ(table.hints().size(), 280);
     EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
     EXPECT_EQ(log.entries().size(), 1u);
 }
@@ -194,6 +192,19 @@ TEST_F(StringTableTest, BackToEnglishRestoresEverything)
     EXPECT_EQ(table.S(214), QStringLiteral("******"));
     EXPECT_EQ(table.S(278), QStringLiteral("******"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
+}
+
+// Texts the program gained after the language files were made stay English: even a file with lines
+// that far replaces nothing there.
+TEST_F(StringTableTest, AddedTextsStayEnglishWhateverTheLanguage)
+{
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(load(lines(310)), 310);
+    EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(table.S(Text::AtOffset), QStringLiteral("at offset"));
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst - 1).isEmpty());
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst + 999).isEmpty());
 }
 
 TEST(StringTableFile, NameIsLowerCaseCodeInTheFolder)

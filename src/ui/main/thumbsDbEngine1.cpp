@@ -262,6 +262,11 @@ void TForm1::setupCards(QWidget* parent)
     QWidget* errorsCard = makeCard(cardPanel_, "errorsCard");
     errorsCard_ = new ErrorsCard(strings_, errorsCard);
     errorsCard->layout()->addWidget(errorsCard_);
+    connect(errorsCard_, &ErrorsCard::backRequested, this, [this] {
+        setActiveCard(QStringLiteral("galleryCard"));
+        if (pageFocusWidget_)
+            pageFocusWidget_->setFocus();
+    });
 
     QWidget* progressCard = makeCard(cardPanel_, "progressCard");
     progressCard_ = new ProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
@@ -287,6 +292,11 @@ void TForm1::connectActions()
     connect(a.ActionShowHiddenFiles, &QAction::triggered, this, &TForm1::ActionShowHiddenFilesExecute);
     connect(a.ActionCreateFileAss, &QAction::triggered, this, &TForm1::registerDbAssociation);
     connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
+    // The reports are there to browse with or without an open cache; only running work keeps them shut.
+    a.actShowReportPage->setEnabled(!isBusy());
+    connect(this, &TForm1::busyChanged, a.actShowReportPage, [reports = a.actShowReportPage](bool busy) {
+        reports->setEnabled(!busy);
+    });
 
     // The platform's standard keys for the commands that have one; the window holds the actions so
     // that their keys work wherever the focus is in it.
@@ -474,12 +484,24 @@ void TForm1::actHelpExecute()
 
 void TForm1::actHelpOnlineExecute()
 {
-    seams_.shell.openAddress(onlineAddress());
+    // The program has no address on the net: its support is the help page it carries.
+    actHelpExecute();
+    raise();
+    activateWindow();
 }
 
 void TForm1::actHelpAboutExecute()
 {
-    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, onlineAddress()}, [this] { actHelpOnlineExecute(); }, this);
+    // The help page lies under the About window: the window gives way to it.
+    TAbout1* shown = nullptr;
+    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, strings_.S(Text::OnlineSupport)},
+                  [this, &shown] {
+                      if (shown)
+                          shown->accept();
+                      actHelpOnlineExecute();
+                  },
+                  this);
+    shown = &about;
     about.exec();
 }
 
@@ -525,7 +547,15 @@ void TForm1::registerDbAssociation()
 
 void TForm1::shredTempFilesOnClose()
 {
-    ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    const ShredOnCloseResult result = ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    // Whatever the answer, what was handed to other programs is not taken away behind the user's back:
+    // on No every file stays, on Yes whatever could not be shredded stays to be seen.
+    if (result.asked) {
+        if (seams_.keepPrivateTempDir)
+            seams_.keepPrivateTempDir();
+        else if (!seams_.privateTempDir)
+            platform::keepPrivateTempDir();
+    }
     tempFiles_.clear();
 }
 
@@ -540,6 +570,8 @@ void TForm1::showErrorsCard()
     const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
     errorsCard_->fill(name, size, itemCount_, errorList_);
     setActiveCard(QStringLiteral("errorsCard"));
+    // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has none.
+    errorsCard_->setWayBack(thumbList_.count() > 0);
 }
 
 void TForm1::showProgressCard()

@@ -77,6 +77,8 @@ struct MainWindowSeams {
     // This process's own temporary folder, where files handed to other programs are written and from
     // where they are shredded on closing; empty: the platform's.
     std::function<QString()> privateTempDir;
+    // Lets that folder outlive the process; empty: the platform's, when the platform's folder is used.
+    std::function<void()> keepPrivateTempDir;
 };
 
 // The main window: start-up, the cards (help, gallery, wait, errors, progress, settings), the side menu,

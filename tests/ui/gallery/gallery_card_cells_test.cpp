@@ -1,10 +1,13 @@
 #include "gallery_card_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -461,4 +464,52 @@ TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
         inBand = ink;
     }
     EXPECT_EQ(bands, 2) << "label " << grabbed.width() << "x" << grabbed.height();
+}
+
+namespace {
+
+// Whether the picture holds anything but the colour of its corner.
+bool holdsInk(const QImage& image)
+{
+    const QRgb ground = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 40)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The pop-up menu a right click on a cell picture opens shows each entry with the picture its command
+// has on the cell's own buttons, drawn beside its caption.
+TEST_F(GalleryCardTest, ThePopUpMenuShowsEachEntryWithItsCommandsPicture)
+{
+    open(20);
+    card->show();
+    CellPicture& cell = picture(2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.rect().center(), cell.mapToGlobal(cell.rect().center()));
+    QApplication::sendEvent(&cell, &click);
+    QMenu* menu = card->imgPopupMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QApplication::processEvents();
+    const QImage drawn = menu->grab().toImage();
+
+    int entries = 0;
+    for (int i = 0; i < kGalleryCommandCount; ++i) {
+        const auto command = static_cast<GalleryCommand>(i);
+        QAction* entry = card->popupAction(command);
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(entry->objectName().toStdString());
+        EXPECT_FALSE(entry->icon().isNull());
+        EXPECT_EQ(entry->icon().pixmap(16).toImage(), defaultCommandIcon(command).pixmap(16).toImage())
+            << "the picture of the cell's button for the same command";
+        // The picture's place: the square at the entry's left, before its caption.
+        const QRect row = menu->actionGeometry(entry);
+        const QRect iconPlace(row.left() + 2, row.top() + 1, std::min(row.height(), 24), row.height() - 2);
+        EXPECT_TRUE(holdsInk(drawn.copy(iconPlace))) << "a picture is drawn beside the caption";
+        ++entries;
+    }
+    EXPECT_EQ(entries, 12);
+    menu->hide();
 }

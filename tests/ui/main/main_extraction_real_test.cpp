@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 using namespace thumbcache_builder;
@@ -175,6 +176,11 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     ASSERT_EQ(w.errorList().size(), 30);
     for (const QString& line : w.errorList())
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << line.toStdString();
+    // Each line names its entry by number and key and says why, in words; no two are alike.
+    const QRegularExpression named(QStringLiteral("^Thumbnail # (\\d+) \\([0-9a-f]{16}\\), no data in any cache file - No Image\\.$"));
+    for (const QString& line : w.errorList())
+        EXPECT_TRUE(named.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(QSet<QString>(w.errorList().begin(), w.errorList().end()).size(), 30);
     ASSERT_NE(w.lastIndexPage(), nullptr);
     EXPECT_EQ(w.lastIndexPage()->count(), written.size()) << "the page lists only the files that exist";
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));

@@ -88,7 +88,11 @@ TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
     ASSERT_GE(tree.size(), 2);
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Image Dimension: 150 x 200")));
-    EXPECT_TRUE(tree.at(tree.size() - 2).startsWith(QStringLiteral("  External File Reference: 0x3100310032")));
+    // The identifier reads as the report, the CSV and the PDFs give it, its bytes beside it.
+    const QString reference = tree.at(tree.size() - 2);
+    EXPECT_TRUE(reference.startsWith(QStringLiteral("  External File Reference: 1122334455667788 (0x3100310032")))
+        << reference.toStdString();
+    EXPECT_TRUE(reference.endsWith(QLatin1Char(')'))) << reference.toStdString();
     EXPECT_EQ(tree.back(), QStringLiteral("  Internal File Key: 0x8877665544332211"));
 }
 
