@@ -24,6 +24,7 @@
 #include "ui/settings/About.h"
 #include "ui/settings/langUnit.h"
 #include "ui/settings/language_radio_group.h"
+#include "ui/widgets/brand_picture.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -48,30 +49,6 @@ constexpr int kBrandWidth = 420;
 constexpr int kNarrowBrandWidth = 360;
 constexpr int kToolbarHeight = 50;
 constexpr int kSideMenuWidth = 200;
-
-// The product's name set in the title strip's brand picture.
-QPixmap brandPicture(int width, const QString& name)
-{
-    QPixmap pixmap(width, kToolbarHeight - 10);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(24);
-    font.setBold(true);
-    font.setItalic(true);
-    p.setFont(font);
-    p.setPen(QColor(240, 228, 255));
-    p.drawText(pixmap.rect().adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, name);
-    p.setPen(QPen(QColor(200, 170, 240), 3));
-    p.setBrush(Qt::NoBrush);
-    const int r = 12;
-    const QFontMetrics metrics(font);
-    const int textLeft = width - 12 - metrics.horizontalAdvance(name);
-    p.drawEllipse(QPoint(textLeft - 28, pixmap.height() / 2 - 3), r, r);
-    p.drawLine(QPoint(textLeft - 20, pixmap.height() / 2 + 6), QPoint(textLeft - 12, pixmap.height() / 2 + 14));
-    return pixmap;
-}
 
 QIcon menuIcon()
 {
@@ -192,7 +169,8 @@ void TForm1::setupTitleStrip(QWidget* parent)
     brandImage_ = new QLabel(strip);
     brandImage_->setObjectName(QStringLiteral("brandImage"));
     brandImage_->setFixedWidth(brandWidth);
-    brandImage_->setPixmap(brandPicture(brandWidth, strings_.S(Text::Pellucid)));
+    brandImage_->setPixmap(
+        brandPicture({brandWidth, kToolbarHeight - 10}, strings_.S(Text::Pellucid), BrandBackdrop::transparent));
     brandImage_->setAlignment(Qt::AlignCenter);
     brandImage_->setCursor(Qt::PointingHandCursor);
     brandImage_->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "ui/window_harness.h"
 
 #include "support/image_fixtures.h"
+#include "support/picture_checks.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_picture.h"
@@ -184,3 +185,25 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
 }
 
 } // namespace
+
+// A white icon on transparency, as the real Windows 10 sets hold many, is drawn over a checkerboard:
+// on the window's plain background it would pass for an empty picture.
+TEST_F(ThumbViewOverFiles, AWhiteIconOnTransparencyStandsOnACheckerboard)
+{
+    const std::vector<SetItem> items{{0x42, {}, {{k96, fixtures::whiteIconPng(96)}}}};
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10, items);
+    ASSERT_TRUE(set.has_value());
+    TForm1& w = open(set->indexPath);
+    auto v = view(w, 0);
+    v->resize(900, 700);
+    v->show();
+    QApplication::processEvents();
+    CellPicture* picture = v->thumbImage;
+    ASSERT_TRUE(picture->hasPicture());
+    const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area =
+        CellPicture::placement(picture->picture().size(), picture->contentsRect(), picture->stretch(), picture->centered());
+    const int grey = fixtures::greyAlongTop(drawn, area);
+    EXPECT_GT(grey, area.width() / 3);
+    EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255));
+}
