@@ -43,7 +43,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kOnlineAddress = QStringLiteral("https://orvane.example/pellucid");
 constexpr int kHelpTreesSmallScreen = 1280;
 constexpr int kBrandWidth = 420;
 constexpr int kNarrowBrandWidth = 360;
@@ -99,11 +98,6 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();
-}
-
-QString TForm1::onlineAddress() const
-{
-    return kOnlineAddress;
 }
 
 QString TForm1::privateTempDir() const

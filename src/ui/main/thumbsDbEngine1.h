@@ -257,7 +257,6 @@ public:
     int thumbViewIndex() const { return thumbViewIndex_; }
     TthumbView1* thumbView() const { return thumbView_; } // the single-thumbnail window while it runs
     const HtmlCreator* lastIndexPage() const { return indexPage_.get(); } // the writer of the last index page
-    QString onlineAddress() const;
 
 signals:
     void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
