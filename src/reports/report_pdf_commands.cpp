@@ -93,10 +93,12 @@ void TReporter1::createPdfOfRow(platform::Recordset* row)
     QImage picture;
     TsourceFileRec source;
     TcontentRec entry;
+    QByteArray stored;
     if (row) {
         stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
+        stored = readStoredBytes(store().thumbsHandle.get(), *row);
         readSourceById(dm().file_infoADS, row->asInteger(QStringLiteral("originalThumbsDbId")), source);
         readThumbRecord(entry, [row](const QString& name) { return row->asText(name); });
     }
-    main.makeOneThumbnailPdf(picture, source, entry);
+    main.makeOneThumbnailPdf(picture, source, entry, stored);
 }

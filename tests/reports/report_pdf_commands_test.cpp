@@ -2,6 +2,7 @@
 // with poppler and qpdf.
 #include "report_exports_fixture.h"
 
+#include "export/report_rows.h"
 #include "support/pdf_tools.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/info_tree_card.h"
@@ -39,6 +40,8 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("Id"), QString::number(h.cellTags()[1]));
     ASSERT_EQ(r().dm().report_contentADS.asText(QStringLiteral("OriginalName")), QStringLiteral("pic002.jpg"));
     ASSERT_FALSE(reportName().isEmpty());
+    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), r().dm().report_contentADS);
+    ASSERT_TRUE(stored.startsWith("\xFF\xD8"));
 
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
@@ -68,6 +71,7 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         EXPECT_EQ(text.contains(QStringLiteral("pic002.jpg")), kind == 0) << "information beside the picture";
         const QByteArray objects = pdfObjects(path);
         EXPECT_EQ(objects.count("/Subtype /Image"), 1);
+        EXPECT_EQ(pdfImageStreams(path), QList<QByteArray>{stored}) << "the stored JPEG goes in as it is";
         EXPECT_EQ(objects.count("/Subtype /Text"), kind == 1 ? 1 : 0);
         if (kind == 1) {
             EXPECT_TRUE(objects.toLower().contains(utf16Hex(QStringLiteral("pic002.jpg"))))

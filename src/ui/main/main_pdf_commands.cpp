@@ -124,7 +124,8 @@ bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QStr
     return pdfMaker_->setUp(settings_.lastPdfDir, popupInfo1->pdfSetup());
 }
 
-QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry)
+QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                    QByteArrayView stored)
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
         pdfImage_ = QImage();
@@ -133,8 +134,8 @@ QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec&
     }
     pdfImage_ = picture;
     if (pdfMaker_->setup().kind != 0)
-        return pdfMaker_->makeCurrentPdfWithComment(pdfImage_, source, entry);
-    return pdfMaker_->makeCurrentPdfWithInfo(pdfImage_, source, entry);
+        return pdfMaker_->makeCurrentPdfWithComment(pdfImage_, source, entry, stored);
+    return pdfMaker_->makeCurrentPdfWithInfo(pdfImage_, source, entry, stored);
 }
 
 QString TForm1::makeRowsPdf(ReportRows& rows, const ExportProgress& progress)

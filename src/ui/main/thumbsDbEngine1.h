@@ -180,7 +180,10 @@ public:
     std::optional<QString> choosePdfFolder();
     // After beginPdfCommand: the one-thumbnail document of the card's kind; an empty picture gives the
     // warning "No Image!" and no document. The path written, or empty.
-    QString makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
+    // `stored`: the bytes the picture was decoded from, where they are at hand; a JPEG among them goes
+    // into the document as it is.
+    QString makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                QByteArrayView stored = {});
     // After beginPdfCommand in database mode: the document of the card's kind over the rows; the rows
     // left out become errorList(). The path written, or empty.
     QString makeRowsPdf(ReportRows& rows, const ExportProgress& progress);
