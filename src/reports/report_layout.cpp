@@ -2,6 +2,7 @@
 #include "reports/TReporter1.h"
 
 #include "reports/recordset_model.h"
+#include "reports/eliding_header.h"
 #include "reports/report_grid_delegate.h"
 #include "base/string_table.h"
 #include "base/text_ids.h"
@@ -57,6 +58,7 @@ QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model, c
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setItemDelegate(new ReportGridDelegate(view));
+    view->setHorizontalHeader(new ElidingHeader(view));
     view->horizontalHeader()->setSectionsClickable(true);
     view->horizontalHeader()->setHighlightSections(false);
     // A title wider than its column keeps both ends, and with them its sort marker, around "…".

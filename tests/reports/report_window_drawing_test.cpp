@@ -87,6 +87,28 @@ TEST(ReportWindowDrawing, HashesNamesAndRowNumbersAreWholeOrVisiblyElided)
 
     // Titles wider than their columns keep both ends, and so their sort markers, around "…".
     EXPECT_EQ(grid->horizontalHeader()->textElideMode(), Qt::ElideMiddle);
+    // A narrowed title column is drawn with margins free of ink on both sides: nothing is cut at its edges.
+    QHeaderView* titles = grid->horizontalHeader();
+    titles->resizeSection(1, 48);
+    QCoreApplication::processEvents();
+    const QImage titleRow = titles->grab().toImage();
+    const int left = titles->sectionViewportPosition(1);
+    const int right = left + titles->sectionSize(1) - 1;
+    // The titles are red on a shaded ground: a column holds title ink where a pixel is mostly red.
+    const auto titleInk = [&titleRow](int x) {
+        for (int y = 0; y < titleRow.height(); ++y) {
+            const QColor pixel = titleRow.pixelColor(x, y);
+            if (pixel.red() > 120 && pixel.red() > 2 * pixel.green())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(titleInk(left + 2)) << "the title is not cut at its start";
+    EXPECT_FALSE(titleInk(right - 2)) << "the title is not cut at its end";
+    bool titleDrawn = false;
+    for (int x = left + 3; x < right - 2; ++x)
+        titleDrawn = titleDrawn || titleInk(x);
+    EXPECT_TRUE(titleDrawn);
 
     // The row numbers need two digits: the header is wide enough for "26".
     const QHeaderView* rows = grid->verticalHeader();
