@@ -280,6 +280,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {274, "All Found Thumbnails are Grouped in Special Table"},
     {275, "OS"},
     {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
+    {277, "Already in the Custom Thumbnail Database"},
     };
     return texts;
 }

@@ -280,5 +280,6 @@ enum Id : int {
     AllFoundThumbnailsAreGroupedIn = 274, // "All Found Thumbnails are Grouped in Special Table"
     OS = 275,
     TitleBarTooltipShowsMore = 276, // "Title Bar Tooltip, Shows Additional Information about the Thumbnail"
+    AlreadyInTheCustomThumbnailDatabase = 277, // "Already in the Custom Thumbnail Database"
 };
 }

@@ -75,6 +75,11 @@ FieldValue coerce(const FieldDef& field, const FieldValue& value)
 
 } // namespace
 
+FieldValue valueForField(const FieldDef& field, const FieldValue& value)
+{
+    return coerce(field, value);
+}
+
 void Recordset::requireOpen() const
 {
     if (state_ == State::Closed)

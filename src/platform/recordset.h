@@ -31,6 +31,10 @@ public:
     explicit RecordsetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The value as a field of that kind holds it: texts cut to the field's size, numbers converted.
+// Throws RecordsetError for a value that cannot be converted.
+FieldValue valueForField(const FieldDef& field, const FieldValue& value);
+
 // The text form of a value under `locale`: integers in decimal, doubles without exponent (whole
 // numbers without decimals), date-times as the short date with a four-digit year, a blank and the long
 // time without a time zone (the time left out at exactly midnight), texts as stored, null as "".

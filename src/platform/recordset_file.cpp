@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <unistd.h>
 
 namespace platform {
@@ -278,6 +279,69 @@ void saveRecordset(Recordset& set, const QString& path)
             *slot = rowId;
         set.forgetDeletedRowIds();
     });
+}
+
+struct RecordsetAppender::Parts {
+    std::unique_ptr<SqliteFile> file;
+    std::unique_ptr<SqliteTransaction> transaction;
+    std::unique_ptr<SqliteStatement> insert;
+    std::vector<FieldDef> fields;
+};
+
+std::unique_ptr<RecordsetAppender> RecordsetAppender::open(const QString& path, const std::vector<FieldDef>& fields)
+{
+    std::unique_ptr<RecordsetAppender> appender(new RecordsetAppender);
+    asRecordsetWork([&] {
+        auto parts = std::make_unique<Parts>();
+        parts->file = SqliteFile::open(path, SqliteFile::Mode::openExisting);
+        parts->transaction = std::make_unique<SqliteTransaction>(*parts->file);
+        parts->fields = fieldsOf(*parts->file);
+        if (!sameFields(parts->fields, fields))
+            fail(path, QStringLiteral("the file holds other fields than this store writes"));
+        parts->insert = parts->file->prepare(insertSql(fields, false));
+        appender->parts_ = std::move(parts);
+    });
+    return appender;
+}
+
+RecordsetAppender::~RecordsetAppender()
+{
+    if (parts_) {
+        // The statement goes before the transaction rolls back, and both before the file closes.
+        parts_->insert.reset();
+        parts_->transaction.reset();
+    }
+}
+
+void RecordsetAppender::forEachRow(const std::function<void(const std::vector<FieldValue>& row)>& visit)
+{
+    asRecordsetWork([&] {
+        const auto select = parts_->file->prepare(QStringLiteral("SELECT * FROM recordset ORDER BY rowid"));
+        const auto& fields = parts_->fields;
+        std::vector<FieldValue> row(fields.size());
+        while (select->step()) {
+            for (size_t i = 0; i < fields.size(); ++i)
+                row[i] = columnValue(select->get(), static_cast<int>(i), fields[i], parts_->file->path());
+            visit(row);
+        }
+    });
+}
+
+void RecordsetAppender::append(const std::vector<FieldValue>& row)
+{
+    asRecordsetWork([&] {
+        parts_->insert->reset();
+        const auto& fields = parts_->fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            bindFieldValue(*parts_->insert, static_cast<int>(i) + 1,
+                           valueForField(fields[i], i < row.size() ? row[i] : FieldValue{}));
+        parts_->insert->step();
+    });
+}
+
+void RecordsetAppender::commit()
+{
+    asRecordsetWork([&] { parts_->transaction->commit(); });
 }
 
 bool isEmptyDatabase(const QString& path)

@@ -28,6 +28,28 @@ void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::v
 // an interrupted write left is rolled back; nothing else is written.
 void loadRecordset(Recordset& set, const QString& path);
 
+// Rows appended to one recordset file inside one transaction, held from open() until commit(): a
+// batch of adds is one transaction per file. Dropped without commit(), nothing of it is in the file.
+class RecordsetAppender {
+public:
+    // Opens the existing file, refusing one whose fields are not `fields`, and takes its write lock.
+    // Throws RecordsetError.
+    static std::unique_ptr<RecordsetAppender> open(const QString& path, const std::vector<FieldDef>& fields);
+    ~RecordsetAppender();
+    RecordsetAppender(const RecordsetAppender&) = delete;
+    RecordsetAppender& operator=(const RecordsetAppender&) = delete;
+
+    // Every row of the file in rowid order, rows appended by this batch included.
+    void forEachRow(const std::function<void(const std::vector<FieldValue>& row)>& visit);
+    void append(const std::vector<FieldValue>& row);
+    void commit();
+
+private:
+    RecordsetAppender() = default;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 // True for a regular file that is an SQLite database with no table at all: what a creation that was
 // interrupted before its first commit leaves, and so free to be made again.
 bool isEmptyDatabase(const QString& path);

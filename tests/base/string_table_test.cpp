@@ -47,8 +47,9 @@ TEST_F(StringTableTest, EnglishTextsByNumber)
     EXPECT_EQ(table.S(103), QStringLiteral("No Image"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
     EXPECT_EQ(table.S(276), QStringLiteral("Title Bar Tooltip, Shows Additional Information about the Thumbnail"));
+    EXPECT_EQ(table.S(277), QStringLiteral("Already in the Custom Thumbnail Database"));
     // Entries without an English text hold the placeholder.
-    for (int n : {214, 277, 278, 279})
+    for (int n : {214, 278, 279})
         EXPECT_EQ(table.S(n), QStringLiteral("******")) << n;
     EXPECT_EQ(table.S(213), QStringLiteral("Next Help Page Delay"));
     EXPECT_EQ(table.S(215), QStringLiteral("Navigation Toolbar"));
