@@ -123,9 +123,7 @@ QStringList CacheItemBatch::commit()
     QStringList failures = batch_.commit();
     if (!failures.isEmpty())
         added_ = 0; // what a failed commit held is not in the store; no count may say otherwise
-    TDM1& dm = session_.DM1();
-    if (dm.file_infoADS.isOpen())
-        dm.loadDataSetFromFile(dm.file_infoADS, session_.fileInfoPath);
+    session_.showAddedRows(0);
     return failures;
 }
 
