@@ -13,8 +13,32 @@
 #include "ui/options/popupInfo1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QStyleFactory>
+
+namespace {
+
+// The arguments after the program's name, as the file system's bytes: a name that is not UTF-8
+// must reach the main window as it is, to be told apart from a name with no file behind it.
+// QApplication has taken its own options out of argv by now.
+QList<QByteArray> commandLineNames(int argc, char** argv)
+{
+    QList<QByteArray> names;
+#ifdef Q_OS_WIN
+    // argv holds the ANSI code page there; the system's own names are UTF-16.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        names.append(QFile::encodeName(argument));
+#else
+    for (int i = 1; i < argc; ++i)
+        names.append(QByteArray(argv[i]));
+#endif
+    return names;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,9 +59,9 @@ int main(int argc, char** argv)
         TForm1 window({*registry, *dialogs, *shell, system,
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
                        [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
-                       QCoreApplication::arguments().mid(1), {}, {}});
+                       commandLineNames(argc, argv), {}, {}, {}});
         // Second, right after the main window; it goes before the window it reads.
-        TpopupInfo1 options({window.strings(), system, [&window] { return window.onlineAddress(); }});
+        TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
         // Third: the file locator, over the main window, with the options window's masks and errors cards.
         MainWindowLocatorHost locatorHost(window, system);
         OptionsWindowLocatorOptions locatorOptions(options);

@@ -280,7 +280,13 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
     {274, "All Found Thumbnails are Grouped in Special Table"},
     {275, "OS"},
     {276, "Title Bar Tooltip, Shows Additional Information about the Thumbnail"},
-    {277, "Already in the Custom Thumbnail Database"},
+    // Added after the language files: English only.
+    {300, "no data in any cache file"},
+    {301, "no data in the entry"},
+    {302, "at offset"},
+    {303, "The password and its confirmation differ"},
+    {304, "A password can hold only printable ASCII characters (space to ~)"},
+    {305, "Already in the Custom Thumbnail Database"},
     };
     return texts;
 }

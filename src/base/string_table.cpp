@@ -22,6 +22,12 @@ StringTable::StringTable()
 const QString& StringTable::S(int number) const
 {
     static const QString none;
+    if (number >= kAddedFirst) {
+        for (const auto& [added, text] : added_)
+            if (added == number)
+                return text;
+        return none;
+    }
     if (number < 0 || number >= hints_.size())
         return none;
     return hints_.at(number);
@@ -35,8 +41,13 @@ void StringTable::loadEnglish()
     pdfHints_.clear();
     for (int i = 0; i < kPdfLabels; ++i)
         pdfHints_.append(kPlaceholder);
-    for (const auto& [number, text] : englishTexts())
-        hints_[number] = QString::fromLatin1(text);
+    added_.clear();
+    for (const auto& [number, text] : englishTexts()) {
+        if (number >= kAddedFirst)
+            added_.emplace_back(number, QString::fromLatin1(text));
+        else
+            hints_[number] = QString::fromLatin1(text);
+    }
     // The PDF labels stay English whatever the language.
     const int pdfSources[] = {Text::ThumbnailInfo,  Text::OriginalNumber,        Text::OriginalName,    Text::Modified,
                               Text::FileExtension, Text::ExternalFileReference, Text::InternalFileKey, Text::ImageDimension};

@@ -13,10 +13,12 @@
 class LogSink;
 
 // The numbered texts the user sees: S[0] .. S[279], English built in, a language file replacing
-// S[1] .. S[279]. A plain holder, so the engine and tests can use it without any window.
+// S[1] .. S[279]. Texts the program gained after the language files were made are numbered from
+// kAddedFirst on and stay English. A plain holder, so the engine and tests can use it without any window.
 class StringTable {
 public:
     static constexpr int kSize = 280;
+    static constexpr int kAddedFirst = 300;
     static constexpr int kPdfLabels = 10;
     static inline const QString kPlaceholder = QStringLiteral("******");
 
@@ -39,6 +41,7 @@ private:
 
     QStringList hints_;
     QStringList pdfHints_;
+    std::vector<std::pair<int, QString>> added_; // by number, from kAddedFirst on
 };
 
 // The English texts, by number (entries without a text keep the placeholder).

@@ -280,6 +280,12 @@ enum Id : int {
     AllFoundThumbnailsAreGroupedIn = 274, // "All Found Thumbnails are Grouped in Special Table"
     OS = 275,
     TitleBarTooltipShowsMore = 276, // "Title Bar Tooltip, Shows Additional Information about the Thumbnail"
-    AlreadyInTheCustomThumbnailDatabase = 277, // "Already in the Custom Thumbnail Database"
+    // Added after the language files (StringTable::kAddedFirst on).
+    NoDataInAnyCacheFile = 300,
+    NoDataInTheEntry = 301,
+    AtOffset = 302,
+    PasswordAndConfirmationDiffer = 303,
+    PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
+    AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
 };
 }

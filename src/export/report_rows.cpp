@@ -21,13 +21,22 @@ bool ReportRows::startWalk(const QString& sort)
 ReportRows reportRowsOf(report_store::StoreSession& session)
 {
     report_store::TDM1& dm = session.DM1();
-    return ReportRows{dm.report_contentADS, dm.cloneADS, dm.file_infoADS, [&session](platform::Recordset& row) {
-                          return readStoredPicture(session.thumbsHandle.get(), row);
-                      },
-                      {}};
+    return ReportRows{dm.report_contentADS, dm.cloneADS, dm.file_infoADS,
+                      [&session](platform::Recordset& row) { return readStoredPicture(session.thumbsHandle.get(), row); },
+                      {},
+                      [&session](platform::Recordset& row) { return readStoredBytes(session.thumbsHandle.get(), row); }};
 }
 
 QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Recordset& row)
+{
+    const QByteArray bytes = readStoredBytes(container, row);
+    if (bytes.isEmpty())
+        return {};
+    const platform::ImageDecoder decoder(bytes);
+    return decoder.canRead() ? decoder.frame(0) : QImage();
+}
+
+QByteArray readStoredBytes(report_store::ThumbsContainer* container, platform::Recordset& row)
 {
     if (!container)
         return {};
@@ -37,10 +46,7 @@ QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Rec
     if (!range || range->length == 0)
         return {};
     const auto bytes = container->read(*range);
-    if (!bytes)
-        return {};
-    const platform::ImageDecoder decoder(*bytes);
-    return decoder.canRead() ? decoder.frame(0) : QImage();
+    return bytes ? *bytes : QByteArray();
 }
 
 bool readSourceById(platform::Recordset& fileInfo, int id, TsourceFileRec& source)

@@ -3,6 +3,7 @@
 #include "base/records.h"
 #include "platform/recordset.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -24,6 +25,9 @@ struct ReportRows {
     std::function<QImage(platform::Recordset& row)> readPicture;
     // What an error line calls a row left out; empty: "Thumbnail # " and the row's number in the walk.
     std::function<QString(platform::Recordset& row)> describeRow;
+    // The bytes readPicture decodes for the row, unturned, as stored; a PDF embeds a JPEG among them
+    // unchanged. Empty (or no function): the picture is encoded anew.
+    std::function<QByteArray(platform::Recordset& row)> readStoredBytes = {};
 
     // Makes the clone anew on the content rows with this sort ("originalThumbsDbId ASC", "Id ASC") and
     // goes to its first row. False, touching nothing, when the content set is closed or has no rows.
@@ -36,6 +40,8 @@ ReportRows reportRowsOf(report_store::StoreSession& session);
 // The picture stored for the row: its range of the container, read and decoded. A null image when the
 // range is unusable, does not lie in the container or does not decode.
 QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Recordset& row);
+// The bytes of that range; empty when there are none to read.
+QByteArray readStoredBytes(report_store::ThumbsContainer* container, platform::Recordset& row);
 
 // The six texts of the fileinfo row whose Id is `id`, trimmed; false, with every text emptied, when
 // there is no such row (a source block then shows its heading only and a CSV cell stays empty: the

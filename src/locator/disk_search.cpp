@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -40,33 +43,104 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-void walkFolder(const QByteArray& folder, const CandidateFilter& filter, QStringList& found)
+bool endsWithDb(const char* name, std::size_t length)
 {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.constData()));
-    if (!dir)
-        return; // a folder we may not read is passed over
-    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray path = prefix + name;
-        struct stat status {};
-        if (::lstat(path.constData(), &status) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode)) {
-            if (!isKernelTree(path))
-                walkFolder(path, filter, found);
-            continue;
+    if (length < 3)
+        return false;
+    const char* tail = name + length - 3;
+    return tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'b';
+}
+
+class Walk {
+public:
+    Walk(const CandidateFilter& filter, const FolderOpener& openFolder) : filter_(filter), open_(openFolder) {}
+
+    void folder(const QByteArray& path)
+    {
+        if (path.size() >= PATH_MAX) {
+            result.passedOver.append({path, ENAMETOOLONG});
+            return;
         }
-        if (!S_ISREG(status.st_mode))
-            continue; // links, pipes, devices
-        const QString fileName = QFile::decodeName(name);
-        if (!fileName.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
-            continue;
-        if (filter(fileName))
-            found.append(QFile::decodeName(path));
+        errno = 0;
+        std::unique_ptr<DIR, DirCloser> dir(open_ ? open_(path.constData()) : ::opendir(path.constData()));
+        if (!dir) {
+            result.passedOver.append({path, errno != 0 ? errno : EACCES});
+            return;
+        }
+        QByteArray child = path.endsWith('/') ? path : path + '/';
+        const qsizetype prefix = child.size();
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            const std::size_t length = std::strlen(name);
+            unsigned char type = entry->d_type;
+            if (type != DT_DIR && type != DT_REG && type != DT_UNKNOWN)
+                continue; // links, pipes, devices
+            const bool candidate = endsWithDb(name, length);
+            if (type == DT_REG && !candidate)
+                continue;
+            child.truncate(prefix);
+            child.append(name, static_cast<qsizetype>(length));
+            if (type == DT_UNKNOWN) {
+                struct stat status {};
+                if (::lstat(child.constData(), &status) != 0)
+                    continue;
+                type = S_ISDIR(status.st_mode) ? DT_DIR : (S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN);
+                if (type == DT_UNKNOWN || (type == DT_REG && !candidate))
+                    continue;
+            }
+            if (type == DT_DIR) {
+                if (!isKernelTree(child))
+                    folder(child);
+                continue;
+            }
+            if (!filter_(QString::fromUtf8(name, static_cast<qsizetype>(length))))
+                continue;
+            if (child.size() >= PATH_MAX)
+                result.passedOver.append({child, ENAMETOOLONG}); // no call could reach it by its name
+            else
+                result.found.append(child);
+        }
     }
+
+    WalkResult result;
+
+private:
+    const CandidateFilter& filter_;
+    const FolderOpener& open_;
+};
+
+bool isValidUtf8At(QByteArrayView bytes, qsizetype at, qsizetype& length)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        length = 1;
+        return true;
+    }
+    unsigned lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return false;
+    }
+    if (at + length > bytes.size())
+        return false;
+    unsigned code = lead & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    return code >= lowest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
 } // namespace
@@ -102,7 +176,8 @@ bool matchesAnyMask(const QString& name, const QStringList& masks)
     return false;
 }
 
-std::optional<QStringList> findCacheFiles(const QString& root, const CandidateFilter& filter)
+std::optional<WalkResult> walkCacheFiles(const QString& root, const CandidateFilter& filter,
+                                         const FolderOpener& openFolder)
 {
     QByteArray start = QFile::encodeName(root);
     while (start.size() > 1 && start.endsWith('/'))
@@ -116,16 +191,48 @@ std::optional<QStringList> findCacheFiles(const QString& root, const CandidateFi
         if (!probe)
             return std::nullopt;
     }
-    QStringList found;
-    walkFolder(start, filter, found);
-    return found;
+    Walk walk(filter, openFolder);
+    walk.folder(start);
+    return std::move(walk.result);
 }
 
-FileFacts fileFacts(const QString& path)
+QString displayPath(QByteArrayView native)
+{
+    if (isTextPath(native))
+        return QString::fromUtf8(native);
+    QString text;
+    qsizetype at = 0;
+    while (at < native.size()) {
+        qsizetype length = 1;
+        if (isValidUtf8At(native, at, length)) {
+            text += QString::fromUtf8(native.sliced(at, length));
+        } else {
+            length = 1;
+            text += QStringLiteral("\\x")
+                + QString::number(static_cast<unsigned char>(native[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        }
+        at += length;
+    }
+    return text;
+}
+
+bool isTextPath(QByteArrayView native)
+{
+    qsizetype at = 0;
+    while (at < native.size()) {
+        qsizetype length = 1;
+        if (!isValidUtf8At(native, at, length) || native[at] == '\0')
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+FileFacts fileFacts(const QByteArray& nativePath)
 {
     FileFacts facts;
     struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::lstat(nativePath.constData(), &status) != 0)
         return facts;
     facts.exists = true;
     facts.size = static_cast<qint64>(status.st_size);

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 TfileLocator1* fileLocator1 = nullptr;
 
 using locator::ResultRecord;
@@ -345,8 +347,16 @@ void TfileLocator1::FormResize()
 {
     const QRect main = host_.mainWindowFrame();
     const int side = host_.sideMenuWidth();
-    const QRect placed(main.left() + side + 100, main.top(), main.width() - side - 100,
-                       main.height() - host_.galleryPanelHeight());
+    // The outer bounds, title bar and borders included, as the main window's are measured.
+    const QRect outer(main.left() + side + 100, main.top(), main.width() - side - 100,
+                main.height() - host_.galleryPanelHeight());
+    // The window system adds the title bar and borders around the client area that setGeometry()
+    // places: they come out of the outer bounds, not on top of them.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QRect placed = outer.marginsRemoved(isVisible() ? margins : QMargins());
     if (geometry() != placed)
         setGeometry(placed);
     fitColumns();
@@ -447,8 +457,13 @@ void TfileLocator1::showFilefileLActExecute()
     ListView2->setCurrentItem(ListView2->topLevelItem(index));
     ListView2->scrollToItem(ListView2->topLevelItem(index));
     const QString path = item->record().fullPath;
-    host_.openCacheFile(path);
-    statusTexts[3] = path;
+    if (locator::isTextPath(item->record().nativePath)) {
+        host_.openCacheFile(path);
+        statusTexts[3] = path;
+    } else {
+        // Its text names another file or none: the main window is not sent after it.
+        statusTexts[3] = path + QStringLiteral(" - ") + qt_error_string(EILSEQ);
+    }
     buildStatusLine();
     updateActions();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/progress.h"
+#include "locator/disk_search.h"
 #include "locator/result_record.h"
 #include "platform/file_copy.h"
 #include "platform/shred.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -40,11 +42,18 @@ private:
 struct LocatorFileOps {
     // Copies one file whole: true only when every byte reached the target, which an existing file is
     // replaced by only then.
+    // `read` tells how the source stood before and after, so that a move deletes only what it copied.
     using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
-                                             const platform::CopyProgress& progress, QString* error)>;
-    WholeFileCopy copyWhole = platform::copyFileWithAttributes;
+                                             const platform::CopyProgress& progress, QString* error,
+                                             platform::CopiedSource* read)>;
+    WholeFileCopy copyWhole = [](const QString& source, const QString& target, const platform::CopyProgress& progress,
+                                 QString* error, platform::CopiedSource* read) {
+        return platform::copyFileWithAttributes(source, target, progress, error, read);
+    };
     // Opens a file for overwriting.
     platform::ShredTargetOpener openShredTarget = platform::openShredTarget;
+    // Opens the folders the search walks through.
+    locator::FolderOpener openFolder;
 };
 
 // The file locator: searches a folder tree for cache files, lists them, shows them one after another in
@@ -85,6 +94,7 @@ public:
     void clearResultList();
     // Adds one found file unless its full path is listed; numbered after the highest number.
     void addFoundFile(const QString& fullPath);
+    void addFoundFile(const QByteArray& nativePath);
 
     // Copy, move or shred of the ticked results, or of the selected one when none is ticked; the operation
     // is the name of the command: "copyfileLAct", "movefileLAct" or "deletefileLAct".
@@ -97,9 +107,10 @@ public:
     QString Shred_File(const QString& path, int passes);
     // The created target folder for copies from `sourceFolder`, ending with the separator; empty after
     // a failure, which is listed.
-    QString makeTargetFolder(const QString& destination, const QString& sourceFolder);
+    // `file` is the source the folder is made for, named in the failure line.
+    QString makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file = {});
     // True when the target now holds a complete copy of the source.
-    bool zubCopyFile(const QString& source, const QString& target);
+    bool zubCopyFile(const QString& source, const QString& target, platform::CopiedSource* read = nullptr);
     // Makes the file writable and marked for archiving; its former attribute word, none after a failure
     // (listed).
     std::optional<quint16> zubSetFileArc(const QString& path);
@@ -167,9 +178,17 @@ private:
     void runSearch();
     void finishSearch(int elapsedSeconds);
     void addResultItem(locator::ResultRecord record);
+    // A row for the record, numbered after the highest; none when its path is listed.
+    ResultItem* newResultItem(locator::ResultRecord record);
+    static locator::ResultRecord foundFileRecord(const QByteArray& nativePath);
+    void forgetListedPaths(const QSet<QByteArray>& removed);
+    void listWalkProblems(const locator::WalkResult& walked);
     void showFoundCount();
     void processResultFile(const ResultItem& item, const QString& destination, const QString& operation);
     void syncResultList();
+    // Why a moved source must stay: empty when it is still the file the copy read, unchanged.
+    QString reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const;
+    QString shredFailureText(const QString& path, const QString& cause) const;
     void stopFileShowForBatch();
 
     LocatorHost& host_;
@@ -179,7 +198,11 @@ private:
     QWidget* waitPanel_ = nullptr;
     QWidget* distToolButton_ = nullptr;
     QList<QAction*> actions_;
-    QStringList foundFiles_;
+    QList<QByteArray> foundFiles_;
+    // The full paths listed, as the file system spells them, and the highest number given: adding a
+    // file looks at neither row by row.
+    QSet<QByteArray> listedPaths_;
+    int highestNumber_ = 0;
     QStringList searchMasks_;
     QElapsedTimer startTick_;
     int foundCount_ = 0;

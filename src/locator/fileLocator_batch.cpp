@@ -16,7 +16,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimeZone>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 
 namespace {
@@ -117,12 +120,15 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     const QString count = QString::number(resultCount());
     const QString done = QStringLiteral(" - ") + t.S(Text::OperationComplete) + QLatin1Char('.');
     const QString failed = QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
+    // A name that is not valid UTF-8 would reach another file, or none, through its text: it is
+    // refused, never taken for done.
+    const bool reachable = locator::isTextPath(record.nativePath);
 
     if (operation == kShred) {
         if (!askConfirmation(path, t.S(Text::ConfirmFileShred)))
             return;
         operationCaption = t.S(Text::ShredSelectedFile);
-        const QString error = Shred_File(path, 1);
+        const QString error = reachable ? Shred_File(path, 1) : shredFailureText(path, qt_error_string(EILSEQ));
         statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
         if (!error.isEmpty()) {
             host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(Text::FatalError));
@@ -139,12 +145,20 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
 
     const bool move = operation == kMove;
     operationCaption = move ? t.S(Text::MoveSelectedFileTo) : t.S(Text::CopySelectedFileTo);
-    const QString folder = makeTargetFolder(destination, record.folder);
+    if (!reachable) {
+        host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + path + QStringLiteral(" - ")
+                                       + qt_error_string(EILSEQ));
+        statusTexts[3] = operationCaption + QLatin1Char(' ') + path + failed;
+        buildStatusLine();
+        return;
+    }
+    const QString folder = makeTargetFolder(destination, record.folder, path);
     if (folder.isEmpty())
         return;
     const QString target = folder + record.name;
     const QString outcome = operationCaption + QLatin1Char(' ') + target;
-    if (!zubCopyFile(path, target)) {
+    platform::CopiedSource read;
+    if (!zubCopyFile(path, target, &read)) {
         statusTexts[3] = outcome + failed;
         if (move)
             statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
@@ -157,7 +171,14 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
         buildStatusLine();
         return;
     }
-    // The source goes only now that a complete copy stands in its place.
+    // The source goes only now that a complete copy stands in its place, and only when it is still the
+    // very file the copy read, as it was: a file that grew, shrank or was replaced meanwhile is kept.
+    if (const QString kept = reasonToKeepSource(path, read); !kept.isEmpty()) {
+        host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path + QStringLiteral(" - ") + kept);
+        statusTexts[3] = outcome + failed;
+        buildStatusLine();
+        return;
+    }
     zubSetFileArc(path);
     if (!QFile::remove(path)) {
         host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path);
@@ -172,6 +193,28 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     buildStatusLine();
 }
 
+QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const
+{
+    const StringTable& t = host_.strings();
+    const auto sizeAndTime = [&](const platform::FileIdentity& file) {
+        const QDateTime modified = QDateTime::fromMSecsSinceEpoch(file.modifiedNs / 1000000, QTimeZone::utc());
+        return t.S(Text::Size) + QStringLiteral(": ") + QString::number(file.size) + QStringLiteral(", ")
+            + t.S(Text::Modified) + QStringLiteral(": ") + locator::modifiedText(modified);
+    };
+    if (!read.before || !read.after)
+        return qt_error_string(ENOENT);
+    if (!read.unchanged())
+        return sizeAndTime(*read.before) + QStringLiteral(" -> ") + sizeAndTime(*read.after);
+    const std::optional<platform::FileIdentity> now = platform::identityOf(path);
+    if (!now)
+        return qt_error_string(ENOENT);
+    if (now->device != read.before->device || now->inode != read.before->inode)
+        return qt_error_string(ESTALE); // another file holds the name now
+    if (*now != *read.before)
+        return sizeAndTime(*read.before) + QStringLiteral(" -> ") + sizeAndTime(*now);
+    return {};
+}
+
 std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
 {
     const platform::ArchiveMark mark = platform::setFileArchivable(path);
@@ -183,7 +226,7 @@ std::optional<quint16> TfileLocator1::zubSetFileArc(const QString& path)
     return mark.previous;
 }
 
-bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
+bool TfileLocator1::zubCopyFile(const QString& source, const QString& target, platform::CopiedSource* read)
 {
     const StringTable& t = host_.strings();
     const QFileInfo existing(target);
@@ -195,11 +238,11 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
     bool whole = false;
     {
         locator::FileProgressCard card(*this, t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
-        whole = files_.copyWhole(source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why);
+        whole = files_.copyWhole(source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why, read);
     }
     if (!whole) {
         host_.log().writeLog(LogCode::locator, source, why);
-        host_.errFilesListBox().append(t.S(Text::FatalError));
+        host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + source + QStringLiteral(" - ") + why);
     }
     return whole;
 }
@@ -207,13 +250,14 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target)
 void TfileLocator1::syncResultList()
 {
     ListView2->setUpdatesEnabled(false);
-    for (const QString& removed : std::as_const(removeFileList)) {
-        for (int i = 0; i < resultCount(); ++i) {
-            if (resultAt(i)->record().fullPath == removed) {
+    QSet<QByteArray> removed;
+    for (const QString& path : std::as_const(removeFileList))
+        removed.insert(QFile::encodeName(path));
+    if (!removed.isEmpty()) {
+        for (int i = resultCount() - 1; i >= 0; --i)
+            if (const ResultItem* item = resultAt(i); item && removed.contains(item->record().nativePath))
                 delete ListView2->takeTopLevelItem(i);
-                break;
-            }
-        }
+        forgetListedPaths(removed);
     }
     for (const QString& root : std::as_const(rootsList))
         for (const QString& copy : std::as_const(newFileList))
@@ -252,17 +296,25 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
                 return files_.openShredTarget(target, error);
             });
     }
-    if (result.status != locator::LocatorShredStatus::failed)
+    if (result.status == locator::LocatorShredStatus::shredded)
         return {};
+    // A file that is no longer there has not been shredded by this run: the user must not read it so.
     host_.log().writeLog(LogCode::locator, path, result.detail);
-    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
+    return shredFailureText(path, result.detail);
 }
 
-QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder)
+QString TfileLocator1::shredFailureText(const QString& path, const QString& cause) const
+{
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + host_.strings().S(Text::Error) + QStringLiteral("! ") + cause;
+}
+
+QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file)
 {
     QString target = locator::targetFolderPath(destination, sourceFolder);
-    if (destination.isEmpty() || !QDir().mkpath(target)) {
-        host_.errFilesListBox().append(host_.strings().S(Text::IncorrectPath));
+    const QString refused = destination.isEmpty() ? qt_error_string(ENOENT) : locator::makeFolderPath(target);
+    if (!refused.isEmpty()) {
+        host_.errFilesListBox().append(host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + file
+                                       + QStringLiteral(" - ") + refused);
         return {};
     }
     return target;

@@ -10,7 +10,7 @@
 #include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTreeWidget>
@@ -80,15 +80,16 @@ void TfileLocator1::runSearch()
     // The count is redrawn as time passes, not per candidate: a disk holds thousands of them.
     ProgressPace pace;
     pace.restart(progressClock());
-    const std::optional<QStringList> walked = locator::findCacheFiles(chosenFolder, [&](const QString& name) {
-        QCoreApplication::processEvents();
+    // Pending events are served as the count is redrawn: once per candidate would cost the walk more
+    // than the file system does.
+    const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(chosenFolder, [&](const QString& name) {
         const bool accepted = locator::matchesAnyMask(name, searchMasks_);
         if (accepted)
             ++foundCount_;
         if (pace.due(progressClock()))
             showFoundCount();
         return accepted;
-    });
+    }, files_.openFolder);
     showFoundCount();
     QApplication::restoreOverrideCursor();
     if (!walked) {
@@ -96,7 +97,7 @@ void TfileLocator1::runSearch()
         host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder);
         foundFiles_.clear();
     } else {
-        foundFiles_ = *walked;
+        foundFiles_ = walked->found;
     }
     const qsizetype n = foundFiles_.size();
     locator::ProgressCardSink card(*this, QString());
@@ -106,14 +107,22 @@ void TfileLocator1::runSearch()
         percent->start(n);
     }
     ListView2->setUpdatesEnabled(false);
+    // The rows go into the list in one insertion: one by one, the view would take note of each.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        addFoundFile(foundFiles_.at(i));
+        if (ResultItem* row = newResultItem(foundFileRecord(foundFiles_.at(i))))
+            rows.append(row);
         if (percent)
             percent->tick(i);
     }
+    ListView2->addTopLevelItems(rows);
+    statusLabel2->setText(QString::number(resultCount()));
     percent.reset();
     ListView2->setUpdatesEnabled(true);
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
+    if (walked)
+        listWalkProblems(*walked);
     if (!walked) {
         const StringTable& t = host_.strings();
         host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder,
@@ -123,31 +132,74 @@ void TfileLocator1::runSearch()
 
 void TfileLocator1::addFoundFile(const QString& fullPath)
 {
-    const locator::FileFacts facts = locator::fileFacts(fullPath);
-    const QFileInfo info(fullPath);
+    addFoundFile(QFile::encodeName(fullPath));
+}
+
+void TfileLocator1::addFoundFile(const QByteArray& nativePath)
+{
+    addResultItem(foundFileRecord(nativePath));
+}
+
+ResultRecord TfileLocator1::foundFileRecord(const QByteArray& nativePath)
+{
+    const locator::FileFacts facts = locator::fileFacts(nativePath);
+    const qsizetype slash = nativePath.lastIndexOf('/');
     ResultRecord record;
-    record.name = info.fileName();
-    record.folder = fullPath.left(fullPath.size() - record.name.size());
-    record.fullPath = fullPath;
+    record.nativePath = nativePath;
+    record.fullPath = locator::displayPath(nativePath);
+    record.name = locator::displayPath(QByteArrayView(nativePath).sliced(slash + 1));
+    record.folder = locator::displayPath(QByteArrayView(nativePath).first(slash + 1));
     record.size = facts.size;
     record.modified = facts.modified;
-    addResultItem(std::move(record));
-    statusLabel2->setText(QString::number(resultCount()));
+    return record;
+}
+
+ResultItem* TfileLocator1::newResultItem(ResultRecord record)
+{
+    if (listedPaths_.contains(record.nativePath))
+        return nullptr;
+    listedPaths_.insert(record.nativePath);
+    record.number = ++highestNumber_;
+    return new ResultItem(std::move(record));
 }
 
 void TfileLocator1::addResultItem(ResultRecord record)
 {
-    int greatest = 0;
-    for (int i = 0; i < resultCount(); ++i) {
-        if (const ResultItem* item = resultAt(i)) {
-            if (item->record().fullPath == record.fullPath)
-                return;
-            greatest = std::max(greatest, item->record().number);
-        }
+    if (ResultItem* item = newResultItem(std::move(record))) {
+        ListView2->addTopLevelItem(item);
+        statusLabel2->setText(QString::number(resultCount()));
     }
-    record.number = greatest + 1;
-    ListView2->addTopLevelItem(new ResultItem(std::move(record)));
-    statusLabel2->setText(QString::number(resultCount()));
+}
+
+void TfileLocator1::forgetListedPaths(const QSet<QByteArray>& removed)
+{
+    listedPaths_.subtract(removed);
+    // A number is given again only when no listed file holds a higher one.
+    highestNumber_ = 0;
+    for (int i = 0; i < resultCount(); ++i)
+        if (const ResultItem* item = resultAt(i))
+            highestNumber_ = std::max(highestNumber_, item->record().number);
+}
+
+void TfileLocator1::listWalkProblems(const locator::WalkResult& walked)
+{
+    // What the walk could not look into, and names that no file operation can reach as text, go to
+    // the errors list, so that a search never passes over a place without a word.
+    QStringList lines;
+    for (const locator::PassedOver& place : walked.passedOver)
+        lines.append(locator::displayPath(place.path) + QStringLiteral(" - ") + qt_error_string(place.error));
+    for (const QByteArray& path : walked.found)
+        if (!locator::isTextPath(path))
+            lines.append(locator::displayPath(path) + QStringLiteral(" - ") + qt_error_string(EILSEQ));
+    if (lines.isEmpty())
+        return;
+    const StringTable& t = host_.strings();
+    host_.errFilesListBox() = lines;
+    lastBatchTitle_ = t.S(Text::CollectAllThumbnailCacheFilesFrom) + QLatin1Char(' ') + chosenFolder;
+    lastBatchErrors_ = lines;
+    action(QStringLiteral("errorsShowfileLAct"))->setEnabled(true);
+    statusTexts[1] += QStringLiteral(", ") + t.S(Text::ErrorsList) + QStringLiteral(": ") + QString::number(lines.size());
+    buildStatusLine();
 }
 
 void TfileLocator1::finishSearch(int elapsedSeconds)
@@ -174,7 +226,7 @@ void TfileLocator1::finishSearch(int elapsedSeconds)
             ListView2->scrollToItem(item);
             const ResultItem* result = resultAt(index);
             if (index != previousSelection_ && result
-                && locator::fileFacts(result->record().fullPath).size <= autoShowLimit)
+                && locator::fileFacts(result->record().nativePath).size <= autoShowLimit)
                 showFilefileLActExecute();
         }
         ListView2->viewport()->update();
@@ -186,6 +238,8 @@ void TfileLocator1::clearResultList()
 {
     rootsList.clear();
     ListView2->clear();
+    listedPaths_.clear();
+    highestNumber_ = 0;
     sortAscending = false;
     sortColumn = -1;
     retitleColumns();

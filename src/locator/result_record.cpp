@@ -37,11 +37,15 @@ QString modifiedText(const std::optional<QDateTime>& modified)
     if (!modified || !modified->isValid())
         return {};
     const QDateTime local = modified->toLocalTime();
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t')); // no time-zone name in a file list
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(local.time(), timeFormat.trimmed());
+    // Looked up once: a search lists thousands of dates in the same form.
+    static const QLocale locale = QLocale::system();
+    static const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    static const QString timeFormat = [] {
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QLatin1Char('t')); // no time-zone name in a file list
+        return format.trimmed();
+    }();
+    return locale.toString(local.date(), dateFormat) + QLatin1Char(' ') + locale.toString(local.time(), timeFormat);
 }
 
 QString columnText(const ResultRecord& record, int column)

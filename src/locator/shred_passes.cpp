@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace locator {
@@ -40,8 +42,10 @@ LocatorShredResult shredFoundFile(const QString& path, int passes, const BytePro
 {
     struct stat status {};
     // lstat: a link in the file's place is there, and is refused by the opener rather than passed over.
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode))
-        return {LocatorShredStatus::absent, {}};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {LocatorShredStatus::absent, qt_error_string(errno)};
+    if (S_ISDIR(status.st_mode))
+        return {LocatorShredStatus::absent, qt_error_string(EISDIR)};
     QString why;
     std::unique_ptr<platform::ShredTarget> target = open(path, &why);
     if (!target)

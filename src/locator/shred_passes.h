@@ -22,10 +22,11 @@ enum class LocatorShredStatus { shredded, absent, failed };
 
 struct LocatorShredResult {
     LocatorShredStatus status = LocatorShredStatus::shredded;
-    QString detail; // why it failed, for the log
+    QString detail; // why it failed or why nothing is there
 };
 
-// Shreds one found file: nothing at the path (or a folder) is no failure; a link, a hard-linked file,
+// Shreds one found file: nothing at the path (or a folder) is `absent`, which the caller must not
+// take for shredded; a link, a hard-linked file,
 // anything else that is not a regular file, a write or sync that fails, all leave the file in place and
 // report failure. Only a file overwritten whole is deleted.
 LocatorShredResult shredFoundFile(const QString& path, int passes, const ByteProgress& progress,

@@ -3,6 +3,11 @@
 #include "platform/md5.h"
 #include "platform/paths.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace locator {
 
 namespace {
@@ -55,6 +60,36 @@ QString targetFolderPath(const QString& destination, const QString& sourceFolder
         keep += step;
     }
     return parent + name.left(keep) + pathDigest(whole) + platform::folderSeparator();
+}
+
+} // namespace locator
+
+namespace locator {
+
+QString makeFolderPath(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (native.isEmpty())
+        return qt_error_string(ENOENT);
+    qsizetype at = 0;
+    while (at < native.size()) {
+        qsizetype next = native.indexOf('/', at + 1);
+        if (next < 0)
+            next = native.size();
+        const QByteArray part = native.first(next);
+        at = next;
+        if (part.isEmpty() || part.endsWith('/'))
+            continue;
+        struct stat status {};
+        if (::stat(part.constData(), &status) == 0) {
+            if (S_ISDIR(status.st_mode))
+                continue;
+            return QFile::decodeName(part) + QStringLiteral(": ") + qt_error_string(EEXIST);
+        }
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return QFile::decodeName(part) + QStringLiteral(": ") + qt_error_string(errno);
+    }
+    return {};
 }
 
 } // namespace locator

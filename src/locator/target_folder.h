@@ -18,3 +18,11 @@ QString pathDigest(const QString& path);
 QString targetFolderPath(const QString& destination, const QString& sourceFolder);
 
 } // namespace locator
+
+namespace locator {
+
+// Makes the folder and every missing parent. Empty when the folder stands; otherwise the first path
+// that could not be made and the system's words for why ("File exists" when a file takes the name).
+QString makeFolderPath(const QString& folder);
+
+} // namespace locator

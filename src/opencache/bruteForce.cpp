@@ -143,16 +143,33 @@ private:
 };
 
 // An item runs to the next start only as long as its JPEG cannot be followed to its own end: bytes past
-// the end-of-image marker are unrelated memory, and would be hashed and extracted with the image.
+// the end-of-image marker are unrelated memory, and would be hashed and extracted with the image. A
+// start inside one of its segments (an Exif thumbnail with a JFIF header) does not cut it: the walk goes
+// past it, and the thumbnail stays an item of its own.
 void endCarvedItemsAtTheirImageEnd(ThumbList& list, const QString& extension, const platform::ByteSource& source,
                                    ProgressSink& progress)
 {
+    std::vector<qint64> starts;
+    starts.reserve(static_cast<size_t>(list.count()));
+    qint64 carvedEnd = 0; // where the last item's range ends: the bytes read, or the first start not listed
+    for (int i = 0; i < list.count(); ++i)
+        if (const TaList& record = *list.record(i); record.extensionText() == extension) {
+            starts.push_back(record.dataPosition);
+            carvedEnd = record.endPosition;
+        }
+    size_t ordinal = 0;
     for (int i = 0; i < list.count(); ++i) {
         TaList& record = *list.record(i);
-        if (record.extensionText() != extension || record.dataLength <= 0)
+        if (record.extensionText() != extension)
             continue;
-        if (const auto end = carvedJpegEnd(source, record.dataPosition, record.dataPosition + record.dataLength))
-            record.dataLength = *end - record.dataPosition;
+        const std::span<const qint64> later = std::span<const qint64>(starts).subspan(++ordinal);
+        if (record.dataLength <= 0)
+            continue;
+        const qint64 end = std::min(record.dataPosition + kMaxCarvedLength, carvedEnd);
+        if (const auto imageEnd = carvedJpegEnd(source, record.dataPosition, later, end)) {
+            record.dataLength = *imageEnd - record.dataPosition;
+            record.endPosition = std::max(record.endPosition, *imageEnd);
+        }
         if (i % 256 == 255)
             progress.processEvents();
     }

@@ -16,7 +16,10 @@ namespace platform { class ByteSource; }
 // item, a byte range of the file that starts at the image's start-of-image marker, six bytes before the
 // identifier, and runs to the next image's start or to the end of the file, at most kMaxCarvedLength.
 // Where the JPEG's structure can be followed to its end-of-image marker inside that range, the item
-// ends just after the marker (its end position still names the range's end). Nothing is decoded.
+// ends just after the marker (its end position still names the range's end). A start that lies inside
+// one of the JPEG's own segments (an Exif thumbnail with a JFIF header, in APP1) does not end the range:
+// the walk goes on past the segment, and the item and its end position reach the outer image's end,
+// while the inner picture is an item of its own. Nothing is decoded.
 
 // One carving run.
 struct TBruteForceCtx {

@@ -49,6 +49,9 @@ public:
         return true;
     }
 
+    // Moves the limit further; the bytes loaded so far stay valid.
+    void raiseLimit(qint64 limit) { limit_ = std::max(limit_, limit); }
+
     // Moves to the next byte of value `value`; false when none lies before the limit.
     bool seek(unsigned char value)
     {
@@ -110,13 +113,29 @@ int skipEntropyCodedData(ForwardReader& reader)
     }
 }
 
-} // namespace
+// The later starts that lie inside a segment move the limit past it; the others stand.
+class StartLimits {
+public:
+    StartLimits(std::span<const qint64> laterStarts, qint64 end) : starts_(laterStarts), end_(end) {}
 
-std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 start, qint64 limit)
+    // The limit a walk from before every later start begins with.
+    qint64 first() const { return starts_.empty() ? end_ : std::min(starts_.front(), end_); }
+
+    // The limit once a segment runs to `segmentEnd`: the first start at or past it. A start exactly
+    // there is where this image's next marker must be, and ends it as before.
+    qint64 pastSegment(qint64 segmentEnd) const
+    {
+        const auto next = std::lower_bound(starts_.begin(), starts_.end(), segmentEnd);
+        return next == starts_.end() ? end_ : std::min(*next, end_);
+    }
+
+private:
+    std::span<const qint64> starts_;
+    qint64 end_;
+};
+
+std::optional<qint64> walkToImageEnd(ForwardReader& reader, const StartLimits& limits)
 {
-    if (start < 0 || limit <= start)
-        return std::nullopt;
-    ForwardReader reader(source, start, std::min(limit, source.size()));
     if (reader.next() != kMarkerPrefix || reader.next() != kStartOfImage)
         return std::nullopt;
     bool scanned = false;
@@ -140,7 +159,10 @@ std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 s
         if (low < 0)
             return std::nullopt;
         const int length = high << 8 | low;
-        if (length < 2 || !reader.skip(length - 2))
+        if (length < 2)
+            return std::nullopt;
+        reader.raiseLimit(limits.pastSegment(reader.position() + length - 2));
+        if (!reader.skip(length - 2))
             return std::nullopt;
         if (code != kStartOfScan) {
             code = -1;
@@ -151,4 +173,22 @@ std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 s
         if (code < 0)
             return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 start, qint64 limit)
+{
+    return carvedJpegEnd(source, start, {}, limit);
+}
+
+std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 start,
+                                    std::span<const qint64> laterStarts, qint64 end)
+{
+    const StartLimits limits(laterStarts, std::min(end, source.size()));
+    const qint64 limit = limits.first();
+    if (start < 0 || limit <= start)
+        return std::nullopt;
+    ForwardReader reader(source, start, limit);
+    return walkToImageEnd(reader, limits);
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 
 namespace platform { class ByteSource; }
 
@@ -14,3 +15,10 @@ namespace platform { class ByteSource; }
 // read. Empty when the bytes are not such a JPEG, hold no scan, or end, fail to read or reach `limit`
 // before an end-of-image marker.
 std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 start, qint64 limit);
+
+// The same where other images start after `start`: `laterStarts`, ascending, all above `start`. The
+// first of them that the walk reaches is the limit, as above; but one that lies inside a segment of this
+// JPEG (an Exif thumbnail with a JFIF header of its own, in APP1) is part of this image, and the walk
+// goes on to the next start past that segment. Nothing at or past `end` is read.
+std::optional<qint64> carvedJpegEnd(const platform::ByteSource& source, qint64 start,
+                                    std::span<const qint64> laterStarts, qint64 end);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QMessageBox;
+
 namespace platform {
 
 enum class MessageKind { Information, Warning, Error, Question };
@@ -55,5 +57,8 @@ public:
     int messageCount() const;
     QStringList messageTexts() const;
 };
+
+// Widens a message box so that the window system has room for its whole title beside its buttons.
+void keepRoomForTitle(QMessageBox& box, const QString& title);
 
 } // namespace platform

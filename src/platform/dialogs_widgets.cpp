@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -65,6 +66,20 @@ public:
     }
 };
 
+} // namespace
+
+void keepRoomForTitle(QMessageBox& box, const QString& title)
+{
+    // The window system draws the title in the frame, beside its own buttons, and elides it in the
+    // middle when the box is narrower than that: a box with a short text keeps room for its title.
+    const int wanted = box.fontMetrics().horizontalAdvance(title) * 5 / 4 + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+namespace {
+
 class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) override
@@ -101,6 +116,7 @@ public:
         for (Button b : buttons)
             standard |= toQt(b);
         box.setStandardButtons(standard ? standard : QMessageBox::StandardButtons(QMessageBox::Ok));
+        keepRoomForTitle(box, title);
         return fromQt(box.exec());
     }
 };

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -40,16 +43,61 @@ qint64 holeAt(QFile& file, qint64 position, qint64 size)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+FileIdentity identityFrom(const struct stat& status)
+{
+    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
+            static_cast<qint64>(status.st_size),
+            static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+std::optional<FileIdentity> identityOfHandle(int descriptor, struct stat* status = nullptr)
+{
+    struct stat own {};
+    struct stat& s = status ? *status : own;
+    if (::fstat(descriptor, &s) != 0)
+        return std::nullopt;
+    return identityFrom(s);
+}
+
+// The copy's times are the source's: its last write, and its last access where the file system
+// keeps one that may be set.
+QString giveTimes(const QString& target, const struct stat& source)
+{
+    const QByteArray native = QFile::encodeName(target);
+    const struct timespec both[2] = {source.st_atim, source.st_mtim};
+    if (::utimensat(AT_FDCWD, native.constData(), both, AT_SYMLINK_NOFOLLOW) == 0)
+        return {};
+    const struct timespec writeOnly[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    if (::utimensat(AT_FDCWD, native.constData(), writeOnly, AT_SYMLINK_NOFOLLOW) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+#endif
+
 } // namespace
 
-bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress,
-                            QString* error)
+std::optional<FileIdentity> identityOf(const QString& path)
 {
-    return copyFileWithSteps(source, target, progress, error, systemWriteSteps());
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return identityFrom(status);
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
+}
+
+bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress,
+                            QString* error, CopiedSource* read)
+{
+    return copyFileWithSteps(source, target, progress, error, systemWriteSteps(), read);
 }
 
 bool copyFileWithSteps(const QString& source, const QString& target, const CopyProgress& progress, QString* error,
-                       const WriteSteps& steps)
+                       const WriteSteps& steps, CopiedSource* read)
 {
     qint64 size = 0;
     struct Finish {
@@ -76,6 +124,25 @@ bool copyFileWithSteps(const QString& source, const QString& target, const CopyP
     // ReadOnly never creates the source; Unbuffered keeps reads exact at 64-bit positions.
     if (source.isEmpty() || !QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot open %1: %2").arg(source, input.errorString()));
+#ifdef Q_OS_UNIX
+    struct stat sourceStatus {};
+    CopiedSource seen;
+    seen.before = identityOfHandle(input.handle(), &sourceStatus);
+    // Whatever way the copy ends, the caller learns how the source stood at its end.
+    struct Report {
+        CopiedSource& seen;
+        CopiedSource* read;
+        QFile& input;
+        ~Report()
+        {
+            if (!read)
+                return;
+            if (input.isOpen())
+                seen.after = identityOfHandle(input.handle());
+            *read = seen;
+        }
+    } report{seen, read, input};
+#endif
     auto output = ReplacementFile::create(target, &why, steps);
     if (!output)
         return fail(why);
@@ -108,6 +175,10 @@ bool copyFileWithSteps(const QString& source, const QString& target, const CopyP
         return fail(why);
     if (attributes && !setFileAttributes(target, *attributes))
         return fail(QStringLiteral("cannot set the attributes of %1").arg(target));
+#ifdef Q_OS_UNIX
+    if (const QString refused = giveTimes(target, sourceStatus); !refused.isEmpty())
+        return fail(QStringLiteral("cannot set the times of %1: %2").arg(target, refused));
+#endif
     return true;
 }
 

@@ -6,8 +6,15 @@
 #include <QPainter>
 
 #include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_objects.h>
 #include <hpdf_pages.h>
+#include <hpdf_streams.h>
 
+#include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -16,37 +23,134 @@ namespace {
 
 const char* const kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
-// libharu 2.3.0 writes one UTF-16 unit per character, so a surrogate pair would come out as two
-// broken halves (it turns them into spaces); a NUL would end the C string early.
-QByteArray drawableUtf8(const QString& text)
+// libharu writes each character as the UTF-16 unit of its code point, so a surrogate pair would come out
+// as two broken halves; a NUL would end the C string early.
+bool beyondOneUnit(const QString& text, qsizetype i)
 {
-    QString drawable;
-    drawable.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            drawable.append(QChar::ReplacementCharacter);
-            ++i;
-        } else if (c.isSurrogate() || c.unicode() == 0) {
-            drawable.append(QChar::ReplacementCharacter);
-        } else {
-            drawable.append(c);
-        }
-    }
-    return drawable.toUtf8();
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
 }
 
-// JPEG has no transparency: transparent parts would keep whatever colour they hide (mostly black),
-// so the picture is laid on the white of the page first.
-QImage onWhite(const QImage& picture)
+// Which characters of the basic plane a face has glyphs for, asked of the font once per character.
+class GlyphCoverage {
+public:
+    explicit GlyphCoverage(HPDF_FontDef face) : face_(face), known_(0x10000, Unknown) {}
+
+    bool has(char16_t c)
+    {
+        uint8_t& state = known_[c];
+        if (state == Unknown)
+            state = face_ && HPDF_TTFontDef_GetGlyphid(face_, c) != 0 ? Has : Lacks;
+        return state == Has;
+    }
+
+private:
+    enum : uint8_t { Unknown, Has, Lacks };
+    HPDF_FontDef face_;
+    std::vector<uint8_t> known_;
+};
+
+// The text in the form libharu takes, each character it cannot carry as U+FFFD (counted in `replaced`).
+// With the face's glyphs given, the text is to be drawn: characters the face lacks are replaced too, and
+// control characters, which no face draws, become blanks.
+QByteArray writableUtf8(const QString& text, GlyphCoverage* glyphs, qint64& replaced)
 {
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    return flat;
+    QString writable;
+    writable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (beyondOneUnit(text, i)) {
+            writable.append(QChar::ReplacementCharacter);
+            ++replaced;
+            ++i;
+        } else if (c.isSurrogate() || c.unicode() == 0) {
+            writable.append(QChar::ReplacementCharacter);
+            ++replaced;
+        } else if (glyphs && c.unicode() < 0x20) {
+            writable.append(QLatin1Char(' '));
+        } else if (glyphs && !glyphs->has(c.unicode())) {
+            writable.append(QChar::ReplacementCharacter);
+            ++replaced;
+        } else {
+            writable.append(c);
+        }
+    }
+    return writable.toUtf8();
+}
+
+// The code of each drawn character is its UTF-16 unit; this map says so for every code but the
+// surrogate halves, which are never drawn. (The map libharu writes is its encoding CMap, which readers
+// refuse as a ToUnicode map.) A bfrange may not cross a change of the first byte, hence one per row.
+QByteArray identityToUnicodeMap()
+{
+    QByteArray ranges;
+    int count = 0;
+    QByteArray block;
+    const auto flush = [&] {
+        if (count == 0)
+            return;
+        ranges += QByteArray::number(count) + " beginbfrange\n" + block + "endbfrange\n";
+        block.clear();
+        count = 0;
+    };
+    for (int high = 0; high <= 0xFF; ++high) {
+        if (high >= 0xD8 && high <= 0xDF)
+            continue;
+        const QByteArray row = QByteArray::number(high, 16).rightJustified(2, '0').toUpper();
+        block += "<" + row + "00> <" + row + "FF> <" + row + "00>\n";
+        if (++count == 100)
+            flush();
+    }
+    flush();
+    return "/CIDInit /ProcSet findresource begin\n"
+           "12 dict begin\n"
+           "begincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n"
+           "/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+           + ranges
+           + "endcmap\n"
+             "CMapName currentdict /CMap defineresource pop\n"
+             "end\n"
+             "end\n";
+}
+
+quint16 bigEndian16(QByteArrayView bytes, qsizetype at)
+{
+    return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
+}
+
+// The picture size of the frame header that libharu's JPEG reader finds: it walks the segments from
+// the start-of-image marker by their lengths and takes the first baseline, extended or progressive frame.
+// Empty for anything it would misread or that readers cannot show as the program does (12-bit samples,
+// four components, arithmetic coding, fill bytes or markers without length before the frame).
+std::optional<QSize> haruJpegFrameSize(QByteArrayView jpeg)
+{
+    if (jpeg.size() < 4 || bigEndian16(jpeg, 0) != 0xFFD8)
+        return std::nullopt;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size()) {
+        const quint16 tag = bigEndian16(jpeg, at);
+        const quint16 length = bigEndian16(jpeg, at + 2);
+        if ((tag & 0xFF00) != 0xFF00 || tag == 0xFFFF || length < 2)
+            return std::nullopt;
+        if (tag == 0xFFC0 || tag == 0xFFC1 || tag == 0xFFC2) {
+            if (length < 8 || at + 10 > jpeg.size())
+                return std::nullopt;
+            const int precision = static_cast<quint8>(jpeg[at + 4]);
+            const int height = bigEndian16(jpeg, at + 5);
+            const int width = bigEndian16(jpeg, at + 7);
+            const int components = static_cast<quint8>(jpeg[at + 9]);
+            if (precision != 8 || (components != 1 && components != 3))
+                return std::nullopt;
+            return QSize(width, height);
+        }
+        const bool standalone = (tag >= 0xFFD0 && tag <= 0xFFD9) || tag == 0xFF01;
+        if (standalone || tag == 0xFFDA || (tag >= 0xFFC3 && tag <= 0xFFCF && tag != 0xFFC4 && tag != 0xFFCC))
+            return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
 }
 
 HPDF_REAL component(int value) { return static_cast<HPDF_REAL>(value / 255.0); }
@@ -64,8 +168,8 @@ public:
         HPDF_SetPageLayout(pdf_, HPDF_PAGE_LAYOUT_ONE_COLUMN);
         HPDF_UseUTFEncodings(pdf_);
         HPDF_SetCurrentEncoder(pdf_, "UTF-8");
-        fonts_[0] = loadFont(PdfFontStyle::Regular);
-        fonts_[1] = loadFont(PdfFontStyle::Bold);
+        for (const PdfFontStyle style : {PdfFontStyle::Regular, PdfFontStyle::Bold})
+            loadFont(style);
         utf8_ = HPDF_GetEncoder(pdf_, "UTF-8");
         addPage();
     }
@@ -90,7 +194,7 @@ public:
         for (const auto& [type, text] : fields) {
             if (failed_)
                 return;
-            HPDF_SetInfoAttr(pdf_, type, drawableUtf8(*text).constData());
+            HPDF_SetInfoAttr(pdf_, type, writableUtf8(fitPdfText(*text), nullptr, replaced_).constData());
         }
     }
 
@@ -134,7 +238,8 @@ public:
     {
         if (failed_ || !page_)
             return 0;
-        return HPDF_Page_TextWidth(page_, drawableUtf8(text).constData());
+        qint64 uncounted = 0;
+        return HPDF_Page_TextWidth(page_, writableUtf8(fitPdfText(text), &glyphs(), uncounted).constData());
     }
 
     double textHeight() const override
@@ -158,9 +263,11 @@ public:
             return;
         const double baseline = y + size_ * HPDF_Font_GetAscent(font) / 1000.0;
         HPDF_Page_BeginText(page_);
-        HPDF_Page_TextOut(page_, x, pageHeight() - baseline, drawableUtf8(text).constData());
+        HPDF_Page_TextOut(page_, x, pageHeight() - baseline, writableUtf8(fitPdfText(text), &glyphs(), replaced_).constData());
         HPDF_Page_EndText(page_);
     }
+
+    qint64 replacedCharacters() const override { return replaced_; }
 
     void setStrokeColor(QColor color) override
     {
@@ -190,19 +297,23 @@ public:
     {
         if (failed_)
             return -1;
-        const QByteArray jpeg = encodeJpeg(onWhite(picture), 100);
+        // JPEG has no transparency: transparent parts would keep whatever colour they hide (mostly
+        // black), so the picture is laid on the white of the page first.
+        const QByteArray jpeg = encodeJpeg(laidOn(picture, Qt::white), 100);
         if (jpeg.isEmpty()) {
             fail(QStringLiteral("the picture could not be encoded as JPEG"));
             return -1;
         }
-        const HPDF_Image image = HPDF_LoadJpegImageFromMem(
-            pdf_, reinterpret_cast<const HPDF_BYTE*>(jpeg.constData()), static_cast<HPDF_UINT>(jpeg.size()));
-        if (failed_ || !image) {
-            fail(QStringLiteral("the picture could not be added"));
+        return addJpeg(jpeg, "the picture could not be added");
+    }
+
+    int addJpegData(QByteArrayView jpeg, QSize size) override
+    {
+        if (failed_)
             return -1;
-        }
-        images_.push_back(image);
-        return static_cast<int>(images_.size() - 1);
+        if (haruJpegFrameSize(jpeg) != size || jpeg.size() > std::numeric_limits<HPDF_UINT>::max())
+            return -1;
+        return addJpeg(jpeg, "the JPEG data could not be added");
     }
 
     void drawImage(int image, double x, double y, double width, double height) override
@@ -221,7 +332,8 @@ public:
         const double height = pageHeight();
         const HPDF_Rect rect{static_cast<HPDF_REAL>(rectangle.left()), static_cast<HPDF_REAL>(height - rectangle.bottom()),
                              static_cast<HPDF_REAL>(rectangle.right()), static_cast<HPDF_REAL>(height - rectangle.top())};
-        const HPDF_Annotation note = HPDF_Page_CreateTextAnnot(page_, rect, drawableUtf8(text).constData(), utf8_);
+        const HPDF_Annotation note
+            = HPDF_Page_CreateTextAnnot(page_, rect, writableUtf8(fitPdfText(text), nullptr, replaced_).constData(), utf8_);
         if (failed_ || !note)
             return fail(QStringLiteral("the note could not be added"));
         HPDF_TextAnnot_SetIcon(note, HPDF_ANNOT_ICON_COMMENT);
@@ -268,18 +380,49 @@ private:
         error_ = why;
     }
 
-    HPDF_Font loadFont(PdfFontStyle style)
+    int addJpeg(QByteArrayView jpeg, const char* failure)
+    {
+        const HPDF_Image image = HPDF_LoadJpegImageFromMem(
+            pdf_, reinterpret_cast<const HPDF_BYTE*>(jpeg.data()), static_cast<HPDF_UINT>(jpeg.size()));
+        if (failed_ || !image) {
+            fail(QString::fromLatin1(failure));
+            return -1;
+        }
+        images_.push_back(image);
+        return static_cast<int>(images_.size() - 1);
+    }
+
+    void loadFont(PdfFontStyle style)
     {
         if (failed_)
-            return nullptr;
+            return;
         const QByteArray path = QFile::encodeName(dejaVuSansPath(style));
         const char* name = HPDF_LoadTTFontFromFile(pdf_, path.constData(), HPDF_TRUE);
-        if (failed_ || !name) {
-            fail(QStringLiteral("the font %1 could not be loaded").arg(QString::fromLocal8Bit(path)));
-            return nullptr;
-        }
-        return HPDF_GetFont(pdf_, name, "UTF-8");
+        if (failed_ || !name)
+            return fail(QStringLiteral("the font %1 could not be loaded").arg(QString::fromLocal8Bit(path)));
+        const HPDF_Font font = HPDF_GetFont(pdf_, name, "UTF-8");
+        const HPDF_FontDef face = HPDF_Doc_FindFontDef(pdf_, name);
+        if (failed_ || !font || !face)
+            return fail(QStringLiteral("the font %1 could not be used").arg(QString::fromLocal8Bit(path)));
+        replaceToUnicodeMap(font);
+        const size_t slot = style == PdfFontStyle::Bold ? 1 : 0;
+        fonts_[slot] = font;
+        glyphs_[slot] = std::make_unique<GlyphCoverage>(face);
     }
+
+    void replaceToUnicodeMap(HPDF_Font font)
+    {
+        const auto map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+        if (failed_ || !map || !map->stream)
+            return fail(QStringLiteral("the font has no character map to mend"));
+        // The stream keeps its dictionary; only what it holds changes.
+        HPDF_MemStream_FreeData(map->stream);
+        static const QByteArray text = identityToUnicodeMap();
+        HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.constData()), static_cast<HPDF_UINT>(text.size()));
+    }
+
+    // The coverage caches what it learns, so measuring fills it too.
+    GlyphCoverage& glyphs() const { return *glyphs_[style_ == PdfFontStyle::Bold ? 1 : 0]; }
 
     HPDF_Font currentFont() const { return fonts_[style_ == PdfFontStyle::Bold ? 1 : 0]; }
 
@@ -301,6 +444,8 @@ private:
     HPDF_Doc pdf_ = nullptr;
     HPDF_Page page_ = nullptr;
     HPDF_Font fonts_[2] = {nullptr, nullptr};
+    std::unique_ptr<GlyphCoverage> glyphs_[2];
+    qint64 replaced_ = 0;
     HPDF_Encoder utf8_ = nullptr;
     std::vector<HPDF_Image> images_;
     int pages_ = 0;
@@ -312,6 +457,28 @@ private:
 };
 
 } // namespace
+
+QString fitPdfText(const QString& text)
+{
+    if (text.size() <= kMaxPdfTextUnits)
+        return text;
+    static const QString ellipsis = QString(QChar(0x2026));
+    qsizetype keep = kMaxPdfTextUnits - ellipsis.size();
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + ellipsis;
+}
+
+QImage laidOn(const QImage& picture, QColor field)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(field);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
 
 QString dejaVuSansPath(PdfFontStyle style)
 {

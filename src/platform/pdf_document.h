@@ -1,15 +1,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
 namespace platform {
+
+// The most UTF-16 units one text of a document holds (its information, a note, a line): written with
+// its byte-order mark it stays within the 32,767 bytes that PDF readers are built to take in one string.
+constexpr qsizetype kMaxPdfTextUnits = 16382;
+
+// The text as it stands when it fits; otherwise its start ending in "…", a surrogate pair never split.
+// Costs no more than one copy of what is kept, however long the text.
+QString fitPdfText(const QString& text);
 
 enum class PdfFontStyle { Regular, Bold };
 
@@ -27,6 +37,10 @@ struct PdfInformation {
 //
 // The first failure of the library is kept and ends the document: every later call does nothing,
 // and save() gives nothing back. Callers check failed() or the result of save() once at the end.
+//
+// Every text is cut by fitPdfText. A character the document cannot show as itself (one without a glyph
+// in the font, one beyond U+FFFF, NUL) is drawn or written as U+FFFD and counted; other control
+// characters in drawn text are blanks.
 class PdfDocument {
 public:
     static constexpr double kPageWidth = 595;
@@ -52,9 +66,10 @@ public:
     // size x (ascent - descent) / 1000 of the selected font.
     virtual double textHeight() const = 0;
     virtual void setFillColor(QColor color) = 0;
-    // One line of text whose top is at y (its baseline lies at y + the font's ascent). Characters
-    // the library cannot draw (beyond U+FFFF, NUL) are drawn as U+FFFD.
+    // One line of text whose top is at y (its baseline lies at y + the font's ascent).
     virtual void drawText(double x, double y, const QString& text) = 0;
+    // How many characters were drawn or written as U+FFFD so far.
+    virtual qint64 replacedCharacters() const = 0;
 
     virtual void setStrokeColor(QColor color) = 0;
     virtual void setLineWidth(double width) = 0;
@@ -63,6 +78,10 @@ public:
     // Adds the picture to the document as a JPEG of quality 100; the index for drawImage, or -1
     // when it could not be added (the document has then failed).
     virtual int addJpegImage(const QImage& picture) = 0;
+    // Adds JPEG data as they are, so that the document holds these very bytes, for a picture shown at
+    // `size`. -1, the document unharmed, unless they are an 8-bit grey or colour baseline or progressive
+    // JPEG of that size whose frame header the library finds.
+    virtual int addJpegData(QByteArrayView jpeg, QSize size) = 0;
     // Draws an added picture scaled into the rectangle whose top-left corner is (x, y).
     virtual void drawImage(int image, double x, double y, double width, double height) = 0;
 
@@ -77,6 +96,9 @@ public:
 
 // A document written by libharu with DejaVu Sans embedded; it fails at once when the fonts are missing.
 std::unique_ptr<PdfDocument> makeHaruPdfDocument();
+
+// The picture as it shows on a field of that colour: opaque, its transparent parts the field's colour.
+QImage laidOn(const QImage& picture, QColor field);
 
 // Where the embedded faces are read from.
 QString dejaVuSansPath(PdfFontStyle style);

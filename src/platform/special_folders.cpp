@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -124,12 +126,30 @@ QString SpecialFolders::getThumbCacheDir() const
 #endif
 }
 
+namespace {
+
+std::unique_ptr<QTemporaryDir>& privateTempDirHolder()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+} // namespace
+
 QString privateTempDir()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pellucid-XXXXXX"));
-    if (!dir.isValid())
+    std::unique_ptr<QTemporaryDir>& dir = privateTempDirHolder();
+    if (!dir)
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellucid-XXXXXX"));
+    if (!dir->isValid())
         return {};
-    return includeTrailingBackslash(QDir::toNativeSeparators(dir.path()));
+    return includeTrailingBackslash(QDir::toNativeSeparators(dir->path()));
+}
+
+void keepPrivateTempDir()
+{
+    if (const std::unique_ptr<QTemporaryDir>& dir = privateTempDirHolder())
+        dir->setAutoRemove(false);
 }
 
 } // namespace platform

@@ -21,6 +21,16 @@ constexpr int kSomeFilesNotDeleted = 101;
 constexpr int kConfirmDeleteReport = 121;
 constexpr int kConfirmDeleteThumbnail = 247;
 
+// Which stored thumbnail a question is about: its Id and, when it has one, its original name.
+QString rowIdentity(Recordset& set, const StringTable& strings)
+{
+    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(QStringLiteral("Id"));
+    const QString name = set.fieldDef(QStringLiteral("OriginalName")) ? set.asText(QStringLiteral("OriginalName")).trimmed() : QString();
+    if (!name.isEmpty())
+        identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
+    return identity;
+}
+
 int fieldSize(Recordset& set, const char* name)
 {
     const auto* field = set.fieldDef(QString::fromLatin1(name));
@@ -201,7 +211,8 @@ int TDM1::deleteCurrentRecord(Recordset& set)
 {
     try {
         const platform::Button answer =
-            dialogs_.message(platform::MessageKind::Question, QString(), strings_.S(kConfirmDeleteThumbnail),
+            dialogs_.message(platform::MessageKind::Question, QString(),
+                             strings_.S(kConfirmDeleteThumbnail) + QLatin1Char('\n') + rowIdentity(set, strings_),
                              {platform::Button::Yes, platform::Button::No});
         if (answer != platform::Button::Yes)
             return answer == platform::Button::No ? 7 : 2;

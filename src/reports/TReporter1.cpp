@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -333,6 +334,11 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
         else if (watched == serchedThDBGrid)
             sizeSearchColumns();
     }
+    if (watched == brandImage && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        brandImageClick();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         QProgressBar* bar = watched == ReportTitleEdit        ? ReportTitleProgressBar
@@ -350,6 +356,11 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TReporter1::brandImageClick()
+{
+    seams_.main.actHelpOnlineExecute();
 }
 
 void TReporter1::showEvent(QShowEvent* event)

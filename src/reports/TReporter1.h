@@ -150,6 +150,8 @@ public:
     // stored thumbnail, that one becomes the current row.
     void RepContActionViewExecute();
     void RepImageDblClick();
+    // What the main window's "Online Support" does.
+    void brandImageClick();
     // The one-thumbnail PDF document the single-thumbnail window asks for the record it shows:
     // RepCreatePDFfromSelectedExecute; tests see the hand-over here.
     std::function<void(int contentId)> documentContentRow;
@@ -170,7 +172,8 @@ public:
     // Components other code reaches by name.
     QStackedWidget* CardPanel1 = nullptr;
     QWidget* mainPanel1 = nullptr; // the search area
-    QLabel* topPanel = nullptr;
+    QWidget* topPanel = nullptr;
+    QLabel* brandImage = nullptr; // the product's picture; a click opens the program's help
     QLabel* searchResultsPanel = nullptr;
     QTableView* ReportsDBGrid = nullptr;
     QTableView* ReportContentDBGrid = nullptr;
@@ -226,6 +229,7 @@ private:
     void FormClose();
     void setupWidgets();
     QWidget* buildTopPanel();
+    void drawBrandImage();
     QWidget* buildMainCard();
     QWidget* buildReportColumn();
     QWidget* buildContentColumn();

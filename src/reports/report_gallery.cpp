@@ -176,6 +176,16 @@ void ReportGallery::rotateImage(int cell, int direction)
         image->turn(direction);
 }
 
+int ReportGallery::shownTurn(int id) const
+{
+    for (int i = 0; id > 0 && i < page_->cellCount(); ++i) {
+        const CellPicture* image = page_->findCellImage(i);
+        if (image && image->tag() == id)
+            return image->quarterTurns();
+    }
+    return 0;
+}
+
 void ReportGallery::setImageStretch(int cell, bool stretched)
 {
     if (CellPicture* image = page_->findCellImage(cell)) {

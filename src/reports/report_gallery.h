@@ -58,6 +58,9 @@ public:
     void RepthumbImgClick(int cell);
     // Turns a cell's picture by quarter turns (+1 anticlockwise); an empty picture stays.
     void rotateImage(int cell, int direction);
+    // The quarter turns counter-clockwise (0..3) of the picture showing the stored thumbnail `id` on
+    // this page; 0 when no cell shows it.
+    int shownTurn(int id) const;
     // Best fit (stretched) or actual size; the cell's fit button then offers the other view.
     void setImageStretch(int cell, bool stretched);
     void toggleFitAction(int cell);

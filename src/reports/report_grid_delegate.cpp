@@ -1,6 +1,28 @@
 #include "reports/report_grid_delegate.h"
 
+#include "ui/widgets/caption_label.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+QFont cellFont(const QStyleOptionViewItem& option)
+{
+    QFont font = option.font;
+    font.setBold(option.state & QStyle::State_Selected);
+    return font;
+}
+
+QRect textRoom(const QStyleOptionViewItem& option)
+{
+    const int indent = option.font.pointSize() > 0 ? option.font.pointSize() : 8;
+    return option.rect.adjusted(indent, 2, 0, 0);
+}
+
+} // namespace
 
 QColor ReportGridDelegate::background(const QStyleOptionViewItem& option)
 {
@@ -11,16 +33,29 @@ QColor ReportGridDelegate::background(const QStyleOptionViewItem& option)
     return QColor(Qt::white);
 }
 
+FittedCaption ReportGridDelegate::shownText(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QString text = QLatin1Char(' ') + index.data(Qt::DisplayRole).toString();
+    return fitCaption(text, cellFont(option), textRoom(option).width(), 1);
+}
+
 void ReportGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     painter->fillRect(option.rect, background(option));
-    QFont font = option.font;
-    font.setBold(option.state & QStyle::State_Selected);
-    painter->setFont(font);
+    painter->setFont(cellFont(option));
     painter->setPen(Qt::black);
-    const QString text = QLatin1Char(' ') + index.data(Qt::DisplayRole).toString();
-    const int indent = option.font.pointSize() > 0 ? option.font.pointSize() : 8;
-    painter->drawText(option.rect.adjusted(indent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    const FittedCaption shown = shownText(option, index);
+    painter->drawText(textRoom(option), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown.lines.value(0));
     painter->restore();
+}
+
+bool ReportGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (event && view && index.isValid() && shownText(option, index).elided) {
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -134,7 +134,7 @@ QString TReporter1::getSearchCountText()
 void TReporter1::applyLanguage()
 {
     const StringTable& strings = seams_.main.strings();
-    topPanel->setText(strings.S(Text::Pellucid));
+    drawBrandImage();
     const QString count = getSearchCountText();
     for (const ActionText& entry : kActionTexts) {
         QAction* act = action(QString::fromLatin1(entry.name));

@@ -3,7 +3,11 @@
 
 #include "reports/recordset_model.h"
 #include "reports/report_grid_delegate.h"
+#include "base/string_table.h"
+#include "base/text_ids.h"
+#include "ui/main/thumbsDbEngine1.h"
 #include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/brand_picture.h"
 #include "ui/widgets/named.h"
 
 #include <QAction>
@@ -23,6 +27,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kTopPanelHeight = 43;
+constexpr int kBrandWidth = 420;
 
 QVBoxLayout* column(QWidget* owner, int margin = 0)
 {
@@ -52,9 +59,12 @@ QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model, c
     view->setItemDelegate(new ReportGridDelegate(view));
     view->horizontalHeader()->setSectionsClickable(true);
     view->horizontalHeader()->setHighlightSections(false);
+    // A title wider than its column keeps both ends, and with them its sort marker, around "…".
+    view->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     view->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; }").arg(titleColour.name()));
     view->verticalHeader()->setDefaultSectionSize(18);
-    view->verticalHeader()->setFixedWidth(12);
+    // The row numbers are shown whole: the header widens with the number of digits.
+    view->verticalHeader()->setMinimumWidth(12);
     return view;
 }
 
@@ -83,26 +93,33 @@ void TReporter1::setupWidgets()
 
 QWidget* TReporter1::buildTopPanel()
 {
-    auto* panel = named(new QWidget(this), "topPanelStrip");
-    panel->setFixedHeight(43);
-    auto* row = new QHBoxLayout(panel);
+    topPanel = named(new QWidget(this), "topPanel");
+    topPanel->setFixedHeight(kTopPanelHeight);
+    auto* row = new QHBoxLayout(topPanel);
     row->setContentsMargins(2, 2, 2, 2);
-    auto* bar = named(new QToolBar(panel), "mainToolBar");
+    auto* bar = named(new QToolBar(topPanel), "mainToolBar");
     bar->setIconSize(QSize(32, 32));
     bar->addAction(action(QStringLiteral("exitAct")));
     row->addWidget(bar);
     // Beside the tool bar rather than in it: the tool bar would show it again whenever it lays out.
-    showSearchBigButton = named(new QToolButton(panel), "showSearchBigButton");
+    showSearchBigButton = named(new QToolButton(topPanel), "showSearchBigButton");
     showSearchBigButton->setIconSize(QSize(32, 32));
     row->addWidget(showSearchBigButton);
-    topPanel = named(new QLabel(panel), "topPanel");
-    QFont font = topPanel->font();
-    font.setBold(true);
-    font.setPixelSize(19);
-    topPanel->setFont(font);
-    topPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(topPanel, 1);
-    return panel;
+    row->addStretch(1);
+    brandImage = named(new QLabel(topPanel), "brandImage");
+    brandImage->setFixedWidth(kBrandWidth);
+    brandImage->setAlignment(Qt::AlignCenter);
+    brandImage->setCursor(Qt::PointingHandCursor);
+    brandImage->installEventFilter(this);
+    row->addWidget(brandImage);
+    return topPanel;
+}
+
+void TReporter1::drawBrandImage()
+{
+    const int height = kTopPanelHeight - 4;
+    brandImage->setPixmap(brandPicture({kBrandWidth, height}, seams_.main.strings().S(Text::Pellucid),
+                                       BrandBackdrop::amethystBand));
 }
 
 QWidget* TReporter1::buildMainCard()

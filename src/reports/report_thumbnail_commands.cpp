@@ -156,6 +156,7 @@ void TReporter1::RepImageDblClick()
         if (documentContentRow)
             documentContentRow(contentId);
     };
+    host.report.shownTurn = [this](int contentId) { return gallery().shownTurn(contentId); };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
     main.setThumbView(&view);
     if (runThumbView)

@@ -77,6 +77,12 @@ int drawStoredBytes(QImage& target, const QByteArray& bytes, LogSink& log, int l
     const DrawOutcome outcome = zubDrawImage(decoder, -1, work);
     if (!outcome.drawn || work.isNull())
         return 0;
+    // One picture keeps its transparency: the windows draw it over their checkerboard, so a white icon
+    // on transparency does not vanish on a white cell, and the PDF writer lays it on its page.
+    if (outcome.frameCount < 2) {
+        target = work;
+        return outcome.frameCount;
+    }
     // Below the shorter of two frames and behind transparent pixels the picture shows white.
     QImage canvas(work.size(), QImage::Format_RGB32);
     canvas.fill(Qt::white);

@@ -171,8 +171,7 @@ static QString expectedTypeName(const QString& relativePath)
 TEST(FileKind, EveryRealFileClassifiesAsItsFolderSays)
 {
     const QString rootPath = fixtures::realFixturesDir();
-    if (rootPath.isEmpty())
-        GTEST_SKIP() << "real cache files not found at " << PELLUCID_REAL_FIXTURES;
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QDir root(rootPath);
     int seen = 0;
     QDirIterator files(root.path(), QDir::Files, QDirIterator::Subdirectories);

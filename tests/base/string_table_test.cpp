@@ -47,9 +47,8 @@ TEST_F(StringTableTest, EnglishTextsByNumber)
     EXPECT_EQ(table.S(103), QStringLiteral("No Image"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
     EXPECT_EQ(table.S(276), QStringLiteral("Title Bar Tooltip, Shows Additional Information about the Thumbnail"));
-    EXPECT_EQ(table.S(277), QStringLiteral("Already in the Custom Thumbnail Database"));
     // Entries without an English text hold the placeholder.
-    for (int n : {214, 278, 279})
+    for (int n : {214, 277, 278, 279})
         EXPECT_EQ(table.S(n), QStringLiteral("******")) << n;
     EXPECT_EQ(table.S(213), QStringLiteral("Next Help Page Delay"));
     EXPECT_EQ(table.S(215), QStringLiteral("Navigation Toolbar"));
@@ -193,6 +192,19 @@ TEST_F(StringTableTest, BackToEnglishRestoresEverything)
     EXPECT_EQ(table.S(214), QStringLiteral("******"));
     EXPECT_EQ(table.S(278), QStringLiteral("******"));
     EXPECT_EQ(table.S(162), QStringLiteral("Extract Selected Thumbnails into PDF File "));
+}
+
+// Texts the program gained after the language files were made stay English: even a file with lines
+// that far replaces nothing there.
+TEST_F(StringTableTest, AddedTextsStayEnglishWhateverTheLanguage)
+{
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(load(lines(310)), 310);
+    EXPECT_EQ(table.S(279), QStringLiteral("line 279"));
+    EXPECT_EQ(table.S(Text::NoDataInAnyCacheFile), QStringLiteral("no data in any cache file"));
+    EXPECT_EQ(table.S(Text::AtOffset), QStringLiteral("at offset"));
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst - 1).isEmpty());
+    EXPECT_TRUE(table.S(StringTable::kAddedFirst + 999).isEmpty());
 }
 
 TEST(StringTableFile, NameIsLowerCaseCodeInTheFolder)

@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         if (!prepare())
-            GTEST_SKIP() << "the shared real cache files are not there";
+            GTEST_SKIP() << fixtures::realFixturesAbsent();
     }
 };
 
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         if (!prepare())
-            GTEST_SKIP() << "the shared real cache files are not there";
+            GTEST_SKIP() << fixtures::realFixturesAbsent();
     }
 };
 

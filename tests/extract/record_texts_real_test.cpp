@@ -8,6 +8,7 @@
 #include "platform/md5.h"
 #include "thumbcache/size_tables.h"
 #include "support/engine_harness.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,12 +20,6 @@
 #include <map>
 
 namespace {
-
-QString realFolder()
-{
-    const QString folder = QStringLiteral(PELLUCID_REAL_FIXTURES);
-    return QDir(folder).exists() ? folder : QString();
-}
 
 std::map<QString, QString> pinnedDigests()
 {
@@ -81,9 +76,8 @@ QString textsOf(const QString& path, bool carving)
 
 TEST(RecordTextsRealTest, EveryRealFileGivesThePinnedTexts)
 {
-    const QString folder = realFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
+    const QString folder = fixtures::realFixturesDir();
     const std::map<QString, QString> pinned = pinnedDigests();
     const QString dumpFolder = qEnvironmentVariable("PELLUCID_RECORD_TEXTS_DUMP");
     int files = 0;

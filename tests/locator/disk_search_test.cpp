@@ -13,7 +13,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using locator::findCacheFiles;
+using locator::walkCacheFiles;
+
+namespace {
+
+// The found paths of a walk, as text; nothing when the root could not be listed.
+std::optional<QStringList> findCacheFiles(const QString& root, const locator::CandidateFilter& filter)
+{
+    const auto walked = walkCacheFiles(root, filter);
+    if (!walked)
+        return std::nullopt;
+    QStringList paths;
+    for (const QByteArray& path : walked->found)
+        paths.append(QFile::decodeName(path));
+    return paths;
+}
+
+} // namespace
 using locator::matchesMask;
 
 namespace {
@@ -129,13 +145,13 @@ TEST(LocatorWalk, FactsComeFromTheFileSystemWith64BitSizes)
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
     file.close();
 
-    const locator::FileFacts facts = locator::fileFacts(big);
+    const locator::FileFacts facts = locator::fileFacts(QFile::encodeName(big));
     EXPECT_TRUE(facts.exists);
     EXPECT_EQ(facts.size, size);
     ASSERT_TRUE(facts.modified.has_value());
     EXPECT_EQ(*facts.modified, when);
 
-    const locator::FileFacts gone = locator::fileFacts(dir.path() + "/gone.db");
+    const locator::FileFacts gone = locator::fileFacts(QFile::encodeName(dir.path() + "/gone.db"));
     EXPECT_FALSE(gone.exists);
     EXPECT_EQ(gone.size, 0);
     EXPECT_FALSE(gone.modified.has_value());

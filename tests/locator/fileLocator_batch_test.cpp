@@ -90,7 +90,7 @@ TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray(64, 'e'));
     EXPECT_EQ(h.listedPaths(), QStringList{h.paths[1]});
-    const QString line = " " + h.paths[1] + " - Error! - Fatal Error";
+    const QString line = " " + h.paths[1] + " - Error! a symbolic link - Fatal Error";
     EXPECT_EQ(h.host.errors, QStringList{line});
     EXPECT_EQ(h.questions().last(), QStringLiteral("Do you want to see error details?"));
     EXPECT_EQ(h.options.errorShows, 0);

@@ -39,13 +39,13 @@ struct CopyBatch : LocatorHarness {
         locator->checkUncheckActExecute(1);
         QDir().mkpath(path(QStringLiteral("saved")));
         copyWhole = [this](const QString& from, const QString& to, const platform::CopyProgress& progress,
-                                    QString* error) {
+                           QString* error, platform::CopiedSource* read) {
             copies.append(from);
             if (from == failing) {
                 *error = QStringLiteral("injected");
                 return false;
             }
-            return platform::copyFileWithAttributes(from, to, progress, error);
+            return platform::copyFileWithAttributes(from, to, progress, error, read);
         };
         host.scripted.calls.clear();
         host.opened.clear();
@@ -102,7 +102,7 @@ TEST(LocatorCopy, CopiesTheTickedFilesIntoFlattenedFolders)
     EXPECT_EQ(contents(h.targetOf(h.sources[0])), h.original[0]);
     EXPECT_FALSE(QFileInfo::exists(h.targetOf(h.sources[1])));
     EXPECT_EQ(contents(h.targetOf(h.sources[2])), contents(h.sources[2]));
-    EXPECT_EQ(h.host.errors, QStringList{"Fatal Error"});
+    EXPECT_EQ(h.host.errors, QStringList{"Fatal Error: " + h.sources[1] + " - injected"});
     EXPECT_EQ(h.messages(), QStringList{"Do you want to see error details?"});
     EXPECT_EQ(h.locator->statusLabel2->text(), QStringLiteral("3/3"));
     EXPECT_EQ(h.locator->statusTexts[3], "Copy Selected File to " + h.targetOf(h.sources[2]) + " - Operation Complete.");
@@ -161,7 +161,7 @@ TEST(LocatorCopy, AMoveDeletesTheSourceOnlyAfterACompleteCopy)
     for (int i = 0; i < h.locator->resultCount(); ++i)
         listed.append(h.locator->resultAt(i)->record().fullPath);
     EXPECT_EQ(listed, QStringList{h.sources[0]});
-    EXPECT_EQ(h.host.errors, QStringList{"Fatal Error"});
+    EXPECT_EQ(h.host.errors, QStringList{"Fatal Error: " + h.sources[0] + " - injected"});
 }
 
 TEST(LocatorCopy, CancellingTheFolderDialogChangesNothing)
@@ -184,15 +184,17 @@ TEST(LocatorCopy, AFailingCopyLeavesTheOlderTargetAndTheSourceAlone)
         h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
         const QString target = h.olderTargetOf(h.sources[0]);
         h.copyWhole = [fault](const QString& from, const QString& to, const platform::CopyProgress& progress,
-                              QString* error) {
-            return platform::copyFileWithSteps(from, to, progress, error, fixtures::failingWriteSteps(fault));
+                              QString* error, platform::CopiedSource* read) {
+            return platform::copyFileWithSteps(from, to, progress, error, fixtures::failingWriteSteps(fault), read);
         };
         h.run("movefileLAct", {Button::Yes, Button::No});
         EXPECT_EQ(contents(target), QByteArray("older copy"));
         EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"thumbs.db"});
         EXPECT_EQ(contents(h.sources[0]), h.original[0]);
         EXPECT_EQ(h.locator->resultCount(), 3);
-        EXPECT_EQ(h.host.errors, QStringList{"Fatal Error"});
+        ASSERT_EQ(h.host.errors.size(), 1);
+        EXPECT_TRUE(h.host.errors[0].startsWith("Fatal Error: " + h.sources[0] + " - cannot write " + target))
+            << h.host.errors[0].toStdString();
         EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
     }
 }

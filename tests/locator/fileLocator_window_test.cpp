@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -282,4 +283,23 @@ TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
     h.locator->showFileProgress(QString(), 3LL << 30, 5LL << 30);
     EXPECT_EQ(h.locator->pcPanel->text(), QStringLiteral("60 %"));
     h.locator->showFileProgress(QString(), 5LL << 30, 5LL << 30);
+}
+
+// The locator's message boxes say little ("Operation Complete") under a long title; the window system
+// elides a title that does not fit beside its buttons ("Copy …File to"), so the box keeps room for it.
+TEST(LocatorWindow, MessageBoxesKeepRoomForTheirWholeTitle)
+{
+    for (const QString& title : {QStringLiteral("Pellucid"), QStringLiteral("Copy Selected File to"),
+                                QStringLiteral("Collect All Thumbnail Cache Files from Selected Root Directory")}) {
+        SCOPED_TRACE(title.toStdString());
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(QStringLiteral("Operation Complete"));
+        box.setStandardButtons(QMessageBox::Ok);
+        platform::keepRoomForTitle(box, title);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(title) + 150);
+        box.hide();
+    }
 }

@@ -109,11 +109,17 @@ struct LocatorHarness {
     FakeLocatorOptions options;
     QTemporaryDir dir;
     // How the locator copies a file; a test puts a stand-in here that fails where it says.
-    LocatorFileOps::WholeFileCopy copyWhole = platform::copyFileWithAttributes;
+    LocatorFileOps::WholeFileCopy copyWhole = LocatorFileOps().copyWhole;
+    // How the search opens folders; a test puts one here that refuses a folder even to root.
+    locator::FolderOpener openFolder;
     std::unique_ptr<TfileLocator1> locator = std::make_unique<TfileLocator1>(
         host, options, nullptr,
         LocatorFileOps{[this](const QString& source, const QString& target, const platform::CopyProgress& progress,
-                              QString* error) { return copyWhole(source, target, progress, error); }});
+                              QString* error, platform::CopiedSource* read) {
+                           return copyWhole(source, target, progress, error, read);
+                       },
+                       platform::openShredTarget,
+                       [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }});
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 

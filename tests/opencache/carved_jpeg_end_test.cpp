@@ -34,6 +34,16 @@ QByteArray scanOf(const QByteArray& entropy)
     return bytes({0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0x11, 0x22, 0xFF, 0xDA, 0x00, 0x02}) + entropy;
 }
 
+// Carves the file at `path` into the harness's list, as the program's carving does.
+bool carve(const QString& path, EngineHarness& harness)
+{
+    TBruteForceCtx ctx;
+    ctx.fileName = path;
+    ctx.list = &harness.list;
+    ctx.label = ctx.extension = QStringLiteral("---");
+    return BruteForce(ctx, harness.log, harness.progress);
+}
+
 } // namespace
 
 TEST(CarvedJpegEnd, TheEntropyCodedDataEndsOnlyAtARealMarker)
@@ -108,13 +118,8 @@ TEST(CarvedJpegEnd, CarvedItemsAreThePlantedFiles)
     }
     QTemporaryDir dir;
     const QString path = writeFixture(dir.filePath(QStringLiteral("memory.bin")), file);
-
     EngineHarness harness;
-    TBruteForceCtx ctx;
-    ctx.fileName = path;
-    ctx.list = &harness.list;
-    ctx.label = ctx.extension = QStringLiteral("---");
-    ASSERT_TRUE(BruteForce(ctx, harness.log, harness.progress));
+    ASSERT_TRUE(carve(path, harness));
     ASSERT_EQ(harness.list.count(), static_cast<int>(planted.size()));
 
     QFile carvedFrom(path);
@@ -134,4 +139,71 @@ TEST(CarvedJpegEnd, CarvedItemsAreThePlantedFiles)
         EXPECT_EQ(record.endPosition, i + 1 < planted.size() ? starts[i + 1] : file.size());
     }
     EXPECT_TRUE(harness.log.entries().empty());
+}
+
+// An Exif thumbnail with a JFIF header of its own puts a second start inside the first image's APP1
+// segment. The outer image is still carved whole, and the thumbnail is an item of its own.
+TEST(CarvedJpegEnd, AThumbnailWithItsOwnJfifHeaderInsideExifDoesNotCutTheOuterImage)
+{
+    const JpegWithThumbnail outer = jpegWithJfifExifThumbnail();
+    ASSERT_EQ(outer.bytes.mid(outer.thumbnailAt, outer.thumbnail.size()), outer.thumbnail);
+    ASSERT_EQ(outer.bytes.mid(outer.thumbnailAt + 6, 5), QByteArray("JFIF\0", 5)) << "the inner start is found";
+    const QByteArray after = jpegOfShape(JpegShape::Baseline, 40, 40, 4);
+
+    QByteArray file = fillerBytes(300);
+    const qint64 outerAt = file.size();
+    file += outer.bytes + fillerBytes(500, 'c');
+    const qint64 afterAt = file.size();
+    file += after + fillerBytes(200, 'd');
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("memory.bin")), file);
+    EngineHarness harness;
+    ASSERT_TRUE(carve(path, harness));
+    const struct {
+        const char* name;
+        qint64 at;
+        QByteArray bytes;
+    } expected[] = {
+        {"the outer image", outerAt, outer.bytes},
+        {"its thumbnail", outerAt + outer.thumbnailAt, outer.thumbnail},
+        {"the image after it", afterAt, after},
+    };
+    ASSERT_EQ(harness.list.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const TaList& record = *harness.list.record(i);
+        EXPECT_EQ(record.dataPosition, expected[i].at);
+        EXPECT_EQ(file.mid(record.dataPosition, record.dataLength), expected[i].bytes);
+        EXPECT_GE(record.endPosition, record.dataPosition + record.dataLength);
+    }
+    EXPECT_TRUE(harness.log.entries().empty());
+}
+
+// Only a start inside a segment moves the walk on: one where the image's next marker must be, or inside
+// its entropy-coded data, still ends it there, and no start lets it read at or past the end.
+TEST(CarvedJpegEnd, OnlyAStartInsideASegmentIsPassed)
+{
+    const JpegWithThumbnail outer = jpegWithJfifExifThumbnail();
+    const platform::MemoryByteSource source(outer.bytes);
+    const qint64 size = outer.bytes.size();
+    const qint64 inner = outer.thumbnailAt;
+    const qint64 app1End = outer.thumbnailAt + outer.thumbnail.size(); // where the next marker lies
+    const qint64 scanData = outer.bytes.lastIndexOf(QByteArray("\xFF\xDA", 2)) + 20;
+    struct Case {
+        const char* name;
+        std::vector<qint64> starts;
+        qint64 end;
+        std::optional<qint64> imageEnd;
+    };
+    const Case cases[] = {
+        {"inside APP1", {inner}, size, size},
+        {"inside APP1, then one after the image", {inner, size + 10}, size + 20, size},
+        {"at the marker after APP1", {inner, app1End}, size, std::nullopt},
+        {"inside the scan", {scanData}, size, std::nullopt},
+        {"inside APP1, but the end before the image's", {inner}, size - 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(carvedJpegEnd(source, 0, c.starts, c.end), c.imageEnd);
+    }
 }

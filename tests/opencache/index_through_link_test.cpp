@@ -121,8 +121,7 @@ TEST(IndexThroughLink, CacheFilesBesideTheNameFirstThenBesideTheTarget)
 TEST(IndexThroughLink, RealWindows11IndexDrawsAndExtractsAsWhenOpenedDirectly)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there";
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QString index = real + QStringLiteral("/thumbcache_win11/rathbun_vm/thumbcache_idx.db");
     ASSERT_TRUE(QFileInfo(index).isFile());
     QTemporaryDir work;

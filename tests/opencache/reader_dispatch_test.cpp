@@ -18,8 +18,7 @@ namespace tb = thumbcache_builder;
 TEST(ReaderDispatch, RealFilesOfEveryKindList)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real fixtures are not beside this checkout";
+    SKIP_WITHOUT_REAL_FIXTURES();
     struct Case {
         const char* file;
         const char* typeName;
@@ -80,8 +79,7 @@ TEST(ReaderDispatch, Windows81IndexGetsItsOwnDisplayOrder)
 TEST(ReaderDispatch, CompoundFileWithoutCatalogListsNothing)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real fixtures are not beside this checkout";
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QDir vista(QDir(real).filePath(QStringLiteral("vista_thumbs_db")));
     const QStringList files = vista.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());

@@ -171,8 +171,7 @@ TEST(ThumbCache, PanelTextsPerKind)
 TEST(ThumbCache, RealXpDatabasesFillTheirPanelTexts)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real fixtures are not beside this checkout (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     const struct {
         const char* file;
         const char* count;

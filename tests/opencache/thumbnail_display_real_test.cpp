@@ -23,7 +23,7 @@ namespace {
 
 #define SKIP_WITHOUT_REAL_FILES(dir)                                                                         \
     if ((dir).isEmpty())                                                                                     \
-    GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")"
+    GTEST_SKIP() << fixtures::realFixturesAbsent()
 
 const QString kGalleryCell = QStringLiteral("galleryImage1");
 

@@ -3,6 +3,7 @@
 #include "platform/memory_byte_source.h"
 #include "support/compound_file_builder.h"
 #include "support/le_bytes.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,9 +171,8 @@ TEST(CompoundFile, FindsRootStreamsByNameWithoutRegardToCase)
 
 TEST(CompoundFile, CrossChecksEveryRealCompoundFileWithLibgsf)
 {
-    const QDir real(QStringLiteral(PELLUCID_REAL_FIXTURES));
-    if (!real.exists())
-        GTEST_SKIP() << "real fixtures not found at " << PELLUCID_REAL_FIXTURES;
+    SKIP_WITHOUT_REAL_FIXTURES();
+    const QDir real(fixtures::realFixturesDir());
     int checked = 0;
     for (const QString& folder : {QStringLiteral("xp_thumbs_db"), QStringLiteral("vista_thumbs_db")}) {
         const QDir dir(real.filePath(folder));

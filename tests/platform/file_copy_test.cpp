@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -203,4 +204,35 @@ TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
         EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
                                                     QStringLiteral("thumbs.dat.new1")}));
     }
+}
+
+// Evidence copied keeps its times: the last write to the nanosecond, and the last access, which the
+// copy's own reading must not move either. The report of what was read shows the source unchanged.
+TEST(FileCopy, TheCopyKeepsTheSourcesTimes)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("thumbcache_96.db"));
+    const QString target = dir.filePath(QStringLiteral("copy.db"));
+    ASSERT_TRUE(fixtures::writeFile(source, patterned(70000)));
+    const struct timespec times[2] = {{1262304000, 250000000}, {1552140916, 123456789}}; // 2010, 2019
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
+
+    CopiedSource read;
+    QString error;
+    ASSERT_TRUE(copyFileWithAttributes(source, target, {}, &error, &read)) << error.toStdString();
+    struct stat copied {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(copied.st_atim.tv_sec, times[0].tv_sec);
+    EXPECT_EQ(copied.st_atim.tv_nsec, times[0].tv_nsec);
+    EXPECT_EQ(readAll(target), patterned(70000));
+
+    EXPECT_TRUE(read.unchanged());
+    ASSERT_TRUE(read.before.has_value());
+    EXPECT_EQ(read.before->size, 70000);
+    EXPECT_EQ(read.before->modifiedNs, 1552140916LL * 1000000000 + 123456789);
+    EXPECT_EQ(identityOf(source), read.before);
+    EXPECT_NE(identityOf(target), read.before) << "another inode";
+    EXPECT_FALSE(identityOf(dir.filePath(QStringLiteral("none"))).has_value());
 }

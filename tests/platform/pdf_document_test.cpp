@@ -1,4 +1,6 @@
 #include "platform/pdf_document.h"
+#include "platform/jpeg_codec.h"
+#include "support/jpeg_variants.h"
 #include "support/pdf_tools.h"
 
 #include <QFile>
@@ -214,4 +216,176 @@ TEST(PdfDocument, FirstFailureEndsTheDocument)
     EXPECT_FALSE(document->save().has_value());
 }
 
+TEST(PdfDocument, FitPdfTextCutsWithAnEllipsisNeverSplittingAPair)
+{
+    using platform::fitPdfText;
+    using platform::kMaxPdfTextUnits;
+    const QString ellipsis(QChar(0x2026));
+    const QString full(kMaxPdfTextUnits, QLatin1Char('a'));
+    EXPECT_EQ(fitPdfText(QStringLiteral("short")), QStringLiteral("short"));
+    EXPECT_EQ(fitPdfText(full), full) << "a text exactly at the limit stays whole";
+    const QString cut = fitPdfText(full + QLatin1Char('b'));
+    EXPECT_EQ(cut.size(), kMaxPdfTextUnits);
+    EXPECT_EQ(cut, full.left(kMaxPdfTextUnits - 1) + ellipsis);
+    // A pair whose low half would be the first unit cut goes whole.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString straddling = QString(kMaxPdfTextUnits - 2, QLatin1Char('a')) + pair + QStringLiteral("tail");
+    EXPECT_EQ(fitPdfText(straddling), QString(kMaxPdfTextUnits - 2, QLatin1Char('a')) + ellipsis);
+    const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+    EXPECT_EQ(fitPdfText(huge).size(), kMaxPdfTextUnits);
+}
+
+// Texts of any length: the information, a note and a line of 100,000 characters are written cut, the
+// document is saved and the tools find nothing wrong with it.
+TEST(PdfDocument, TextsLongerThanAStringHoldsAreWrittenCut)
+{
+    REQUIRE_PDF_TOOLS();
+    QTemporaryDir folder;
+    auto document = platform::makeHaruPdfDocument();
+    QString name;
+    for (int i = 0; name.size() < 100000; ++i)
+        name += QStringLiteral("Дело%1_").arg(i);
+    document->setInformation({name, name, name, name});
+    document->setFont(PdfFontStyle::Regular, 12);
+    document->drawText(30, 30, name);
+    document->addNote(QRectF(100, 100, 10, 10), name);
+    const QString path = saveTo(*document, folder, QStringLiteral("long.pdf"));
+    ASSERT_FALSE(path.isEmpty()) << document->error().toStdString();
+
+    const auto info = pdfInfo(path);
+    const QString expected = name.left(platform::kMaxPdfTextUnits - 1) + QChar(0x2026);
+    for (const char* key : {"Title", "Author", "Subject", "Keywords"})
+        EXPECT_EQ(info.value(key), expected) << key;
+    EXPECT_TRUE(pdfText(path).startsWith(QStringLiteral("Дело0_Дело1_Дело2_")));
+    EXPECT_EQ(pdfComplaints(path), QString());
+    EXPECT_EQ(document->replacedCharacters(), 0);
+}
+
+// The characters the font has no glyph for show a mark that can be seen and read: the replacement
+// character, drawn, extracted as such, and counted.
+TEST(PdfDocument, CharactersWithoutAGlyphShowTheReplacementMark)
+{
+    REQUIRE_PDF_TOOLS();
+    QTemporaryDir folder;
+    auto document = platform::makeHaruPdfDocument();
+    document->setFont(PdfFontStyle::Regular, 20);
+    // U+6F22 and U+2F00 are in the basic plane but not in DejaVu Sans; U+1F600 lies beyond it.
+    document->drawText(50, 50, QStringLiteral("a") + QChar(0x6F22) + QStringLiteral("b"));
+    document->drawText(50, 150, QString::fromUcs4(U"\U0001F600"));
+    document->setFont(PdfFontStyle::Bold, 20);
+    document->drawText(50, 250, QStringLiteral("c") + QChar(0x2F00) + QStringLiteral("\td"));
+    EXPECT_EQ(document->replacedCharacters(), 3) << "a tab is a blank, not a lost character";
+    const QString path = saveTo(*document, folder, QStringLiteral("glyphs.pdf"));
+    ASSERT_FALSE(path.isEmpty()) << document->error().toStdString();
+
+    const QStringList lines = pdfText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("\uFFFD"));
+    EXPECT_EQ(lines.at(2).simplified(), QStringLiteral("c\uFFFD d"));
+    EXPECT_EQ(pdfComplaints(path), QString());
+
+    // The mark is ink on the page where the emoji was asked for.
+    const QString png = folder.filePath(QStringLiteral("glyphs"));
+    ASSERT_EQ(runPdfTool(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-singlefile", path, png}).exitCode, 0);
+    const QImage page(png + QStringLiteral(".png"));
+    int ink = 0;
+    for (int y = 150; y < 175; ++y)
+        for (int x = 50; x < 75; ++x)
+            ink += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(ink, 30);
+}
+
+// Every drawn character reads back as itself through the document's ToUnicode map, and poppler takes
+// the map without a warning.
+TEST(PdfDocument, DrawnTextReadsBackThroughAValidToUnicodeMap)
+{
+    REQUIRE_PDF_TOOLS();
+    QTemporaryDir folder;
+    auto document = platform::makeHaruPdfDocument();
+    const QString text = QStringLiteral("Abc \u00E9\u00DF \u0416\u0436 \u03A9 \u20AC \u2192 \u05D0 \uFB01");
+    document->setFont(PdfFontStyle::Regular, 12);
+    document->drawText(40, 40, text);
+    document->setFont(PdfFontStyle::Bold, 12);
+    document->drawText(40, 80, text);
+    const QString path = saveTo(*document, folder, QStringLiteral("map.pdf"));
+    ASSERT_FALSE(path.isEmpty()) << document->error().toStdString();
+    const ToolRun extracted = runPdfTool(QStringLiteral("pdftotext"), {"-enc", "UTF-8", path, "-"});
+    EXPECT_EQ(extracted.err, QString());
+    const QStringList lines = extracted.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    for (const int i : {0, 1}) {
+        // The Hebrew letter is read right to left on its own; the rest comes in order.
+        EXPECT_TRUE(lines.at(i).startsWith(QStringLiteral("Abc \u00E9\u00DF \u0416\u0436 \u03A9 \u20AC \u2192"))) << lines.at(i).toStdString();
+        EXPECT_TRUE(lines.at(i).contains(QChar(0x05D0)));
+    }
+    EXPECT_EQ(pdfComplaints(path), QString());
+    EXPECT_EQ(document->replacedCharacters(), 0);
+}
+
+QByteArray withByte(QByteArray bytes, qsizetype at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// Where the frame header's fields lie in a JPEG of jpegOfShape: after the first C0 or C2 marker.
+qsizetype frameHeaderAt(const QByteArray& jpeg)
+{
+    for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
+        if (static_cast<quint8>(jpeg[i]) == 0xFF && (static_cast<quint8>(jpeg[i + 1]) == 0xC0 || static_cast<quint8>(jpeg[i + 1]) == 0xC2))
+            return i;
+    return -1;
+}
+
+// JPEG data go into the document byte for byte; data that the library or a reader would take otherwise
+// than the program draws them are refused without harm to the document.
+TEST(PdfDocument, JpegDataGoInByteForByteOrAreRefusedHarmlessly)
+{
+    REQUIRE_PDF_TOOLS();
+    const QByteArray baseline = jpegOfShape(JpegShape::Baseline, 64, 48);
+    const qsizetype sof = frameHeaderAt(baseline);
+    ASSERT_GT(sof, 0);
+    struct Case {
+        const char* what;
+        QByteArray jpeg;
+        QSize size;
+        bool taken;
+    };
+    const QByteArray filled = baseline.left(2) + QByteArray("\xFF", 1) + baseline.mid(2);
+    const std::vector<Case> cases = {
+        {"baseline", baseline, {64, 48}, true},
+        {"progressive", jpegOfShape(JpegShape::Progressive, 40, 30), {40, 30}, true},
+        {"without JFIF header", jpegOfShape(JpegShape::Bare, 33, 17), {33, 17}, true},
+        {"restart markers", jpegOfShape(JpegShape::RestartMarkers, 64, 48), {64, 48}, true},
+        {"another size than shown", baseline, {48, 64}, false},
+        {"12-bit samples", withByte(baseline, sof + 4, 12), {64, 48}, false},
+        {"four components", withByte(baseline, sof + 9, 4), {64, 48}, false},
+        {"arithmetic coding", withByte(baseline, sof + 1, static_cast<char>(0xC9)), {64, 48}, false},
+        {"lossless", withByte(baseline, sof + 1, static_cast<char>(0xC3)), {64, 48}, false},
+        {"fill byte before a marker", filled, {64, 48}, false},
+        {"cut before the frame header", baseline.left(sof + 6), {64, 48}, false},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0'), {64, 48}, false},
+        {"nothing", QByteArray(), {64, 48}, false},
+    };
+    QTemporaryDir folder;
+    auto document = platform::makeHaruPdfDocument();
+    QList<QByteArray> taken;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int image = document->addJpegData(c.jpeg, c.size);
+        EXPECT_EQ(image >= 0, c.taken);
+        ASSERT_FALSE(document->failed()) << document->error().toStdString();
+        if (image >= 0) {
+            document->drawImage(image, 30 + 70 * taken.size(), 30, c.size.width(), c.size.height());
+            taken << c.jpeg;
+        }
+    }
+    const QString path = saveTo(*document, folder, QStringLiteral("jpeg.pdf"));
+    ASSERT_FALSE(path.isEmpty()) << document->error().toStdString();
+    EXPECT_EQ(pdfImageStreams(path), taken);
+    EXPECT_EQ(pdfComplaints(path), QString());
+}
+
 } // namespace
+

@@ -49,7 +49,8 @@ TEST(DataModule, DeleteCurrentRecordAsksFirst)
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(store.dialogs.messageTexts(),
-              (QStringList{QStringLiteral("Confirm Delete of Thumbnail"), QStringLiteral("Confirm Delete of Thumbnail")}));
+              (QStringList{QStringLiteral("Confirm Delete of Thumbnail\nThumbnail Id: 2"),
+                           QStringLiteral("Confirm Delete of Thumbnail\nThumbnail Id: 2")}));
 }
 
 TEST(DataModule, DeleteReportRemovesItsFilesAndRowButNotItsServicerRow)

@@ -38,8 +38,7 @@ ThumbContentFields named(const char* name)
 TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the real fixtures folder is absent";
+    SKIP_WITHOUT_REAL_FIXTURES();
     StoreHarness store;
     store.session->openReportDatabases();
     EngineHarness engine;

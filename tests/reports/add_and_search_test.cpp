@@ -31,7 +31,10 @@ using platform::Button;
 
 namespace {
 
-const QString kRealSet = QStringLiteral(PELLUCID_REAL_FIXTURES "/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
+QString realSet()
+{
+    return fixtures::realFixturesDir() + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
+}
 
 // Runs `act` once `window` is shown (inside its exec()), polling so that no earlier event loop takes it.
 void whenShown(QWidget& window, std::function<void()> act)
@@ -83,6 +86,7 @@ std::map<QString, QByteArray> storedThumbnails(const QString& contentPath, const
 struct AddAndSearch : ::testing::Test {
     void SetUp() override
     {
+        SKIP_WITHOUT_REAL_FIXTURES();
         h.main.seedSettings();
         options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
         r = &h.make();
@@ -99,7 +103,7 @@ struct AddAndSearch : ::testing::Test {
 
 TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 {
-    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    ASSERT_TRUE(w().openCacheFile(realSet(), false));
     const int count = w().thumbList().count();
     ASSERT_GE(count, 4);
     ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
@@ -199,7 +203,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 
 TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFound)
 {
-    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    ASSERT_TRUE(w().openCacheFile(realSet(), false));
     setItemChecked(w().thumbList(), 0, true);
 
     // Cancel on the chooser, then OK with nothing ticked: no row, no message.
@@ -223,7 +227,7 @@ TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFo
 
 TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
 {
-    ASSERT_TRUE(w().openCacheFile(kRealSet, false));
+    ASSERT_TRUE(w().openCacheFile(realSet(), false));
     // A file where the store folder belongs: no store file can be made in it.
     QString folder = h.storeFolder();
     folder.chop(1);
@@ -249,6 +253,7 @@ TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
         const char* file;
         const char* pictureSize;
     };
+    SKIP_WITHOUT_REAL_FIXTURES();
     const Case cases[] = {
         {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", ""},
         {"/thumbcache_win10/rathbun_vm/thumbcache_96.db", ""},
@@ -257,7 +262,7 @@ TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EngineHarness engine;
-        TthumbCache cache(engine.context(), 20, QStringLiteral(PELLUCID_REAL_FIXTURES) + QString::fromLatin1(c.file), false);
+        TthumbCache cache(engine.context(), 20, fixtures::realFixturesDir() + QString::fromLatin1(c.file), false);
         ASSERT_GT(engine.list.count(), 0);
         QTreeWidget panel;
         fillFileInfoTree(panel, engine.strings, cache.generation(), cache.fileInfo());

@@ -468,8 +468,7 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
 TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCache)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the real fixtures folder is absent";
+    SKIP_WITHOUT_REAL_FIXTURES();
     for (const char* set : {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", "/thumbcache_win7/waffle/thumbcache_idx.db"}) {
         SCOPED_TRACE(set);
         ReporterHarness h;

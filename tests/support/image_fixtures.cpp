@@ -80,6 +80,15 @@ QByteArray solidJpeg(int width, int height, QColor colour, int quality)
     return platform::encodeJpeg(solidImage(width, height, colour), quality);
 }
 
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray greyJpeg(int width, int height, int grey)
 {
     QImage image(width, height, QImage::Format_Grayscale8);
@@ -89,6 +98,28 @@ QByteArray greyJpeg(int width, int height, int grey)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.write(image);
+    return bytes;
+}
+
+QImage whiteIconOnTransparency(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    const double centre = (size - 1) / 2.0;
+    const double radius = size / 4.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((x - centre) * (x - centre) + (y - centre) * (y - centre) <= radius * radius)
+                icon.setPixel(x, y, qRgba(255, 255, 255, 255));
+    return icon;
+}
+
+QByteArray whiteIconPng(int size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    whiteIconOnTransparency(size).save(&buffer, "PNG");
     return bytes;
 }
 

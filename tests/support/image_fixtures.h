@@ -21,7 +21,15 @@ QByteArray multiPageTiff(const std::vector<QSize>& pages);
 QImage solidImage(int width, int height, QColor colour);
 QByteArray solidJpeg(int width, int height, QColor colour, int quality = 95);
 
+// The picture as a PNG file holds it.
+QByteArray pngOf(const QImage& picture);
+
 // A greyscale (one-component) JPEG.
 QByteArray greyJpeg(int width, int height, int grey);
+
+// A white icon on transparency, as Windows keeps many program and device icons: a white disc
+// filling the middle half of a size x size picture, every other pixel fully transparent; and it as PNG.
+QImage whiteIconOnTransparency(int size);
+QByteArray whiteIconPng(int size);
 
 } // namespace fixtures

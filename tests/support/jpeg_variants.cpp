@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <jpeglib.h>
 
 namespace {
@@ -57,17 +59,36 @@ QByteArray jpegOfShape(JpegShape shape, int width, int height, int seed)
     return bytes;
 }
 
-QByteArray jpegWithExifThumbnail()
+namespace {
+
+// `outer` with an APP1 Exif segment holding `thumbnail` right after its JFIF header; where the
+// thumbnail starts in the result.
+std::pair<QByteArray, qint64> withExifThumbnail(const QByteArray& outer, const QByteArray& thumbnail)
 {
-    const QByteArray outer = jpegOfShape(JpegShape::Baseline, 96, 64, 7);
-    const QByteArray thumbnail = jpegOfShape(JpegShape::Bare, 16, 12, 8);
     // SOI and the JFIF APP0 segment (2 + 2 + 16 bytes), then APP1, then the rest of the outer image.
     constexpr int kHead = 20;
+    constexpr int kBeforeThumbnail = 26; // stands in for the TIFF header and directory
     QByteArray exif("Exif\0\0", 6);
-    exif.append(QByteArray(26, '\0')); // stands in for the TIFF header and directory before the thumbnail
+    exif.append(QByteArray(kBeforeThumbnail, '\0'));
     exif.append(thumbnail);
     QByteArray app1("\xFF\xE1", 2);
     const int length = static_cast<int>(exif.size()) + 2;
     app1.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(exif);
-    return outer.left(kHead) + app1 + outer.mid(kHead);
+    return {outer.left(kHead) + app1 + outer.mid(kHead), kHead + 4 + 6 + kBeforeThumbnail};
+}
+
+} // namespace
+
+QByteArray jpegWithExifThumbnail()
+{
+    return withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), jpegOfShape(JpegShape::Bare, 16, 12, 8)).first;
+}
+
+JpegWithThumbnail jpegWithJfifExifThumbnail()
+{
+    JpegWithThumbnail made;
+    made.thumbnail = jpegOfShape(JpegShape::Baseline, 16, 12, 8);
+    std::tie(made.bytes, made.thumbnailAt)
+        = withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), made.thumbnail);
+    return made;
 }

@@ -15,3 +15,12 @@ QByteArray jpegOfShape(JpegShape shape, int width = 64, int height = 48, int see
 // A JFIF JPEG whose APP1 segment holds an Exif block with a whole thumbnail JPEG (and so a second
 // end-of-image marker) inside it.
 QByteArray jpegWithExifThumbnail();
+
+// The same with a thumbnail that has a JFIF header of its own, as some cameras and tools write it: a
+// carver finds a second image start inside the first image's APP1 segment.
+struct JpegWithThumbnail {
+    QByteArray bytes;
+    qint64 thumbnailAt = 0; // where the thumbnail's start-of-image marker lies in `bytes`
+    QByteArray thumbnail;
+};
+JpegWithThumbnail jpegWithJfifExifThumbnail();

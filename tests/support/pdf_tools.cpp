@@ -1,5 +1,6 @@
 #include "support/pdf_tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,6 +43,37 @@ QMap<QString, QString> pdfInfo(const QString& path, int lastPage)
 QString pdfText(const QString& path)
 {
     return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}).out;
+}
+
+QString pdfComplaints(const QString& path, const QString& password)
+{
+    QTemporaryDir folder;
+    QStringList poppler;
+    if (!password.isEmpty())
+        poppler << QStringLiteral("-upw") << password;
+    QString complaints = runPdfTool(QStringLiteral("pdftotext"), poppler + QStringList{path, folder.filePath("text")}).err;
+    complaints += runPdfTool(QStringLiteral("pdftoppm"), poppler + QStringList{"-r", "10", "-png", path, folder.filePath("page")}).err;
+    QStringList check{QStringLiteral("--check")};
+    if (!password.isEmpty())
+        check << QStringLiteral("--password=") + password;
+    const ToolRun checked = runPdfTool(QStringLiteral("qpdf"), check << path);
+    if (checked.exitCode != 0)
+        complaints += QStringLiteral("qpdf --check exit %1: ").arg(checked.exitCode) + checked.out + checked.err;
+    return complaints;
+}
+
+QList<QByteArray> pdfImageStreams(const QString& path)
+{
+    QTemporaryDir folder;
+    runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), path, folder.filePath(QStringLiteral("image"))});
+    QList<QByteArray> streams;
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            streams << file.readAll();
+    }
+    return streams;
 }
 
 QByteArray pdfObjects(const QString& path)

@@ -82,6 +82,8 @@ void RecordingPdfDocument::drawText(double x, double y, const QString& text)
     op.x = x;
     op.y = y;
     op.text = text;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        replaced_ += text.at(i).isHighSurrogate() ? 1 : 0;
     op.style = style_;
     op.size = size_;
     op.color = fill_;
@@ -101,9 +103,21 @@ void RecordingPdfDocument::strokeLine(double x1, double y1, double x2, double y2
     op.lineWidth = lineWidth_;
 }
 
+qint64 RecordingPdfDocument::replacedCharacters() const { return replaced_; }
+
 int RecordingPdfDocument::addJpegImage(const QImage& picture)
 {
     recording_->images.push_back(picture.size());
+    recording_->jpegData.emplace_back();
+    return static_cast<int>(recording_->images.size() - 1);
+}
+
+int RecordingPdfDocument::addJpegData(QByteArrayView jpeg, QSize size)
+{
+    if (!jpeg.startsWith(QByteArrayView("\xFF\xD8", 2)))
+        return -1;
+    recording_->images.push_back(size);
+    recording_->jpegData.push_back(jpeg.toByteArray());
     return static_cast<int>(recording_->images.size() - 1);
 }
 

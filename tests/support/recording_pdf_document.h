@@ -30,6 +30,7 @@ struct PdfRecording {
     platform::PdfInformation information;
     std::vector<PdfOp> ops;
     std::vector<QSize> images; // pictures added, by index
+    std::vector<QByteArray> jpegData; // by index: the JPEG data added as they are, empty for an encoded picture
     int pages = 1;
     bool saved = false;
 
@@ -54,10 +55,12 @@ public:
     double textHeight() const override;
     void setFillColor(QColor color) override;
     void drawText(double x, double y, const QString& text) override;
+    qint64 replacedCharacters() const override; // the drawn characters beyond U+FFFF
     void setStrokeColor(QColor color) override;
     void setLineWidth(double width) override;
     void strokeLine(double x1, double y1, double x2, double y2) override;
     int addJpegImage(const QImage& picture) override;
+    int addJpegData(QByteArrayView jpeg, QSize size) override; // taken when it starts as a JPEG does
     void drawImage(int image, double x, double y, double width, double height) override;
     void addNote(const QRectF& rectangle, const QString& text) override;
     bool failed() const override;
@@ -78,6 +81,7 @@ private:
     QColor stroke_ = Qt::black;
     double lineWidth_ = 1;
     bool shrunk_ = false;
+    qint64 replaced_ = 0;
     bool failed_ = false;
 };
 

@@ -31,10 +31,26 @@ bool writeSparseFile(const QString& path, qint64 size, const std::vector<std::pa
     return true;
 }
 
+namespace {
+
+QString realFixturesFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PELLUCID_REAL_FIXTURES");
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(PELLUCID_REAL_FIXTURES) : fromEnvironment;
+}
+
+} // namespace
+
 QString realFixturesDir()
 {
-    const QString dir = QString::fromUtf8(PELLUCID_REAL_FIXTURES);
-    return QDir(dir).exists() ? QDir(dir).absolutePath() : QString();
+    const QString dir = realFixturesFolder();
+    // An empty name would stand for the working folder, and every path built on it for the root.
+    return !dir.isEmpty() && QDir(dir).exists() ? QDir(dir).absolutePath() : QString();
+}
+
+std::string realFixturesAbsent()
+{
+    return "the shared real cache files are not at " + realFixturesFolder().toStdString();
 }
 
 } // namespace fixtures

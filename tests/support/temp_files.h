@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,17 @@ bool writeSparseFile(const QString& path, qint64 size, qint64 offset, const QByt
 // The same with several (offset, bytes) pieces.
 bool writeSparseFile(const QString& path, qint64 size, const std::vector<std::pair<qint64, QByteArray>>& pieces);
 
-// The folder of real cache files nobody on the team wrote; empty when it is absent.
+// The folder of real cache files nobody on the team wrote; empty when it is absent. The build names
+// it; PELLUCID_REAL_FIXTURES in the environment overrides that.
 QString realFixturesDir();
 
+// The folder realFixturesDir() looks for, as the reason a test of the real files skips without it.
+std::string realFixturesAbsent();
+
 } // namespace fixtures
+
+// Skips the running test, naming the folder, when the real cache files are not there. A checkout
+// cloned on its own has none, and its run must stay green.
+#define SKIP_WITHOUT_REAL_FIXTURES()                                                                 \
+    if (fixtures::realFixturesDir().isEmpty())                                                       \
+    GTEST_SKIP() << fixtures::realFixturesAbsent()

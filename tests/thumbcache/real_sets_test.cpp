@@ -9,6 +9,7 @@
 #include "support/le_bytes.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,27 +22,12 @@
 
 namespace {
 
-// The build names the folder; PELLUCID_REAL_FIXTURES in the environment overrides it (a work tree
-// beside the checkout has no shared folder of its own).
-QString realFolder()
-{
-    const QString fromEnvironment = qEnvironmentVariable("PELLUCID_REAL_FIXTURES");
-    return fromEnvironment.isEmpty() ? QStringLiteral(PELLUCID_REAL_FIXTURES) : fromEnvironment;
-}
-
 QString realFile(const QString& relative)
 {
-    return realFolder() + QLatin1Char('/') + relative;
+    return fixtures::realFixturesDir() + QLatin1Char('/') + relative;
 }
 
-bool haveRealFiles()
-{
-    return QFileInfo(realFile(QStringLiteral("SOURCES.md"))).isFile();
-}
-
-#define SKIP_WITHOUT_REAL_FILES()                                                                  \
-    if (!haveRealFiles())                                                                          \
-    GTEST_SKIP() << "the shared real cache files are not at " << realFolder().toStdString()
+#define SKIP_WITHOUT_REAL_FILES() SKIP_WITHOUT_REAL_FIXTURES()
 
 QByteArray readAll(const QString& path)
 {
@@ -186,7 +172,7 @@ TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
         QDirIterator files(realFile(QString::fromLatin1(set)), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            const QString relative = QDir(realFolder()).relativeFilePath(path);
+            const QString relative = QDir(fixtures::realFixturesDir()).relativeFilePath(path);
             const QByteArray raw = readAll(path);
             if (!raw.startsWith("CMMM") || inTable.count(relative))
                 continue;

@@ -80,7 +80,8 @@ struct WindowHarness {
                 folder("program"),
                 arguments,
                 makeCache,
-                privateTempDir};
+                privateTempDir,
+                keepPrivateTempDir};
     }
 
     // Settings as a previous run left them, so that this start is not the first.
@@ -125,9 +126,10 @@ struct WindowHarness {
     platform::SystemInfo system;
     QTemporaryDir dir;
     QString thumbCacheDir;
-    QStringList arguments;
+    QList<QByteArray> arguments; // the command line, as the system's bytes
     CacheFactory makeCache;
     std::function<QString()> privateTempDir; // empty: the process's own, as in the program
+    std::function<void()> keepPrivateTempDir;
     ScriptedThumbnails thumbnails; // handed to the window by the tests that draw or write
     std::unique_ptr<TForm1> window;
 };

@@ -66,3 +66,50 @@ TEST(CatalogHeader, ACatalogShorterThanItsHeaderIsRefused)
     EXPECT_THROW(decodeCatalogHeader(span(old.left(7))), Exception);
     EXPECT_NO_THROW(decodeCatalogHeader(span(old.left(8))));
 }
+
+TEST(CatalogHeader, EveryCutIsRefusedAndHostileValuesKeepTheirBits)
+{
+    struct Generation {
+        quint32 combined;
+        qsizetype headerLength;
+    };
+    for (const Generation& g : {Generation{0x80001, 8}, Generation{0xFFFFF, 8}, Generation{0x100000, 16}}) {
+        const QByteArray catalog = xpfixtures::catalog(g.combined, {}, 3, 200, 150);
+        for (qsizetype length = 0; length < g.headerLength; ++length) {
+            SCOPED_TRACE(QStringLiteral("0x%1, %2 bytes").arg(g.combined, 0, 16).arg(length).toStdString());
+            EXPECT_THROW(decodeCatalogHeader(span(catalog.left(length))), Exception);
+        }
+        EXPECT_EQ(decodeCatalogHeader(span(catalog.left(g.headerLength))).recordsStart, g.headerLength);
+    }
+
+    // Fields a damaged Catalog may hold: the entry count and the sizes are signed 32-bit values, so the
+    // bits come through and the callers decide (the listing walks no record for a count below 1).
+    struct Case {
+        const char* what;
+        qint32 entryCount;
+        qint32 width;
+        qint32 height;
+    };
+    const Case cases[] = {
+        {"all zero", 0, 0, 0},
+        {"top bits set", INT_MIN, INT_MIN, INT_MIN},
+        {"all ones", -1, -1, -1},
+        {"largest", INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CatalogHeader header =
+            decodeCatalogHeader(span(xpfixtures::catalog(0x100007, {}, c.entryCount, c.width, c.height)));
+        EXPECT_EQ(header.entryCount, c.entryCount);
+        EXPECT_EQ(header.pictureWidth, c.width);
+        EXPECT_EQ(header.pictureHeight, c.height);
+        EXPECT_EQ(header.combinedCatalogValue, 0x100007u);
+        EXPECT_EQ(header.recordsStart, 16);
+    }
+    // The combined value of all ones is compared unsigned: the newest generation, not the oldest.
+    const CatalogHeader ones = decodeCatalogHeader(span(QByteArray(16, '\xFF')));
+    EXPECT_EQ(ones.combinedCatalogValue, 0xFFFFFFFFu);
+    EXPECT_EQ(ones.catalogVersion, 0xFFFF);
+    EXPECT_EQ(ones.recordsStart, 16);
+    EXPECT_EQ(ones.pictureWidth, -1);
+}

@@ -1,6 +1,7 @@
 #include "xp/catalog_record.h"
 
 #include "base/errors.h"
+#include "support/le_bytes.h"
 #include "support/thumbs_db_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,44 @@ TEST(CatalogRecord, ADamagedRecordEndsTheWalkAfterTheOnesBeforeIt)
                              }),
                  Exception);
     EXPECT_EQ(ids, std::vector<quint32>{1});
+}
+
+TEST(CatalogRecord, EveryCutOfARecordIsRefusedAndEveryLengthOutsideItsBoundsToo)
+{
+    const QByteArray catalog = xpfixtures::catalog(
+        0x100007, {CatalogEntry(5, QStringLiteral("first.jpg"), 99), CatalogEntry(6, QStringLiteral("second.jpg"), 100)});
+    const qint64 second = 16 + 16 + 2 * 9;
+    const CatalogRecord whole = decodeCatalogRecord(span(catalog), second);
+    EXPECT_EQ(whole.at, second);
+    EXPECT_EQ(whole.length, 16 + 2 * 10);
+    EXPECT_EQ(whole.id, 6u);
+    EXPECT_EQ(whole.fileTime, 100u);
+    EXPECT_EQ(whole.name, QStringLiteral("second.jpg"));
+    EXPECT_EQ(whole.next(), catalog.size());
+    for (qsizetype length = 0; length < catalog.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_THROW(decodeCatalogRecord(span(catalog.left(length)), second), Exception);
+    }
+
+    struct Case {
+        qint32 length;
+        bool refused;
+    };
+    // The name buffer of 544 bytes bounds a record at 560, and a length is a signed 32-bit value.
+    const Case cases[] = {
+        {15, true},  {16, false},        {560, false},      {561, true},
+        {-16, true}, {INT_MIN, true},    {INT_MAX, true},   {-1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        QByteArray bytes = xpfixtures::catalog(0x100007, {CatalogEntry(1, QString()).withNameBytes(QByteArray(560, 'n'))});
+        fixtures::putU32(bytes, 16, static_cast<quint32>(c.length));
+        if (c.refused) {
+            EXPECT_THROW(decodeCatalogRecord(span(bytes), 16), Exception);
+        } else {
+            const CatalogRecord record = decodeCatalogRecord(span(bytes), 16);
+            EXPECT_EQ(record.length, c.length);
+            EXPECT_EQ(record.next(), 16 + c.length);
+        }
+    }
 }

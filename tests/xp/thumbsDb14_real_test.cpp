@@ -5,6 +5,7 @@
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
 #include "xp/engine_fixture.h"
+#include "support/temp_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,12 +24,10 @@ namespace {
 
 QString realFile(const QString& folder, const QString& name)
 {
-    return QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).filePath(folder + QLatin1Char('/') + name);
+    return QDir(fixtures::realFixturesDir()).filePath(folder + QLatin1Char('/') + name);
 }
 
-#define SKIP_WITHOUT_REAL_FILES()                                                                                     \
-    if (!QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).exists())                                                       \
-    GTEST_SKIP() << "real fixtures not found at " << PELLUCID_REAL_FIXTURES
+#define SKIP_WITHOUT_REAL_FILES() SKIP_WITHOUT_REAL_FIXTURES()
 
 struct RealDatabase {
     const char* file;
@@ -334,7 +333,7 @@ TEST(ThumbsDb14Real, DrawsPicturesUprightOnBothDecodePaths)
 TEST(ThumbsDb14Real, RefusesCompoundFilesWithoutACatalog)
 {
     SKIP_WITHOUT_REAL_FILES();
-    const QDir dir(QDir(QStringLiteral(PELLUCID_REAL_FIXTURES)).filePath(QStringLiteral("vista_thumbs_db")));
+    const QDir dir(QDir(fixtures::realFixturesDir()).filePath(QStringLiteral("vista_thumbs_db")));
     const QStringList files = dir.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {

@@ -62,17 +62,38 @@ std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& con
     return fields;
 }
 
+namespace {
+
+// Whether a spreadsheet would take `text` for a formula.
+bool startsAsFormula(const QString& text)
+{
+    for (const QChar c : text) {
+        // Spreadsheets skip these before they look for a formula.
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            continue;
+        return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@');
+    }
+    return false;
+}
+
+} // namespace
+
 QString quoteCsvField(const QString& text)
 {
-    if (text.contains(QLatin1Char('"'))) {
-        QString doubled = text;
+    // Names and comments come from the examined files: a cell such as =HYPERLINK(...) must reach the
+    // spreadsheet as text, never be run by it.
+    const bool formula = startsAsFormula(text);
+    const QString value = formula ? QLatin1Char('\'') + text : text;
+    if (value.contains(QLatin1Char('"'))) {
+        QString doubled = value;
         doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + doubled + QLatin1Char('"');
     }
     // A line break inside a value would split its row in every reader.
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    return text;
+    if (formula || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\n'))
+        || value.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
 }
 
 QString freeCsvFileName(const QString& folder)

@@ -37,6 +37,7 @@ struct ExportField {
 // rows from 1 and shows S(captionString) beside each.
 std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields);
 
+// A text a spreadsheet would run as a formula gets an apostrophe in front and goes in double quotes.
 // A text with a double quote: every double quote doubled, the whole in double quotes. A text with
 // ";", CR or LF: in double quotes. Any other text unchanged.
 QString quoteCsvField(const QString& text);

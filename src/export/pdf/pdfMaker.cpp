@@ -15,6 +15,8 @@ namespace {
 
 const QString kBaseName = QStringLiteral("report");
 const QString kExtension = QStringLiteral(".pdf");
+// Light enough for black marks, dark enough for white ones.
+const QColor kTransparencyField(0xD0, 0xD0, 0xD0);
 
 } // namespace
 
@@ -63,6 +65,11 @@ QString PdfMaker::endDocument(bool bodyCompleted)
     if (!document_)
         return {};
     const std::unique_ptr<platform::PdfDocument> document = std::move(document_);
+    if (const qint64 replaced = document->replacedCharacters(); replaced > 0)
+        logError(services_.log,
+                 fileName_ + QStringLiteral(": %1 characters without a glyph in the font, or beyond what the document "
+                                            "can carry, are shown as U+FFFD").arg(replaced),
+                 LogCode::caught, fileName_);
     if (!bodyCompleted) {
         showUnableToCreate(document->failed() ? document->error() : QStringLiteral("the document could not be completed"));
         return {};
@@ -146,6 +153,16 @@ int PdfMaker::drawFittedImage(const QImage& picture, int image, int x, int y, in
         *top = place.y();
     document_->drawImage(image, place.x(), place.y(), place.width(), place.height());
     return y + place.height();
+}
+
+int PdfMaker::addPicture(const QImage& picture, QByteArrayView stored)
+{
+    if (!stored.isEmpty()) {
+        const int image = document_->addJpegData(stored, picture.size());
+        if (image >= 0 || document_->failed())
+            return image;
+    }
+    return document_->addJpegImage(platform::laidOn(picture, kTransparencyField));
 }
 
 void PdfMaker::drawSeparator(int x, int y, int right)

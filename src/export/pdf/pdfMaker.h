@@ -5,6 +5,8 @@
 #include "platform/pdf_document.h"
 #include "platform/pdf_encryption.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -56,13 +58,14 @@ struct PdfSetup {
 //   - kind 1 calls setDocumentTopMargin(40) before writeHeader(leftMargin, topMargin);
 //   - at each change of source, writeSourceFileBlock (an empty TsourceFileRec when the source row is
 //     missing: the block then shows its heading only);
-//   - with information: writeThumbInfoBlock, ensureRoom, page().addJpegImage, drawFittedImage,
+//   - with information: writeThumbInfoBlock, ensureRoom, addPicture, drawFittedImage,
 //     writeListLines(leftMargin + 266, ...), drawSeparator;
-//   - as a grid: drawFittedImage with its right and top, and for kind 1 buildCommentText and
+//   - as a grid: addPicture, drawFittedImage with its right and top, and for kind 1 buildCommentText and
 //     page().addNote(QRectF(right - 5, top - 17, 10, 10), text);
 //   - the body runs inside a try; bodyCompleted is false after a caught failure or when
 //     page().failed(); the progress display is closed before endDocument, whose dialogs come last.
-// Selected fonts and the fill colour stay in effect across page breaks.
+// Selected fonts and the fill colour stay in effect across page breaks. Characters the document showed as
+// U+FFFD are logged once, when it ends.
 //
 // The maker keeps one line buffer, pdfLines(): the wrap fills it, the writers draw it.
 class PdfMaker {
@@ -114,6 +117,11 @@ public:
     // returns the bottom.
     int drawFittedImage(const QImage& picture, int image, int x, int y, int boxWidth, int boxHeight,
                         int* right = nullptr, int* top = nullptr);
+    // Adds a thumbnail's picture to the document; the index for drawFittedImage. `stored` are the bytes
+    // the picture was decoded from, unturned: a JPEG of the picture's size goes in as it was stored.
+    // Any other picture is encoded anew, its transparent parts laid on a light grey field so that white
+    // marks on transparency stay visible on the white page.
+    int addPicture(const QImage& picture, QByteArrayView stored = {});
     // A black line, 2 points wide, from (x, y) to the right margin.
     void drawSeparator(int x, int y, int rightMargin);
 
@@ -153,10 +161,13 @@ public:
     // --- one-thumbnail documents, after setUp; the path written, or empty
     // Kind 0: header, source block, the picture in a 256 box with its information beside it, the
     // comment and a separator.
-    QString makeCurrentPdfWithInfo(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
+    // `stored`: as for addPicture.
+    QString makeCurrentPdfWithInfo(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                   QByteArrayView stored = {});
     // Kinds 1 and 2: header, source block and the picture in a 512 box; kind 1 adds the information
     // as a comment note and writes with a top margin of 40.
-    QString makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry);
+    QString makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                      QByteArrayView stored = {});
 
     // --- whole-report documents, after setUp; the path written, or empty
     // Both walk every stored thumbnail of the report in the order of its source cache file, with a
@@ -176,7 +187,8 @@ public:
 private:
     int pageLimit() const;
     // Places one thumbnail of the walk; the source record is given when the source changed at it.
-    using PlaceThumbnail = std::function<void(const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource)>;
+    using PlaceThumbnail = std::function<void(const QImage& picture, const QByteArray& stored, const TcontentRec& entry,
+                                              const TsourceFileRec* newSource)>;
     // The walk both report documents share, after beginDocument: header, rows, progress and ending.
     QString writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
                                 const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place);

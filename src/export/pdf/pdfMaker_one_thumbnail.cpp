@@ -19,7 +19,8 @@ constexpr int kCommentKindTopMargin = 40;
 
 } // namespace
 
-QString PdfMaker::makeCurrentPdfWithInfo(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry)
+QString PdfMaker::makeCurrentPdfWithInfo(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                         QByteArrayView stored)
 {
     beginDocument();
     bool completed = false;
@@ -28,7 +29,7 @@ QString PdfMaker::makeCurrentPdfWithInfo(const QImage& picture, const TsourceFil
         y = writeSourceFileBlock(source, y + kInfoGap);
         const int h = writeThumbInfoBlock(picture, entry, kInfoBox, kInfoBox, kInfoGap);
         const int rowTop = ensureRoom(y + kInfoGap, h);
-        const int image = document_->addJpegImage(picture);
+        const int image = addPicture(picture, stored);
         const int pictureBottom = drawFittedImage(picture, image, leftMargin, rowTop, kInfoBox, kInfoBox);
         const int textBottom = writeListLines(leftMargin + kInfoColumn, rowTop, kInfoGap, 14);
         y = std::max(pictureBottom, textBottom);
@@ -41,7 +42,8 @@ QString PdfMaker::makeCurrentPdfWithInfo(const QImage& picture, const TsourceFil
     return endDocument(completed);
 }
 
-QString PdfMaker::makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry)
+QString PdfMaker::makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
+                                            QByteArrayView stored)
 {
     const int kind = setup_.kind;
     beginDocument();
@@ -51,7 +53,7 @@ QString PdfMaker::makeCurrentPdfWithComment(const QImage& picture, const Tsource
     try {
         int y = writeHeader(leftMargin, topMargin);
         y = writeSourceFileBlock(source, y + kCommentGap);
-        const int image = document_->addJpegImage(picture);
+        const int image = addPicture(picture, stored);
         const int h = std::min(picture.height(), kCommentBox);
         const int rowTop = ensureRoom(y + kCommentGap, h);
         int right = 0;

@@ -75,7 +75,8 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
                 rememberedSource = sourceId;
                 readSourceById(rows.fileInfo, sourceId, source);
             }
-            place(picture, entry, sourceChanged ? &source : nullptr);
+            const QByteArray stored = rows.readStoredBytes ? rows.readStoredBytes(rows.clone) : QByteArray();
+            place(picture, stored, entry, sourceChanged ? &source : nullptr);
             rows.clone.next();
             progress.step(fileName_, rowNumber, total);
         }
@@ -96,12 +97,13 @@ QString PdfMaker::makePdfWithInfo(ReportRows& rows, QStringList& errorList, cons
         if (hasRows)
             y += kInfoStep;
     };
-    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+    const auto place = [&](const QImage& picture, const QByteArray& stored, const TcontentRec& entry,
+                           const TsourceFileRec* newSource) {
         if (newSource)
             y = writeSourceFileBlock(*newSource, y) + kInfoStep;
         const int h = writeThumbInfoBlock(picture, entry, kInfoBox, kInfoBox, kInfoStep);
         const int rowTop = ensureRoom(y, h);
-        const int image = document_->addJpegImage(picture);
+        const int image = addPicture(picture, stored);
         const int pictureBottom = drawFittedImage(picture, image, leftMargin, rowTop, kInfoBox, kInfoBox);
         const int textBottom = writeListLines(leftMargin + kInfoColumn, rowTop, kInfoStep, kInfoHeadingSize);
         y = std::max(pictureBottom, textBottom);
@@ -132,7 +134,8 @@ QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringLis
         if (hasRows)
             y += kGridSpacing;
     };
-    const auto place = [&](const QImage& picture, const TcontentRec& entry, const TsourceFileRec* newSource) {
+    const auto place = [&](const QImage& picture, const QByteArray& stored, const TcontentRec& entry,
+                           const TsourceFileRec* newSource) {
         if (!newSource) {
             if (column < perRow) {
                 ++column;
@@ -164,7 +167,7 @@ QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringLis
             column = 1;
             x += cell.gap;
         }
-        const int image = document_->addJpegImage(picture);
+        const int image = addPicture(picture, stored);
         int right = 0;
         int pictureTop = 0;
         drawFittedImage(picture, image, x, y, cell.box, cell.box, &right, &pictureTop);

@@ -32,7 +32,9 @@ int PdfMaker::estimateCharsPerLine(const QString& text, int fontSize)
     const auto row = std::find_if(std::begin(table), std::end(table), [&](const Row& r) { return r.size == fontSize; });
     if (row == std::end(table))
         return 50;
-    const double average = document_->textWidth(text) / text.size();
+    // Measured on what the document will hold of the text.
+    const QString measured = platform::fitPdfText(text);
+    const double average = document_->textWidth(measured) / measured.size();
     if (average < 6)
         return row->below6;
     if (average < 7)
@@ -62,11 +64,10 @@ QString PdfMaker::splitLongWord(const QString& text, const QString& prefix, cons
         addLine(text);
         rest = prefix + suffix;
     }
-    while (rest.size() > limit) {
-        addLine(rest.left(limit));
-        rest = rest.mid(limit);
-    }
-    return rest;
+    qsizetype at = 0;
+    for (; rest.size() - at > limit; at += limit)
+        addLine(rest.mid(at, limit));
+    return rest.mid(at);
 }
 
 void PdfMaker::addCutIntoPieces(const QString& text, int limit)
@@ -83,7 +84,8 @@ void PdfMaker::wrapTextToList(const QString& text, int n, bool clearFirst)
     const int m = n - 1;
     if (clearFirst)
         lines_.clear();
-    QString source = trimBlanksAndControls(text);
+    // Cut first: however long a stored text, the lines never outgrow what one text of the document holds.
+    QString source = trimBlanksAndControls(platform::fitPdfText(text));
     source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     QString line;

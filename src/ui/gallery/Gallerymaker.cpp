@@ -6,6 +6,7 @@
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -123,11 +124,11 @@ void TGalleryPage::buildCell(int index)
         frame.check->hide();
     }
 
-    QLabel* label = frame.label;
+    CaptionLabel* label = frame.label;
     label->setContentsMargins(2, 2, 2, 2);
     // A long caption (every size of an index entry) must not widen its column past the window.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setWordWrap(true);
+    label->setMaxLines(2);
     // Room for two caption lines with their descenders: a cut underscore reads as a space in a name.
     const QMargins margins = label->contentsMargins();
     frame.header->setFixedHeight(

@@ -148,6 +148,7 @@ void GalleryCard::buildPopupMenu()
     const auto entry = [this](GalleryCommand command, const char* name) {
         QAction* action = popupMenu_->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
+        setActionImage(*action, commandImageIndex(command));
         action->setEnabled(commandAvailable(command));
         popupActions_[command] = action;
         connect(action, &QAction::triggered, this, [this, command] { runCommand(popupCell_, command); });

@@ -1,11 +1,11 @@
 #include "ui/gallery/gallery_cell_frame.h"
 
 #include "ui/gallery/gallery_picture.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 CellFrame buildCellFrame(QWidget* gridPanel, int index, int cols, const CellFrameNames& names, int headerSize)
@@ -39,7 +39,7 @@ CellFrame buildCellFrame(QWidget* gridPanel, int index, int cols, const CellFram
     cell.check->setFixedWidth(headerSize);
     headerRow->addWidget(cell.check);
 
-    cell.label = new QLabel(cell.header);
+    cell.label = new CaptionLabel(cell.header);
     cell.label->setObjectName(names.label + number);
     cell.label->setAlignment(Qt::AlignCenter);
     QFont bold = cell.label->font();

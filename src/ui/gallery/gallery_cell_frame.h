@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/widgets/caption_label.h"
+
 #include <QColor>
 #include <QString>
 
 class CellPicture;
 class QFrame;
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -28,7 +29,7 @@ struct CellFrame {
     QFrame* panel = nullptr;
     QFrame* header = nullptr;
     CellPicture* check = nullptr;
-    QLabel* label = nullptr;
+    CaptionLabel* label = nullptr;
     CellPicture* picture = nullptr;
     QVBoxLayout* column = nullptr; // header, middle row, then whatever the caller adds (a footer)
     QHBoxLayout* middle = nullptr; // the picture, then whatever the caller adds (a right strip)
@@ -37,6 +38,6 @@ struct CellFrame {
 // The one builder of a gallery cell, for the main and report galleries and the settings page's layout
 // preview alike: cell `index` of the grid layout `gridPanel` holds (see resetGrid), at row index / cols
 // and column index % cols; a boxed panel with a header strip `headerSize` high in the caption colour
-// holding the check picture (`headerSize` wide) and the bold centred label, and below it the picture,
+// holding the check picture (`headerSize` wide) and the bold centred caption (whole or visibly elided), and below it the picture,
 // which takes the room that is left.
 CellFrame buildCellFrame(QWidget* gridPanel, int index, int cols, const CellFrameNames& names, int headerSize);

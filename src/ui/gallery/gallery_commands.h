@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/text_ids.h"
+#include "ui/widgets/image_list.h"
 
 // What a gallery cell can be asked to do, from its footer buttons, its right button group or the
 // pop-up menu of its picture. The gallery does the picture commands itself and hands the others
@@ -39,6 +40,27 @@ constexpr int commandCaptionNumber(GalleryCommand command)
     case GalleryCommand::AddToReport: return Text::AddCurrentThumbnailToCustomDatabase;
     }
     return 0;
+}
+
+// The picture of the command, as the main window's action of the same command carries it: the cell's
+// buttons and the pop-up menu show the same one.
+constexpr int commandImageIndex(GalleryCommand command)
+{
+    switch (command) {
+    case GalleryCommand::RotateLeft: return ImageIndex::rotateLeft;
+    case GalleryCommand::RotateRight: return ImageIndex::rotateRight;
+    case GalleryCommand::ActualSize: return ImageIndex::actualSize;
+    case GalleryCommand::BestFit: return ImageIndex::bestFit;
+    case GalleryCommand::ExtractSelected: return ImageIndex::extract;
+    case GalleryCommand::OpenWith: return ImageIndex::openWith;
+    case GalleryCommand::View: return ImageIndex::view;
+    case GalleryCommand::OpenViaShell: return ImageIndex::openFile;
+    case GalleryCommand::OrigView: return ImageIndex::view;
+    case GalleryCommand::CreatePdf: return ImageIndex::pdf;
+    case GalleryCommand::SearchThumbnail: return ImageIndex::search;
+    case GalleryCommand::AddToReport: return ImageIndex::addToReport;
+    }
+    return -1;
 }
 
 // Commands that work on the thumbnail a cell shows and need a picture there.

@@ -70,20 +70,5 @@ QImage checkMarkPicture(bool checked)
 
 QIcon defaultCommandIcon(GalleryCommand command)
 {
-    QStyle* style = QApplication::style();
-    switch (command) {
-    case GalleryCommand::RotateLeft: return turnArrowIcon(true);
-    case GalleryCommand::RotateRight: return turnArrowIcon(false);
-    case GalleryCommand::ActualSize: return style->standardIcon(QStyle::SP_TitleBarNormalButton);
-    case GalleryCommand::BestFit: return style->standardIcon(QStyle::SP_TitleBarMaxButton);
-    case GalleryCommand::ExtractSelected: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case GalleryCommand::OpenWith: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case GalleryCommand::View: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case GalleryCommand::OpenViaShell: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case GalleryCommand::OrigView: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case GalleryCommand::CreatePdf: return style->standardIcon(QStyle::SP_FileIcon);
-    case GalleryCommand::SearchThumbnail: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case GalleryCommand::AddToReport: return style->standardIcon(QStyle::SP_FileDialogNewFolder);
-    }
-    return {};
+    return imageListIcon(commandImageIndex(command));
 }

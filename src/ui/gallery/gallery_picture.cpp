@@ -1,6 +1,7 @@
 #include "ui/gallery/gallery_picture.h"
 
 #include "opencache/thumbnail_display.h"
+#include "ui/widgets/checkerboard.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@ CellPicture::CellPicture(QWidget* parent) : QWidget(parent)
 void CellPicture::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    quarterTurns_ = 0;
     update();
 }
 
@@ -22,6 +24,7 @@ void CellPicture::clearPicture()
     if (picture_.isNull() && emptyText_.isEmpty())
         return;
     picture_ = QImage();
+    quarterTurns_ = 0;
     emptyText_.clear();
     update();
 }
@@ -52,11 +55,12 @@ void CellPicture::setCentered(bool centered)
 
 void CellPicture::turn(int quarterTurns)
 {
-    if (!hasPicture())
+    // The rotation takes -2..2 quarter turns and leaves the picture as it is for any other number.
+    if (!hasPicture() || quarterTurns < -2 || quarterTurns > 2)
         return;
-    QImage turned = picture_;
-    rotateThumbImage(turned, quarterTurns);
-    setPicture(turned);
+    rotateThumbImage(picture_, quarterTurns);
+    quarterTurns_ = ((quarterTurns_ + quarterTurns) % 4 + 4) % 4;
+    update();
 }
 
 QRect CellPicture::placement(QSize pictureSize, const QRect& box, bool stretch, bool centered)
@@ -86,7 +90,10 @@ void CellPicture::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(placement(picture_.size(), contentsRect(), stretch_, centered_), picture_);
+    const QRect target = placement(picture_.size(), contentsRect(), stretch_, centered_);
+    if (mayBeTransparent(picture_))
+        paintCheckerboard(painter, target);
+    painter.drawImage(target, picture_);
 }
 
 void CellPicture::mousePressEvent(QMouseEvent* event)

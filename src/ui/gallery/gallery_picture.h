@@ -28,6 +28,8 @@ public:
 
     // Turns the picture shown by quarter turns (+1 counter-clockwise); an empty picture stays.
     void turn(int quarterTurns);
+    // The quarter turns counter-clockwise (0..3) made by turn() since the picture was set.
+    int quarterTurns() const { return quarterTurns_; }
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -54,4 +56,5 @@ private:
     bool centered_ = true;
     bool pressed_ = false;
     int tag_ = 0;
+    int quarterTurns_ = 0;
 };

@@ -40,10 +40,12 @@ void addXpGroups(std::vector<DetailGroup>& groups, const StringTable& t, const T
                        {{}, dimensionText(t, record.pictureHeight(), record.pictureWidth())}}});
 }
 
-void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, FileGeneration generation,
-                    const TaList& record, const TthumbInfo& info, QSize shown)
+void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, const ThumbDetails& details)
 {
-    if (isIndex(generation)) {
+    const TaList& record = *details.record;
+    const TthumbInfo& info = *details.info;
+    const QSize shown = details.shownPicture;
+    if (isIndex(details.generation)) {
         // Text 0 is the error note, text 1 the title, texts 2 to 20 the entry's rows.
         DetailGroup index{record.headerTexts[1], {{{}, record.headerTexts[0]}}};
         for (size_t i = 2; i < record.headerTexts.size(); ++i)
@@ -73,8 +75,13 @@ void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, File
     about.rows.push_back({labelOf(t, Text::MD5), info.md5Text});
     about.rows.push_back({{}, dimensionText(t, shown.height(), shown.width())});
     if (entryRows.size() > 2) {
-        // The identifier is the last row of the entry's header, the hash its third.
-        about.rows.push_back({labelOf(t, Text::ExternalFileReference), entryRows.back().value});
+        // The identifier is the last row of the entry's header, the hash its third. The header shows the
+        // identifier's bytes; here it reads as the report, the CSV and the PDFs give it, its bytes beside.
+        const QString& identifierBytes = entryRows.back().value;
+        about.rows.push_back({labelOf(t, Text::ExternalFileReference),
+                              details.entryIdentifier.isEmpty()
+                                  ? identifierBytes
+                                  : details.entryIdentifier + QStringLiteral(" (") + identifierBytes + QLatin1Char(')')});
         about.rows.push_back({labelOf(t, Text::InternalFileKey), entryRows[2].value});
     }
     groups.push_back(std::move(about));
@@ -90,6 +97,6 @@ std::vector<DetailGroup> listItemDetailGroups(const StringTable& strings, const 
     if (roleOf(details.generation) == FileRole::database)
         addXpGroups(groups, strings, *details.record, *details.info);
     else
-        addEntryGroups(groups, strings, details.generation, *details.record, *details.info, details.shownPicture);
+        addEntryGroups(groups, strings, details);
     return groups;
 }

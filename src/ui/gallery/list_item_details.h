@@ -16,6 +16,7 @@ struct ThumbDetails {
     const TaList* record = nullptr;   // the item's record; none: no groups
     const TthumbInfo* info = nullptr; // what the drawing collected; none: no groups
     QSize shownPicture;               // the picture as shown, turned as the gallery left it
+    QString entryIdentifier;          // the drawn cache entry's identifier as text; its header rows give its bytes
 };
 
 // The groups of the open file's kind: for a Thumbs.db item its stream header and "Thumbnail Info" from

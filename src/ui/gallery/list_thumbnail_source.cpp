@@ -75,7 +75,8 @@ ThumbnailDetails ListThumbnailSource::details(int item, QSize shownPicture) cons
     ThumbnailDetails details{record->nameText(strings_ ? strings_->S(Text::NoImage) : QString()), {}};
     if (strings_ && lastDrawing_) {
         const LastDrawing drawing = lastDrawing_();
-        details.groups = listItemDetailGroups(*strings_, {drawing.generation, record, drawing.info, shownPicture});
+        details.groups = listItemDetailGroups(
+            *strings_, {drawing.generation, record, drawing.info, shownPicture, drawing.entryIdentifier});
     }
     return details;
 }

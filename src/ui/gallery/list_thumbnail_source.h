@@ -19,6 +19,7 @@ using ThumbnailDrawer = std::function<void(int itemIndex, QImage& target, int si
 struct LastDrawing {
     FileGeneration generation = FileGeneration::none;
     const TthumbInfo* info = nullptr;
+    QString entryIdentifier; // the cache entry's identifier as text, when one was read
 };
 using LastDrawingReader = std::function<LastDrawing()>;
 

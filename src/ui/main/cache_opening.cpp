@@ -12,6 +12,7 @@
 #include "platform/system_info.h"
 #include "base/busy_state.h"
 #include "ui/main/category_buttons.h"
+#include "ui/main/command_line_file.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/listing_failures.h"
 #include "ui/main/wait_card.h"
@@ -72,21 +73,27 @@ void TForm1::openFileDialog(bool carving)
     if (!chosen)
         return;
     const QString& name = *chosen;
-    const QFileInfo chosenInfo(name);
-    if (!chosenInfo.isFile()) {
-        // A FIFO or a device is there but is no file to examine; saying it does not exist would be untrue.
-        // Asked afresh: once it has looked at the file's type, QFileInfo says a FIFO does not exist.
-        const bool special = QFileInfo::exists(name) && !chosenInfo.isDir();
-        const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + name;
-        if (special)
-            logError(log_, why, LogCode::caught, name);
-        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'), why,
-                               {platform::Button::Ok});
+    if (refuseUnopenable(name))
         return;
-    }
     settings_.lastDir = folderOf(name);
     store_.write(SettingName::lastDir, settings_.lastDir);
     openCacheFile(name, carving);
+}
+
+bool TForm1::refuseUnopenable(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isFile())
+        return false;
+    // A FIFO or a device is there but is no file to examine; saying it does not exist would be untrue.
+    // Asked afresh: once it has looked at the file's type, QFileInfo says a FIFO does not exist.
+    const bool special = QFileInfo::exists(fileName) && !info.isDir();
+    const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + fileName;
+    if (special)
+        logError(log_, why, LogCode::caught, fileName);
+    seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'), why,
+                           {platform::Button::Ok});
+    return true;
 }
 
 bool TForm1::openCacheFile(const QString& fileName, bool carving)
@@ -94,6 +101,8 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
     if (isBusy())
         return false;
     const quint64 logBefore = log_.writtenCount();
+    // The locator can hand over a name that vanished since it was found.
+    const bool openable = !refuseUnopenable(fileName);
     {
         const BusyScope busy;
         openCache_.reset();
@@ -101,7 +110,8 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
         // file behind a cache object that does not describe them.
         clearThumbList();
         try {
-            openCache_ = seams_.makeCache(engineContext(), settings_.thumbsPerPage, fileName, carving);
+            if (openable)
+                openCache_ = seams_.makeCache(engineContext(), settings_.thumbsPerPage, fileName, carving);
         } catch (const std::exception& error) {
             logError(log_, describeException(error), LogCode::caught, fileName);
             openCache_.reset();
@@ -118,7 +128,7 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
         catMenuItems_->setCollapsed(kActionsCategory, true);
         emit listEmptied();
         showErrorsCard();
-        return true;
+        return openable;
     }
     catMenuItems_->setCollapsed(kActionsCategory, false);
     emit listFilled();
@@ -126,6 +136,21 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
     if (pageFocusWidget_)
         pageFocusWidget_->setFocus();
     return true;
+}
+
+void TForm1::openCommandLineFile(const QByteArray& name)
+{
+    const std::optional<QString> fileName = openableFileName(name);
+    if (!fileName) {
+        seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'),
+                               QStringLiteral("File name is not valid UTF-8, so the file cannot be opened: ")
+                                   + shownFileName(name),
+                               {platform::Button::Ok});
+        return;
+    }
+    // A name with no file behind it is passed over without a word, as an unused argument.
+    if (QFileInfo(*fileName).isFile())
+        openCacheFile(*fileName, false);
 }
 
 void TForm1::autoOpenUserThumbcache()

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 class QTreeWidget;
 class StringTable;
 
-// The errors card, shown when an opened file yields no thumbnail: the file's name, the thumbnail count
-// and, when error lines were collected, a tree with the file's facts and those lines.
+// The errors card, shown when an opened file yields no thumbnail or a run left items undone: the file's
+// name, the thumbnail count and, when error lines were collected, a tree with the file's facts and those
+// lines. After a run over a listing it offers the way back to the gallery (its button and Escape).
 class ErrorsCard : public QWidget {
     Q_OBJECT
 public:
@@ -17,11 +19,21 @@ public:
     // `fileSize` -1 when unknown. The tree is appended to; clearTree() empties it before a listing.
     void fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList);
     void clearTree();
+    // Whether there is a gallery to go back to; without one the button is hidden and Escape does nothing.
+    void setWayBack(bool offered);
+
+    QToolButton* backButton;
 
     QLabel* errFileNameLabel;
     QLabel* errInfoLabel;
     QWidget* errTreePanel;
     QTreeWidget* FileDetailsTreeView;
+
+signals:
+    void backRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const StringTable& strings_;

@@ -2,6 +2,8 @@
 
 #include "base/errors.h"
 #include "base/log_sink.h"
+#include "base/generation.h"
+#include "base/records.h"
 #include "base/string_table.h"
 #include "opencache/thumbCache.h"
 #include "extract/extraction_status.h"
@@ -53,6 +55,49 @@ QString extractionErrorLine(const QString& description, const ExtractionOutcome&
     else
         line += strings.S(kFatalErrorText) + QStringLiteral(": ") + outcome.reason;
     return line + QLatin1Char('.');
+}
+
+namespace {
+
+// The entry's key as Windows writes it into the cache files: its hash as 16 lower-case hexadecimal digits.
+QString entryKey(const TaList& record)
+{
+    return QStringLiteral("%1").arg(record.hash, 16, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString listItemName(const TaList& record, const QString& description, const StringTable& strings)
+{
+    if (!record.nameText({}).isEmpty())
+        return description;
+    QString subject = strings.S(Text::Thumbnail) + QStringLiteral(" # ") + record.caption();
+    if (record.entryKind == carvedEntryKind())
+        subject += QStringLiteral(" (") + strings.S(Text::AtOffset) + QLatin1Char(' ')
+            + QString::number(record.dataPosition) + QLatin1Char(')');
+    else if (record.hash != 0)
+        subject += QStringLiteral(" (") + entryKey(record) + QLatin1Char(')');
+    // An index entry without sizes has "No Image" for a name: the line says that once, at its end.
+    QString rest = description;
+    if (const QString noImage = strings.S(kNoImageText); rest.startsWith(noImage))
+        rest.remove(0, noImage.size());
+    return rest.trimmed().isEmpty() ? subject : subject + rest;
+}
+
+QString listItemErrorLine(const TaList& record, const QString& description, const ExtractionOutcome& outcome,
+                          const StringTable& strings)
+{
+    if (!outcome.path.isEmpty())
+        return {};
+    ExtractionOutcome judged = outcome;
+    // An index entry that points into no cache file was listed as having no picture: nothing failed.
+    if (record.pointsIntoNoCacheFile() && judged.reason.isEmpty())
+        judged.noImage = true;
+    QString subject = listItemName(record, description, strings);
+    if (judged.noImage)
+        subject += QStringLiteral(", ")
+            + strings.S(record.isIndexEntry() ? Text::NoDataInAnyCacheFile : Text::NoDataInTheEntry);
+    return extractionErrorLine(subject, judged, strings);
 }
 
 bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, const QStringList& errorLines)

@@ -8,6 +8,7 @@
 class MemoryLogSink;
 class StringTable;
 class TthumbCache;
+struct TaList;
 
 namespace platform {
 class Dialogs;
@@ -30,6 +31,17 @@ ExtractionOutcome extractWithOutcome(const std::function<QString()>& extract, Tt
 // they leave out: "<description> - No Image." or "<description> - Fatal Error: <reason>.". Empty for an
 // item that wrote its file.
 QString extractionErrorLine(const QString& description, const ExtractionOutcome& outcome, const StringTable& strings);
+
+// What names a listed item in an error line: its description when that holds the item's name; else
+// (an index entry, a carved image) "Thumbnail # <number>" and the item's key (the entry's hash as the
+// cache files write it, or the carved image's offset), followed by what the description adds.
+QString listItemName(const TaList& record, const QString& description, const StringTable& strings);
+
+// The error-list line of a listed item that wrote nothing, in the same form, naming it by listItemName.
+// An entry that holds no picture data is no failure: its line says why in plain words and ends in
+// "No Image". Empty for an item that wrote its file.
+QString listItemErrorLine(const TaList& record, const QString& description, const ExtractionOutcome& outcome,
+                          const StringTable& strings);
 
 // The end of a run that left lines in the errors list: asks "Do you want to see error details?" and
 // answers whether the user wants the errors card. No lines, no question.

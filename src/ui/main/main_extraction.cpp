@@ -232,8 +232,9 @@ void TForm1::actExtractCheckedExecute()
                 [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.openCache(),
                 window_.log());
             if (outcome.path.isEmpty()) {
-                window_.errorList_.append(
-                    extractionErrorLine(window_.itemDescription(item), outcome, window_.strings()));
+                if (const TaList* record = window_.thumbList().record(item))
+                    window_.errorList_.append(
+                        listItemErrorLine(*record, window_.itemDescription(item), outcome, window_.strings()));
                 return std::nullopt;
             }
             return WrittenFile{outcome.path, window_.itemDescription(item)};

@@ -34,7 +34,10 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
             [this](int itemIndex) {
                 ExtractionOutcome nothing;
                 nothing.noImage = true;
-                errorList_ = QStringList{extractionErrorLine(itemDescription(itemIndex), nothing, strings_)};
+                const TaList* record = thumbList_.record(itemIndex);
+                const QString described = itemDescription(itemIndex);
+                errorList_ = QStringList{
+                    extractionErrorLine(record ? listItemName(*record, described, strings_) : described, nothing, strings_)};
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
             },
@@ -60,7 +63,9 @@ void TForm1::setupThumbView()
         },
         &strings_,
         [this] {
-            return openCache_ ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get()} : LastDrawing{};
+            return openCache_ ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get(),
+                                            openCache_->entryIdentifierText}
+                              : LastDrawing{};
         });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.

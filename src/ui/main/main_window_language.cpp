@@ -16,7 +16,7 @@ void TForm1::applyLanguage()
 {
     const StringTable& t = strings_;
     toolbarCaption_->setText(t.S(Text::Pellucid));
-    setWindowTitle(t.S(Text::Pellucid) + QLatin1Char(' ') + settings_.versionText + QStringLiteral("     ") + onlineAddress());
+    setWindowTitle(t.S(Text::Pellucid) + QLatin1Char(' ') + settings_.versionText);
     retitleListColumns();
     menuButton_->setToolTip(t.S(Text::HideMenu));
     actions_.applyLanguage(t);

@@ -44,6 +44,9 @@ struct ReportViewHooks {
     std::function<void(platform::Recordset& row)> extract;
     // The one-thumbnail PDF document of the content row with this Id.
     std::function<void(int contentId)> createPdf;
+    // The quarter turns counter-clockwise (0..3) the report window shows the thumbnail of this Id
+    // with, so the window opens on the picture as the user turned it there.
+    std::function<int(int contentId)> shownTurn;
 };
 
 // What the single-thumbnail window needs of the main window.

@@ -69,6 +69,10 @@ void TthumbView1::showCurrentRecord()
             picture = QImage();
         thumbImage->setPicture(picture);
         thumbImage->setEmptyText(host_.strings.S(Text::NoImage));
+        if (host_.report.shownTurn) {
+            const int quarterTurns = host_.report.shownTurn(currentIndex_) % 4;
+            thumbImage->turn(quarterTurns == 3 ? -1 : quarterTurns);
+        }
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
         setCaption(QString::number(currentIndex_) + QStringLiteral(". ") +

@@ -24,6 +24,7 @@
 #include "ui/settings/About.h"
 #include "ui/settings/langUnit.h"
 #include "ui/settings/language_radio_group.h"
+#include "ui/widgets/brand_picture.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -42,36 +43,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kOnlineAddress = QStringLiteral("https://orvane.example/pellucid");
 constexpr int kHelpTreesSmallScreen = 1280;
 constexpr int kBrandWidth = 420;
 constexpr int kNarrowBrandWidth = 360;
 constexpr int kToolbarHeight = 50;
 constexpr int kSideMenuWidth = 200;
-
-// The product's name set in the title strip's brand picture.
-QPixmap brandPicture(int width, const QString& name)
-{
-    QPixmap pixmap(width, kToolbarHeight - 10);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(24);
-    font.setBold(true);
-    font.setItalic(true);
-    p.setFont(font);
-    p.setPen(QColor(240, 228, 255));
-    p.drawText(pixmap.rect().adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, name);
-    p.setPen(QPen(QColor(200, 170, 240), 3));
-    p.setBrush(Qt::NoBrush);
-    const int r = 12;
-    const QFontMetrics metrics(font);
-    const int textLeft = width - 12 - metrics.horizontalAdvance(name);
-    p.drawEllipse(QPoint(textLeft - 28, pixmap.height() / 2 - 3), r, r);
-    p.drawLine(QPoint(textLeft - 20, pixmap.height() / 2 + 6), QPoint(textLeft - 12, pixmap.height() / 2 + 14));
-    return pixmap;
-}
 
 QIcon menuIcon()
 {
@@ -122,11 +98,6 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     connectActions();
     settingsPage_->applyGallerySettings();
     FormCreate();
-}
-
-QString TForm1::onlineAddress() const
-{
-    return kOnlineAddress;
 }
 
 QString TForm1::privateTempDir() const
@@ -192,7 +163,8 @@ void TForm1::setupTitleStrip(QWidget* parent)
     brandImage_ = new QLabel(strip);
     brandImage_->setObjectName(QStringLiteral("brandImage"));
     brandImage_->setFixedWidth(brandWidth);
-    brandImage_->setPixmap(brandPicture(brandWidth, strings_.S(Text::Pellucid)));
+    brandImage_->setPixmap(
+        brandPicture({brandWidth, kToolbarHeight - 10}, strings_.S(Text::Pellucid), BrandBackdrop::transparent));
     brandImage_->setAlignment(Qt::AlignCenter);
     brandImage_->setCursor(Qt::PointingHandCursor);
     brandImage_->installEventFilter(this);
@@ -262,6 +234,11 @@ void TForm1::setupCards(QWidget* parent)
     QWidget* errorsCard = makeCard(cardPanel_, "errorsCard");
     errorsCard_ = new ErrorsCard(strings_, errorsCard);
     errorsCard->layout()->addWidget(errorsCard_);
+    connect(errorsCard_, &ErrorsCard::backRequested, this, [this] {
+        setActiveCard(QStringLiteral("galleryCard"));
+        if (pageFocusWidget_)
+            pageFocusWidget_->setFocus();
+    });
 
     QWidget* progressCard = makeCard(cardPanel_, "progressCard");
     progressCard_ = new ProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
@@ -287,6 +264,11 @@ void TForm1::connectActions()
     connect(a.ActionShowHiddenFiles, &QAction::triggered, this, &TForm1::ActionShowHiddenFilesExecute);
     connect(a.ActionCreateFileAss, &QAction::triggered, this, &TForm1::registerDbAssociation);
     connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
+    // The reports are there to browse with or without an open cache; only running work keeps them shut.
+    a.actShowReportPage->setEnabled(!isBusy());
+    connect(this, &TForm1::busyChanged, a.actShowReportPage, [reports = a.actShowReportPage](bool busy) {
+        reports->setEnabled(!busy);
+    });
 
     // The platform's standard keys for the commands that have one; the window holds the actions so
     // that their keys work wherever the focus is in it.
@@ -366,8 +348,8 @@ void TForm1::runFirstActivation()
     settingsPage_->delayTrackBarChange(nullptr);
     setActiveCard(QStringLiteral("helpCard"));
     actHelpExecute();
-    if (!seams_.arguments.isEmpty() && QFileInfo(seams_.arguments.first()).isFile())
-        openCacheFile(seams_.arguments.first(), false);
+    if (!seams_.arguments.isEmpty())
+        openCommandLineFile(seams_.arguments.first());
 
     const int major = settings_.osMajor();
     guardedStep(390, [&] {
@@ -474,12 +456,24 @@ void TForm1::actHelpExecute()
 
 void TForm1::actHelpOnlineExecute()
 {
-    seams_.shell.openAddress(onlineAddress());
+    // The program has no address on the net: its support is the help page it carries.
+    actHelpExecute();
+    raise();
+    activateWindow();
 }
 
 void TForm1::actHelpAboutExecute()
 {
-    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, onlineAddress()}, [this] { actHelpOnlineExecute(); }, this);
+    // The help page lies under the About window: the window gives way to it.
+    TAbout1* shown = nullptr;
+    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, strings_.S(Text::OnlineSupport)},
+                  [this, &shown] {
+                      if (shown)
+                          shown->accept();
+                      actHelpOnlineExecute();
+                  },
+                  this);
+    shown = &about;
     about.exec();
 }
 
@@ -525,7 +519,15 @@ void TForm1::registerDbAssociation()
 
 void TForm1::shredTempFilesOnClose()
 {
-    ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    const ShredOnCloseResult result = ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    // Whatever the answer, what was handed to other programs is not taken away behind the user's back:
+    // on No every file stays, on Yes whatever could not be shredded stays to be seen.
+    if (result.asked) {
+        if (seams_.keepPrivateTempDir)
+            seams_.keepPrivateTempDir();
+        else if (!seams_.privateTempDir)
+            platform::keepPrivateTempDir();
+    }
     tempFiles_.clear();
 }
 
@@ -540,6 +542,8 @@ void TForm1::showErrorsCard()
     const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
     errorsCard_->fill(name, size, itemCount_, errorList_);
     setActiveCard(QStringLiteral("errorsCard"));
+    // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has none.
+    errorsCard_->setWayBack(thumbList_.count() > 0);
 }
 
 void TForm1::showProgressCard()

@@ -72,11 +72,14 @@ struct MainWindowSeams {
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
     std::function<QString()> thumbCacheDir;         // the user's Explorer thumbnail-cache folder
     QString exeDir;                                 // the program folder, where the language files lie
-    QStringList arguments;                          // the command line without the program's name
+    QList<QByteArray> arguments;                    // the command line without the program's name, as the
+                                                    // system's bytes
     CacheFactory makeCache;                         // empty: the engine's TthumbCache
     // This process's own temporary folder, where files handed to other programs are written and from
     // where they are shredded on closing; empty: the platform's.
     std::function<QString()> privateTempDir;
+    // Lets that folder outlive the process; empty: the platform's, when the platform's folder is used.
+    std::function<void()> keepPrivateTempDir;
 };
 
 // The main window: start-up, the cards (help, gallery, wait, errors, progress, settings), the side menu,
@@ -113,7 +116,8 @@ public:
     void actFileLocatorExecute();
     void openFileDialog(bool carving);
     QString openDialogFilter(bool carving) const;
-    // Lists a file as the open cache; false when refused because a listing runs.
+    // Lists a file as the open cache. False when refused because a listing runs, or when no regular
+    // file has that name: the user is then told why, and the previous file's list is gone.
     bool openCacheFile(const QString& fileName, bool carving);
     void autoOpenUserThumbcache();
     void autoOpenXpThumbsDb();
@@ -254,7 +258,6 @@ public:
     int thumbViewIndex() const { return thumbViewIndex_; }
     TthumbView1* thumbView() const { return thumbView_; } // the single-thumbnail window while it runs
     const HtmlCreator* lastIndexPage() const { return indexPage_.get(); } // the writer of the last index page
-    QString onlineAddress() const;
 
 signals:
     void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
@@ -316,6 +319,9 @@ private:
     void retitleListColumns();
     // The first start's open of the user's own cache: only on the very first start, only a file.
     void openOwnCache(const QString& folder, const QString& path);
+    // Tells the user why `fileName` cannot be opened (true), unless it names a regular file (false).
+    bool refuseUnopenable(const QString& fileName);
+    void openCommandLineFile(const QByteArray& name);
     EngineContext engineContext();
 
     // Declared before the seams and the store: the settings are read while the log records.

@@ -174,12 +174,20 @@ void PdfSetupCard::buildLayout()
     auto* bottom = named(new QWidget(this), "pdfBottomPanel");
     bottom->setFixedHeight(kBottomPanelHeight);
     auto* bottomLayout = new QHBoxLayout(bottom);
+    // Thin top and bottom margins leave the reason beside OK room for its two lines.
+    const QMargins margins = bottomLayout->contentsMargins();
+    bottomLayout->setContentsMargins(margins.left(), 4, margins.right(), 4);
     pdfBtnCancel = named(new QPushButton(bottom), "pdfBtnCancel");
     OKButton = named(new QPushButton(bottom), "OKButton");
     OKButton->setDefault(true);
     bottomLayout->addStretch(1);
     bottomLayout->addWidget(pdfBtnCancel);
     bottomLayout->addStretch(3);
+    okReasonLabel = named(new QLabel(bottom), "okReasonLabel");
+    okReasonLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    okReasonLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
+    okReasonLabel->hide();
+    bottomLayout->addWidget(okReasonLabel);
     bottomLayout->addWidget(OKButton);
     bottomLayout->addStretch(1);
     layout->addWidget(bottom);
@@ -275,13 +283,24 @@ void PdfSetupCard::enableEncCheckBoxClick()
 
 void PdfSetupCard::PwdEditChange()
 {
-    bool allowed = true;
+    QStringList reasons;
     if (enableEncCheckBox->isChecked()) {
-        allowed = userPwdEdit1->text() == userPwdEdit2->text() && ownerPwdEdit1->text() == ownerPwdEdit2->text();
-        for (const QLineEdit* edit : {userPwdEdit1, userPwdEdit2, ownerPwdEdit1, ownerPwdEdit2})
-            allowed = allowed && platform::isWritablePdfPassword(edit->text());
+        const StringTable& t = strings_;
+        const std::pair<int, std::pair<QLineEdit*, QLineEdit*>> pairs[] = {
+            {Text::UserPassword, {userPwdEdit1, userPwdEdit2}},
+            {Text::OwnerPassword, {ownerPwdEdit1, ownerPwdEdit2}},
+        };
+        for (const auto& [name, edits] : pairs) {
+            const auto& [password, confirmation] = edits;
+            if (password->text() != confirmation->text())
+                reasons << t.S(name) + QStringLiteral(": ") + t.S(Text::PasswordAndConfirmationDiffer);
+            else if (!platform::isWritablePdfPassword(password->text()))
+                reasons << t.S(name) + QStringLiteral(": ") + t.S(Text::PasswordOnlyPrintableAscii);
+        }
     }
-    OKButton->setEnabled(allowed);
+    OKButton->setEnabled(reasons.isEmpty());
+    okReasonLabel->setText(reasons.join(QLatin1Char('\n')));
+    okReasonLabel->setVisible(!reasons.isEmpty());
 }
 
 void PdfSetupCard::checkLength(bool overLimit)

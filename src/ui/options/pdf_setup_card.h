@@ -19,8 +19,9 @@ class StringTable;
 
 // The card on which a PDF document's kind, protection and metadata are chosen before it is written.
 // It keeps the password pairs consistent (OK is refused until each pair matches, and while a password
-// holds a character outside printable ASCII, which the document's encryption cannot carry) and the
-// metadata within the report store's field lengths while the user types.
+// holds a character outside printable ASCII, which the document's encryption cannot carry; the reason
+// stands beside the greyed button) and the metadata within the report store's field lengths while the
+// user types.
 class PdfSetupCard : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +77,7 @@ public:
     LengthLimitedEdit* titleEdit;
     LengthLimitedEdit* keywordsEdit;
     LengthLimitedMemo* subjectEdit;
+    QLabel* okReasonLabel; // why OK is greyed, one line per password pair; hidden while OK is enabled
     QPushButton* OKButton;
     QPushButton* pdfBtnCancel;
 

@@ -156,7 +156,8 @@ void TpopupInfo1::showPdfSetup(bool databaseMode)
 {
     place(OptionsCard::pdfSetup);
     setWindowTitle(seams_.strings.S(Text::PDFFileSetup));
-    pdfSetUpCard_->prepare(databaseMode, seams_.authorPreset ? seams_.authorPreset() : QString());
+    const QString author = (seams_.strings.S(Text::Pellucid) + QLatin1Char(' ') + seams_.programVersion).trimmed();
+    pdfSetUpCard_->prepare(databaseMode, author);
     showCard(QStringLiteral("pdfSetUpCard"));
     update();
 }

@@ -29,7 +29,8 @@ class SystemInfo;
 struct OptionsWindowSeams {
     const StringTable& strings;         // the language string table, read at every showing
     const platform::SystemInfo& system; // the screen the window is sized for
-    std::function<QString()> authorPreset; // the PDF card's author; empty function: no author
+    // The program's version ("4.1"); the PDF card's author preset is the program's name and this version.
+    QString programVersion;
 };
 
 // The options and information window: one modal window behind the program's small dialogs, one card

@@ -62,8 +62,8 @@ QPixmap drawAlternatePicture()
 
 } // namespace
 
-TAbout1::TAbout1(Texts texts, std::function<void()> openOnlineAddress, QWidget* owner)
-    : QDialog(owner), texts_(std::move(texts)), openOnlineAddress_(std::move(openOnlineAddress))
+TAbout1::TAbout1(Texts texts, std::function<void()> openSupport, QWidget* owner)
+    : QDialog(owner), texts_(std::move(texts)), openSupport_(std::move(openSupport))
 {
     setObjectName(QStringLiteral("About1"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -84,17 +84,17 @@ TAbout1::TAbout1(Texts texts, std::function<void()> openOnlineAddress, QWidget* 
     ImgAbout1->setToolTip(texts_.versionText);
     ImgAbout1->installEventFilter(this);
 
-    Panel2 = new QLabel(texts_.onlineAddress, this);
+    Panel2 = new QLabel(texts_.supportCaption, this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(23, 195, 185, 41);
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setCursor(Qt::PointingHandCursor);
-    // Bold 16-pixel letters, smaller when the address would not fit on one line of the panel.
+    // Bold 16-pixel letters, smaller when the text would not fit on one line of the panel.
     QFont bold = Panel2->font();
     bold.setBold(true);
     for (int pixels = 16; pixels >= 10; --pixels) {
         bold.setPixelSize(pixels);
-        if (QFontMetrics(bold).horizontalAdvance(texts_.onlineAddress) <= Panel2->width() - 6)
+        if (QFontMetrics(bold).horizontalAdvance(texts_.supportCaption) <= Panel2->width() - 6)
             break;
     }
     Panel2->setFont(bold);
@@ -146,8 +146,8 @@ bool TAbout1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == Panel2 && event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            if (openOnlineAddress_)
-                openOnlineAddress_();
+            if (openSupport_)
+                openSupport_();
             return true;
         }
     }

@@ -8,21 +8,21 @@
 class QLabel;
 class QPushButton;
 
-// The About window: the program's picture, its name and version in the caption, and the online address
-// on a panel that opens it. Made for one showing and freed after it.
+// The About window: the program's picture, its name and version in the caption, and a panel that
+// leads to the program's help. Made for one showing and freed after it.
 class TAbout1 : public QDialog {
     Q_OBJECT
 public:
     struct Texts {
         QString programName;   // S[0]
         QString versionText;   // "ver. 4.1"
-        QString onlineAddress;
+        QString supportCaption; // the panel's text: the caption of the command it runs
     };
 
     static constexpr int kWidth = 233;
     static constexpr int kHeight = 314;
 
-    TAbout1(Texts texts, std::function<void()> openOnlineAddress, QWidget* owner = nullptr);
+    TAbout1(Texts texts, std::function<void()> openSupport, QWidget* owner = nullptr);
 
     // 1: the main picture, stretched; 2: the alternate picture, at its own size.
     int pictureTag() const { return pictureTag_; }
@@ -43,7 +43,7 @@ private:
     void showPicture();
 
     Texts texts_;
-    std::function<void()> openOnlineAddress_;
+    std::function<void()> openSupport_;
     QPixmap mainPicture_;
     QPixmap alternatePicture_;
     int pictureTag_ = 1;

@@ -28,9 +28,6 @@ StepResult guardedStep(LogSink& log, int line, Step&& step) noexcept
     return StepResult::failed;
 }
 
-// Windows XP (5) and older are the systems whose Explorer takes ".db" files from the program.
-constexpr int kNewestSystemForAssociation = 5;
-
 } // namespace
 
 DbAssociation dbAssociationFor(const ProgramIdentity& program, const StringTable& texts)
@@ -70,7 +67,7 @@ FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, cons
     report.explorerViewSettings
         = guardedStep(log, 417, [&] { return shell.setExplorerViewSettings(system.osMajorVersion()); });
 
-    if (system.osMajorVersion() > kNewestSystemForAssociation)
+    if (!system.userMayAssociateFiles())
         return report;
     report.dbAssociation = guardedStep(log, 427, [&] {
         if (system.osMajorVersion() <= 0)

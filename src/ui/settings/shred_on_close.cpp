@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -84,6 +85,10 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
         for (const QString& path : platform::collectFilesByPattern(tempDir, kThumbSuffix))
             stage.treat(path);
     }
+
+    // The emptied folder goes too; one that still holds a file stays with it.
+    if (!tempDir.isEmpty())
+        QDir().rmdir(tempDir);
 
     if (!stage.report().isEmpty()) {
         dialogs.message(platform::MessageKind::Warning, QString(),

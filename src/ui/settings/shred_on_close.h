@@ -24,6 +24,7 @@ struct ShredOnCloseResult {
 // inside `tempDir` (the program's private temporary folder) are ever touched: a listed file
 // elsewhere, a link or a file that could not be overwritten whole stays and is reported. Without a
 // known `tempDir` nothing is searched and nothing shredded. Nothing is asked when nothing was listed.
+// After a Yes the emptied `tempDir` is removed; on any other answer every file stays where it is.
 ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QString& tempDir,
                                          platform::Dialogs& dialogs, const StringTable& texts, LogSink& log,
                                          const platform::ShredTargetOpener& open = platform::openShredTarget);

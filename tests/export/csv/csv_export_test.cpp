@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,6 +96,77 @@ TEST(CsvExport, QuotingInBytes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(quoteCsvField(QString::fromUtf8(c.in)).toUtf8(), c.out) << c.in.toStdString();
+}
+
+// A cell a spreadsheet would run keeps its text behind an apostrophe, inside quotes; a sign or an "@"
+// after the first character is text to every spreadsheet and stays as it is.
+TEST(CsvExport, FormulaCellsGetAnApostropheInsideTheirQuotes)
+{
+    struct Case {
+        QByteArray in, out;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x/\",\"y\")", "\"'=HYPERLINK(\"\"http://x/\"\",\"\"y\"\")\""},
+        {"=1+2", "\"'=1+2\""},        {"+1", "\"'+1\""},             {"-2", "\"'-2\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""}, {"  =1", "\"'  =1\""},        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},         {" \t\r@x", "\"' \t\r@x\""},  {"=a;b", "\"'=a;b\""},
+        {"-\nx", "\"'-\nx\""},
+        {"a=b", "a=b"},                 {"x-1", "x-1"},                {"'=a", "'=a"},
+        {";=1", "\";=1\""},             {"   ", "   "},               {"\t", "\t"},
+        {"mail@host", "mail@host"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quoteCsvField(QString::fromUtf8(c.in)).toUtf8(), c.out) << c.in.toStdString();
+}
+
+// Read back by Python's csv module, every value of the file is the value stored, and a formula cell
+// is its value behind one apostrophe.
+TEST(CsvExport, PythonsCsvReaderGetsEveryValueBack)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed: nothing to read the file back with";
+    struct Value {
+        QString text;
+        bool formula; // read back behind an apostrophe
+    };
+    const std::vector<Value> values = {
+        {"plain", false},       {"", false},           {"a;b", false},             {"say \"hi\"", false},
+        {"\"\"", false},        {"two\nlines", false},  {"cr\r\nlf", false},         {"tab\there", false},
+        {QStringLiteral("Фото \"1\"; ok"), false},      {"comma,here", false},      {"'quoted", false},
+        {"a=b", false},         {" lead and trail ", false},                       {"mail@host", false},
+        {"=HYPERLINK(\"http://x/\";\"y\")", true},      {"+1", true},               {"-1", true},
+        {"@cmd", true},         {"  =1", true},        {"\t-2", true},             {"\r+3", true},
+    };
+    const auto readBack = [](const Value& value) { return value.formula ? QLatin1Char('\'') + value.text : value.text; };
+    const auto size = static_cast<int>(values.size());
+    std::vector<ReportFixture::Content> rows;
+    for (int i = 0; i < size; ++i)
+        rows.push_back({i + 1, 1, values[i].text, values[size - 1 - i].text, {}, {}});
+    CsvHarness harness;
+    harness.report.open(rows, {});
+    const QString path = harness.run({"Id", "OriginalName", "ExternalFileRef"});
+    ASSERT_FALSE(path.isEmpty());
+
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv, json, sys\n"
+                                         "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                         "    json.dump(list(csv.reader(f, delimiter=';')), sys.stdout)\n"),
+                          path});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    ASSERT_EQ(read.size(), size + 1);
+    EXPECT_EQ(read[0].toArray().toVariantList(), QVariantList({"Id", "OriginalName", "ExternalFileRef"}));
+    for (int i = 0; i < size; ++i) {
+        SCOPED_TRACE(values[i].text.toStdString());
+        const QJsonArray row = read[i + 1].toArray();
+        ASSERT_EQ(row.size(), 3);
+        EXPECT_EQ(row[0].toString(), QString::number(i + 1));
+        EXPECT_EQ(row[1].toString(), readBack(values[i]));
+        EXPECT_EQ(row[2].toString(), readBack(values[size - 1 - i]));
+    }
 }
 
 // A line feed inside a value comes out quoted, so the row stays one record.

@@ -118,6 +118,8 @@ TEST(RealPdf, OneThumbnailDocumentsOfEachKind)
             EXPECT_TRUE(objects.toLower().contains(expectedContents.toHex())) << "UTF-16 contents with CR LF";
         }
 
+        EXPECT_EQ(pdfComplaints(path), QString());
+
         // The picture shows at its own size (it fits both boxes), where the layout put it.
         const QRect red = redArea(path, harness.folder.filePath(QStringLiteral("page")));
         EXPECT_NEAR(red.width(), 120, 2);
@@ -170,6 +172,7 @@ TEST(RealPdf, ReportDocumentsOfEachKind)
                 contents.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
             EXPECT_TRUE(objects.toLower().contains(contents.mid(2).toHex())) << "UTF-16 note contents";
         }
+        EXPECT_EQ(pdfComplaints(path), QString());
         // Both pictures show where the layout put them: kind 0 stacks them in 256 boxes, the grids put
         // them side by side in 170 boxes at leftMargin + 6 and + 188.
         const QRect red = redArea(path, harness.folder.filePath(QStringLiteral("page")));
@@ -202,6 +205,57 @@ TEST(RealPdf, EncryptedDocumentOpensWithItsUserPassword)
     const ToolRun info = runPdfTool(QStringLiteral("pdfinfo"), {"-enc", "UTF-8", "-upw", "u", path});
     EXPECT_TRUE(info.out.contains(QStringLiteral("Отчёт по делу")));
     EXPECT_NE(runPdfTool(QStringLiteral("pdfinfo"), {"-upw", "wrong", path}).exitCode, 0);
+    EXPECT_EQ(pdfComplaints(path, QStringLiteral("u")), QString());
+}
+
+// A report name and comment of 100,000 characters (a store file can hold them) with an emoji: every kind
+// of document is written, its information and drawn texts cut with an ellipsis, the emoji shown as the
+// replacement mark and logged once for the document.
+TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
+{
+    REQUIRE_PDF_TOOLS();
+    const QString emoji = QString::fromUcs4(U"\U0001F4F7");
+    QString name = QStringLiteral("Case ") + emoji + QStringLiteral(" ");
+    while (name.size() < 100000)
+        name += QStringLiteral("evidence_");
+    const QString comment = QString(100000, QLatin1Char('c'));
+    const QString cutName = platform::fitPdfText(name);
+    ASSERT_TRUE(cutName.endsWith(QChar(0x2026)));
+    for (const int kind : {0, 1, 2}) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("kind %1, %2").arg(kind).arg(whole ? "report" : "one thumbnail").toStdString());
+            PdfMakerHarness harness(true);
+            harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+            PdfSetup setup = cyrillicSetup(kind);
+            setup.title = name;
+            setup.subject = comment;
+            ReportFixture report;
+            report.open({{1, 1, name, QStringLiteral("ref-1"), {}, {}}}, {{1, name, QStringLiteral("thumbcache_idx.db"), 4096}});
+            report.pictures = {{1, framedPicture()}};
+            QStringList errors;
+            ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), setup));
+            const TcontentRec entry = contentRecord(QStringLiteral("1"), name, {}, {}, {}, {}, {}, comment);
+            QString path;
+            if (whole)
+                path = kind == 0 ? harness.maker.makePdfWithInfo(report.rows, errors)
+                                 : harness.maker.makePdfGrid(kind, 3, report.rows, errors);
+            else
+                path = kind == 0 ? harness.maker.makeCurrentPdfWithInfo(framedPicture(), TsourceFileRec(), entry)
+                                 : harness.maker.makeCurrentPdfWithComment(framedPicture(), TsourceFileRec(), entry);
+            ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
+
+            EXPECT_EQ(pdfInfo(path).value("Title"), QString(cutName).replace(emoji, QString(QChar(0xFFFD))));
+            const QString text = pdfText(path);
+            // Title lines are cut by character count, inside the words.
+            EXPECT_TRUE(text.left(200).remove(QLatin1Char('\n')).startsWith(QStringLiteral("Case \uFFFD evidence_evidence_")));
+            EXPECT_TRUE(text.contains(QChar(0x2026))) << "the drawn title ends cut";
+            EXPECT_EQ(pdfComplaints(path), QString());
+            qsizetype noted = 0;
+            for (const auto& entry : harness.log.entries())
+                noted += entry.message.contains(QStringLiteral("U+FFFD")) ? 1 : 0;
+            EXPECT_EQ(noted, 1);
+        }
+    }
 }
 
 } // namespace

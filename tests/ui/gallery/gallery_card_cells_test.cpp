@@ -1,10 +1,16 @@
 #include "gallery_card_fixture.h"
+#include "support/image_fixtures.h"
+#include "support/picture_checks.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -461,4 +467,91 @@ TEST_F(GalleryCardTest, BothLinesOfACaptionShowTheirUnderscores)
         inBand = ink;
     }
     EXPECT_EQ(bands, 2) << "label " << grabbed.width() << "x" << grabbed.height();
+}
+
+namespace {
+
+// Whether the picture holds anything but the colour of its corner.
+bool holdsInk(const QImage& image)
+{
+    const QRgb ground = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 40)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The pop-up menu a right click on a cell picture opens shows each entry with the picture its command
+// has on the cell's own buttons, drawn beside its caption.
+TEST_F(GalleryCardTest, ThePopUpMenuShowsEachEntryWithItsCommandsPicture)
+{
+    open(20);
+    card->show();
+    CellPicture& cell = picture(2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.rect().center(), cell.mapToGlobal(cell.rect().center()));
+    QApplication::sendEvent(&cell, &click);
+    QMenu* menu = card->imgPopupMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QApplication::processEvents();
+    const QImage drawn = menu->grab().toImage();
+
+    int entries = 0;
+    for (int i = 0; i < kGalleryCommandCount; ++i) {
+        const auto command = static_cast<GalleryCommand>(i);
+        QAction* entry = card->popupAction(command);
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(entry->objectName().toStdString());
+        EXPECT_FALSE(entry->icon().isNull());
+        EXPECT_EQ(entry->icon().pixmap(16).toImage(), defaultCommandIcon(command).pixmap(16).toImage())
+            << "the picture of the cell's button for the same command";
+        // The picture's place: the square at the entry's left, before its caption.
+        const QRect row = menu->actionGeometry(entry);
+        const QRect iconPlace(row.left() + 2, row.top() + 1, std::min(row.height(), 24), row.height() - 2);
+        EXPECT_TRUE(holdsInk(drawn.copy(iconPlace))) << "a picture is drawn beside the caption";
+        ++entries;
+    }
+    EXPECT_EQ(entries, 12);
+    menu->hide();
+}
+
+// What Windows keeps for program and device icons, white on transparency, must not pass for an empty
+// cell; and a long file name keeps its first and last characters in its cell.
+TEST_F(GalleryCardTest, WhiteIconsStandOnACheckerboardAndLongNamesKeepBothEnds)
+{
+    makeCard([](int, QImage& target, int) { target = fixtures::whiteIconOnTransparency(64); }, [] { return false; },
+             [] { return true; }, [] { return 5; });
+    card->resize(1000, 700);
+    gallery_fixtures::fillList(list, 2);
+    const QString name = QStringLiteral("Makari_the_Tiger_in_the_enclosure_of_the_zoo_at_dawn_IMG_20190807.jpg");
+    list.item(0).storedTexts = {name, QStringLiteral("2020-01-02")};
+    card->setLayoutSettings({2, 5, true, true});
+    card->setupGallery(QStringLiteral("/evidence/thumbcache_idx.db"), FileGeneration::win7Cache);
+    card->show();
+    QCoreApplication::processEvents();
+
+    CellPicture& cell = picture(0);
+    const QImage drawn = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = CellPicture::placement(cell.picture().size(), cell.contentsRect(), cell.stretch(), cell.centered());
+    ASSERT_FALSE(area.isEmpty());
+    const int grey = fixtures::greyAlongTop(drawn, area);
+    EXPECT_GT(grey, area.width() / 3) << "the transparent margin is drawn as a checkerboard";
+    EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255)) << "the icon is drawn over it";
+
+    auto* label = qobject_cast<CaptionLabel*>(page().cellLabel(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), name);
+    const FittedCaption shown = label->shown();
+    ASSERT_EQ(shown.lines.size(), 2);
+    EXPECT_TRUE(shown.elided);
+    EXPECT_TRUE(shown.lines.front().startsWith(QStringLiteral("Makari")));
+    EXPECT_TRUE(shown.lines.back().endsWith(QStringLiteral("0807.jpg")));
+    const QImage caption = label->grab().toImage();
+    const QRgb ground = caption.pixel(0, 0);
+    bool inkAtEdge = false;
+    for (int y = 0; y < caption.height(); ++y)
+        inkAtEdge = inkAtEdge || caption.pixel(0, y) != ground || caption.pixel(caption.width() - 1, y) != ground;
+    EXPECT_FALSE(inkAtEdge) << "no line runs over the label's edges";
 }

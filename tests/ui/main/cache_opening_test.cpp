@@ -4,6 +4,7 @@
 #include "ui/main/thumbView.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
+#include "support/temp_files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,6 +137,42 @@ TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
+// The locator hands over names that may have gone since they were found: opening one fails where the
+// caller sees it, and the user is told why, as after the open dialog.
+TEST_F(OpenFlow, OpeningANameWithNoRegularFileFailsAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        QString message;
+    };
+    std::vector<Case> cases = {
+        {"vanished", harness.folder("files") + QStringLiteral("vanished.db"), QStringLiteral("File does not exist: ")},
+        {"a folder", harness.folder("files"), QStringLiteral("File does not exist: ")},
+    };
+#ifdef Q_OS_UNIX
+    const QString fifo = harness.folder("files") + QStringLiteral("thumbcache_96.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    cases.push_back({"a FIFO", fifo, QStringLiteral("Not a regular file: ")});
+#endif
+    harness.makeCache = fakeListing(3);
+    TForm1& w = window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.dialogs.calls.clear();
+        ASSERT_TRUE(w.openCacheFile(harness.makeFile("files", QStringLiteral("a.db")), false));
+        ASSERT_EQ(w.itemCount(), 3);
+
+        EXPECT_FALSE(w.openCacheFile(c.path, false));
+        ASSERT_EQ(harness.dialogs.messageTexts(), QStringList{c.message + c.path});
+        EXPECT_EQ(harness.dialogs.calls.back().title, QStringLiteral("Fatal Error!"));
+        EXPECT_EQ(w.openCache(), nullptr);
+        EXPECT_EQ(w.thumbList().count(), 0);
+        EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+        EXPECT_TRUE(w.catMenuItems().isCollapsed(1));
+    }
+}
+
 TEST_F(OpenFlow, WhileAListingRunsOpeningClosingAndQuittingAreRefused)
 {
     bool secondOpen = true;
@@ -224,13 +261,13 @@ TEST_F(OpenFlow, TheListsSecondColumnIsTitledByTheOpenedFile)
 // The engine's own listing of a real Windows 10 index.
 TEST_F(OpenFlow, ARealWindows10IndexListsItsEntries)
 {
-    const QString path = QStringLiteral(PELLUCID_REAL_FIXTURES) + QStringLiteral("/thumbcache_win10");
+    SKIP_WITHOUT_REAL_FIXTURES();
+    const QString path = fixtures::realFixturesDir() + QStringLiteral("/thumbcache_win10");
     QString index;
     for (const QFileInfo& set : QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (QFileInfo::exists(set.filePath() + QStringLiteral("/thumbcache_idx.db")))
             index = set.filePath() + QStringLiteral("/thumbcache_idx.db");
-    if (index.isEmpty())
-        GTEST_SKIP() << "no Windows 10 set in " << path.toStdString();
+    ASSERT_FALSE(index.isEmpty()) << "no Windows 10 set in " << path.toStdString();
     TForm1& w = window();
     w.openCacheFile(index, false);
     ASSERT_NE(w.openCache(), nullptr);

@@ -36,8 +36,7 @@ struct EmptyListing : ::testing::Test {
 TEST_F(EmptyListing, TheErrorsCardSaysWhyNothingWasListed)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     QFile xp(real + QStringLiteral("/xp_thumbs_db/v7_oldcode_1_entry_Thumbs.db"));
     ASSERT_TRUE(xp.open(QIODevice::ReadOnly));
     struct Case {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 using namespace thumbcache_builder;
@@ -130,8 +131,7 @@ TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
 TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
     const int ticked = std::min(23, w.thumbList().count());
     ASSERT_GT(ticked, 10);
@@ -158,8 +158,7 @@ TEST_F(RealExtraction, TheIndexPageOfARealSetLinksEveryWrittenPicture)
 TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNoImage)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"));
     const int count = w.thumbList().count();
     ASSERT_EQ(count, 126);
@@ -177,6 +176,11 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     ASSERT_EQ(w.errorList().size(), 30);
     for (const QString& line : w.errorList())
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << line.toStdString();
+    // Each line names its entry by number and key and says why, in words; no two are alike.
+    const QRegularExpression named(QStringLiteral("^Thumbnail # (\\d+) \\([0-9a-f]{16}\\), no data in any cache file - No Image\\.$"));
+    for (const QString& line : w.errorList())
+        EXPECT_TRUE(named.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(QSet<QString>(w.errorList().begin(), w.errorList().end()).size(), 30);
     ASSERT_NE(w.lastIndexPage(), nullptr);
     EXPECT_EQ(w.lastIndexPage()->count(), written.size()) << "the page lists only the files that exist";
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));

@@ -6,11 +6,15 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/gallery/gallery_picture.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/tree_outline.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -324,6 +328,52 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
     ASSERT_GE(root, 0) << outline.join(u'\n').toStdString();
     EXPECT_EQ(outline.mid(root + 1), (QStringList{QStringLiteral("  ") + lines[0], QStringLiteral("  ") + lines[1],
                                                   QStringLiteral("  ") + lines[2]}));
+}
+
+// The errors card after a run replaces the gallery; its button and Escape both lead back to the gallery
+// as it was: the same page and every tick still there.
+TEST_F(ExtractionFlow, TheErrorsCardLeadsBackToTheGalleryWithItsTicks)
+{
+    TForm1& w = open(4);
+    w.resize(1100, 800);
+    w.show();
+    QApplication::processEvents();
+    const TGalleryPage& page = *w.gallery()->galleryPage();
+    for (int cell = 0; cell < 3; ++cell)
+        QTest::mouseClick(page.findCellCheckImage(cell), Qt::LeftButton);
+    extraction.failing = {0, 1, 2};
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "button");
+        harness.dialogs.paths = {outFolder};
+        harness.dialogs.answers = {Button::Yes};
+        w.actExtractCheckedExecute();
+        ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+        QToolButton* back = w.errorsCard().backButton;
+        ASSERT_TRUE(back->isVisible()) << "the way back is on the card";
+        EXPECT_EQ(back->text(), QStringLiteral("Gallery"));
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : back, Qt::Key_Escape);
+        else
+            QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+        EXPECT_TRUE(w.gallery()->isVisible());
+        for (int item = 0; item < 4; ++item)
+            EXPECT_EQ(isItemChecked(w.thumbList(), item), item < 3) << item;
+        // The ticked cells show one mark, the unticked one another.
+        EXPECT_EQ(page.findCellCheckImage(0)->picture(), page.findCellCheckImage(2)->picture());
+        EXPECT_NE(page.findCellCheckImage(0)->picture(), page.findCellCheckImage(3)->picture()) << "the ticks are drawn";
+    }
+}
+
+// A file that listed nothing has no gallery to go back to: the card offers no way there.
+TEST_F(ExtractionFlow, AFileThatListedNothingOffersNoWayBack)
+{
+    TForm1& w = open(0);
+    w.show();
+    ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_FALSE(w.errorsCard().backButton->isVisible());
+    QTest::keyClick(&w.errorsCard(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
 }
 
 // Some written, some not: the index page and the folder come first, then the offer of the errors; a

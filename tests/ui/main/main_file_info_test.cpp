@@ -3,6 +3,7 @@
 #include "ui/main/tree_outline.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/popupInfo1.h"
+#include "support/temp_files.h"
 
 #include <QAction>
 #include <QTimer>
@@ -67,15 +68,14 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
         {"thumbcache_win7/waffle/thumbcache_idx.db", "win7idx", 2},
         {"thumbcache_win7/waffle/thumbcache_256.db", "win7", 1},
     };
+    SKIP_WITHOUT_REAL_FIXTURES();
     WindowHarness harness;
     harness.seedSettings();
     TForm1& w = harness.startAndActivate();
     TpopupInfo1 options({w.strings(), harness.system, {}});
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = QStringLiteral(PELLUCID_REAL_FIXTURES "/") + QString::fromLatin1(c.file);
-        if (!QFileInfo::exists(path))
-            GTEST_SKIP() << "the real fixtures are not at " << path.toStdString();
+        const QString path = fixtures::realFixturesDir() + QLatin1Char('/') + QString::fromLatin1(c.file);
         w.openCacheFile(path, false);
         ASSERT_NE(w.openCache(), nullptr);
         ASSERT_EQ(w.openCache()->typeName(), QString::fromLatin1(c.typeName));

@@ -87,8 +87,7 @@ TEST_F(MainGallery, TheHelpPageListsWhatTheGalleryOffers)
 TEST(MainGalleryReal, TheEmptyEntriesOfTheRealWindows10SetSayNoImage)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     WindowHarness harness;
     harness.seedSettings();
     TForm1& w = harness.startAndActivate();

@@ -113,7 +113,8 @@ TEST_F(ThumbViewFromGallery, AnItemWithoutPictureIsOfferedAsAnErrorLine)
     host.reportNoImage(4);
     EXPECT_EQ(harness.dialogs.messageTexts(), QStringList{QStringLiteral("Do you want to see error details?")});
     ASSERT_EQ(w.errorList().size(), 1);
-    EXPECT_EQ(w.errorList()[0], w.itemDescription(4) + QStringLiteral(" - No Image."));
+    // An item whose description names nothing is named by its number.
+    EXPECT_EQ(w.errorList()[0], QStringLiteral("Thumbnail # 5 - No Image."));
     EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
     EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
 }

@@ -1,6 +1,8 @@
 #include "locator/locator_fixture.h"
 
 #include "ui/main/main_window_host.h"
+#include "ui/widgets/activity_indicator.h"
+#include "ui/window_harness.h"
 #include "platform/system_info.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/popupInfo1.h"
@@ -33,4 +35,24 @@ TEST(LocatorOptionsWindow, TheMasksCardChoosesTheSearchsMasks)
         window.reject();
     });
     options.showErrors(QStringLiteral("Shred Selected File /saved/"), {QStringLiteral(" /a/thumbs.db - Error! - Fatal Error")});
+}
+
+// On the system this runs on the locator takes the path of current systems: its indicator is shown
+// for the search.
+TEST(LocatorOverTheMainWindow, ShowsItsActivityIndicatorOnThisSystem)
+{
+    WindowHarness main;
+    main.seedSettings();
+    main.system.osMajorOverride.reset();
+    TForm1& window = main.startAndActivate();
+    MainWindowLocatorHost host(window, main.system);
+    FakeLocatorOptions options;
+    TfileLocator1 locator(host, options, &window);
+    locator.show();
+    const QString root = main.folder("files");
+    main.makeFile("files", QStringLiteral("thumbcache_idx.db"));
+    main.dialogs.paths = {root};
+    locator.searchAllfileLActExecute();
+    EXPECT_EQ(locator.resultCount(), 1);
+    EXPECT_FALSE(locator.ActivityIndicator1->isHidden()) << "shown from the search's start on";
 }

@@ -78,7 +78,7 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     EXPECT_EQ(window.helpPage()->mapLabels[3]->text(), QStringLiteral("L182"));
     EXPECT_EQ(page.pageShowLabel->text(), QStringLiteral("L8 -> L177. L211: 5 L38"));
     // The program's name and version are never translated.
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Pellucid ver. 4.1     ")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1"));
 
     // And back to English.
     group.button(indexOfCode(group, QStringLiteral("ENU")))->click();
@@ -86,12 +86,12 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     EXPECT_EQ(window.actions().actOpen->text(), QStringLiteral("Open"));
 }
 
-TEST(MainWindowLanguage, TheCaptionEndsWithFiveSpacesAndTheOnlineAddress)
+// The program has no address on the net, so none stands in its caption.
+TEST(MainWindowLanguage, TheCaptionIsTheProgramsNameAndVersion)
 {
     WindowHarness h;
     TForm1& window = h.startAndActivate();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1     ") + window.onlineAddress());
-    EXPECT_FALSE(window.onlineAddress().isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1"));
     EXPECT_EQ(window.getFatalErrorCaption(), QStringLiteral("Fatal Error"));
     // The check commands are told apart by their tags.
     EXPECT_EQ(window.actions().actCheckAll->data().toInt(), 1);

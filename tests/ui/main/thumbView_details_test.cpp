@@ -28,7 +28,7 @@ void fillGroup(std::array<QString, N>& texts, const QString& title)
 struct DetailsTree : ::testing::Test {
     QStringList fill(const QString& typeName, QSize shown = QSize(96, 128))
     {
-        fillDetailsTree(tree, strings, {generationOfTypeName(typeName), &record, &info, shown});
+        fillDetailsTree(tree, strings, {generationOfTypeName(typeName), &record, &info, shown, {}});
         EXPECT_FALSE(treeHasIcons(tree)) << "no node carries a picture";
         return treeOutline(tree);
     }
@@ -129,9 +129,9 @@ TEST_F(DetailsTree, ACarvedImageHasNoEntryGroupAndNoEntryKeys)
 TEST_F(DetailsTree, WithoutRecordOrDrawingTheTreeStaysEmpty)
 {
     tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("old")}));
-    fillDetailsTree(tree, strings, {FileGeneration::win10Index, &record, nullptr, {}});
+    fillDetailsTree(tree, strings, {FileGeneration::win10Index, &record, nullptr, {}, {}});
     EXPECT_EQ(tree.topLevelItemCount(), 0);
-    fillDetailsTree(tree, strings, {FileGeneration::win10Index, nullptr, &info, {}});
+    fillDetailsTree(tree, strings, {FileGeneration::win10Index, nullptr, &info, {}, {}});
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/window_harness.h"
 
 #include "support/image_fixtures.h"
+#include "support/picture_checks.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_picture.h"
@@ -88,7 +89,11 @@ TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
     ASSERT_GE(tree.size(), 2);
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Image Dimension: 150 x 200")));
-    EXPECT_TRUE(tree.at(tree.size() - 2).startsWith(QStringLiteral("  External File Reference: 0x3100310032")));
+    // The identifier reads as the report, the CSV and the PDFs give it, its bytes beside it.
+    const QString reference = tree.at(tree.size() - 2);
+    EXPECT_TRUE(reference.startsWith(QStringLiteral("  External File Reference: 1122334455667788 (0x3100310032")))
+        << reference.toStdString();
+    EXPECT_TRUE(reference.endsWith(QLatin1Char(')'))) << reference.toStdString();
     EXPECT_EQ(tree.back(), QStringLiteral("  Internal File Key: 0x8877665544332211"));
 }
 
@@ -162,8 +167,7 @@ TEST_F(ThumbViewOverFiles, ACarvedImageHasOnlyItsThumbnailInfo)
 TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
 {
     const QString real = fixtures::realFixturesDir();
-    if (real.isEmpty())
-        GTEST_SKIP() << "the shared real cache files are not there (" PELLUCID_REAL_FIXTURES ")";
+    SKIP_WITHOUT_REAL_FIXTURES();
     TForm1& w = open(real + QStringLiteral("/xp_thumbs_db/v7_tabulareditor_8_bitmaps_Thumbs.db"));
     ASSERT_EQ(w.thumbList().count(), 8);
     auto v = view(w, 0);
@@ -181,3 +185,25 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
 }
 
 } // namespace
+
+// A white icon on transparency, as the real Windows 10 sets hold many, is drawn over a checkerboard:
+// on the window's plain background it would pass for an empty picture.
+TEST_F(ThumbViewOverFiles, AWhiteIconOnTransparencyStandsOnACheckerboard)
+{
+    const std::vector<SetItem> items{{0x42, {}, {{k96, fixtures::whiteIconPng(96)}}}};
+    const auto set = writeCacheSet(harness.folder("files"), Generation::Win10, items);
+    ASSERT_TRUE(set.has_value());
+    TForm1& w = open(set->indexPath);
+    auto v = view(w, 0);
+    v->resize(900, 700);
+    v->show();
+    QApplication::processEvents();
+    CellPicture* picture = v->thumbImage;
+    ASSERT_TRUE(picture->hasPicture());
+    const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area =
+        CellPicture::placement(picture->picture().size(), picture->contentsRect(), picture->stretch(), picture->centered());
+    const int grey = fixtures::greyAlongTop(drawn, area);
+    EXPECT_GT(grey, area.width() / 3);
+    EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255));
+}

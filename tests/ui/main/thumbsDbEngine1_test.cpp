@@ -1,8 +1,12 @@
 #include "ui/window_harness.h"
 
 #include "ui/main/category_buttons.h"
+#include "ui/main/progress_card.h"
+#include "ui/main/wait_card.h"
+#include "ui/widgets/activity_indicator.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/settings/About.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
@@ -19,7 +23,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -60,6 +67,28 @@ TEST(MainWindowStart, StepsThatSucceedLeaveNoTrace)
     TForm1& window = h.startAndActivate();
     EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}));
     EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate")));
+}
+
+// The system this runs on, as the program meets it (no version played): the path of current
+// systems, with its activity indicators, and a ".db" association this user may make.
+TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
+{
+    WindowHarness h;
+    h.system.osMajorOverride.reset();
+    h.arguments = {QFile::encodeName(h.makeFile("files", QStringLiteral("a.db")))};
+    bool indicatorWhileListing = false;
+    h.makeCache = fakeListing(2, [&h, &indicatorWhileListing] {
+        indicatorWhileListing = h.window->waitCard().ActivityIndicator1->isVisibleTo(h.window.get());
+    });
+    TForm1& window = h.startAndActivate();
+    window.show();
+
+    EXPECT_GE(window.settings().osMajor(), window.settings().vistaMajor);
+    EXPECT_TRUE(indicatorWhileListing) << "the wait card spins while the file is listed";
+    window.showProgressCard();
+    EXPECT_TRUE(window.progressCard().progressActivityIndicator->isVisible());
+    EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
+    EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate"))) << "no first-start step failed";
 }
 
 TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
@@ -132,14 +161,14 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
     WindowHarness h;
     h.seedSettings();
     const QString file = h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'));
-    h.arguments = {file, QStringLiteral("/second/argument/is/never/read")};
+    h.arguments = {QFile::encodeName(file), QByteArray("/second/argument/is/never/read")};
     TForm1& window = h.startAndActivate();
     ASSERT_NE(window.openCache(), nullptr);
     EXPECT_EQ(window.openCache()->fileName(), file);
 
     WindowHarness missing;
     missing.seedSettings();
-    missing.arguments = {missing.folder("files") + QStringLiteral("gone.db")};
+    missing.arguments = {QFile::encodeName(missing.folder("files") + QStringLiteral("gone.db"))};
     TForm1& other = missing.startAndActivate();
     EXPECT_EQ(other.openCache(), nullptr);
     EXPECT_TRUE(other.isCardActive(QStringLiteral("helpCard")));
@@ -151,7 +180,7 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
 TEST(MainWindowStart, AFailureInTheStartUpWorkIsShownAndEndsIt)
 {
     WindowHarness h;
-    h.arguments = {h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0'))};
+    h.arguments = {QFile::encodeName(h.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(64, '\0')))};
     h.thumbCacheDir = h.folder("explorer");
     h.makeFile("explorer", QStringLiteral("thumbcache_idx.db"));
     int opens = 0;
@@ -264,24 +293,66 @@ TEST(MainWindowCards, LeavingCommandsStopThePageShow)
     EXPECT_EQ(stops.count(), 2);
 }
 
-TEST(MainWindowCards, TheOnlineAddressOpensFromTheMenuAndTheBrandPicture)
+// The program has no address on the net: "Online Support", from the side menu and from the brand
+// picture, brings up the help page it carries, and nothing is handed to the shell.
+TEST(MainWindowCards, OnlineSupportShowsTheHelpPageFromTheMenuAndTheBrandPicture)
 {
     WindowHarness h;
     h.seedSettings();
     TForm1& window = h.startAndActivate();
-    window.actions().actHelpOnline->trigger();
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("://"))) << window.windowTitle().toStdString();
+
+    window.actSettingsExecute();
+    QToolButton* online = nullptr;
+    for (QToolButton* button : window.catMenuItems().findChildren<QToolButton*>())
+        if (button->defaultAction() == window.actions().actHelpOnline && button->isVisible())
+            online = button;
+    ASSERT_NE(online, nullptr) << "the Help category shows the button";
+    EXPECT_EQ(online->text(), QStringLiteral("Online Support"));
+    QTest::mouseClick(online, Qt::LeftButton);
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.helpPage()->isVisible());
+    EXPECT_GT(window.helpPage()->tree(0)->topLevelItemCount(), 0) << "the maps are built";
+
+    window.actSettingsExecute();
     auto* brand = window.findChild<QLabel*>(QStringLiteral("brandImage"));
     ASSERT_NE(brand, nullptr);
     EXPECT_FALSE(brand->pixmap().isNull()) << "the brand picture is drawn";
-    const QPointF point(5, 5);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, brand->mapToGlobal(point), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(brand, &release);
-    ASSERT_EQ(h.shell.calls.size(), 2u);
-    for (const auto& call : h.shell.calls) {
-        EXPECT_EQ(call.verb, QStringLiteral("openAddress"));
-        EXPECT_EQ(call.path, window.onlineAddress());
-    }
+    QTest::mouseClick(brand, Qt::LeftButton);
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(h.shell.calls.empty());
+}
+
+// About names no address either; its panel leads to the help page, and the About window gives way to it.
+TEST(MainWindowCards, AboutShowsNoAddressAndItsPanelLeadsToTheHelpPage)
+{
+    WindowHarness h;
+    h.seedSettings();
+    TForm1& window = h.startAndActivate();
+    window.show();
+    window.actSettingsExecute();
+    QStringList shownTexts;
+    bool closedByPanel = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* about = qobject_cast<TAbout1*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        for (const QLabel* label : about->findChildren<QLabel*>())
+            if (label->isVisible())
+                shownTexts << label->text();
+        QTest::mouseClick(about->Panel2, Qt::LeftButton);
+        closedByPanel = !about->isVisible();
+        if (!closedByPanel)
+            about->reject();
+    });
+    window.actHelpAboutExecute();
+    EXPECT_TRUE(shownTexts.contains(QStringLiteral("Online Support"))) << shownTexts.join(u'|').toStdString();
+    EXPECT_TRUE(shownTexts.filter(QStringLiteral("://")).isEmpty()) << shownTexts.join(u'|').toStdString();
+    EXPECT_TRUE(closedByPanel);
+    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(h.shell.calls.empty());
 }
 
 TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles)
@@ -318,6 +389,58 @@ TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles
     EXPECT_TRUE(window.tempFiles().isEmpty());
     EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")});
     EXPECT_EQ(closing.count(), 1);
+}
+
+// The private folder stands in for the process's own, which goes when the process ends unless it is
+// kept: the file handed to another program stays, bytes and all, on any answer but Yes; Yes shreds it
+// and takes the emptied folder away.
+TEST(MainWindowLifeCycle, AfterNoTheHandedOverFileOutlivesTheProgramAndAfterYesNothingDoes)
+{
+    for (const platform::Button answer : {platform::Button::No, platform::Button::Yes}) {
+        SCOPED_TRACE(answer == platform::Button::Yes ? "Yes" : "No");
+        WindowHarness h;
+        h.seedSettings();
+        h.makeCache = fakeListing(2);
+        auto folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(folder->isValid());
+        const QString temp = folder->path() + QLatin1Char('/');
+        h.privateTempDir = [temp] { return temp; };
+        h.keepPrivateTempDir = [&folder] { folder->setAutoRemove(false); };
+        TForm1& window = h.startAndActivate();
+        h.thumbnails.drawing = [](int, QImage& target, int) {
+            target = QImage(16, 12, QImage::Format_RGB32);
+            target.fill(Qt::magenta);
+        };
+        const QByteArray picture("\xFF\xD8 the picture's bytes \xFF\xD9");
+        h.thumbnails.extracting = [&picture](int, const QString& into, int) {
+            const QString path = into + QStringLiteral("abc_thmb.jpg");
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size() ? path : QString();
+        };
+        window.setThumbnailWork(h.thumbnails);
+        window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
+        window.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+        const QString handedOver = temp + QStringLiteral("abc_thmb.jpg");
+        ASSERT_EQ(h.shellVerbs(), QStringList{QStringLiteral("open")});
+        ASSERT_EQ(h.shell.calls[0].path, handedOver);
+
+        h.dialogs.answers = {answer};
+        window.actions().actExit->trigger();
+        EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")});
+        h.window.reset();
+        folder.reset(); // the process ends
+
+        QFile left(handedOver);
+        if (answer == platform::Button::No) {
+            ASSERT_TRUE(left.open(QIODevice::ReadOnly)) << "the file is still there";
+            EXPECT_EQ(left.readAll(), picture);
+            left.close();
+            QDir(temp).removeRecursively();
+        } else {
+            EXPECT_FALSE(left.exists());
+            EXPECT_FALSE(QFileInfo::exists(temp)) << "the emptied folder went too";
+        }
+    }
 }
 
 TEST(MainWindowLifeCycle, ClosingWithoutTemporaryFilesAsksNothing)

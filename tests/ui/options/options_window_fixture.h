@@ -17,7 +17,7 @@ struct OptionsWindowHarness {
         system.screenWidthOverride = screenWidth;
         system.screenHeightOverride = screenHeight;
         window = std::make_unique<TpopupInfo1>(
-            OptionsWindowSeams{strings, system, [this] { return authorPreset; }});
+            OptionsWindowSeams{strings, system, QStringLiteral("4.1")});
     }
 
     // Runs the window modally; `whileShown` runs inside the modal run, once the window is up.
@@ -46,6 +46,7 @@ struct OptionsWindowHarness {
 
     StringTable strings;
     platform::SystemInfo system;
-    QString authorPreset = QStringLiteral("https://support.example/pellucid");
+    // What the PDF card presets as the author: the program's name and version.
+    QString authorPreset = QStringLiteral("Pellucid 4.1");
     std::unique_ptr<TpopupInfo1> window;
 };

@@ -235,3 +235,103 @@ TEST(PdfSetupCard, MetadataEditsKeepToTheStoresFieldLengths)
     EXPECT_EQ(c.subjectEdit->toPlainText(), QStringLiteral("a subject too lon"));
     EXPECT_GT(h.beeps, before);
 }
+
+// The author preset names the program and its version, never a web address.
+TEST(PdfSetupCard, TheAuthorPresetIsTheProgramsNameAndVersion)
+{
+    for (const bool databaseMode : {true, false}) {
+        PdfCardHarness h(databaseMode);
+        PdfSetupCard& c = h.card();
+        EXPECT_TRUE(c.authorEdit->isVisible());
+        EXPECT_EQ(c.authorEdit->displayText(), QStringLiteral("Pellucid 4.1"));
+        EXPECT_EQ(h.window->pdfSetup().author, QStringLiteral("Pellucid 4.1"));
+    }
+    // Without a version the name stands alone.
+    StringTable strings;
+    platform::SystemInfo system;
+    TpopupInfo1 bare({strings, system, {}});
+    bare.showPdfSetup(true);
+    EXPECT_EQ(bare.pdfSetUpCard().authorEdit->text(), QStringLiteral("Pellucid"));
+}
+
+namespace {
+
+// How many pixels of the label's area on the grabbed window are drawn in its red.
+int redInk(const QImage& window, const QWidget* label)
+{
+    const QRect area(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            ink += c.red() > 120 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    return ink;
+}
+
+} // namespace
+
+// A greyed OK says why beside it, pair by pair; the reason goes when the pairs are mended or
+// encryption is turned off.
+TEST(PdfSetupCard, TheReasonForAGreyedOkStandsBesideIt)
+{
+    for (const int screenWidth : {1920, 1024}) {
+        SCOPED_TRACE(screenWidth);
+        PdfCardHarness h;
+        h.window->close();
+        h.system.screenWidthOverride = screenWidth;
+        h.system.screenHeightOverride = screenWidth * 9 / 16;
+        h.window->showPdfSetup(true);
+        h.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+        PdfSetupCard& c = h.card();
+        const QString differ = QStringLiteral("The password and its confirmation differ");
+        const QString ascii = QStringLiteral("A password can hold only printable ASCII characters (space to ~)");
+        struct Case {
+            const char* user1;
+            const char* user2;
+            const char* owner1;
+            const char* owner2;
+            QString reason;
+        };
+        const Case cases[] = {
+            {"open", "opne", "", "", QStringLiteral("User password: ") + differ},
+            {"", "", "caf\xc3\xa9", "caf\xc3\xa9", QStringLiteral("Owner password: ") + ascii},
+            {"a", "b", "c", "C", QStringLiteral("User password: ") + differ + QStringLiteral("\nOwner password: ") + differ},
+            {"same", "same", "own", "own", QString()},
+        };
+        h.clickEncryption();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.reason.toStdString());
+            c.userPwdEdit1->setText(QString::fromUtf8(k.user1));
+            c.userPwdEdit2->setText(QString::fromUtf8(k.user2));
+            c.ownerPwdEdit1->setText(QString::fromUtf8(k.owner1));
+            c.ownerPwdEdit2->setText(QString::fromUtf8(k.owner2));
+            QApplication::processEvents();
+            EXPECT_EQ(c.OKButton->isEnabled(), k.reason.isEmpty());
+            EXPECT_EQ(c.okReasonLabel->isVisible(), !k.reason.isEmpty());
+            const QImage drawn = h.window->grab().toImage();
+            if (k.reason.isEmpty()) {
+                EXPECT_EQ(redInk(drawn, c.okReasonLabel), 0);
+                continue;
+            }
+            EXPECT_EQ(c.okReasonLabel->text(), k.reason);
+            EXPECT_GT(redInk(drawn, c.okReasonLabel), 40) << "the reason is drawn";
+            // Beside the button, on its height, and whole.
+            const QRect label(c.okReasonLabel->mapTo(h.window.get(), QPoint(0, 0)), c.okReasonLabel->size());
+            const QRect ok(c.OKButton->mapTo(h.window.get(), QPoint(0, 0)), c.OKButton->size());
+            EXPECT_LE(label.right(), ok.left());
+            EXPECT_GE(label.bottom(), ok.top());
+            EXPECT_LE(label.top(), ok.bottom());
+            EXPECT_GE(c.okReasonLabel->width(), c.okReasonLabel->sizeHint().width());
+            EXPECT_GE(c.okReasonLabel->height(), c.okReasonLabel->sizeHint().height());
+            EXPECT_TRUE(h.window->rect().contains(label));
+            h.grabForReview(QStringLiteral("19-pdf-setup-reason-%1").arg(screenWidth));
+        }
+        c.userPwdEdit2->setText(QStringLiteral("other"));
+        EXPECT_TRUE(c.okReasonLabel->isVisible());
+        h.clickEncryption();
+        EXPECT_TRUE(c.OKButton->isEnabled());
+        EXPECT_FALSE(c.okReasonLabel->isVisible());
+    }
+}

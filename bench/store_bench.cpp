@@ -1,0 +1,333 @@
+// Times the report store as the program drives it: store_bench SIZE [--cap SECONDS] [--base SIZE:MS].
+// Writes a Vista cache set of SIZE distinct thumbnails with the tests' builders, adds every listed
+// thumbnail to a new report with the main window's add, then, in a report window started afresh on that
+// store, opens the report, sorts the content grid by each column both ways, pages the gallery once and
+// exports the CSV file. The limit is SQLite holding the same rows (store_limit). Prints each figure
+// beside its limit, the peak memory and "run ms: …" (the store's whole work here), then "goals met" or
+// "goals missed: …". --cap stops the add after SECONDS, a missed goal; --base gives the run of a
+// smaller size, which this run may cost at most 1.2 times per thumbnail.
+
+#include "memory_figures.h"
+#include "store_bench_set.h"
+#include "store_limit.h"
+#include "base/engine_context.h"
+#include "base/log_sink.h"
+#include "base/progress.h"
+#include "base/string_table.h"
+#include "base/thumb_list.h"
+#include "export/csv/csv_export.h"
+#include "export/report_rows.h"
+#include "opencache/thumbCache.h"
+#include "platform/dialogs.h"
+#include "platform/heap_policy.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/special_folders.h"
+#include "platform/system_info.h"
+#include "report_store/cache_item_adder.h"
+#include "report_store/store_files.h"
+#include "reports/TReporter1.h"
+#include "reports/recordset_model.h"
+#include "reports/report_gallery.h"
+#include "ui/gallery/gallery_picture.h"
+#include "ui/main/thumbsDbEngine1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+constexpr double kAddGoal = 3.0;   // times SQLite's one-transaction insert ...
+constexpr int kAddGoalSize = 10000; // ... when adding this many
+constexpr double kViewGoal = 1.5;  // open, sorts and page, times SQLite's selects
+constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's (12 times for ten times as many)
+
+// The add the main window runs on its ticked thumbnails, over every listed item. The one place to
+// follow when the store's add changes. Stops between items once `overCap` says so; the number added.
+int addListedToReport(report_store::StoreSession& store, int reportId, TthumbCache& cache,
+                      const std::function<bool()>& overCap)
+{
+    int added = 0;
+    for (int i = 0; i < cache.context().list.count() && !overCap(); ++i)
+        added += report_store::addCacheItem(store, reportId, cache, i).outcome == report_store::AddOutcome::Added;
+    return added;
+}
+
+// The main window over fakes and folders of its own, as a later start of the program (no first-start steps).
+struct Program {
+    explicit Program(const QString& folder)
+        : appData(folder + QStringLiteral("/appdata/")), temp(folder + QStringLiteral("/temp/"))
+    {
+        QDir().mkpath(appData);
+        QDir().mkpath(temp);
+        system.osMajorOverride = 10;
+        system.userNameOverride = QStringLiteral("bench");
+        system.screenWidthOverride = 1920;
+        registry.writeString(platform::RegistryRoot::CurrentUser, QStringLiteral("Software\\Orvane\\Pellucid41\\Sys"),
+                             QStringLiteral("Version"), QStringLiteral("ver. 4.1"));
+        main = std::make_unique<TForm1>(MainWindowSeams{registry, dialogs, shell, system, [](int) { return QString(); },
+                                                        [] { return QString(); }, QDir::currentPath() + QLatin1Char('/'),
+                                                        {}, {}, {}});
+    }
+
+    // A report window as the program makes it, started on the store in `appData`.
+    std::unique_ptr<TReporter1> startReportWindow()
+    {
+        auto window = std::make_unique<TReporter1>(ReporterSeams{*main, dialogs, system, [this](int kind) {
+                                                                     if (kind == platform::FolderKind::appData)
+                                                                         return appData;
+                                                                     return kind == platform::FolderKind::temporary ? temp
+                                                                                                                    : QString();
+                                                                 }});
+        window->beep = [] {};
+        window->FormActivate();
+        return window;
+    }
+
+    QString appData;
+    QString temp;
+    platform::MemoryRegistry registry;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingShell shell;
+    platform::SystemInfo system;
+    std::unique_ptr<TForm1> main;
+};
+
+double msSince(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void printFigure(const QString& what, double ms, const QString& beside)
+{
+    std::printf("%-44s %10.1f ms   %s\n", qPrintable(what), ms, qPrintable(beside));
+}
+
+QString limitText(double ms)
+{
+    return QStringLiteral("sqlite3 %1 ms").arg(ms, 9, 'f', 1);
+}
+
+// The report the user chose last in the reports grid: the new one, whose Id is the largest.
+void openLastReport(TReporter1& window)
+{
+    RecordsetModel& reports = window.reportsModel();
+    window.ReportsDBGrid->selectionModel()->setCurrentIndex(reports.index(reports.rowCount() - 1, 0),
+                                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The CSV card's ticked columns, written where the report's exports go.
+bool exportCsv(TReporter1& window, TForm1& main, platform::Dialogs& dialogs, const QString& folder)
+{
+    csv_export::CsvOptions options;
+    for (const auto& field : csv_export::exportFields(report_store::contentFields()))
+        if (field.ticked)
+            options.columns << field.fieldName;
+    ReportRows rows = reportRowsOf(window.store());
+    return !csv_export::CreateCSVExportFileFromReport(folder, rows, options, {main.strings(), dialogs, main.log()}).isEmpty();
+}
+
+struct AddFigures {
+    int added = 0;
+    double ms = 0;
+};
+
+// Every listed thumbnail into a report just made, as the report chooser's new report.
+AddFigures timeTheAdd(Program& program, TthumbCache& cache, double capSeconds)
+{
+    const std::unique_ptr<TReporter1> window = program.startReportWindow();
+    const int reportId = window->ActionAddReportExecute(false);
+    QElapsedTimer clock;
+    clock.start();
+    const int added = addListedToReport(window->store(), reportId, cache, [&clock, capSeconds] {
+        return capSeconds > 0 && static_cast<double>(clock.elapsed()) > capSeconds * 1000;
+    });
+    return {added, msSince(clock)};
+}
+
+// The pictures the gallery's page shows; a page of blank cells would time nothing.
+int shownPictures(TReporter1& window)
+{
+    int shown = 0;
+    for (int cell = 0; cell < window.pageSize; ++cell)
+        shown += window.gallery().cellImage(cell)->hasPicture();
+    return shown;
+}
+
+// The report window's open, sorts and paging, each printed beside the limit's; their sum, or a
+// negative value when the window did not show what it was asked to.
+double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTimes& limit, QStringList& missed)
+{
+    QElapsedTimer clock;
+    clock.start();
+    openLastReport(window);
+    double total = msSince(clock);
+    RecordsetModel& content = window.contentModel();
+    if (content.rowCount() != size) {
+        std::fprintf(stderr, "store_bench: the report shows %d of %d thumbnails\n", content.rowCount(), size);
+        return -1;
+    }
+    printFigure(QStringLiteral("open the report"), total, limitText(limit.open));
+    const QStringList limitColumns = store_limit::sortColumns();
+    for (int column = 0; column < content.columnCount(); ++column) {
+        for (const bool descending : {false, true}) {
+            clock.restart();
+            emit window.ReportContentDBGrid->horizontalHeader()->sectionClicked(column);
+            const double ms = msSince(clock);
+            total += ms;
+            const QString what = QStringLiteral("sort %1 %2").arg(content.caption(column),
+                                                                  descending ? QStringLiteral("descending") : QStringLiteral("ascending"));
+            const auto at = static_cast<size_t>(column * 2 + (descending ? 1 : 0));
+            const QString beside = at < limit.sorts.size()
+                                       ? limitText(limit.sorts[at]) + QStringLiteral(" (by %1)").arg(limitColumns.value(column))
+                                       : QStringLiteral("no limit");
+            if (content.sortDescending() != descending) {
+                printFigure(what + QStringLiteral(" WRONG WAY"), ms, beside);
+                missed << what;
+            } else {
+                printFigure(what, ms, beside);
+            }
+        }
+    }
+    clock.restart();
+    window.gallery().pageBar()->setValue(2);
+    const double pageMs = msSince(clock);
+    total += pageMs;
+    if (shownPictures(window) != window.pageSize) {
+        std::fprintf(stderr, "store_bench: page 2 shows %d pictures\n", shownPictures(window));
+        return -1;
+    }
+    printFigure(QStringLiteral("page 2 of the gallery"), pageMs, limitText(limit.page));
+    const double allowed = kViewGoal * limit.total();
+    printFigure(QStringLiteral("open, sorts and page"), total,
+                limitText(limit.total()) + QStringLiteral("   goal: <= %1 x = %2 ms").arg(kViewGoal).arg(allowed, 0, 'f', 1));
+    if (total > allowed)
+        missed << QStringLiteral("open, sorts and page %1 x the selects").arg(total / limit.total(), 0, 'f', 1);
+    return total;
+}
+
+struct Arguments {
+    int size = 1000;
+    double capSeconds = 0; // 0: none
+    int baseSize = 0;
+    double baseMs = 0;
+};
+
+Arguments parse(const QStringList& args)
+{
+    Arguments parsed;
+    parsed.size = std::max(60, args.value(1).toInt()); // two gallery pages at least
+    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--cap")) {
+            parsed.capSeconds = args[i + 1].toDouble();
+        } else if (args[i] == QLatin1String("--base")) {
+            const QStringList parts = args[i + 1].split(QLatin1Char(':'));
+            parsed.baseSize = parts.value(0).toInt();
+            parsed.baseMs = parts.value(1).toDouble();
+        }
+    }
+    return parsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::keepFreedHeapForReuse(); // as the program does at start
+    const Arguments arguments = parse(app.arguments());
+    const int size = arguments.size;
+    QTemporaryDir work;
+    const QString cacheFolder = work.filePath(QStringLiteral("cache"));
+    const QString csvFolder = work.filePath(QStringLiteral("csv"));
+    QDir().mkpath(cacheFolder);
+    QDir().mkpath(csvFolder);
+    const std::optional<BenchSet> set = writeBenchSet(cacheFolder, size);
+    if (!work.isValid() || !set) {
+        std::fprintf(stderr, "store_bench: cannot write the cache set\n");
+        return 1;
+    }
+    const qint64 pictureBytes = std::accumulate(set->pictures.begin(), set->pictures.end(), qint64(0),
+                                                [](qint64 sum, const BenchPicture& p) { return sum + p.bytes.size(); });
+    std::printf("%d thumbnails of %lld bytes on average\n", size, static_cast<long long>(pictureBytes / size));
+
+    Program program(work.path());
+    const QString limitPath = work.filePath(QStringLiteral("limit.db"));
+    const double insertMs = store_limit::insertAll(limitPath, set->pictures, set->indexPath);
+    printFigure(QStringLiteral("sqlite3 insert, one transaction"), insertMs, QString());
+
+    // The cache as the main window lists it.
+    StringTable strings;
+    MemoryLogSink log;
+    ThumbList list;
+    NullProgress progress;
+    TthumbCache cache(EngineContext{list, strings, log, progress}, 20, set->indexPath, false);
+    if (list.count() != size) {
+        std::fprintf(stderr, "store_bench: listed %d of %d thumbnails\n", list.count(), size);
+        return 1;
+    }
+    const auto [added, addMs] = timeTheAdd(program, cache, arguments.capSeconds);
+    if (added < size) {
+        printFigure(QStringLiteral("add to a new report"), addMs,
+                    QStringLiteral("stopped after %1 of %2 thumbnails").arg(added).arg(size));
+        if (arguments.capSeconds <= 0 || addMs < arguments.capSeconds * 1000) {
+            std::fprintf(stderr, "store_bench: the add refused or failed\n");
+            return 1;
+        }
+        std::printf("goals missed: adding %d over the cap of %.0f s\n", size, arguments.capSeconds);
+        return 0;
+    }
+    QStringList missed;
+    const double addRatio = addMs / insertMs;
+    printFigure(QStringLiteral("add to a new report"), addMs,
+                QStringLiteral("%1 x the insert   goal%2: <= %3 x")
+                    .arg(addRatio, 0, 'f', 1)
+                    .arg(size >= kAddGoalSize ? QString() : QStringLiteral(" at %1").arg(kAddGoalSize))
+                    .arg(kAddGoal));
+    if (size >= kAddGoalSize && addRatio > kAddGoal)
+        missed << QStringLiteral("add %1 x the insert").arg(addRatio, 0, 'f', 1);
+
+    // A later start: the report window opens the report and the user looks at it.
+    const std::unique_ptr<TReporter1> window = program.startReportWindow();
+    const double viewMs = timeTheWindow(*window, size, store_limit::selectAll(limitPath, window->pageSize), missed);
+    if (viewMs < 0)
+        return 1;
+    QElapsedTimer clock;
+    clock.start();
+    if (!exportCsv(*window, *program.main, program.dialogs, csvFolder)) {
+        std::fprintf(stderr, "store_bench: no CSV file was written\n");
+        return 1;
+    }
+    const double csvMs = msSince(clock);
+    printFigure(QStringLiteral("CSV export"), csvMs, QStringLiteral("no limit"));
+
+    const double runMs = addMs + viewMs + csvMs;
+    QString scale;
+    if (arguments.baseSize > 0 && arguments.baseSize < size) {
+        const double allowed = kScaleGoal * arguments.baseMs * size / arguments.baseSize;
+        scale = QStringLiteral("goal: <= %1 x the %2 run = %3 ms")
+                    .arg(kScaleGoal * size / arguments.baseSize)
+                    .arg(arguments.baseSize)
+                    .arg(allowed, 0, 'f', 1);
+        if (runMs > allowed)
+            missed << QStringLiteral("run %1 x the %2 run").arg(runMs / arguments.baseMs, 0, 'f', 1).arg(arguments.baseSize);
+    }
+    printFigure(QStringLiteral("run (add, open, sorts, page, CSV)"), runMs, scale);
+    std::printf("peak memory: %.0f MiB\n", peakBytes() / 1048576.0);
+    std::printf("run ms: %.1f\n", runMs);
+    std::printf("%s\n", missed.isEmpty() ? "goals met" : qPrintable(QStringLiteral("goals missed: ") + missed.join(QStringLiteral(", "))));
+    return 0;
+}

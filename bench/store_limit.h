@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store_bench_set.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The limit the report store is measured against: a plain SQLite database (the C API) holding the
+// same rows, the picture bytes as blobs, with the same durability the store keeps (synchronous=FULL).
+namespace store_limit {
+
+// The columns the limit sorts by, in the order of the report window's content grid.
+QStringList sortColumns();
+
+// Milliseconds to insert every picture's row into a new database at `path` in one transaction.
+double insertAll(const QString& path, const std::vector<BenchPicture>& pictures, const QString& sourcePath);
+
+struct SelectTimes {
+    double open = 0;           // open, every row of the grid's columns, the first page
+    std::vector<double> sorts; // per sort column: ascending, then descending
+    double page = 0;           // the second page
+    double total() const;
+};
+
+// The selects the report window's open, sorts and paging stand for. A page is `pageSize` rows with
+// their pictures decoded: a picture must be decoded whatever holds it.
+SelectTimes selectAll(const QString& path, int pageSize);
+
+} // namespace store_limit

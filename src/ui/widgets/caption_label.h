@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+class QFont;
+
+// How a caption is shown in a given room.
+struct FittedCaption {
+    QStringList lines;
+    bool elided = false; // part of the text is left out, marked by "…"
+};
+
+// The lines a caption is shown in when it has `width` pixels in `font` and at most `maxLines` lines:
+// wrapped at blanks, or anywhere inside a word too long for a line, so a name without blanks is never
+// cut at its start. A caption that needs more lines keeps its start on the first lines and its end on
+// the last, with "…" where the middle is left out; with one line the middle of that line is left out.
+// An empty caption gives no lines.
+FittedCaption fitCaption(const QString& text, const QFont& font, int width, int maxLines);
+
+// A label that shows its whole text or visibly elides it (see fitCaption), never cuts it at its edges.
+// text() stays the whole caption; when part is left out, the tool tip shows the whole caption too.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CaptionLabel(QWidget* parent = nullptr);
+
+    void setMaxLines(int lines);
+    int maxLines() const { return maxLines_; }
+    // The caption as it is drawn at the label's present size.
+    FittedCaption shown() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int maxLines_ = 1;
+};

@@ -1,0 +1,122 @@
+// Captions are shown whole or visibly elided, never cut at their edges.
+#include "ui/widgets/caption_label.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QImage>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// The first and last columns of `image` that hold a pixel other than the background colour `ground`.
+std::pair<int, int> inkedColumns(const QImage& image, QRgb ground)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != ground) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+QFont boldFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+TEST(FitCaption, KeepsTheStartAndTheEndOfEveryCaption)
+{
+    const QFont font = boldFont();
+    const QFontMetrics metrics(font);
+    const QString tiger = QStringLiteral("Makari_the_Tiger.jpg");
+    const QString longName = QStringLiteral("Holiday_photos_from_the_summer_of_2019_at_the_lake_house_DSC04711.jpeg");
+    const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog again and again and again");
+    struct Case {
+        const char* what;
+        QString text;
+        int width;
+        int maxLines;
+        bool elided;
+    };
+    const Case cases[] = {
+        {"fits one line", QStringLiteral("a.jpg"), 200, 2, false},
+        {"a name without break points wraps inside the word", tiger, metrics.horizontalAdvance(tiger) * 2 / 3, 2, false},
+        {"too long for two lines loses its middle", longName, metrics.horizontalAdvance(longName) / 4, 2, true},
+        {"words too long for two lines", words, metrics.horizontalAdvance(words) / 4, 2, true},
+        {"one line loses its middle", tiger, metrics.horizontalAdvance(tiger) / 2, 1, true},
+        {"three lines that fit", words, metrics.horizontalAdvance(words) / 3 + 40, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedCaption fitted = fitCaption(c.text, font, c.width, c.maxLines);
+        ASSERT_FALSE(fitted.lines.isEmpty());
+        EXPECT_LE(fitted.lines.size(), c.maxLines);
+        EXPECT_EQ(fitted.elided, c.elided);
+        for (const QString& line : fitted.lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << line.toStdString();
+        const QString joined = fitted.lines.join(QString());
+        EXPECT_TRUE(joined.startsWith(c.text.left(2))) << joined.toStdString();
+        EXPECT_TRUE(joined.endsWith(c.text.right(2))) << joined.toStdString();
+        if (c.elided) {
+            EXPECT_TRUE(joined.contains(kEllipsis));
+        } else {
+            // Nothing is left out: the lines hold every character but the blanks they were broken at.
+            QString bare = c.text;
+            bare.remove(QLatin1Char(' '));
+            EXPECT_EQ(fitted.lines.join(QString()).remove(QLatin1Char(' ')), bare);
+        }
+    }
+    EXPECT_TRUE(fitCaption(QString(), font, 100, 2).lines.isEmpty());
+}
+
+TEST(CaptionLabel, DrawsALongNameInsideItsEdgesAndShowsItWholeAsToolTip)
+{
+    CaptionLabel label;
+    label.setFont(boldFont());
+    label.setMaxLines(2);
+    label.setAlignment(Qt::AlignCenter);
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    const QString name = QStringLiteral("Holiday_photos_from_the_summer_of_2019_at_the_lake_house_DSC04711.jpeg");
+    label.setText(name);
+    label.setToolTip(QStringLiteral("12. ") + QStringLiteral("2024-01-01"));
+    label.resize(120, 2 * QFontMetrics(label.font()).lineSpacing() + 4);
+
+    // A plain label centres an unbreakable text wider than itself and cuts it on both sides; this one
+    // leaves room at both edges.
+    const QImage drawn = label.grab().toImage();
+    const auto [first, last] = inkedColumns(drawn, qRgb(255, 255, 255));
+    ASSERT_GE(first, 0) << "the caption is drawn";
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, drawn.width() - 1);
+    EXPECT_EQ(label.text(), name) << "the label keeps the whole caption";
+    const FittedCaption shown = label.shown();
+    EXPECT_TRUE(shown.elided);
+    EXPECT_TRUE(shown.lines.front().startsWith(QStringLiteral("Holi")));
+    EXPECT_TRUE(shown.lines.back().endsWith(QStringLiteral(".jpeg")));
+
+    // Its tool tip names the whole caption besides the hint.
+    label.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&label, &help);
+    EXPECT_TRUE(QToolTip::text().contains(name)) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("12. 2024-01-01")));
+    QToolTip::hideText();
+}
