@@ -78,7 +78,7 @@ struct Program {
                              QStringLiteral("Version"), QStringLiteral("ver. 4.1"));
         main = std::make_unique<TForm1>(MainWindowSeams{registry, dialogs, shell, system, [](int) { return QString(); },
                                                         [] { return QString(); }, QDir::currentPath() + QLatin1Char('/'),
-                                                        {}, {}, {}});
+                                                        {}, {}, {}, {}});
     }
 
     // A report window as the program makes it, started on the store in `appData`.
