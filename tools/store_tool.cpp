@@ -228,10 +228,11 @@ int main(int argc, char** argv)
             ThumbList list;
             NullProgress progress;
             TthumbCache cache(EngineContext{list, strings, log, progress}, 20, args[3], false);
-            int added = 0;
+            // The whole list in one batch, as the main window adds the ticked items.
+            report_store::CacheItemBatch batch(session, cache, {reportId});
             for (int i = 0; i < list.count(); ++i) {
-                const auto result = report_store::addCacheItem(session, reportId, cache, i);
-                const char* outcome[] = {"added", "already stored", "refused", "failed"};
+                const auto result = batch.add(i).front().second;
+                const char* outcome[] = {"added", "already stored", "no image", "refused", "failed"};
                 const QString extracted = args.size() == 5 ? extract::extractListItem(cache, i, args[4]) : QString();
                 print(QStringLiteral("item %1: %2 %3 %4%5")
                           .arg(i)
@@ -239,9 +240,14 @@ int main(int argc, char** argv)
                           .arg(result.contentId)
                           .arg(result.error)
                           .arg(extracted.isEmpty() ? QString() : QStringLiteral(" extracted ") + extracted));
-                added += result.outcome == report_store::AddOutcome::Added;
             }
-            print(QStringLiteral("%1 listed, %2 added").arg(list.count()).arg(added));
+            const QStringList failures = batch.commit();
+            for (const QString& failure : failures)
+                std::fprintf(stderr, "%s\n", qPrintable(failure));
+            const int added = batch.added();
+            if (!failures.isEmpty())
+                status = 1;
+            print(QStringLiteral("%1 listed, %2 added, %3 already stored").arg(list.count()).arg(added).arg(batch.alreadyStored()));
             printRows(report_store::storePath(folder, report_store::contentFileName(reportId)));
             printRows(session.fileInfoPath);
         } else if (command == QLatin1String("pdf") && args.size() >= 5) {

@@ -60,3 +60,24 @@ QStringList fileHeaderLines(FileGeneration generation, const TfileInfo& info)
     }
     return lines;
 }
+
+std::optional<qint64> shownVersion(FileGeneration generation, const TfileInfo& info)
+{
+    const auto leadingNumber = [](const QString& text) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 number = text.section(QLatin1Char(' '), 0, 0).toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    };
+    switch (infoFamilyOf(generation)) {
+    case InfoFamily::xpDatabase: return leadingNumber(info.text(InfoSlot::xpCatalogVersion));
+    case InfoFamily::index:
+    case InfoFamily::cacheFile:
+        for (int slot = InfoSlot::signatureRow + 1; slot <= InfoSlot::lastHeaderRow; ++slot)
+            if (!info.text(slot).isEmpty())
+                return leadingNumber(info.text(slot));
+        break;
+    case InfoFamily::carved:
+    case InfoFamily::unknown: break;
+    }
+    return std::nullopt;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // What the file-information panel shows of an opened file, by its generation: the kind of file, and
@@ -20,6 +21,10 @@ struct InfoGroup {
 };
 std::vector<InfoGroup> fileInfoGroups(FileGeneration generation);
 bool isGroupShown(const InfoGroup& group, const TfileInfo& info);
+
+// The file's version as the panel shows it: an XP database's Catalog version, or the first value
+// behind the signature of an index's or cache file's header. Empty when the panel shows none.
+std::optional<qint64> shownVersion(FileGeneration generation, const TfileInfo& info);
 
 // Those groups as lines, in the panel's order: each shown group's title (when it has one), then its
 // rows that hold text.

@@ -286,5 +286,6 @@ enum Id : int {
     AtOffset = 302,
     PasswordAndConfirmationDiffer = 303,
     PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
+    AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
 };
 }

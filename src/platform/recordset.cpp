@@ -75,6 +75,11 @@ FieldValue coerce(const FieldDef& field, const FieldValue& value)
 
 } // namespace
 
+FieldValue valueForField(const FieldDef& field, const FieldValue& value)
+{
+    return coerce(field, value);
+}
+
 void Recordset::requireOpen() const
 {
     if (state_ == State::Closed)
@@ -108,13 +113,14 @@ void Recordset::createEmpty(std::vector<FieldDef> fields)
     openWith(std::move(fields), {});
 }
 
-void Recordset::openWith(std::vector<FieldDef> fields, std::vector<std::vector<FieldValue>> rows)
+void Recordset::openWith(std::vector<FieldDef> fields, std::vector<std::vector<FieldValue>> rows,
+                         std::vector<qint64> rowIds)
 {
     auto table = std::make_shared<Table>();
     table->fields = std::move(fields);
-    for (auto& values : rows) {
-        values.resize(table->fields.size());
-        table->rows.push_back(std::make_shared<Row>(Row{std::move(values)}));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].resize(table->fields.size());
+        table->rows.push_back(std::make_shared<Row>(Row{std::move(rows[i]), i < rowIds.size() ? rowIds[i] : 0}));
     }
     openOn(std::move(table));
 }
@@ -357,6 +363,8 @@ void Recordset::deleteRecord()
     if (index < 0)
         throw RecordsetError(QStringLiteral("Cannot delete: the dataset has no current record"));
     auto& rows = table_->rows;
+    if (current_->rowId != 0)
+        table_->deletedRowIds.push_back(current_->rowId);
     rows.erase(std::find(rows.begin(), rows.end(), current_));
     ++table_->version;
     const int count = static_cast<int>(view().size());
@@ -537,6 +545,27 @@ ScrollHandlersDetached::~ScrollHandlersDetached()
 {
     set_.beforeScroll = std::move(beforeScroll_);
     set_.afterScroll = std::move(afterScroll_);
+}
+
+void Recordset::forEachStoredRow(
+    const std::function<void(qint64& rowId, const std::vector<FieldValue>& values)>& visit)
+{
+    if (!table_)
+        return;
+    for (const auto& row : table_->rows)
+        visit(row->rowId, row->values);
+}
+
+const std::vector<qint64>& Recordset::deletedRowIds() const
+{
+    static const std::vector<qint64> none;
+    return table_ ? table_->deletedRowIds : none;
+}
+
+void Recordset::forgetDeletedRowIds()
+{
+    if (table_)
+        table_->deletedRowIds.clear();
 }
 
 } // namespace platform

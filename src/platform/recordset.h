@@ -31,6 +31,10 @@ public:
     explicit RecordsetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The value as a field of that kind holds it: texts cut to the field's size, numbers converted.
+// Throws RecordsetError for a value that cannot be converted.
+FieldValue valueForField(const FieldDef& field, const FieldValue& value);
+
 // The text form of a value under `locale`: integers in decimal, doubles without exponent (whole
 // numbers without decimals), date-times as the short date with a four-digit year, a blank and the long
 // time without a time zone (the time left out at exactly midnight), texts as stored, null as "".
@@ -66,7 +70,9 @@ public:
     // Opens with these fields and no rows (an open recordset is closed first).
     void createEmpty(std::vector<FieldDef> fields);
     // Opens on these fields and rows (each row has one value per field); AfterOpen, then AfterScroll.
-    void openWith(std::vector<FieldDef> fields, std::vector<std::vector<FieldValue>> rows);
+    // `rowIds` name the rows in the file they came from (0 or missing: a row no file holds yet).
+    void openWith(std::vector<FieldDef> fields, std::vector<std::vector<FieldValue>> rows,
+                  std::vector<qint64> rowIds = {});
     // Shares `source`'s rows with a cursor, sort and filter of its own; opens on its first row.
     void cloneFrom(Recordset& source);
     // BeforeClose runs first; a pending edit is dropped.
@@ -123,13 +129,21 @@ public:
     // Every row in the rows' own order (not sorted, not filtered): what a save writes.
     std::vector<std::vector<FieldValue>> allRows() const;
 
+    // What a save in place needs: each row with the id of its row in the file (0 for a row no file
+    // holds yet, which the save sets once it has written it), and the file rows deleted since.
+    void forEachStoredRow(const std::function<void(qint64& rowId, const std::vector<FieldValue>& values)>& visit);
+    const std::vector<qint64>& deletedRowIds() const;
+    void forgetDeletedRowIds();
+
 private:
     struct Row {
         std::vector<FieldValue> values;
+        qint64 rowId = 0;
     };
     struct Table {
         std::vector<FieldDef> fields;
         std::vector<std::shared_ptr<Row>> rows;
+        std::vector<qint64> deletedRowIds;
         quint64 version = 0;
     };
 

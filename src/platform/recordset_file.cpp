@@ -1,77 +1,43 @@
 #include "platform/recordset_file.h"
 
-#include "platform/file_copy_replacement.h"
-#include "platform/file_io.h"
+#include "platform/sqlite_file.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-constexpr qint64 kMaxStoreFileSize = qint64(1) << 31; // sqlite3_deserialize takes a signed 64-bit size; the memory does not
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 [[noreturn]] void fail(const QString& path, const QString& why)
 {
     throw RecordsetError(QStringLiteral("%1: %2").arg(path, why));
 }
 
-QString sqliteError(sqlite3* db)
+// Runs `work`, giving the SQLite file's failures the recordset's error type.
+template <typename Work>
+auto asRecordsetWork(Work&& work)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-Statement prepare(sqlite3* db, const QString& sql, const QString& path)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
-        fail(path, sqliteError(db));
-    return Statement(raw);
-}
-
-void execute(sqlite3* db, const QString& sql, const QString& path)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : "failed");
-        sqlite3_free(message);
-        fail(path, why);
+    try {
+        return work();
+    } catch (const SqliteFileError& error) {
+        throw RecordsetError(QString::fromUtf8(error.what()));
     }
 }
 
 QString quoted(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-void bindValue(sqlite3_stmt* statement, int column, const FieldValue& value)
-{
-    if (const auto* i = std::get_if<qint32>(&value)) {
-        sqlite3_bind_int(statement, column, *i);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        sqlite3_bind_double(statement, column, *d);
-    } else if (const auto* t = std::get_if<QDateTime>(&value)) {
-        const QByteArray text = t->toLocalTime().toString(kDateTimeFormat).toUtf8();
-        sqlite3_bind_text(statement, column, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    } else if (const auto* s = std::get_if<QString>(&value)) {
-        const QByteArray text = s->toUtf8();
-        sqlite3_bind_text(statement, column, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_bind_null(statement, column);
-    }
 }
 
 FieldValue columnValue(sqlite3_stmt* statement, int column, const FieldDef& field, const QString& path)
@@ -104,6 +70,79 @@ FieldValue columnValue(sqlite3_stmt* statement, int column, const FieldDef& fiel
     }
     }
     return {};
+}
+
+std::unique_ptr<SqliteFile> openForReading(const QString& path)
+{
+    // A store file received read-only is still readable; a writable one is opened for writing so that
+    // a journal left by an interrupted write is rolled back before anything is read.
+    const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return SqliteFile::open(path, writable ? SqliteFile::Mode::openExisting : SqliteFile::Mode::readOnly);
+}
+
+std::vector<FieldDef> fieldsOf(SqliteFile& file)
+{
+    std::vector<FieldDef> fields;
+    const auto columns = file.prepare(QStringLiteral("PRAGMA table_info(recordset)"));
+    while (columns->step()) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns->get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(columns->get(), 2));
+        const QString fieldName = QString::fromUtf8(name ? name : "");
+        const auto field = fieldFromDeclaration(fieldName, QString::fromUtf8(type ? type : ""));
+        if (!field)
+            fail(file.path(), QStringLiteral("field %1 has the unknown type %2").arg(fieldName, QString::fromUtf8(type)));
+        fields.push_back(*field);
+    }
+    if (fields.empty())
+        fail(file.path(), QStringLiteral("the file is not a recordset of this program"));
+    return fields;
+}
+
+bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FieldDef& x, const FieldDef& y) {
+        return x.name == y.name && x.kind == y.kind && x.size == y.size;
+    });
+}
+
+void createTable(SqliteFile& file, const std::vector<FieldDef>& fields)
+{
+    if (fields.empty())
+        fail(file.path(), QStringLiteral("a recordset without fields cannot be saved"));
+    QStringList columns;
+    for (const FieldDef& field : fields)
+        columns << quoted(field.name) + QLatin1Char(' ') + declaredType(field);
+    file.execute(QStringLiteral("CREATE TABLE recordset (%1)").arg(columns.join(QStringLiteral(", "))));
+}
+
+QString insertSql(const std::vector<FieldDef>& fields, bool withRowId)
+{
+    QStringList names;
+    QStringList marks;
+    if (withRowId) {
+        names << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+    }
+    for (const FieldDef& field : fields) {
+        names << quoted(field.name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO recordset (%1) VALUES (%2)")
+        .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+void bindRow(SqliteStatement& statement, int firstColumn, const std::vector<FieldDef>& fields,
+             const std::vector<FieldValue>& row)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        bindFieldValue(statement, firstColumn + static_cast<int>(i), i < row.size() ? row[i] : FieldValue{});
+}
+
+// The file at `path`, opened for writing; created with the table when missing. True in `created`.
+std::unique_ptr<SqliteFile> openForWriting(const QString& path, bool* created)
+{
+    *created = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
+    return SqliteFile::open(path, *created ? SqliteFile::Mode::createNew : SqliteFile::Mode::openExisting);
 }
 
 } // namespace
@@ -142,49 +181,40 @@ std::optional<FieldDef> fieldFromDeclaration(const QString& name, const QString&
                     match.captured(2).toInt()};
 }
 
-void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::vector<FieldValue>>& rows,
-                   const QString& path, const WriteSteps& steps)
+void bindFieldValue(SqliteStatement& statement, int column, const FieldValue& value)
 {
-    if (fields.empty())
-        fail(path, QStringLiteral("a recordset without fields cannot be saved"));
-    // The file is built in memory and written in one piece, so no journal ever lies beside it.
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open(":memory:", &raw);
-    Database db(raw);
-    if (opened != SQLITE_OK)
-        fail(path, sqliteError(raw));
-    QStringList columns;
-    QStringList marks;
-    for (const FieldDef& field : fields) {
-        columns << quoted(field.name) + QLatin1Char(' ') + declaredType(field);
-        marks << QStringLiteral("?");
+    if (const auto* i = std::get_if<qint32>(&value)) {
+        statement.bindInt(column, *i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        statement.bindDouble(column, *d);
+    } else if (const auto* t = std::get_if<QDateTime>(&value)) {
+        statement.bindText(column, t->toLocalTime().toString(kDateTimeFormat).toUtf8());
+    } else if (const auto* s = std::get_if<QString>(&value)) {
+        statement.bindText(column, s->toUtf8());
+    } else {
+        statement.bindNull(column);
     }
-    execute(db.get(), QStringLiteral("CREATE TABLE recordset (%1)").arg(columns.join(QStringLiteral(", "))), path);
-    execute(db.get(), QStringLiteral("BEGIN"), path);
-    const Statement insert =
-        prepare(db.get(), QStringLiteral("INSERT INTO recordset VALUES (%1)").arg(marks.join(QLatin1Char(','))), path);
-    for (const auto& row : rows) {
-        sqlite3_reset(insert.get());
-        for (size_t i = 0; i < fields.size(); ++i)
-            bindValue(insert.get(), static_cast<int>(i) + 1, i < row.size() ? row[i] : FieldValue{});
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            fail(path, sqliteError(db.get()));
-    }
-    execute(db.get(), QStringLiteral("COMMIT"), path);
+}
 
-    sqlite3_int64 size = 0;
-    unsigned char* image = sqlite3_serialize(db.get(), "main", &size, 0);
-    if (!image)
-        fail(path, QStringLiteral("the database could not be serialized"));
-    const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> owned(image, &sqlite3_free);
-
-    QString error;
-    auto file = ReplacementFile::create(path, &error, steps);
-    if (!file)
-        fail(path, error);
-    if (!file->write(QByteArrayView(reinterpret_cast<const char*>(image), static_cast<qsizetype>(size))) ||
-        !file->commit(&error))
-        fail(path, error.isEmpty() ? QStringLiteral("write failed") : error);
+void saveRecordset(const std::vector<FieldDef>& fields, const std::vector<std::vector<FieldValue>>& rows,
+                   const QString& path)
+{
+    asRecordsetWork([&] {
+        if (fields.empty())
+            fail(path, QStringLiteral("a recordset without fields cannot be saved"));
+        bool created = false;
+        auto file = openForWriting(path, &created);
+        SqliteTransaction transaction(*file);
+        file->execute(QStringLiteral("DROP TABLE IF EXISTS recordset"));
+        createTable(*file, fields);
+        const auto insert = file->prepare(insertSql(fields, false));
+        for (const auto& row : rows) {
+            insert->reset();
+            bindRow(*insert, 1, fields, row);
+            insert->step();
+        }
+        transaction.commit();
+    });
 }
 
 void saveRecordset(Recordset& set, const QString& path)
@@ -192,66 +222,159 @@ void saveRecordset(Recordset& set, const QString& path)
     if (!set.isOpen())
         fail(path, QStringLiteral("Cannot perform this operation on a closed dataset"));
     set.post();
-    saveRecordset(set.fields(), set.allRows(), path);
+    asRecordsetWork([&] {
+        const std::vector<FieldDef>& fields = set.fields();
+        bool created = false;
+        auto file = openForWriting(path, &created);
+        SqliteTransaction transaction(*file);
+        if (created)
+            createTable(*file, fields);
+        else if (!sameFields(fieldsOf(*file), fields))
+            fail(path, QStringLiteral("the file holds other fields than the rows to be saved"));
+
+        const auto select = file->prepare(QStringLiteral("SELECT * FROM recordset WHERE rowid = ?"));
+        const auto insert = file->prepare(insertSql(fields, false));
+        const auto insertAt = file->prepare(insertSql(fields, true));
+        std::vector<std::unique_ptr<SqliteStatement>> updates(fields.size());
+        std::vector<std::pair<qint64*, qint64>> newRowIds;
+        set.forEachStoredRow([&](qint64& rowId, const std::vector<FieldValue>& values) {
+            bool inFile = false;
+            if (rowId != 0) {
+                select->reset();
+                select->bindInt(1, rowId);
+                inFile = select->step();
+            }
+            if (!inFile) {
+                SqliteStatement& statement = rowId != 0 ? *insertAt : *insert;
+                statement.reset();
+                if (rowId != 0)
+                    statement.bindInt(1, rowId);
+                bindRow(statement, rowId != 0 ? 2 : 1, fields, values);
+                statement.step();
+                newRowIds.emplace_back(&rowId, sqlite3_last_insert_rowid(file->handle()));
+                return;
+            }
+            // Only the fields that changed are written: a value nobody edited stays as the file has it.
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const FieldValue& value = i < values.size() ? values[i] : FieldValue{};
+                if (columnValue(select->get(), static_cast<int>(i), fields[i], path) == value)
+                    continue;
+                if (!updates[i])
+                    updates[i] = file->prepare(
+                        QStringLiteral("UPDATE recordset SET %1 = ? WHERE rowid = ?").arg(quoted(fields[i].name)));
+                updates[i]->reset();
+                bindFieldValue(*updates[i], 1, value);
+                updates[i]->bindInt(2, rowId);
+                updates[i]->step();
+            }
+        });
+        const auto remove = file->prepare(QStringLiteral("DELETE FROM recordset WHERE rowid = ?"));
+        for (const qint64 rowId : set.deletedRowIds()) {
+            remove->reset();
+            remove->bindInt(1, rowId);
+            remove->step();
+        }
+        transaction.commit();
+        for (const auto& [slot, rowId] : newRowIds)
+            *slot = rowId;
+        set.forgetDeletedRowIds();
+    });
+}
+
+struct RecordsetAppender::Parts {
+    std::unique_ptr<SqliteFile> file;
+    std::unique_ptr<SqliteTransaction> transaction;
+    std::unique_ptr<SqliteStatement> insert;
+    std::vector<FieldDef> fields;
+};
+
+std::unique_ptr<RecordsetAppender> RecordsetAppender::open(const QString& path, const std::vector<FieldDef>& fields)
+{
+    std::unique_ptr<RecordsetAppender> appender(new RecordsetAppender);
+    asRecordsetWork([&] {
+        auto parts = std::make_unique<Parts>();
+        parts->file = SqliteFile::open(path, SqliteFile::Mode::openExisting);
+        parts->transaction = std::make_unique<SqliteTransaction>(*parts->file);
+        parts->fields = fieldsOf(*parts->file);
+        if (!sameFields(parts->fields, fields))
+            fail(path, QStringLiteral("the file holds other fields than this store writes"));
+        parts->insert = parts->file->prepare(insertSql(fields, false));
+        appender->parts_ = std::move(parts);
+    });
+    return appender;
+}
+
+RecordsetAppender::~RecordsetAppender()
+{
+    if (parts_) {
+        // The statement goes before the transaction rolls back, and both before the file closes.
+        parts_->insert.reset();
+        parts_->transaction.reset();
+    }
+}
+
+void RecordsetAppender::forEachRow(const std::function<void(const std::vector<FieldValue>& row)>& visit)
+{
+    asRecordsetWork([&] {
+        const auto select = parts_->file->prepare(QStringLiteral("SELECT * FROM recordset ORDER BY rowid"));
+        const auto& fields = parts_->fields;
+        std::vector<FieldValue> row(fields.size());
+        while (select->step()) {
+            for (size_t i = 0; i < fields.size(); ++i)
+                row[i] = columnValue(select->get(), static_cast<int>(i), fields[i], parts_->file->path());
+            visit(row);
+        }
+    });
+}
+
+void RecordsetAppender::append(const std::vector<FieldValue>& row)
+{
+    asRecordsetWork([&] {
+        parts_->insert->reset();
+        const auto& fields = parts_->fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            bindFieldValue(*parts_->insert, static_cast<int>(i) + 1,
+                           valueForField(fields[i], i < row.size() ? row[i] : FieldValue{}));
+        parts_->insert->step();
+    });
+}
+
+void RecordsetAppender::commit()
+{
+    asRecordsetWork([&] { parts_->transaction->commit(); });
+}
+
+bool isEmptyDatabase(const QString& path)
+{
+    try {
+        const auto file = openForReading(path);
+        const auto count = file->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return count->step() && count->columnInt(0) == 0;
+    } catch (const SqliteFileError&) {
+        return false;
+    }
 }
 
 void loadRecordset(Recordset& set, const QString& path)
 {
     set.close();
-    QString error;
-    const auto file = ReadOnlyFile::open(path, &error);
-    if (!file)
-        fail(path, error);
-    const qint64 size = file->size();
-    if (size > kMaxStoreFileSize)
-        fail(path, QStringLiteral("the file is too large for a store file"));
-    auto bytes = file->readBytes(0, size);
-    static const QByteArray kMagic("SQLite format 3\0", 16);
-    if (!bytes || !bytes->startsWith(kMagic))
-        fail(path, QStringLiteral("the file is not a recordset of this program"));
-
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open(":memory:", &raw);
-    Database db(raw);
-    if (opened != SQLITE_OK)
-        fail(path, sqliteError(raw));
-    // The image is read in place and never written back.
-    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(bytes->data()), bytes->size(),
-                            bytes->size(), SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
-        fail(path, sqliteError(db.get()));
-
     std::vector<FieldDef> fields;
-    {
-        const Statement columns = prepare(db.get(), QStringLiteral("PRAGMA table_info(recordset)"), path);
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(columns.get())) == SQLITE_ROW) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
-            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 2));
-            const QString fieldName = QString::fromUtf8(name ? name : "");
-            const auto field = fieldFromDeclaration(fieldName, QString::fromUtf8(type ? type : ""));
-            if (!field)
-                fail(path, QStringLiteral("field %1 has the unknown type %2").arg(fieldName, QString::fromUtf8(type)));
-            fields.push_back(*field);
-        }
-        if (step != SQLITE_DONE)
-            fail(path, sqliteError(db.get()));
-    }
-    if (fields.empty())
-        fail(path, QStringLiteral("the file is not a recordset of this program"));
-
     std::vector<std::vector<FieldValue>> rows;
-    const Statement select = prepare(db.get(), QStringLiteral("SELECT * FROM recordset ORDER BY rowid"), path);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        std::vector<FieldValue> row;
-        row.reserve(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i)
-            row.push_back(columnValue(select.get(), static_cast<int>(i), fields[i], path));
-        rows.push_back(std::move(row));
-    }
-    if (step != SQLITE_DONE)
-        fail(path, sqliteError(db.get()));
-    set.openWith(std::move(fields), std::move(rows));
+    std::vector<qint64> rowIds;
+    asRecordsetWork([&] {
+        const auto file = openForReading(path);
+        fields = fieldsOf(*file);
+        const auto select = file->prepare(QStringLiteral("SELECT rowid, * FROM recordset ORDER BY rowid"));
+        while (select->step()) {
+            std::vector<FieldValue> row;
+            row.reserve(fields.size());
+            for (size_t i = 0; i < fields.size(); ++i)
+                row.push_back(columnValue(select->get(), static_cast<int>(i) + 1, fields[i], path));
+            rows.push_back(std::move(row));
+            rowIds.push_back(select->columnInt(0));
+        }
+    });
+    set.openWith(std::move(fields), std::move(rows), std::move(rowIds));
 }
 
 } // namespace platform

@@ -49,7 +49,7 @@ bool existsButCannotBeLoaded(const QString& path)
         platform::loadRecordset(probe, path);
         return false;
     } catch (const std::exception&) {
-        return true;
+        return !platform::isEmptyDatabase(path);
     }
 }
 

@@ -5,6 +5,9 @@
 #include "base/thumb_list.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
+#include "platform/image_decoder.h"
+
+#include "report_store/store_session.h"
 
 #include <QFileInfo>
 
@@ -33,7 +36,7 @@ SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
     source.FileName = file.fileName();
     source.Size = static_cast<double>(getFileSize64(cache.fileName()));
     source.Thumbnails = cache.context().list.count();
-    source.Version = cache.versionByte();
+    source.Version = static_cast<qint32>(shownVersion(cache.generation(), cache.fileInfo()).value_or(0));
     source.WinType = cache.typeName();
     // An XP database's thumbnails share one picture size; the caches of later systems hold many.
     if (infoFamilyOf(cache.generation()) == InfoFamily::xpDatabase)
@@ -74,19 +77,79 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     fields.FileExt = extension.isEmpty() ? item->extension : extension;
     fields.ExternalFileRef = ExtractionStatus::field(status, ExtractionStatus::externalFileRef);
     fields.InternalFileKey = ExtractionStatus::field(status, ExtractionStatus::internalFileKey);
-    if (record->pictureWidth() > 0 && record->pictureHeight() > 0)
+    // As the window and the documents show a stored thumbnail: the picture's own size.
+    const QSize size = platform::ImageDecoder(result.bytes).size();
+    if (size.isValid() && !size.isEmpty())
+        fields.ImageDimension = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    else if (record->pictureWidth() > 0 && record->pictureHeight() > 0)
         fields.ImageDimension = QStringLiteral("%1x%2").arg(record->pictureWidth()).arg(record->pictureHeight());
     fields.ExtractedFrom = ExtractionStatus::field(status, ExtractionStatus::sourceFile);
     return result;
 }
 
-AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex)
+QString entryIdentity(const TaList& record)
+{
+    if (!record.name().isEmpty())
+        return record.name();
+    return record.hash != 0 ? QStringLiteral("%1").arg(record.hash, 16, 16, QLatin1Char('0')) : QString();
+}
+
+CacheItemBatch::CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports)
+    : session_(session), cache_(cache), reports_(std::move(reports)), batch_(session.dbDir, sourceCacheFileOf(cache))
+{
+}
+
+std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 {
     QString why;
-    const std::optional<CacheItem> item = readCacheItem(cache, itemIndex, &why);
-    if (!item)
-        return {AddOutcome::Refused, 0, why};
-    return addThumbnail(session, reportId, item->bytes, item->fields, sourceCacheFileOf(cache));
+    const std::optional<CacheItem> item = readCacheItem(cache_, itemIndex, &why);
+    if (!item) {
+        // The extraction says why an entry holds no picture; without a word from it the read failed.
+        const bool empty = !ExtractionStatus::field(cache_.extractionStatus(), ExtractionStatus::statusText).isEmpty();
+        return {{0, AddResult{empty ? AddOutcome::NoImage : AddOutcome::Failed, 0, why}}};
+    }
+    std::vector<std::pair<int, AddResult>> results;
+    for (const int report : reports_) {
+        AddResult result = batch_.add(report, item->bytes, item->fields);
+        added_ += result.outcome == AddOutcome::Added ? 1 : 0;
+        alreadyStored_ += result.outcome == AddOutcome::AlreadyStored ? 1 : 0;
+        results.emplace_back(report, std::move(result));
+    }
+    return results;
+}
+
+QStringList CacheItemBatch::commit()
+{
+    QStringList failures = batch_.commit();
+    if (!failures.isEmpty())
+        added_ = 0; // what a failed commit held is not in the store; no count may say otherwise
+    session_.showAddedRows(0);
+    return failures;
+}
+
+AddSummary addCacheItems(StoreSession& session, TthumbCache& cache, const QList<int>& reports,
+                         const std::vector<int>& itemIndexes)
+{
+    CacheItemBatch batch(session, cache, reports);
+    AddSummary summary;
+    for (const int itemIndex : itemIndexes)
+        for (const auto& [report, result] : batch.add(itemIndex))
+            if (result.outcome != AddOutcome::Added && result.outcome != AddOutcome::AlreadyStored)
+                summary.errors << result.error;
+    summary.errors << batch.commit();
+    summary.added = batch.added();
+    summary.alreadyStored = batch.alreadyStored();
+    return summary;
+}
+
+AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex)
+{
+    CacheItemBatch batch(session, cache, {reportId});
+    AddResult result = batch.add(itemIndex).front().second;
+    const QStringList failures = batch.commit();
+    if (!failures.isEmpty() && result.outcome == AddOutcome::Added)
+        result = {AddOutcome::Failed, 0, failures.join(QLatin1Char('\n'))};
+    return result;
 }
 
 } // namespace report_store

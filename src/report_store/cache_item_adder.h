@@ -3,9 +3,11 @@
 #include "report_store/thumb_writer.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <optional>
 
+class TaList;
 class TthumbCache;
 
 namespace report_store {
@@ -22,10 +24,45 @@ struct CacheItem {
 // `why`, when the list has no such item or the item holds no data.
 std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why = nullptr);
 
-// Adds item `itemIndex` of the open cache's list to report `reportId`: its bytes and extension come
-// from the extraction's own route (extract::extractListItemBytes), its row fields from the list record
-// and what that extraction reported, and the source cache file from the open cache. An item with no
-// data is Refused with the extraction's reason.
+// What an entry is known by besides its number: its name or identifier, else its hash in hexadecimal.
+QString entryIdentity(const TaList& record);
+
+// The add the main window runs for the list items of the open cache: every item into each chosen
+// report, in one ThumbnailAddBatch (one transaction per store file, committed by commit()).
+class CacheItemBatch {
+public:
+    CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports);
+
+    // Adds item `itemIndex` to each report. An item with no data gives one result (report 0) with
+    // NoImage and the reason, an item that cannot be read one result with Failed; otherwise one per report.
+    std::vector<std::pair<int, AddResult>> add(int itemIndex);
+    // Commits the batch and reloads the data module's source rows; one line per file that failed.
+    QStringList commit();
+
+    int added() const { return added_; }
+    int alreadyStored() const { return alreadyStored_; }
+
+private:
+    StoreSession& session_;
+    TthumbCache& cache_;
+    QList<int> reports_;
+    ThumbnailAddBatch batch_;
+    int added_ = 0;
+    int alreadyStored_ = 0;
+};
+
+// What a whole add came to.
+struct AddSummary {
+    int added = 0;
+    int alreadyStored = 0;
+    QStringList errors;
+};
+
+// Adds the list items `itemIndexes` of the open cache to each of `reports` as the main window does.
+AddSummary addCacheItems(StoreSession& session, TthumbCache& cache, const QList<int>& reports,
+                         const std::vector<int>& itemIndexes);
+
+// Adds item `itemIndex` of the open cache's list to report `reportId` as a batch of one.
 AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex);
 
 // The description of the open cache file that fileinfo.zub keeps: its header rows as the

@@ -4,7 +4,8 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "platform/file_copy.h"
-#include "platform/file_copy_replacement.h"
+#include "base/text_ids.h"
+#include "platform/sqlite_file.h"
 #include "platform/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
@@ -93,54 +94,17 @@ void copyRow(TDM1& dm, Recordset& from, Recordset& to, const QStringList& names)
     dm.postRecord(to);
 }
 
-// What this run made, so that a failure can take it back.
-struct ImportUndo {
-    QStringList created;
-    QString fileInfoPath;
-    QString servicerPath;
-    std::optional<QByteArray> fileInfoBefore;
-    std::optional<QByteArray> servicerBefore;
-
-    static std::optional<QByteArray> bytesOf(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
-
-    static void putBack(const QString& path, const std::optional<QByteArray>& bytes)
-    {
-        if (!bytes) {
-            QFile::remove(path);
-            return;
-        }
-        if (auto file = platform::ReplacementFile::create(path); file && file->write(*bytes))
-            file->commit();
-    }
-
-    void run() const
-    {
-        for (const QString& path : created)
-            QFile::remove(path);
-        putBack(fileInfoPath, fileInfoBefore);
-        putBack(servicerPath, servicerBefore);
-    }
-};
-
 // Copies every row of a previous file into a new store file made empty by `create` (or into the rows
 // it already has when it exists: the import only runs on a store whose shared files hold none).
+// Throws what stops it; the previous file is only read.
 void copyWholeFile(StoreSession& session, const QString& previousPath, const QString& storeFile,
-                   void (TDM1::*create)(const QString&), const QStringList& names, ImportUndo& undo)
+                   void (TDM1::*create)(const QString&), const QStringList& names)
 {
     TDM1& dm = session.DM1();
-    if (!QFileInfo::exists(storeFile)) {
+    platform::loadRecordset(dm.oldADS, previousPath);
+    if (!QFileInfo::exists(storeFile))
         (dm.*create)(storeFile);
-        undo.created << storeFile;
-    }
-    const bool loaded = dm.loadDataSetFromFile(dm.oldADS, previousPath);
-    if (!loaded || !dm.loadDataSetFromFile(dm.newADS, storeFile))
-        throw platform::RecordsetError(QStringLiteral("%1 could not be imported").arg(previousPath));
+    platform::loadRecordset(dm.newADS, storeFile);
     for (dm.oldADS.first(); !dm.oldADS.eof(); dm.oldADS.next())
         copyRow(dm, dm.oldADS, dm.newADS, names);
     dm.saveDataSet(dm.newADS, storeFile);
@@ -148,21 +112,47 @@ void copyWholeFile(StoreSession& session, const QString& previousPath, const QSt
     dm.newADS.close();
 }
 
-bool importOldReportRow(StoreSession& session, int id)
+void importOldReportRow(StoreSession& session, int id)
 {
     TDM1& dm = session.DM1();
-    if (!dm.loadDataSetFromFile(dm.oldADS, storePath(session.oldDbDir, reportsFileName())) ||
-        !dm.loadDataSetFromFile(dm.newADS, session.reportsPath))
-        throw platform::RecordsetError(QStringLiteral("the row of report %1 could not be imported").arg(id));
+    platform::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
+    platform::loadRecordset(dm.newADS, session.reportsPath);
     const QString firstField = dm.oldADS.fields().front().name;
-    const bool found = dm.oldADS.locate(firstField, QString::number(id), false);
-    if (found) {
+    if (dm.oldADS.locate(firstField, QString::number(id), false)) {
         copyRow(dm, dm.oldADS, dm.newADS, reportFieldsCopied());
         dm.saveDataSet(dm.newADS, session.reportsPath);
     }
     dm.oldADS.close();
     dm.newADS.close();
-    return found;
+}
+
+// One previous report: its content rows into a new content file, its container, then its reports row,
+// so that a report shows up only once all of it is there. What a failure leaves of it is removed.
+void importOneReport(StoreSession& session, int id)
+{
+    const QString previousThumbs = storePath(session.oldDbDir, thumbsFileName(id));
+    const QString thumbs = storePath(session.dbDir, thumbsFileName(id));
+    const QString content = storePath(session.dbDir, contentFileName(id));
+    if (!QFileInfo::exists(previousThumbs) && !QFileInfo(previousThumbs).isSymLink())
+        return;
+    if (QFileInfo::exists(thumbs) || QFileInfo::exists(content))
+        return;
+    // A link could make the copy read any file of the system into the store.
+    if (!platform::isRegularFileNoFollow(previousThumbs))
+        throw platform::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
+    try {
+        copyWholeFile(session, storePath(session.oldDbDir, contentFileName(id)), content, &TDM1::createContentFile,
+                      contentFieldsCopied());
+        if (!zubCopyFile(session, previousThumbs, thumbs))
+            throw platform::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
+        importOldReportRow(session, id);
+    } catch (...) {
+        session.DM1().oldADS.close();
+        session.DM1().newADS.close();
+        QFile::remove(content);
+        QFile::remove(thumbs);
+        throw;
+    }
 }
 
 bool storeHoldsNothing(StoreSession& session)
@@ -198,8 +188,13 @@ void importOldReports(StoreSession& session)
 {
     TDM1& dm = session.DM1();
     const QString previousReports = storePath(session.oldDbDir, reportsFileName());
-    if (!QFileInfo::exists(previousReports) || !storeHoldsNothing(session))
+    if ((!QFileInfo::exists(previousReports) && !QFileInfo(previousReports).isSymLink()) || !storeHoldsNothing(session))
         return;
+    const auto skipped = [&session](const QString& what, const std::exception& why) {
+        const QString line = what + QStringLiteral(": ") + QString::fromUtf8(why.what());
+        logError(session.log(), line, kReportLogCode, session.oldDbDir);
+        session.addErrorLine(line);
+    };
     if (!dm.loadDataSetFromFile(dm.reportsOldADS, previousReports))
         return; // the loader has said why; nothing was touched
     const int n = dm.reportsOldADS.recordCount();
@@ -208,55 +203,41 @@ void importOldReports(StoreSession& session)
         return;
     }
 
-    ImportUndo undo;
-    undo.fileInfoPath = session.fileInfoPath;
-    undo.servicerPath = session.servicerPath;
-    undo.fileInfoBefore = ImportUndo::bytesOf(session.fileInfoPath);
-    undo.servicerBefore = ImportUndo::bytesOf(session.servicerPath);
-    undo.created << session.reportsPath;
-
     dm.file_infoADS.close();
     dm.reportsADS.close();
     dm.servicerADS.close();
     session.closeThumbsFile();
     session.setOverallProgress(0, n);
 
-    try {
-        dm.reportsOldADS.first();
-        for (int k = 0; k < n && !dm.reportsOldADS.eof(); ++k) {
-            const int id = dm.reportsOldADS.asInteger(QStringLiteral("Id"));
-            if (id == 0)
-                break;
-            const QString previousThumbs = storePath(session.oldDbDir, thumbsFileName(id));
-            const QString thumbs = storePath(session.dbDir, thumbsFileName(id));
-            const QString content = storePath(session.dbDir, contentFileName(id));
-            if (QFileInfo::exists(previousThumbs) && !QFileInfo::exists(thumbs) && !QFileInfo::exists(content)) {
-                if (zubCopyFile(session, previousThumbs, thumbs)) {
-                    undo.created << thumbs;
-                    importOldReportRow(session, id);
-                    copyWholeFile(session, storePath(session.oldDbDir, contentFileName(id)), content,
-                                  &TDM1::createContentFile, contentFieldsCopied(), undo);
-                }
-            }
-            session.setOverallProgress(k, n);
-            dm.reportsOldADS.next();
+    // Every report that can be read comes over; each one that cannot is named with its reason.
+    dm.reportsOldADS.first();
+    for (int k = 0; k < n && !dm.reportsOldADS.eof(); ++k) {
+        const int id = dm.reportsOldADS.asInteger(QStringLiteral("Id"));
+        if (id == 0)
+            break;
+        try {
+            importOneReport(session, id);
+        } catch (const std::exception& failure) {
+            skipped(session.strings().S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id), failure);
         }
-        copyWholeFile(session, storePath(session.oldDbDir, fileInfoFileName()), session.fileInfoPath,
-                      &TDM1::createFileInfoFile, fileInfoFieldsCopied(), undo);
-        copyWholeFile(session, storePath(session.oldDbDir, servicerFileName()), session.servicerPath,
-                      &TDM1::createServicerFile, servicerFieldsCopied(), undo);
-    } catch (...) {
-        dm.reportsOldADS.close();
-        dm.oldADS.close();
-        dm.newADS.close();
-        undo.run();
-        session.showMainCard();
-        dm.loadDataSetFromFile(dm.file_infoADS, session.fileInfoPath);
-        dm.loadDataSetFromFile(dm.servicerADS, session.servicerPath);
-        session.setOverallProgress(n, n);
-        throw;
+        session.setOverallProgress(k, n);
+        dm.reportsOldADS.next();
     }
     dm.reportsOldADS.close();
+    const std::pair<QString, std::pair<void (TDM1::*)(const QString&), QStringList>> shared[] = {
+        {fileInfoFileName(), {&TDM1::createFileInfoFile, fileInfoFieldsCopied()}},
+        {servicerFileName(), {&TDM1::createServicerFile, servicerFieldsCopied()}},
+    };
+    for (const auto& [name, how] : shared) {
+        const QString target = storePath(session.dbDir, name);
+        try {
+            copyWholeFile(session, storePath(session.oldDbDir, name), target, how.first, how.second);
+        } catch (const std::exception& failure) {
+            dm.oldADS.close();
+            dm.newADS.close();
+            skipped(storePath(session.oldDbDir, name), failure);
+        }
+    }
     session.showMainCard();
     dm.loadDataSetFromFile(dm.file_infoADS, session.fileInfoPath);
     dm.loadDataSetFromFile(dm.servicerADS, session.servicerPath);

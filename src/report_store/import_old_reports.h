@@ -12,10 +12,10 @@ class StoreSession;
 // Id 0 ends the walk), then every fileinfo and servicer row. Dates are copied as date values.
 //
 // It only fills a store that holds nothing yet: no content or container file in the store folder and
-// no fileinfo or servicer row; otherwise it does nothing. It never replaces a file. A previous
-// reports.zub that cannot be loaded is reported by the loader's dialog and nothing is imported.
-// Any other failure removes what this run made (reports.zub included, so that the next start-up runs
-// the whole import again), puts fileinfo.zub and servicer.zub back as they were, and is thrown on.
+// no fileinfo or servicer row; otherwise it does nothing. It never replaces a file and never follows a
+// link. A damaged previous store gives what can be read of it: each report (or shared file) that
+// cannot be read or copied is left out, with what is made of it removed, and named with the reason in
+// the main window's error list; the import itself always finishes.
 void importOldReports(StoreSession& session);
 
 // Copies a container with the progress on the session's step bar; a failure is logged (code 600) and

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace report_store {
 
@@ -155,7 +156,7 @@ int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, co
     largest = std::max(largest, largestOf(reports, QStringLiteral("Id")));
     for (int id : idsOfReportFiles(folder))
         largest = std::max(largest, id);
-    return largest + 1;
+    return largest < std::numeric_limits<int>::max() ? largest + 1 : 0;
 }
 
 } // namespace report_store

@@ -38,6 +38,7 @@ std::vector<int> idsOfReportFiles(const QString& folder);
 // every reports `Id` and every Id in a content or container file name of the folder. A servicer file
 // that was lost or replaced therefore never makes an Id given out before come round again.
 // The two datasets are read through clones, so their cursors and handlers are left alone.
+// 0 when the largest is 2^31 - 1 already: no further Id can be given.
 int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, const QString& folder);
 
 } // namespace report_store

@@ -90,6 +90,11 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
 {
     TDM1& dm = *dm_;
     const int id = nextReportId(dm.servicerADS, dm.reportsADS, dbDir);
+    if (id == 0) {
+        dm.showFailure(platform::RecordsetError(
+            QStringLiteral("%1 holds a report with the Id 2147483647; no further report Id can be given").arg(dbDir)));
+        return 0;
+    }
     dm.servicerADS.append();
     dm.servicerADS.setValue(QStringLiteral("report"), qint32(id));
     dm.servicerADS.setValue(QStringLiteral("maxcontentId"), qint32(1));
@@ -117,6 +122,15 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     if (dm.reportsADS.afterScroll)
         dm.reportsADS.afterScroll(dm.reportsADS);
     return id;
+}
+
+void StoreSession::showAddedRows(int reportId)
+{
+    TDM1& dm = *dm_;
+    if (dm.file_infoADS.isOpen())
+        dm.loadDataSetFromFile(dm.file_infoADS, fileInfoPath);
+    if (reportId != 0 && dm.report_contentADS.isOpen() && contentPath == storePath(dbDir, contentFileName(reportId)))
+        dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
 }
 
 } // namespace report_store

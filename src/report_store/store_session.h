@@ -63,6 +63,8 @@ public:
     // Error" (string 35) and leaves no container open.
     bool openThumbsFile(const QString& path, const QString& mode);
     void closeThumbsFile();
+    // After an add: loads the source rows again, and the selected report's rows when it is `reportId`.
+    void showAddedRows(int reportId);
 
     // The store's start-up: creates the missing shared files, loads fileinfo, reports and servicer
     // (the reports load selects the first report), imports the previous store and makes the default
@@ -73,7 +75,7 @@ public:
     // Makes a report: a servicer row first (its Id is then used up, also when the rest fails), the
     // container, the content file and the reports row; the new report becomes the selected one.
     // A default report is named and commented with strings 124 and 130, another one is left blank.
-    // The new Id, or 0 when the container could not be created (the dialog has been shown).
+    // The new Id, or 0 when no Id is left or the container could not be created (the dialog has been shown).
     int ActionAddReportExecute(bool defaultReport);
 
 private:

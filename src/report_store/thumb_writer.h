@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <memory>
+
 namespace platform {
 class Recordset;
 }
@@ -43,24 +46,56 @@ void setContentFields(platform::Recordset& content, const ThumbContentFields& fi
 // The fields of the current fileinfo row that describe the cache file; FilePath gets its separator.
 void setSourceFields(platform::Recordset& fileInfo, const SourceCacheFile& source);
 
-enum class AddOutcome { Added, AlreadyStored, Refused, Failed };
+enum class AddOutcome {
+    Added,
+    AlreadyStored, // the report holds this entry of this source file already
+    NoImage,       // the entry holds no picture: nothing to add, and nothing went wrong
+    Refused,
+    Failed
+};
 
 struct AddResult {
     AddOutcome outcome = AddOutcome::Failed;
-    int contentId = 0; // the new row's Id, or the Id of the row that already holds these bytes
+    int contentId = 0; // the new row's Id, or the Id of the row that holds the entry already
     QString error;
 };
 
-// Adds one thumbnail to report `reportId`:
-// 1. refuses bytes over 2^31 - 1 and a report whose content file cannot be loaded;
-// 2. skips bytes whose MD5 the report already holds;
-// 3. appends the bytes at the container's end and flushes them;
-// 4. writes the row: position as fileOffsetHigh/fileOffsetLow, ThumbLen, Id one above the largest,
-//    hashMD5 the lower-case MD5 of the bytes;
-// 5. reuses the fileinfo row of the same FilePath, FileName and Size, or appends one with the next Id;
-// 6. saves fileinfo.zub, then the content file.
-// When the report is the selected one its rows are those of report_contentADS: the row goes there and
-// that dataset is saved. Bytes appended before a failed save stay in the container, unreferenced.
+// A batch of adds to one or more reports: one transaction per store file touched (fileinfo.zub and
+// the content file of each report), committed by commit(), so that a batch killed or failed leaves
+// every file as it was before it; the container bytes it appended then stay unnamed, which the
+// container allows.
+//
+// Each listed entry with data gets its own row. An entry counts as already in a report when a row of
+// the report came from the same source file (FilePath, FileName, Size) and holds the same entry (its
+// key, else its number): adding it again adds nothing. Entries with equal bytes share one range of the
+// container. Content and source Ids are one above the largest stored; a file whose largest Id is
+// already 2^31 - 1 refuses the batch before anything is written.
+class ThumbnailAddBatch {
+public:
+    // `source` describes the cache file every thumbnail of the batch comes from.
+    ThumbnailAddBatch(const QString& storeFolder, SourceCacheFile source);
+    ~ThumbnailAddBatch();
+    ThumbnailAddBatch(const ThumbnailAddBatch&) = delete;
+    ThumbnailAddBatch& operator=(const ThumbnailAddBatch&) = delete;
+
+    AddResult add(int reportId, QByteArrayView bytes, const ThumbContentFields& fields);
+    // Puts the containers on the disk, then commits fileinfo.zub and the content files. Empty on
+    // success, else one line per file that could not be committed.
+    QStringList commit();
+
+private:
+    class Report;
+    class SourceRows;
+    Report* reportFor(int reportId, QString* error);
+
+    QString storeFolder_;
+    SourceCacheFile source_;
+    std::unique_ptr<SourceRows> sourceRows_;
+    std::map<int, std::unique_ptr<Report>> reports_;
+    std::map<int, QString> refusedReports_;
+};
+
+// Adds one thumbnail to report `reportId` as a batch of one (see ThumbnailAddBatch).
 AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ThumbContentFields& fields,
                        const SourceCacheFile& source);
 

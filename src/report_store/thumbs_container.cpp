@@ -1,5 +1,11 @@
 #include "report_store/thumbs_container.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -38,27 +44,66 @@ SplitPosition splitPosition(qint64 position)
     return {static_cast<double>(high), static_cast<double>(low)};
 }
 
-std::unique_ptr<ThumbsContainer> ThumbsContainer::open(const QString& path, QString* error)
+namespace {
+
+// Opens without following a link and only a regular file: a container named by a link could make an
+// append write into a file outside the store.
+int openContainerFile(const QString& path, int extraFlags, QString* why)
 {
-    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
-    if (path.isEmpty() || !container->file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0644);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *why = QStringLiteral("it is no regular file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::unique_ptr<ThumbsContainer> openContainer(std::unique_ptr<ThumbsContainer> container, QFile& file,
+                                               const QString& path, int extraFlags, const char* verb, QString* error)
+{
+    QString why;
+    const int fd = path.isEmpty() ? -1 : openContainerFile(path, extraFlags, &why);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            why = file.errorString();
+            ::close(fd);
+        }
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, container->file_.errorString());
+            *error = QStringLiteral("cannot %1 %2: %3").arg(QString::fromLatin1(verb), path, why);
         return nullptr;
     }
     return container;
 }
 
+} // namespace
+
+std::unique_ptr<ThumbsContainer> ThumbsContainer::open(const QString& path, QString* error)
+{
+    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
+    QFile& file = container->file_;
+    return openContainer(std::move(container), file, path, O_CREAT, "open", error);
+}
+
 std::unique_ptr<ThumbsContainer> ThumbsContainer::createNew(const QString& path, QString* error)
 {
     std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
-    if (path.isEmpty() ||
-        !container->file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = QStringLiteral("cannot create %1: %2").arg(path, container->file_.errorString());
-        return nullptr;
-    }
-    return container;
+    QFile& file = container->file_;
+    return openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create", error);
+}
+
+bool ThumbsContainer::sync(QString* error)
+{
+    if (::fsync(file_.handle()) == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 qint64 ThumbsContainer::size() const

@@ -28,7 +28,7 @@ struct SplitPosition {
 SplitPosition splitPosition(qint64 position);
 
 // A report's thumbnail container thumbs<Id>.zub: a plain byte file with no header; content rows name
-// ranges of it. Reads check the range against the file's size before they allocate; appends go to the
+// ranges of it. It is only ever a regular file opened without following a link. Reads check the range against the file's size before they allocate; appends go to the
 // end and are flushed before the position is handed out.
 class ThumbsContainer {
 public:
@@ -42,6 +42,8 @@ public:
     std::optional<QByteArray> read(const ContainerRange& range, QString* error = nullptr);
     // Appends and flushes; the position the bytes start at, or empty on failure.
     std::optional<qint64> append(QByteArrayView bytes, QString* error = nullptr);
+    // Puts every appended byte on the disk: rows naming them are committed only after this.
+    bool sync(QString* error = nullptr);
 
     const QString& path() const { return path_; }
 

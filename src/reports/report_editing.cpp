@@ -1,5 +1,5 @@
 // Renaming and commenting reports and stored thumbnails, and deleting them. Every change is saved at
-// once by writing the whole recordset back to its file.
+// once: the save writes the changed rows and fields into the file in place.
 #include "reports/TReporter1.h"
 
 #include "base/text_format.h"

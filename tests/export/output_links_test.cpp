@@ -124,10 +124,19 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         return numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF-1.4")
             .value_or(QString());
     };
+    // Store files are changed in place and must be regular files, so a link at the name is refused
+    // with an error rather than replaced; any other refusal, or a success through a link, is a fault.
     const auto storeSave = [](const QString& folder) {
         const QString path = folder + QStringLiteral("thumbs.dat");
-        platform::saveRecordset({{QStringLiteral("Caption"), platform::FieldKind::WideText, 20}},
-                                {{QStringLiteral("1")}}, path);
+        const bool linkThere = QFileInfo(path).isSymLink();
+        try {
+            platform::saveRecordset({{QStringLiteral("Caption"), platform::FieldKind::WideText, 20}},
+                                    {{QStringLiteral("1")}}, path);
+        } catch (const platform::RecordsetError& error) {
+            EXPECT_TRUE(linkThere) << error.what();
+            return QString();
+        }
+        EXPECT_FALSE(linkThere) << "the store save reported success at a link's name";
         return path;
     };
 
@@ -148,7 +157,7 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         {"file written whole (XP streams)", false, wholeFile},
         {"launcher and association files", true, launcher},
         {"numbered export (PDF, CSV)", false, numberedExport},
-        {"report store save", true, storeSave},
+        {"report store save", false, storeSave},
         {"file copy with attributes", true, fileCopy},
     });
 }

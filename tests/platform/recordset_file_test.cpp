@@ -1,5 +1,4 @@
 #include "platform/recordset_file.h"
-#include "support/failing_write_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +124,22 @@ TEST(RecordsetFile, AFailedSaveLeavesThePreviousFileByteForByte)
     saveRecordset(kAllKinds, numberedRows(3, QStringLiteral("old")), path);
     const QByteArray before = readAll(path);
 
-    for (auto fault : {fixtures::WriteFault::write, fixtures::WriteFault::sync, fixtures::WriteFault::replace}) {
-        SCOPED_TRACE(fixtures::faultName(fault));
-        EXPECT_THROW(saveRecordset(kAllKinds, numberedRows(5, QStringLiteral("new")), path,
-                                   fixtures::failingWriteSteps(fault)),
-                     RecordsetError);
+    {
+        // Another writer holds the file: the save gives up and writes nothing.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_THROW(saveRecordset(kAllKinds, numberedRows(5, QStringLiteral("new")), path), RecordsetError);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("fileinfo.zub")});
+    }
+    {
+        // Rows of other fields are refused before anything is written.
+        Recordset other;
+        other.openWith({{QStringLiteral("Id"), FieldKind::Integer, 0}}, {{qint32(9)}});
+        EXPECT_THROW(saveRecordset(other, path), RecordsetError);
         EXPECT_EQ(readAll(path), before);
         EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("fileinfo.zub")});
     }
@@ -137,6 +147,47 @@ TEST(RecordsetFile, AFailedSaveLeavesThePreviousFileByteForByte)
     Recordset set;
     loadRecordset(set, path);
     EXPECT_EQ(set.recordCount(), 5);
+}
+
+TEST(RecordsetFile, ASaveWritesOnlyWhatChangedAndKeepsEveryOtherValueAsStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("content1.zub"));
+    saveRecordset(kAllKinds, numberedRows(3, QStringLiteral("n")), path);
+    // A received file may hold bytes that are no UTF-8 text, and rows another program added.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE recordset SET Name = X'FF00FE41' WHERE Id = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Recordset set;
+    loadRecordset(set, path);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO recordset (Id, Name) VALUES (77, 'theirs')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    set.moveTo(2);
+    set.edit();
+    set.setValue(QStringLiteral("Name"), QStringLiteral("edited"));
+    set.post();
+    set.moveTo(3);
+    set.deleteRecord();
+    set.append();
+    set.setValue(QStringLiteral("Id"), qint32(4));
+    set.post();
+    saveRecordset(set, path);
+    saveRecordset(set, path); // a second save finds nothing new to write
+
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Id, typeof(Name), hex(Name) FROM recordset ORDER BY rowid", -1, &rows, nullptr),
+              SQLITE_OK);
+    QStringList seen;
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(sqlite3_column_int(rows, 0))
+                    .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))),
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2))));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1 blob FF00FE41"), QStringLiteral("2 text 656469746564"),
+                                 QStringLiteral("77 text 746865697273"), QStringLiteral("4 null ")}));
 }
 
 TEST(RecordsetFile, ASaveKilledMidwayLeavesTheOldRowsOrTheNewOnes)

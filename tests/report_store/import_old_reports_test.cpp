@@ -123,23 +123,68 @@ TEST(ImportOldReports, SkipsReportsWithoutContainerAndStopsAtIdZero)
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))).size(), 4);
 }
 
-TEST(ImportOldReports, AFailedImportIsUndoneAndRunsAgainAtTheNextStart)
+TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
 {
-    StoreHarness store;
-    writePreviousStore(store.previousFolder, {1, 2}, {1, 2});
-    const QString content2 = storePath(store.previousFolder, contentFileName(2));
-    const QByteArray good = fixtures::readWholeFile(content2);
-    ASSERT_TRUE(fixtures::writeFile(content2, QByteArrayLiteral("\x01\x02 a recordset of another form")));
-    EXPECT_THROW(store.session->openReportDatabases(), std::exception);
-    EXPECT_FALSE(store.session->databasesOpened);
-    EXPECT_EQ(store.files(), (QStringList{QStringLiteral("fileinfo.zub"), QStringLiteral("servicer.zub")}));
-    EXPECT_TRUE(rowsOf(store.path(QStringLiteral("fileinfo.zub"))).isEmpty());
-    EXPECT_TRUE(rowsOf(store.path(QStringLiteral("servicer.zub"))).isEmpty());
+    struct Case {
+        const char* name;
+        std::function<void(const QString& previous, const QString& outside)> damage;
+        QStringList reports;   // the Ids that come over
+        QString namedInErrors; // what the error list names
+    };
+    const std::vector<Case> cases = {
+        {"a corrupt content file",
+         [](const QString& previous, const QString&) {
+             fixtures::writeFile(storePath(previous, contentFileName(2)), QByteArrayLiteral("\x01\x02 another form"));
+         },
+         {QStringLiteral("1"), QStringLiteral("3")}, QStringLiteral("Custom Thumbnail Database 2")},
+        {"a container that links outside",
+         [](const QString& previous, const QString& outside) {
+             QFile::remove(storePath(previous, thumbsFileName(3)));
+             QFile::link(outside + QStringLiteral("/secret"), storePath(previous, thumbsFileName(3)));
+         },
+         {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("Custom Thumbnail Database 3")},
+        {"a servicer file with garbage after its header",
+         [](const QString& previous, const QString&) {
+             QFile file(storePath(previous, servicerFileName()));
+             file.open(QIODevice::ReadWrite);
+             file.seek(100);
+             file.write(QByteArray(3000, '\xA5'));
+         },
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, servicerFileName()},
+        {"a missing fileinfo file",
+         [](const QString& previous, const QString&) { QFile::remove(storePath(previous, fileInfoFileName())); },
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, fileInfoFileName()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness store;
+        writePreviousStore(store.previousFolder, {1, 2, 3}, {1, 2, 3});
+        const QString outside = store.root.filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        ASSERT_TRUE(fixtures::writeFile(outside + QStringLiteral("/secret"), "not for the store"));
+        c.damage(store.previousFolder, outside);
+        QStringList errors;
+        store.session->addErrorLine = [&errors](const QString& line) { errors << line; };
 
-    ASSERT_TRUE(fixtures::writeFile(content2, good));
-    store.reopen().openReportDatabases();
-    EXPECT_EQ(store.dm().reportsADS.recordCount(), 2);
-    EXPECT_EQ(rowsOf(store.path(contentFileName(2))).size(), 2);
+        ASSERT_NO_THROW(store.session->openReportDatabases());
+        EXPECT_TRUE(store.session->databasesOpened) << "the start-up finishes with a working store";
+        QStringList ids;
+        for (const QString& row : rowsOf(store.path(reportsFileName())))
+            ids << row.section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(ids, c.reports);
+        for (const QString& id : c.reports)
+            EXPECT_TRUE(store.files().contains(contentFileName(id.toInt())));
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const QString& line) { return line.contains(c.namedInErrors); }))
+            << errors.join(QLatin1Char('\n')).toStdString();
+        for (const QString& name : store.files())
+            EXPECT_NE(store.bytes(name), QByteArrayLiteral("not for the store")) << name.toStdString();
+
+        // The next start finds a store in use and leaves it as it is.
+        const QStringList files = store.files();
+        store.reopen().openReportDatabases();
+        EXPECT_EQ(store.files(), files);
+    }
 }
 
 TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)

@@ -6,6 +6,7 @@
 #include "platform/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
+#include "report_store/thumb_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,4 +64,14 @@ inline QStringList rowsOf(const QString& path)
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The cache file the synthetic thumbnails of the tests come from.
+inline report_store::SourceCacheFile someCache()
+{
+    report_store::SourceCacheFile source;
+    source.FilePath = QStringLiteral("/evidence/Explorer");
+    source.FileName = QStringLiteral("thumbcache_256.db");
+    source.Size = 1048576;
+    return source;
 }

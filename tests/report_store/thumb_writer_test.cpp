@@ -12,21 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <numeric>
+#include <sqlite3.h>
+
 using namespace report_store;
 using platform::Recordset;
 
 namespace {
 
 const QString kRealIndex = QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
-
-SourceCacheFile someCache()
-{
-    SourceCacheFile source;
-    source.FilePath = QStringLiteral("/evidence/Explorer");
-    source.FileName = QStringLiteral("thumbcache_256.db");
-    source.Size = 1048576;
-    return source;
-}
 
 ThumbContentFields named(const char* name)
 {
@@ -57,18 +53,15 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
         const AddResult result = addCacheItem(*store.session, 1, cache, i);
         SCOPED_TRACE(i);
         if (written.isEmpty()) {
-            EXPECT_EQ(result.outcome, AddOutcome::Refused);
+            EXPECT_EQ(result.outcome, AddOutcome::NoImage);
             continue;
         }
-        const QByteArray bytes = fixtures::readWholeFile(written);
-        const bool duplicate = expectedFiles.contains(platform::md5Hex(bytes));
-        EXPECT_EQ(result.outcome, duplicate ? AddOutcome::AlreadyStored : AddOutcome::Added) << result.error.toStdString();
-        if (!duplicate) {
-            expectedFiles << platform::md5Hex(bytes);
-            ++added;
-        }
+        // Entries whose bytes equal another's are entries all the same: each gets its row.
+        EXPECT_EQ(result.outcome, AddOutcome::Added) << result.error.toStdString();
+        expectedFiles << platform::md5Hex(fixtures::readWholeFile(written));
+        ++added;
     }
-    ASSERT_GT(added, 0);
+    EXPECT_EQ(added, 96);
 
     Recordset content;
     platform::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
@@ -108,6 +101,8 @@ TEST(ThumbWriter, RowsAddedToTheSelectedReportSurviveALaterSaveOfIt)
     ASSERT_EQ(addThumbnail(*store.session, 1, "first picture", named("a"), someCache()).outcome, AddOutcome::Added);
     ASSERT_EQ(addThumbnail(*store.session, 1, "second picture", named("b"), someCache()).outcome, AddOutcome::Added);
     Recordset& content = store.dm().report_contentADS;
+    // The window shows what an add stored by loading the selected report again.
+    store.dm().loadDataSetFromFile(content, store.session->contentPath);
     EXPECT_EQ(content.recordCount(), 2);
     content.first();
     content.edit();
@@ -161,4 +156,65 @@ TEST(ThumbSearch, FindsAThumbnailInEveryReportItWasAddedTo)
 
     EXPECT_EQ(searchThumbnails(*store.session, QStringLiteral("0123")), 0);
     EXPECT_TRUE(rowsOf(store.path(QStringLiteral("search.zub"))).isEmpty()) << "each search replaces the last";
+}
+
+namespace {
+
+// Version and ImageDimension of every stored row, read with SQLite itself: "<Version>|<ImageDimension>".
+QStringList versionsAndDimensions(const QString& storeFolder)
+{
+    sqlite3* db = nullptr;
+    QStringList rows;
+    const QString sql = QStringLiteral("SELECT f.Version, c.ImageDimension FROM c.recordset c JOIN recordset f "
+                                       "ON f.Id = c.originalThumbsDbId ORDER BY c.Id");
+    if (sqlite3_open_v2(QFile::encodeName(storeFolder + QStringLiteral("/fileinfo.zub")).constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, QStringLiteral("ATTACH '%1/content1.zub' AS c").arg(storeFolder).toUtf8().constData(), nullptr,
+                     nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            rows << QStringLiteral("%1|%2").arg(sqlite3_column_int(statement, 0))
+                        .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+// The source row keeps the version the file-information card shows; each row the size it is shown at.
+TEST(ThumbWriter, RealCachesStoreTheirVersionAndPictureSize)
+{
+    const QString real = fixtures::realFixturesDir();
+    if (real.isEmpty())
+        GTEST_SKIP() << "the real fixtures folder is absent";
+    struct Case {
+        QString file;
+        int version;
+        QString firstDimension;
+    };
+    const Case cases[] = {
+        {real + QStringLiteral("/xp_thumbs_db/v7_oldcode_1_entry_Thumbs.db"), 7, QString()},
+        {real + kRealIndex, 32, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        StoreHarness store;
+        store.session->openReportDatabases();
+        EngineHarness engine;
+        TthumbCache cache(engine.context(), 20, c.file, false);
+        std::vector<int> items(static_cast<size_t>(engine.list.count()));
+        std::iota(items.begin(), items.end(), 0);
+        const AddSummary summary = addCacheItems(*store.session, cache, {1}, items);
+        ASSERT_GT(summary.added, 0);
+        const QStringList rows = versionsAndDimensions(store.storeFolder);
+        ASSERT_EQ(rows.size(), summary.added);
+        for (const QString& row : rows) {
+            EXPECT_EQ(row.section(QLatin1Char('|'), 0, 0).toInt(), c.version) << row.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(row.section(QLatin1Char('|'), 1)).hasMatch())
+                << row.toStdString();
+        }
+    }
 }

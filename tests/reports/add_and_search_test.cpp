@@ -166,7 +166,9 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(rowsOf(store(report_store::contentFileName(2))).size(), 4);
     EXPECT_EQ(fixtures::readWholeFile(store(report_store::thumbsFileName(1))), container1);
     EXPECT_EQ(QFileInfo(store(report_store::thumbsFileName(2))).size(), container2);
-    EXPECT_EQ(h.main.dialogs.messageTexts().last(), QStringLiteral("Operation Complete"));
+    // The summary says that the four ticked thumbnails were in both reports already.
+    EXPECT_EQ(h.main.dialogs.messageTexts().last(),
+              QStringLiteral("Operation Complete\nAlready in the Custom Thumbnail Database: 8"));
 
     // The search of one of them: two hits, and Yes shows them in the window.
     const int searched = written.begin()->first;

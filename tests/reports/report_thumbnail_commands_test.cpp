@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 
 namespace {
@@ -480,17 +481,22 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
         QTemporaryDir fromReport;
         std::map<QString, std::pair<QByteArray, QString>> expected; // bytes and extension by MD5
         const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
+        int extracted = 0;
         for (int i = 0; i < engine.list.count(); ++i) {
             const QString written = extract::extractListItem(cache, i, fromCache.path());
-            report_store::addCacheItem(r.store(), reportId, cache, i);
+            const report_store::AddResult added = report_store::addCacheItem(r.store(), reportId, cache, i);
+            // Every entry the cache extraction writes gets its own row, even when another entry has equal bytes.
+            EXPECT_EQ(added.outcome == report_store::AddOutcome::Added, !written.isEmpty()) << "entry " << i;
             if (!written.isEmpty()) {
+                ++extracted;
                 const QByteArray bytes = fixtures::readWholeFile(written);
                 expected[platform::md5Hex(bytes)] = {bytes, QFileInfo(written).suffix()};
             }
         }
         h.reselect();
         platform::Recordset& content = r.dm().report_contentADS;
-        ASSERT_EQ(content.recordCount(), int(expected.size()));
+        ASSERT_EQ(content.recordCount(), extracted);
+        std::set<QString> seen;
         for (content.first(); !content.eof(); content.next()) {
             const QString path = r.ExtractFileFromReport(&content, fromReport.path() + QLatin1Char('/'));
             SCOPED_TRACE(path.toStdString());
@@ -498,8 +504,14 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
             const QString md5 = platform::md5Hex(bytes);
             ASSERT_TRUE(expected.count(md5));
             EXPECT_EQ(bytes, expected[md5].first);
-            EXPECT_EQ(QFileInfo(path).fileName(), QLatin1Char('_') + md5 + QStringLiteral("_thmb.") + expected[md5].second);
+            // Rows with equal bytes share the hash name; each after the first takes the next free number.
+            const QString name = QLatin1Char('_') + md5 + QStringLiteral("_thmb");
+            const QString suffix = QLatin1Char('.') + expected[md5].second;
+            const QString fileName = QFileInfo(path).fileName();
+            EXPECT_EQ(fileName, seen.insert(md5).second ? name + suffix : fileName);
+            EXPECT_TRUE(fileName.startsWith(name) && fileName.endsWith(suffix)) << fileName.toStdString();
         }
-        EXPECT_EQ(filesIn(fromReport.path()).size(), expected.size());
+        EXPECT_EQ(seen.size(), expected.size());
+        EXPECT_EQ(filesIn(fromReport.path()).size(), extracted);
     }
 }

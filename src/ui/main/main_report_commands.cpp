@@ -77,21 +77,35 @@ std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& sess
     return ticked;
 }
 
-void TForm1::addItemsToReports(report_store::StoreSession& session, const QList<int>& reports, int itemIndex)
+void TForm1::addItemToReports(report_store::CacheItemBatch& batch, int itemIndex)
 {
-    for (const int report : reports) {
-        const report_store::AddResult added = report_store::addCacheItem(session, report, *openCache_, itemIndex);
-        if (added.outcome == report_store::AddOutcome::Added || added.outcome == report_store::AddOutcome::AlreadyStored)
+    using report_store::AddOutcome;
+    const TaList* record = thumbList_.record(itemIndex);
+    QString entry = strings_.S(Text::Number) + QStringLiteral(": ") + QString::number(record ? record->number() : itemIndex + 1);
+    if (record && !report_store::entryIdentity(*record).isEmpty())
+        entry += QStringLiteral(", ") + report_store::entryIdentity(*record);
+    for (const auto& [report, added] : batch.add(itemIndex)) {
+        if (added.outcome == AddOutcome::Added || added.outcome == AddOutcome::AlreadyStored)
             continue;
         ExtractionOutcome failed;
-        failed.reason = QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
-        logError(log_, failed.reason, report_store::kReportLogCode, openCache_->fileName());
-        errorList_.append(extractionErrorLine(itemDescription(itemIndex), failed, strings_));
+        // An entry that holds no picture is expected in a cache: it is named, not called a failure.
+        failed.noImage = added.outcome == AddOutcome::NoImage;
+        failed.reason = report == 0 ? added.error
+                                    : QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
+        if (!failed.noImage)
+            logError(log_, failed.reason, report_store::kReportLogCode, openCache_->fileName());
+        errorList_.append(extractionErrorLine(entry, failed, strings_));
     }
 }
 
-void TForm1::finishReportAdd()
+void TForm1::finishReportAdd(report_store::CacheItemBatch& batch)
 {
+    for (const QString& failure : batch.commit()) {
+        ExtractionOutcome failed;
+        failed.reason = failure;
+        logError(log_, failure, report_store::kReportLogCode, openCache_ ? openCache_->fileName() : QString());
+        errorList_.append(extractionErrorLine(strings_.S(Text::CustomThumbnailDatabase), failed, strings_));
+    }
     if (reportWindow_.refreshSelectedReport)
         reportWindow_.refreshSelectedReport();
     // Items that could not be stored never end as if the whole command had succeeded.
@@ -100,8 +114,11 @@ void TForm1::finishReportAdd()
             showErrorsCard();
         return;
     }
-    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
-                           strings_.S(Text::OperationComplete), {platform::Button::Ok});
+    QString summary = strings_.S(Text::OperationComplete);
+    if (batch.alreadyStored() > 0)
+        summary += QLatin1Char('\n') + strings_.S(Text::AlreadyInTheCustomThumbnailDatabase) + QStringLiteral(": ") +
+                   QString::number(batch.alreadyStored());
+    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), summary, {platform::Button::Ok});
 }
 
 void TForm1::actAddCheckedtoReportExecute()
@@ -110,40 +127,38 @@ void TForm1::actAddCheckedtoReportExecute()
         return;
 
     // The "folder" of this batch is the choice of reports: asked once, only when something is ticked.
-    report_store::StoreSession* session = nullptr;
-    std::optional<QList<int>> reports;
+    std::unique_ptr<report_store::CacheItemBatch> batch;
     const auto chooseReportsOnce = [&]() -> std::optional<QString> {
-        session = startReportStore();
+        report_store::StoreSession* session = startReportStore();
+        std::optional<QList<int>> reports;
         if (session)
             reports = chooseReports(*session);
         if (!reports)
             return std::nullopt;
+        batch = std::make_unique<report_store::CacheItemBatch>(*session, *openCache_, *reports);
         return QString();
     };
     class Adding final : public BatchStep {
     public:
-        Adding(TForm1& window, report_store::StoreSession*& session, std::optional<QList<int>>& reports)
-            : window_(window), session_(session), reports_(reports)
-        {
-        }
+        Adding(TForm1& window, std::unique_ptr<report_store::CacheItemBatch>& batch) : window_(window), batch_(batch) {}
         std::optional<WrittenFile> run(int item, const QString&) override
         {
-            window_.addItemsToReports(*session_, *reports_, item);
+            window_.addItemToReports(*batch_, item);
             return std::nullopt; // nothing is written to a folder: the summary follows the batch
         }
         void finish(const QString&, const std::vector<WrittenFile>&) override {}
 
     private:
         TForm1& window_;
-        report_store::StoreSession*& session_;
-        std::optional<QList<int>>& reports_;
+        std::unique_ptr<report_store::CacheItemBatch>& batch_;
     };
 
     errorList_.clear();
-    Adding adding(*this, session, reports);
-    const BatchResult result = runCheckedBatch(chooseReportsOnce, adding);
-    if (result.outcome == BatchOutcome::Ran)
-        finishReportAdd();
+    Adding adding(*this, batch);
+    runCheckedBatch(chooseReportsOnce, adding);
+    // A batch stopped part way keeps what it added so far.
+    if (batch)
+        finishReportAdd(*batch);
 }
 
 void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
@@ -162,11 +177,12 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
     if (!reports)
         return;
     errorList_.clear();
+    report_store::CacheItemBatch batch(*session, *openCache_, *reports);
     {
         const BusyScope busy;
-        addItemsToReports(*session, *reports, itemIndex);
+        addItemToReports(batch, itemIndex);
     }
-    finishReportAdd();
+    finishReportAdd(batch);
 }
 
 void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)

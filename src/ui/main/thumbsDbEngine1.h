@@ -49,6 +49,7 @@ struct EngineContext;
 
 namespace report_store {
 class StoreSession;
+class CacheItemBatch;
 }
 
 namespace platform {
@@ -300,10 +301,12 @@ private:
     report_store::StoreSession* startReportStore();
     // The reports the user ticks on the options window's chooser; nothing when cancelled or none ticked.
     std::optional<QList<int>> chooseReports(report_store::StoreSession& session);
-    // Each item into each report; lines of ErrorList for what could not be stored.
-    void addItemsToReports(report_store::StoreSession& session, const QList<int>& reports, int itemIndex);
-    // The end of an add: the report window shows what it got, then "Operation Complete" or the errors.
-    void finishReportAdd();
+    // One item into each report of the batch; a line of ErrorList, naming the entry, for what could not
+    // be stored.
+    void addItemToReports(report_store::CacheItemBatch& batch, int itemIndex);
+    // The end of an add: commits the batch, the report window shows what it got, then "Operation
+    // Complete" with how many were already there, or the errors.
+    void finishReportAdd(report_store::CacheItemBatch& batch);
     void warnNoImage();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);

@@ -1,0 +1,216 @@
+// A store that is killed while it adds, and store files made to do harm: what stays and what is refused.
+#include "store_harness.h"
+
+#include "platform/md5.h"
+#include "platform/sqlite_file.h"
+#include "report_store/thumb_writer.h"
+#include "report_store/thumbs_container.h"
+#include "support/extract_fixtures.h"
+#include "support/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include <csignal>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace report_store;
+using platform::Recordset;
+
+namespace {
+
+QByteArray pictureBytes(int batch, int item)
+{
+    return QStringLiteral("picture %1.%2 ").arg(batch).arg(item).toUtf8().repeated(40);
+}
+
+ThumbContentFields entry(int batch, int item)
+{
+    ThumbContentFields fields;
+    fields.Number = item + 1;
+    fields.InternalFileKey = QStringLiteral("%1-%2").arg(batch).arg(item);
+    fields.OriginalName = fields.InternalFileKey;
+    return fields;
+}
+
+// Adds batch after batch of 300 thumbnails to report 1 until it is killed; each child adds entries
+// of its own.
+[[noreturn]] void addBatchesForever(const QString& storeFolder)
+{
+    for (int batch = getpid() * 1000;; ++batch) {
+        ThumbnailAddBatch adding(storeFolder, someCache());
+        for (int item = 0; item < 300; ++item)
+            if (adding.add(1, pictureBytes(batch, item), entry(batch, item)).outcome != AddOutcome::Added)
+                _exit(3);
+        if (!adding.commit().isEmpty())
+            _exit(4);
+    }
+}
+
+// Content row Id -> MD5, every range read back from the container and checked against its MD5.
+std::map<int, QString> checkedRows(StoreHarness& store)
+{
+    Recordset content;
+    platform::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
+    auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
+    std::map<int, QString> rows;
+    for (content.first(); !content.eof(); content.next()) {
+        const int id = content.asInteger(QStringLiteral("Id"));
+        EXPECT_FALSE(rows.count(id)) << "Id " << id << " given twice";
+        const auto range = rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
+                                      content.asDouble(QStringLiteral("fileOffsetLow")),
+                                      content.asDouble(QStringLiteral("ThumbLen")));
+        const auto bytes = range ? container->read(*range) : std::nullopt;
+        EXPECT_TRUE(bytes) << "row " << id;
+        const QString md5 = content.asText(QStringLiteral("hashMD5"));
+        EXPECT_EQ(bytes ? platform::md5Hex(*bytes) : QString(), md5) << "row " << id;
+        rows[id] = md5;
+    }
+    return rows;
+}
+
+QString integrityOf(const QString& path)
+{
+    return platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting)->integrityCheck();
+}
+
+} // namespace
+
+TEST(StoreDurability, AKilledBatchLosesAtMostItselfAndTheRerunCompletes)
+{
+    StoreHarness store;
+    store.session->openReportDatabases();
+    store.session.reset(); // the child is the only writer while it lives
+
+    std::map<int, QString> before;
+    // Early, mid-batch and late: the later rounds find committed batches to keep.
+    for (const int delayMs : {2, 40, 150, 400, 900}) {
+        SCOPED_TRACE(delayMs);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            addBatchesForever(store.storeFolder);
+        usleep(static_cast<useconds_t>(delayMs) * 1000);
+        // The last rounds wait for a batch in flight, so that the kill lands inside a transaction.
+        for (int wait = 0; delayMs >= 400 && wait < 4000; ++wait) {
+            if (QFileInfo::exists(store.path(QStringLiteral("content1.zub-journal"))))
+                break;
+            usleep(250);
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+
+        for (const QString& name : {QStringLiteral("content1.zub"), QStringLiteral("fileinfo.zub"),
+                                    QStringLiteral("reports.zub"), QStringLiteral("servicer.zub")})
+            EXPECT_EQ(integrityOf(store.path(name)), QStringLiteral("ok")) << name.toStdString();
+        const std::map<int, QString> after = checkedRows(store);
+        for (const auto& [id, md5] : before)
+            EXPECT_EQ(after.count(id) ? after.at(id) : QString(), md5) << "committed row " << id << " lost";
+        EXPECT_EQ(after.size() % 300, 0u) << "only whole batches are committed";
+        before = after;
+    }
+    // The rerun: a batch runs to its end beside what the kills left.
+    ThumbnailAddBatch rerun(store.storeFolder, someCache());
+    for (int item = 0; item < 300; ++item)
+        ASSERT_EQ(rerun.add(1, pictureBytes(-1, item), entry(-1, item)).outcome, AddOutcome::Added);
+    EXPECT_TRUE(rerun.commit().isEmpty());
+    EXPECT_EQ(checkedRows(store).size(), before.size() + 300);
+    // A journal a kill left is rolled back by the next reader, or dropped by the next writer.
+    for (const QString& name : store.files())
+        EXPECT_FALSE(name.contains(QLatin1String(".new")) || name.endsWith(QLatin1String("-journal")))
+            << name.toStdString() << " left behind";
+}
+
+namespace {
+
+// Everything outside the store folder and every store file, by name: what a refusal must leave.
+std::map<QString, QByteArray> snapshot(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = QFileInfo(path).isSymLink() ? QFile::symLinkTarget(path).toUtf8() : fixtures::readWholeFile(path);
+    }
+    return files;
+}
+
+void setLargestId(const QString& path, const char* field)
+{
+    auto file = platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting);
+    file->execute(QStringLiteral("INSERT INTO recordset (\"%1\") VALUES (2147483647)").arg(QLatin1String(field)));
+}
+
+void replaceByLink(const QString& path, const QString& target)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(target, path));
+}
+
+} // namespace
+
+TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StoreHarness&, const QString& outside)> arrange;
+        bool newSource = false; // the add needs a new fileinfo row
+    };
+    const std::vector<Case> cases = {
+        {"content Id at 2^31-1", [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("content1.zub")), "Id"); }},
+        {"source Id at 2^31-1", [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("fileinfo.zub")), "Id"); }, true},
+        {"container is a link",
+         [](StoreHarness& s, const QString& outside) { replaceByLink(s.path(QStringLiteral("thumbs1.zub")), outside + QStringLiteral("/victim")); }},
+        {"content file is a link",
+         [](StoreHarness& s, const QString& outside) {
+             QFile::copy(s.path(QStringLiteral("content1.zub")), outside + QStringLiteral("/content.db"));
+             replaceByLink(s.path(QStringLiteral("content1.zub")), outside + QStringLiteral("/content.db"));
+         }},
+        {"journal name is a link",
+         [](StoreHarness& s, const QString& outside) {
+             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/victim"), s.path(QStringLiteral("content1.zub-journal"))));
+         }},
+        {"fileinfo is a link",
+         [](StoreHarness& s, const QString& outside) {
+             QFile::copy(s.path(QStringLiteral("fileinfo.zub")), outside + QStringLiteral("/fileinfo.db"));
+             replaceByLink(s.path(QStringLiteral("fileinfo.zub")), outside + QStringLiteral("/fileinfo.db"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness store;
+        store.session->openReportDatabases();
+        store.session->closeThumbsFile();
+        const QString outside = store.root.filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        ASSERT_TRUE(fixtures::writeFile(outside + QStringLiteral("/victim"), "15 bytes here.\n"));
+        c.arrange(store, outside);
+        const auto before = snapshot(store.root.path());
+
+        const AddResult result = addThumbnail(*store.session, 1, "picture bytes", entry(0, 0), someCache());
+        EXPECT_NE(result.outcome, AddOutcome::Added);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(snapshot(store.root.path()), before) << result.error.toStdString();
+    }
+}
+
+TEST(StoreDurability, AReportIdAtTheLimitRefusesANewReport)
+{
+    StoreHarness store;
+    store.session->openReportDatabases();
+    setLargestId(store.path(QStringLiteral("reports.zub")), "Id");
+    store.reopen().openReportDatabases();
+    const auto before = snapshot(store.root.path());
+    store.dialogs.answers.clear();
+    EXPECT_EQ(store.session->ActionAddReportExecute(false), 0);
+    EXPECT_EQ(snapshot(store.root.path()), before);
+    ASSERT_FALSE(store.dialogs.messageTexts().isEmpty());
+    EXPECT_TRUE(store.dialogs.messageTexts().back().contains(QLatin1String("2147483647")));
+}
