@@ -58,10 +58,14 @@ constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's 
 int addListedToReport(report_store::StoreSession& store, int reportId, TthumbCache& cache,
                       const std::function<bool()>& overCap)
 {
-    int added = 0;
-    for (int i = 0; i < cache.context().list.count() && !overCap(); ++i)
-        added += report_store::addCacheItem(store, reportId, cache, i).outcome == report_store::AddOutcome::Added;
-    return added;
+    // The window adds a command's thumbnails as one batch; the cap only matters for a store that adds
+    // item by item, so it is asked once before the batch.
+    if (overCap())
+        return 0;
+    std::vector<int> items(static_cast<size_t>(cache.context().list.count()));
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = static_cast<int>(i);
+    return report_store::addCacheItems(store, cache, {reportId}, items).added;
 }
 
 // The main window over fakes and folders of its own, as a later start of the program (no first-start steps).
