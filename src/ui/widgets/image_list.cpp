@@ -1,6 +1,6 @@
 #include "ui/widgets/image_list.h"
 
-#include "ui/gallery/gallery_marks.h"
+#include "ui/widgets/mark_pictures.h"
 
 #include <QAction>
 #include <QApplication>
