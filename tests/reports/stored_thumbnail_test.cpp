@@ -2,22 +2,15 @@
 #include "reporter_harness.h"
 
 #include "reports/stored_thumbnail.h"
+#include "support/image_fixtures.h"
 
-#include <QBuffer>
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using fixtures::pngOf;
 
 // Changes fields of the content row with this Id and saves the report's rows, as a damaged file would
 // hold them.
