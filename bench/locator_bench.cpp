@@ -10,7 +10,7 @@
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "locator/disk_search.h"
+#include "disk/disk_search.h"
 #include "locator/fileLocator.h"
 #include "locator/locator_host.h"
 #include "platform/dialogs.h"

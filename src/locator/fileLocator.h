@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/progress.h"
-#include "locator/disk_search.h"
+#include "disk/disk_search.h"
 #include "locator/result_record.h"
 #include "platform/file_copy.h"
 #include "platform/shred.h"

@@ -2,9 +2,9 @@
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
+#include "disk/shred_passes.h"
 #include "locator/locator_host.h"
 #include "locator/locator_progress.h"
-#include "locator/shred_passes.h"
 #include "locator/target_folder.h"
 #include "platform/dialogs.h"
 #include "platform/file_attributes.h"

@@ -3,7 +3,7 @@
 #include "base/log_sink.h"
 #include "base/progress_ticker.h"
 #include "base/string_table.h"
-#include "locator/disk_search.h"
+#include "disk/disk_search.h"
 #include "locator/locator_host.h"
 #include "locator/locator_progress.h"
 #include "platform/dialogs.h"

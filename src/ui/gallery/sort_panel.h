@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/records.h"
-#include "ui/gallery/sort_list.h"
+#include "sorting/sort_list.h"
 
 #include <QIcon>
 #include <QWidget>

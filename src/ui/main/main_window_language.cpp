@@ -3,8 +3,8 @@
 #include "base/text_ids.h"
 
 #include "opencache/thumbCache.h"
+#include "settings/langUnit.h"
 #include "ui/main/category_buttons.h"
-#include "ui/settings/langUnit.h"
 #include "ui/settings/language_radio_group.h"
 
 #include <QFileInfo>

@@ -5,13 +5,13 @@
 #include "base/thumb_list.h"
 #include "base/written_file.h"
 #include "platform/shell.h"
+#include "settings/settings_store.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
 #include "ui/main/main_report_commands.h"
 #include "ui/main/thumbnail_work.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/settings_page.h"
-#include "ui/settings/settings_store.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "ui/settings/langUnit.h"
+#include "settings/langUnit.h"
 
 #include "base/string_table.h"
-#include "ui/settings/language_names.h"
-#include "ui/settings/language_radio_group.h"
+#include "settings/language_choice.h"
+#include "settings/language_names.h"
 
 #include <QDir>
 
@@ -87,7 +87,7 @@ QString LangUnit::getLanguageName(const QString& code)
 
 void LangUnit::fillLanguageRadioGroup(const QString& code)
 {
-    LanguageRadioGroup& group = host_.group;
+    LanguageChoice& group = host_.group;
     group.setArmed(false);
     group.clear();
 

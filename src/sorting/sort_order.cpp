@@ -1,6 +1,6 @@
-#include "ui/gallery/sort_order.h"
+#include "sorting/sort_order.h"
 
-#include "ui/gallery/sort_threads.h"
+#include "sorting/sort_threads.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
-#include "ui/gallery/sort_list.h"
+#include "sorting/sort_list.h"
 
 #include <gtest/gtest.h>
 

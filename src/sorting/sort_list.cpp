@@ -1,10 +1,10 @@
-#include "ui/gallery/sort_list.h"
+#include "sorting/sort_list.h"
 
 #include "base/generation.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
-#include "ui/gallery/sort_order.h"
-#include "ui/gallery/sort_threads.h"
+#include "sorting/sort_order.h"
+#include "sorting/sort_threads.h"
 
 #include <QStringList>
 

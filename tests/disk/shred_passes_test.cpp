@@ -1,4 +1,4 @@
-#include "locator/shred_passes.h"
+#include "disk/shred_passes.h"
 
 #include "support/temp_files.h"
 

@@ -4,19 +4,20 @@
 
 #include <functional>
 
-class LanguageRadioGroup;
+class LanguageChoice;
 class LogSink;
 class StringTable;
 
 // Puts the user-interface language into effect at start: folds a regional code to its family on the
 // very first start, loads the string table for the code, and fills the language choice from the
-// ".lang" files of the program folder. One per run, owned by the main window.
+// ".lang" files of the program folder. One per run, owned by the main window; the choice it fills
+// is the settings page's radio group.
 class LangUnit {
 public:
     struct Host {
         StringTable& strings;
         LogSink& log;
-        LanguageRadioGroup& group;
+        LanguageChoice& group;
         int firstRun = 0;
         // Stores a folded code as the setting "Language" and as the window's current language.
         std::function<void(const QString& code)> storeLanguage;

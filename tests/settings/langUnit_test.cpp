@@ -1,19 +1,51 @@
-#include "ui/settings/langUnit.h"
-
+#include "settings/langUnit.h"
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "ui/settings/language_radio_group.h"
+#include "settings/language_choice.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRadioButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The choice as the language object leaves it; the radio group on the settings page is tested with it
+// in tests/ui/settings.
+class RecordedLanguageChoice : public LanguageChoice {
+public:
+    void clear() override
+    {
+        captions_.clear();
+        codes_.clear();
+        checked_ = -1;
+    }
+    void addItem(const QString& caption, const QString& code) override
+    {
+        captions_.append(caption);
+        codes_.append(code);
+    }
+    void setCheckedIndex(int index) override
+    {
+        if (index >= 0 && index < count())
+            checked_ = index;
+    }
+    void setArmed(bool armed) override { armed_ = armed; }
+
+    int count() const { return static_cast<int>(codes_.size()); }
+    QString caption(int index) const { return captions_.value(index); }
+    QString code(int index) const { return codes_.value(index); }
+    int checkedIndex() const { return checked_; }
+    bool armed() const { return armed_; }
+
+private:
+    QStringList captions_;
+    QStringList codes_;
+    int checked_ = -1;
+    bool armed_ = false;
+};
 
 struct LangUnitTest : ::testing::Test {
     void writeLanguageFile(const QString& name, const QStringList& lines)
@@ -48,7 +80,7 @@ struct LangUnitTest : ::testing::Test {
     QTemporaryDir dir;
     StringTable strings;
     MemoryLogSink log;
-    LanguageRadioGroup group;
+    RecordedLanguageChoice group;
     QStringList stored;
 };
 
@@ -85,16 +117,11 @@ TEST_F(LangUnitTest, TheGroupListsEnglishAndEveryLanguageFileByName)
     writeLanguageFile(QStringLiteral("fra.lang"), {});
     writeLanguageFile(QStringLiteral("notes.txt"), {});
     writeLanguageFile(QStringLiteral(".hidden.lang"), {});
-    QSignalSpy chosen(&group, &LanguageRadioGroup::languageChosen);
     make(QStringLiteral("FRA"), 0);
     EXPECT_EQ(captions(), (QStringList{"English", "French", "German"}));
     EXPECT_EQ(codes(), (QStringList{"ENU", "FRA", "DEU"}));
     EXPECT_EQ(group.checkedIndex(), 1);
-    EXPECT_EQ(chosen.count(), 0) << "filling the group chooses nothing";
     EXPECT_TRUE(group.armed());
-    group.button(2)->click();
-    ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
 }
 
 TEST_F(LangUnitTest, WithoutLanguageFilesTheGroupStaysEmptyAndDeaf)

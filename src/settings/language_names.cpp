@@ -1,4 +1,4 @@
-#include "ui/settings/language_names.h"
+#include "settings/language_names.h"
 
 #include <QLocale>
 

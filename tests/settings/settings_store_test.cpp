@@ -1,4 +1,4 @@
-#include "ui/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 
 #include "base/log_sink.h"
