@@ -110,6 +110,12 @@ constexpr qsizetype kWriteBlock = 4 * 1024 * 1024;
 
 } // namespace
 
+ThumbsContainer::~ThumbsContainer()
+{
+    if (file_.isOpen())
+        writePending(nullptr);
+}
+
 bool ThumbsContainer::writePending(QString* error)
 {
     qsizetype done = 0;

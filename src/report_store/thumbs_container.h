@@ -31,14 +31,18 @@ SplitPosition splitPosition(qint64 position);
 // ranges of it. It is only ever a regular file opened without following a link. Reads check the range
 // against the file's size before they allocate. Appends go to the end: a batch of thousands is gathered
 // in memory and written in large pieces, and sync() writes what is gathered before it syncs, so no row
-// naming the bytes is committed before they are on the disk. Bytes gathered and never synced are lost
-// with the object, which no committed row can name.
+// naming the bytes is committed before they are on the disk. The object writes what is still gathered
+// when it goes (without a sync), as the unbuffered appends did.
 class ThumbsContainer {
 public:
     // Opens an existing container, or creates it empty when it is missing (never cutting one).
     static std::unique_ptr<ThumbsContainer> open(const QString& path, QString* error = nullptr);
     // Creates a new, empty container; fails when any file of that name exists, which is never cut.
     static std::unique_ptr<ThumbsContainer> createNew(const QString& path, QString* error = nullptr);
+
+    ~ThumbsContainer();
+    ThumbsContainer(const ThumbsContainer&) = delete;
+    ThumbsContainer& operator=(const ThumbsContainer&) = delete;
 
     qint64 size() const;
     // The bytes of the range; empty when it does not lie wholly inside the file or cannot be read.
