@@ -16,7 +16,19 @@
 
 namespace platform {
 
+#ifdef Q_OS_UNIX
+ReadOnlyFile::ReadOnlyFile(QString path) : path_(std::move(path)) {}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+#else
 ReadOnlyFile::ReadOnlyFile(QString path) : path_(std::move(path)), file_(path_) {}
+
+ReadOnlyFile::~ReadOnlyFile() = default;
+#endif
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* error)
 {
@@ -25,43 +37,47 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* e
             *error = why;
         return nullptr;
     };
-    QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir())
+    if (path.isEmpty())
         return refuse(QStringLiteral("no such file: %1").arg(path));
-    // A FIFO would block the open (and every read) until some writer came; a device is no evidence
-    // file either, and opening some has effects.
+#ifndef Q_OS_UNIX
+    QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return refuse(QStringLiteral("no such file: %1").arg(path));
     if (!info.isFile())
         return refuse(QStringLiteral("not a regular file: %1").arg(path));
+#endif
     std::unique_ptr<ReadOnlyFile> file(new ReadOnlyFile(path));
 #ifdef Q_OS_UNIX
-    // The name may have changed between the look and the open: the opened descriptor is checked, and
-    // it is opened without blocking so that a FIFO put there meanwhile cannot hold the open.
+    // The descriptor is the one thing looked at, so no name can change between a look and the open; it
+    // is opened without blocking so that a FIFO cannot hold the open. Extraction opens a cache file per
+    // thumbnail, so the look costs no more calls than this.
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return refuse(QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
+        return refuse(errno == ENOENT ? QStringLiteral("no such file: %1").arg(path)
+                                      : QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const bool folder = S_ISDIR(opened.st_mode);
         ::close(descriptor);
-        return refuse(QStringLiteral("not a regular file: %1").arg(path));
+        return refuse(folder ? QStringLiteral("no such file: %1").arg(path)
+                             : QStringLiteral("not a regular file: %1").arg(path));
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    // Unbuffered keeps reads exact for large positions.
-    if (!file->file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return refuse(file->file_.errorString());
-    }
+    // O_NONBLOCK means nothing to the reads of a regular file, so it stays set.
+    file->descriptor_ = descriptor;
+    file->size_ = static_cast<qint64>(opened.st_size);
 #else
     // ReadOnly never creates a file; Unbuffered keeps reads exact for large positions.
     if (!file->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return refuse(file->file_.errorString());
+    file->size_ = file->file_.size();
 #endif
     return file;
 }
 
 qint64 ReadOnlyFile::size() const
 {
-    return file_.size();
+    return size_;
 }
 
 qint64 ReadOnlyFile::readAt(qint64 position, std::span<std::byte> out) const
@@ -70,10 +86,24 @@ qint64 ReadOnlyFile::readAt(qint64 position, std::span<std::byte> out) const
         return -1;
     if (out.empty() || position >= size())
         return 0;
-    if (!file_.seek(position))
-        return -1;
     qint64 total = 0;
     auto* target = reinterpret_cast<char*>(out.data());
+#ifdef Q_OS_UNIX
+    // One call per read, where a seek and a read would be two.
+    while (total < static_cast<qint64>(out.size())) {
+        const ssize_t got = ::pread(descriptor_, target + total, out.size() - static_cast<size_t>(total), position + total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return total > 0 ? total : -1;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+#else
+    if (!file_.seek(position))
+        return -1;
     while (total < static_cast<qint64>(out.size())) {
         const qint64 got = file_.read(target + total, static_cast<qint64>(out.size()) - total);
         if (got < 0)
@@ -83,6 +113,7 @@ qint64 ReadOnlyFile::readAt(qint64 position, std::span<std::byte> out) const
         total += got;
     }
     return total;
+#endif
 }
 
 std::optional<QByteArray> ReadOnlyFile::readBytes(qint64 position, qint64 length) const

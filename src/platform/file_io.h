@@ -17,6 +17,9 @@ class ReadOnlyFile final : public ByteSource {
 public:
     // Empty when the file does not exist or cannot be opened; `error` then says why.
     static std::unique_ptr<ReadOnlyFile> open(const QString& path, QString* error = nullptr);
+    ~ReadOnlyFile() override;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     qint64 size() const override;
     qint64 readAt(qint64 position, std::span<std::byte> out) const override;
@@ -30,7 +33,17 @@ private:
     explicit ReadOnlyFile(QString path);
 
     QString path_;
+#ifdef Q_OS_UNIX
+    // Read with pread alone: a cache file is opened once per thumbnail, and a QFile over the descriptor
+    // would add as many calls again as the open and the reads take.
+    int descriptor_ = -1;
+#else
     mutable QFile file_;
+#endif
+    // Taken once at the open: evidence is read as it was opened, and every read asks for the size, so
+    // asking the system each time would cost a call per read. A file cut short meanwhile only makes a
+    // read come back short, which every reader already treats as a failure.
+    qint64 size_ = 0;
 };
 
 // What NewFile::create does when the target name is already taken, by a file or by a link.

@@ -35,6 +35,33 @@ auto asRecordsetWork(Work&& work)
     }
 }
 
+// The value of `count` decimal digits at `text`, or -1.
+int digitsAt(const char* text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// A stored date and time, written by this program in kDateTimeFormat. Read digit by digit: the general
+// parser costs most of a large report's opening. Anything else is left to the general parser.
+QDateTime storedDateTime(const char* text, int length)
+{
+    constexpr int kLength = 23; // yyyy-MM-dd HH:mm:ss.zzz
+    if (text && length == kLength && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':' && text[19] == '.') {
+        const QDate date(digitsAt(text, 4), digitsAt(text + 5, 2), digitsAt(text + 8, 2));
+        const QTime time(digitsAt(text + 11, 2), digitsAt(text + 14, 2), digitsAt(text + 17, 2), digitsAt(text + 20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(QString::fromUtf8(text ? text : "", length), kDateTimeFormat);
+}
+
 QString quoted(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -58,7 +85,7 @@ FieldValue columnValue(sqlite3_stmt* statement, int column, const FieldDef& fiel
         return sqlite3_column_double(statement, column);
     case FieldKind::DateTime: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        QDateTime when = QDateTime::fromString(QString::fromUtf8(text ? text : ""), kDateTimeFormat);
+        const QDateTime when = storedDateTime(text, sqlite3_column_bytes(statement, column));
         if (!when.isValid())
             fail(path, QStringLiteral("field %1 holds a value that is no date and time").arg(field.name));
         return when;

@@ -87,18 +87,60 @@ std::unique_ptr<ThumbsContainer> ThumbsContainer::open(const QString& path, QStr
 {
     std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
     QFile& file = container->file_;
-    return openContainer(std::move(container), file, path, O_CREAT, "open", error);
+    container = openContainer(std::move(container), file, path, O_CREAT, "open", error);
+    if (container)
+        container->writtenEnd_ = file.size();
+    return container;
 }
 
 std::unique_ptr<ThumbsContainer> ThumbsContainer::createNew(const QString& path, QString* error)
 {
     std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
     QFile& file = container->file_;
-    return openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create", error);
+    container = openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create", error);
+    if (container)
+        container->writtenEnd_ = file.size();
+    return container;
+}
+
+namespace {
+
+// Gathered appends are written once they reach this many bytes.
+constexpr qsizetype kWriteBlock = 4 * 1024 * 1024;
+
+} // namespace
+
+ThumbsContainer::~ThumbsContainer()
+{
+    if (file_.isOpen())
+        writePending(nullptr);
+}
+
+bool ThumbsContainer::writePending(QString* error)
+{
+    qsizetype done = 0;
+    while (done < pending_.size()) {
+        const ssize_t wrote = ::pwrite(file_.handle(), pending_.constData() + done,
+                                       static_cast<size_t>(pending_.size() - done), writtenEnd_ + done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            if (error)
+                *error = QStringLiteral("cannot append to %1: %2")
+                             .arg(path_, QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
+            return false;
+        }
+        done += wrote;
+    }
+    writtenEnd_ += pending_.size();
+    pending_.clear();
+    return true;
 }
 
 bool ThumbsContainer::sync(QString* error)
 {
+    if (!writePending(error))
+        return false;
     if (::fsync(file_.handle()) == 0)
         return true;
     if (error)
@@ -108,11 +150,13 @@ bool ThumbsContainer::sync(QString* error)
 
 qint64 ThumbsContainer::size() const
 {
-    return file_.size();
+    return writtenEnd_ + pending_.size();
 }
 
 std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QString* error)
 {
+    if (!pending_.isEmpty() && !writePending(error))
+        return std::nullopt;
     const qint64 size = file_.size();
     if (range.position < 0 || range.length < 0 || range.position > size || range.length > size - range.position) {
         if (error)
@@ -144,20 +188,10 @@ std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QSt
 
 std::optional<qint64> ThumbsContainer::append(QByteArrayView bytes, QString* error)
 {
-    const qint64 position = file_.size();
-    bool ok = file_.seek(position);
-    qint64 done = 0;
-    while (ok && done < bytes.size()) {
-        const qint64 wrote = file_.write(bytes.data() + done, bytes.size() - done);
-        ok = wrote > 0;
-        done += wrote;
-    }
-    ok = ok && file_.flush();
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("cannot append to %1: %2").arg(path_, file_.errorString());
+    if (pending_.size() >= kWriteBlock && !writePending(error))
         return std::nullopt;
-    }
+    const qint64 position = size();
+    pending_.append(bytes);
     return position;
 }
 

@@ -28,8 +28,11 @@ struct SplitPosition {
 SplitPosition splitPosition(qint64 position);
 
 // A report's thumbnail container thumbs<Id>.zub: a plain byte file with no header; content rows name
-// ranges of it. It is only ever a regular file opened without following a link. Reads check the range against the file's size before they allocate; appends go to the
-// end and are flushed before the position is handed out.
+// ranges of it. It is only ever a regular file opened without following a link. Reads check the range
+// against the file's size before they allocate. Appends go to the end: a batch of thousands is gathered
+// in memory and written in large pieces, and sync() writes what is gathered before it syncs, so no row
+// naming the bytes is committed before they are on the disk. The object writes what is still gathered
+// when it goes (without a sync), as the unbuffered appends did.
 class ThumbsContainer {
 public:
     // Opens an existing container, or creates it empty when it is missing (never cutting one).
@@ -37,21 +40,28 @@ public:
     // Creates a new, empty container; fails when any file of that name exists, which is never cut.
     static std::unique_ptr<ThumbsContainer> createNew(const QString& path, QString* error = nullptr);
 
+    ~ThumbsContainer();
+    ThumbsContainer(const ThumbsContainer&) = delete;
+    ThumbsContainer& operator=(const ThumbsContainer&) = delete;
+
     qint64 size() const;
     // The bytes of the range; empty when it does not lie wholly inside the file or cannot be read.
     std::optional<QByteArray> read(const ContainerRange& range, QString* error = nullptr);
-    // Appends and flushes; the position the bytes start at, or empty on failure.
+    // The position the bytes will start at, or empty when a write of earlier appended bytes failed.
     std::optional<qint64> append(QByteArrayView bytes, QString* error = nullptr);
-    // Puts every appended byte on the disk: rows naming them are committed only after this.
+    // Writes and puts every appended byte on the disk: rows naming them are committed only after this.
     bool sync(QString* error = nullptr);
 
     const QString& path() const { return path_; }
 
 private:
     explicit ThumbsContainer(const QString& path) : path_(path), file_(path) {}
+    bool writePending(QString* error);
 
     QString path_;
     QFile file_;
+    qint64 writtenEnd_ = 0; // the file's size once open, then where the next write goes
+    QByteArray pending_;    // appended, not yet written
 };
 
 } // namespace report_store

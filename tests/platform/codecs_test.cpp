@@ -120,6 +120,34 @@ TEST(ImageDecoder, ReadsOnlyTheFiveKindsByTheirLeadingBytes)
     }
 }
 
+// A JPEG's size comes from its frame header, wherever the segments before it put it; a header the walk
+// cannot reach leaves the size to the picture reader, and a damaged one never claims a size.
+TEST(ImageDecoder, JpegSizeFromTheFrameHeader)
+{
+    const QByteArray plain = fixtures::solidJpeg(40, 24, Qt::red);
+    ASSERT_TRUE(plain.startsWith("\xFF\xD8"));
+    QByteArray comment("\xFF\xFE\x00\x07hello", 9);
+    QByteArray withSegments = plain;
+    withSegments.insert(2, comment + QByteArray("\xFF\xFF", 2)); // a comment and a fill byte first
+    const QByteArray cut = plain.left(plain.indexOf("\xFF\xC0") + 6); // frame header without its width
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"plain", plain, {40, 24}},
+        {"segments and fill before the frame", withSegments, {40, 24}},
+        {"frame header cut short", cut, {}},
+        {"start of image alone", QByteArray("\xFF\xD8\xFF", 3), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageDecoder(c.bytes).size(), c.size);
+    }
+    EXPECT_EQ(ImageDecoder(withSegments).frame(0).size(), QSize(40, 24));
+}
+
 // A GIF's frames are laid on its whole canvas: one frame of 3000 x 3000 passes the bound, a second not.
 TEST(ImageDecoder, FramesStopAtThePixelBound)
 {

@@ -75,3 +75,30 @@ TEST(ThumbsContainer, APositionPastFourGibibytesIsReadRight)
     EXPECT_EQ(container->read(*range), QByteArray(100, 'x'));
     EXPECT_EQ(container->append(QByteArrayLiteral("z")), at + 200);
 }
+
+// Appends are gathered and written in pieces: every range handed out holds its bytes once synced, across
+// the pieces' edges, and a container opened afresh appends after them.
+TEST(ThumbsContainer, EveryAppendedRangeHoldsItsBytesAfterTheSync)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("thumbs3.zub"));
+    std::vector<std::pair<qint64, QByteArray>> appended;
+    {
+        auto container = ThumbsContainer::createNew(path);
+        ASSERT_TRUE(container);
+        for (int i = 0; i < 90; ++i) { // about 9 MiB, so more than one piece
+            const QByteArray bytes(100'000 + i, static_cast<char>('a' + i % 26));
+            const auto position = container->append(bytes);
+            ASSERT_TRUE(position);
+            appended.emplace_back(*position, bytes);
+        }
+        ASSERT_TRUE(container->sync());
+    }
+    auto reopened = ThumbsContainer::open(path);
+    ASSERT_TRUE(reopened);
+    const qint64 end = appended.back().first + appended.back().second.size();
+    EXPECT_EQ(reopened->size(), end);
+    for (const auto& [position, bytes] : appended)
+        ASSERT_EQ(reopened->read({position, bytes.size()}), bytes) << position;
+    EXPECT_EQ(reopened->append(QByteArrayLiteral("z")), end);
+}
