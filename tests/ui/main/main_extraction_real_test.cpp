@@ -98,7 +98,7 @@ TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
     TthumbView1 view(w.thumbViewHost(0), ThumbViewMode::main, &w);
     ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
     QList<QAbstractButton*> buttons;
-    for (QObject* child : view.sizesRadioGroup->children())
+    for (QObject* child : view.sizesRadioGroup()->children())
         if (auto* button = qobject_cast<QAbstractButton*>(child))
             buttons.append(button);
     ASSERT_EQ(buttons.size(), 2);

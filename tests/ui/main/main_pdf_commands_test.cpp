@@ -124,7 +124,7 @@ TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
-    view.CreatePDFfromSelected->trigger();
+    view.actions().CreatePDFfromSelected->trigger();
     ASSERT_EQ(written().size(), 1);
     const QString text = pdfText(out + written()[0]);
     EXPECT_TRUE(text.contains(hashIdentifier(0x1A2B)));

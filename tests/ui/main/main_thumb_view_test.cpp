@@ -61,7 +61,7 @@ TEST_F(ThumbViewFromGallery, AClickOpensTheWindowAndTheGalleryFollowsToThePageSh
             view.nextActExecute();
         ended = view.currentIndex();
         view.slideShowOnActExecute();
-        delay = view.slideShowProgressBar->maximum();
+        delay = view.slideShowProgressBar()->maximum();
     });
     emit w.gallery()->galleryPage()->findCellImage(3)->clicked();
 
