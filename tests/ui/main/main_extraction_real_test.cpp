@@ -183,7 +183,7 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     EXPECT_EQ(QSet<QString>(w.errorList().begin(), w.errorList().end()).size(), 30);
     ASSERT_NE(w.lastIndexPage(), nullptr);
     EXPECT_EQ(w.lastIndexPage()->count(), written.size()) << "the page lists only the files that exist";
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }
 
 TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)
