@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::array<const char*, kMainCardCount> kCardNames = {
-    "settingsCard", "setupCard", "waitCard", "testCard", "galleryCard",
+    "settingsCard", "setupCard",  "waitCard",     "testCard",   "galleryCard",
     "helpCard",     "errorsCard", "progressCard", "splashCard",
 };
 

@@ -41,9 +41,21 @@ ThumbViewActions::ThumbViewActions(QObject* owner)
 
 QList<QAction*> ThumbViewActions::all() const
 {
-    return {exitAct, LeftRotateAct, RightRotateAct, extractThumbAct, CreatePDFfromSelected,
-            addToReportAct, searchInReportsAct, ActualSizeAct, BestFitAct, zoomInAct, zoomOutAct,
-            prevAct, nextAct, slideShowOnAct, slideShowOffAct};
+    return {exitAct,
+            LeftRotateAct,
+            RightRotateAct,
+            extractThumbAct,
+            CreatePDFfromSelected,
+            addToReportAct,
+            searchInReportsAct,
+            ActualSizeAct,
+            BestFitAct,
+            zoomInAct,
+            zoomOutAct,
+            prevAct,
+            nextAct,
+            slideShowOnAct,
+            slideShowOffAct};
 }
 
 void ThumbViewActions::applyLanguage(const StringTable& t)
