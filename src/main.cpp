@@ -62,13 +62,15 @@ int main(int argc, char** argv)
                        commandLineNames(argc, argv), {}, {}, {}});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
+        window.attachOptionsWindow(options);
         // Third: the file locator, over the main window, with the options window's masks and errors cards.
         MainWindowLocatorHost locatorHost(window, system);
         OptionsWindowLocatorOptions locatorOptions(options);
         TfileLocator1 locator(locatorHost, locatorOptions, &window);
         attachFileLocator(window, locator);
         // The report window comes fourth and its data module fifth; neither opens the store yet.
-        TReporter1 reporter({window, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }});
+        TReporter1 reporter(
+            {window, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }, &options});
         Reporter1 = &reporter;
         DM1 = &reporter.createDataModule();
         connectReportWindow(window, reporter);

@@ -289,8 +289,8 @@ void TReporter1::setFieldSizes(int reportName, int reportComment)
     ReportTitleEdit->setMaxLength(reportName);
     ReportTitleProgressBar->setMaximum(reportName);
     ReportCommentMemoProgressBar->setMaximum(reportComment);
-    if (popupInfo1)
-        popupInfo1->setPdfTextLimits(reportName, reportComment);
+    if (seams_.options)
+        seams_.options->setPdfTextLimits(reportName, reportComment);
 }
 
 void TReporter1::setContentCommentSize(int size)

@@ -32,6 +32,7 @@ class QWidget;
 class RecordsetModel;
 class ReportGallery;
 class TForm1;
+class TpopupInfo1;
 class TthumbView1;
 
 namespace platform {
@@ -46,6 +47,7 @@ struct ReporterSeams {
     platform::Dialogs& dialogs;
     const platform::SystemInfo& system;
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
+    TpopupInfo1* options = nullptr;                  // the options window; null: its commands do nothing
 };
 
 // The report window: the reports, the thumbnails stored in the selected one (a grid and a paged

@@ -17,16 +17,16 @@ void TReporter1::ActionCSVExportfromReportExecute()
         return;
     update();
     platform::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content) || !popupInfo1)
+    if (!holdsRows(content) || !seams_.options)
         return;
-    popupInfo1->showCsvExport(content.fields());
-    if (popupInfo1->exec() != QDialog::Accepted)
+    seams_.options->showCsvExport(content.fields());
+    if (seams_.options->exec() != QDialog::Accepted)
         return;
     csv_export::CsvOptions options;
-    options.columns = popupInfo1->csvColumns();
+    options.columns = seams_.options->csvColumns();
     if (options.columns.isEmpty())
         return;
-    options.byteOrderMark = popupInfo1->csvByteOrderMark();
+    options.byteOrderMark = seams_.options->csvByteOrderMark();
     ReportRows rows = reportRowsOf(store());
     csv_export::CreateCSVExportFileFromReport(*folder, rows, options, {main.strings(), seams_.dialogs, main.log()},
                                               exportProgress());

@@ -57,9 +57,9 @@ void TReporter1::ActionCreatePDFfromReportExecute()
     progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
     ReportRows rows = reportRowsOf(store());
     main.makeRowsPdf(rows, exportProgress());
-    if (popupInfo1 && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
-        popupInfo1->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
-        popupInfo1->exec();
+    if (seams_.options && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
+        seams_.options->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
+        seams_.options->exec();
     }
 }
 

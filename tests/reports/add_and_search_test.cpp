@@ -89,6 +89,7 @@ struct AddAndSearch : ::testing::Test {
         SKIP_WITHOUT_REAL_FIXTURES();
         h.main.seedSettings();
         options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
+        h.options = options.get();
         r = &h.make();
         connectReportWindow(*h.main.window, *r);
     }
@@ -106,7 +107,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     ASSERT_TRUE(w().openCacheFile(realSet(), false));
     const int count = w().thumbList().count();
     ASSERT_GE(count, 4);
-    ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
+    ASSERT_TRUE(w().isCardActive(MainCard::gallery));
     // What the main window's extraction writes for every item; the ticked ones have bytes of their own.
     const QString out = h.folders.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -301,7 +302,7 @@ TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesTh
     platform::saveRecordset(report_store::fileInfoFields(), {}, previous + report_store::fileInfoFileName());
 
     TForm1& w = *h.main.window;
-    w.setActiveCard(QStringLiteral("galleryCard"));
+    w.setActiveCard(MainCard::gallery);
     QStringList cardsWhileCounting;
     QList<int> overall;
     ProgressCard& card = w.progressCard();

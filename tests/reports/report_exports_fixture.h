@@ -22,6 +22,7 @@ struct ReportExports : ::testing::Test {
     {
         options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
         script = std::make_unique<PopupScript>(*options);
+        h.options = options.get();
         h.activated();
         out = outFolder(QStringLiteral("out"));
     }

@@ -447,8 +447,8 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     h.inThumbView = [](TthumbView1& view) {
         view.nextActExecute();
         view.nextActExecute();
-        view.extractThumbAct->trigger();
-        view.CreatePDFfromSelected->trigger();
+        view.actions().extractThumbAct->trigger();
+        view.actions().CreatePDFfromSelected->trigger();
         view.prevActExecute();
     };
     ASSERT_TRUE(select(h, 1));

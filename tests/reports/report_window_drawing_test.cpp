@@ -195,9 +195,9 @@ TEST(ReportWindowDrawing, TheSingleViewOpensOnThePictureAsTheGalleryTurnedIt)
 
     QList<QImage> shown;
     h.inThumbView = [&](TthumbView1& view) {
-        shown << view.thumbImage->picture();
+        shown << view.thumbImage()->picture();
         view.nextActExecute(); // a thumbnail the gallery did not turn
-        shown << view.thumbImage->picture();
+        shown << view.thumbImage()->picture();
     };
     r.RepImageDblClick();
     ASSERT_EQ(shown.size(), 2);

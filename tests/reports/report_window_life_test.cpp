@@ -65,6 +65,7 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
 {
     ReporterHarness h;
     TpopupInfo1 options({h.main.window->strings(), h.system, {}});
+    h.options = &options;
     TReporter1& r = h.activated();
     QStringList files = QDir(h.storeFolder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"content1.zub", "fileinfo.zub", "reports.zub", "servicer.zub", "thumbs1.zub"}));

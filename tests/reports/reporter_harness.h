@@ -11,6 +11,7 @@
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbView.h"
+#include "ui/options/popupInfo1.h"
 #include "ui/window_harness.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ struct ReporterHarness {
     QString appData = folders.filePath(QStringLiteral("appdata")) + QLatin1Char('/');
     QString temp = folders.filePath(QStringLiteral("temp")) + QLatin1Char('/');
     std::unique_ptr<TReporter1> reporter;
+    TpopupInfo1* options = nullptr; // the options window a test made, handed to both windows
     int beeps = 0;
     QList<int> viewStarts;                          // the Id each single-thumbnail window started on
     std::function<void(TthumbView1&)> inThumbView; // what the user does in it
@@ -54,7 +56,10 @@ struct ReporterHarness {
                                                                   if (kind == platform::FolderKind::temporary)
                                                                       return temp;
                                                                   return QString();
-                                                              }});
+                                                              },
+                                                              options});
+        if (options)
+            main.window->attachOptionsWindow(*options);
         reporter->beep = [this] { ++beeps; };
         // The single-thumbnail window is not run modally: the test acts as the user in it.
         reporter->runThumbView = [this](TthumbView1& view) {

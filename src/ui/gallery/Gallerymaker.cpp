@@ -105,7 +105,6 @@ void TGalleryPage::buildCells()
 
 void TGalleryPage::buildCell(int index)
 {
-    const QString number = indexText(index);
     Cell& cell = cells_.emplace_back();
     const CellFrame frame = buildCellFrame(gridPanel_, index, layout_.cols,
                                            {panelPrefix, panelHeaderPrefix, imgCheckPrefix, labelHeaderPrefix, imgPrefix},
@@ -140,7 +139,7 @@ void TGalleryPage::buildCell(int index)
         frame.middle->addWidget(cell.rightGroup);
     }
     if (layout_.showFooterBar) {
-        cell.footer = buildFooter(index, frame.panel);
+        cell.footer = buildFooter(index, frame.panel, cell.fitButton);
         frame.column->addWidget(cell.footer);
     }
 
@@ -150,14 +149,9 @@ void TGalleryPage::buildCell(int index)
             [this, index](const QPoint& at) { emit pictureMenuRequested(index, at); });
     if (context_ == GalleryContext::Report)
         connect(picture, &CellPicture::doubleClicked, this, [this, index] { emit pictureDoubleClicked(index); });
-
-    if (cell.footer) {
-        cell.fitButton = cell.footer->findChild<QToolButton*>(
-            toolBtnPrefix + number + QLatin1Char('_') + QString::number(fitButtonNumber));
-    }
 }
 
-QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
+QFrame* TGalleryPage::buildFooter(int index, QWidget* parent, QPointer<QToolButton>& fitButton)
 {
     const QString number = indexText(index);
     // A plain row rather than a tool bar: a narrow cell clips its last buttons instead of folding
@@ -189,8 +183,11 @@ QFrame* TGalleryPage::buildFooter(int index, QWidget* parent)
             continue;
         }
         const GalleryCommand command = context_ == GalleryContext::Main ? button.main : button.report;
-        QToolButton* tool = commandButton(footer, index, command, button.number == fitButtonNumber);
+        const bool fit = button.number == fitButtonNumber;
+        QToolButton* tool = commandButton(footer, index, command, fit);
         tool->setObjectName(name);
+        if (fit)
+            fitButton = tool;
         row->addWidget(tool);
     }
     row->addStretch(1);

@@ -138,7 +138,8 @@ private:
     void rebuildGalleryGrid();
     void buildCells();
     void buildCell(int index);
-    QFrame* buildFooter(int index, QWidget* parent);
+    // The footer's buttons; its fit button goes to `fitButton`.
+    QFrame* buildFooter(int index, QWidget* parent, QPointer<QToolButton>& fitButton);
     QFrame* buildRightGroup(int index, QWidget* parent);
     QToolButton* commandButton(QWidget* parent, int index, GalleryCommand command, bool isFitToggle);
     void captionButton(QToolButton* button, GalleryCommand command) const;

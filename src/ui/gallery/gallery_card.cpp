@@ -133,6 +133,7 @@ void GalleryCard::buildActions()
 void GalleryCard::buildToolBar()
 {
     auto* toolBar = new QToolBar(this);
+    toolBar_ = toolBar;
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);

@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class SortPanel;
 class StringTable;
@@ -128,6 +129,8 @@ public:
     PageBar* smallTrackBar() const { return pageBar_; }
     QLabel* pageLabel() const { return pageLabel_; }
     QLabel* fileLabel() const { return fileLabel_; }
+    // The navigation tool bar ("ToolBar1"), which the main window adds its own commands to.
+    QToolBar* navigationBar() const { return toolBar_; }
     QProgressBar* pageShowProgressBar() const { return countdown_; }
     QToolButton* pageShowToolBtn() const { return pageShowButton_; }
     QTimer& pageShowTimer() const;
@@ -178,6 +181,7 @@ private:
 
     QWidget* gridPanel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     PageBar* pageBar_ = nullptr;
     QProgressBar* countdown_ = nullptr;

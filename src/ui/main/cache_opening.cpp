@@ -132,7 +132,7 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
     }
     catMenuItems_->setCollapsed(kActionsCategory, false);
     emit listFilled();
-    setActiveCard(QStringLiteral("galleryCard"));
+    setActiveCard(MainCard::gallery);
     if (pageFocusWidget_)
         pageFocusWidget_->setFocus();
     return true;

@@ -78,12 +78,21 @@ QList<QAction*> MainActions::all() const
             ActionAddSelectedtoReport, ActionCreatePDFfromSelected};
 }
 
-QAction* MainActions::byName(const QString& name) const
+HelpPage::MainCommands MainActions::mapped() const
 {
-    for (QAction* action : all())
-        if (action->objectName() == name)
-            return action;
-    return nullptr;
+    HelpPage::MainCommands commands;
+    commands.actOpen = actOpen;
+    commands.actFileLocator = actFileLocator;
+    commands.actBruteForce = actBruteForce;
+    commands.actExit = actExit;
+    commands.galleryToolBar = {exitAct, fileInfoAct, prevPageAct, nextPageAct, pageShowOnAct, pageShowOffAct};
+    commands.checkCommands = {actCheckAll,       actUnCheckAll,       actInvertCheck,
+                              actCheckAllonPage, actUnCheckAllonPage, actInvertCheckonPage};
+    commands.actExtractChecked = actExtractChecked;
+    commands.act2PDFChecked = act2PDFChecked;
+    commands.actShowReportPage = actShowReportPage;
+    commands.actAddCheckedtoReport = actAddCheckedtoReport;
+    return commands;
 }
 
 void MainActions::applyLanguage(const StringTable& t)

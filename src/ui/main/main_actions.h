@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/settings/help_page.h"
+
 #include <QList>
 #include <QString>
 
@@ -60,7 +62,8 @@ struct MainActions {
     QAction* ActionCreatePDFfromSelected;
 
     QList<QAction*> all() const;
-    QAction* byName(const QString& name) const;
+    // The commands the help page's maps list.
+    HelpPage::MainCommands mapped() const;
     // Captions and hints from the string table; also the tags that tell the check commands apart.
     void applyLanguage(const StringTable& strings);
 };

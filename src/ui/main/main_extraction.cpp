@@ -199,7 +199,7 @@ void TForm1::ActionExtractSelectedExecute(int itemIndex)
 
 bool TForm1::startCheckedCommand()
 {
-    if (isBusy() || !isCardActive(QStringLiteral("galleryCard")) || !openCache_)
+    if (isBusy() || !isCardActive(MainCard::gallery) || !openCache_)
         return false;
     stopPageShow();
     return true;
@@ -208,7 +208,7 @@ bool TForm1::startCheckedCommand()
 BatchResult TForm1::runCheckedBatch(const std::function<std::optional<QString>()>& chooseFolder, BatchStep& step)
 {
     const ThumbListItems items(thumbList_);
-    return runBatch({items, chooseFolder, *waitCard_, busyState(), QStringLiteral("galleryCard")}, step);
+    return runBatch({items, chooseFolder, *waitCard_, busyState(), mainCardName(MainCard::gallery)}, step);
 }
 
 void TForm1::actExtractCheckedExecute()

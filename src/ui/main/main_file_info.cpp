@@ -16,8 +16,8 @@ void TForm1::setupFileInfo()
 
 void TForm1::fileInfoActExecute()
 {
-    if (!openCache_ || isBusy() || !popupInfo1)
+    if (!openCache_ || isBusy() || !options_)
         return;
-    popupInfo1->showFileInfo(openCache_->generation(), openCache_->fileInfo());
-    popupInfo1->exec();
+    options_->showFileInfo(openCache_->generation(), openCache_->fileInfo());
+    options_->exec();
 }

@@ -46,13 +46,13 @@ void TForm1::setupGallery()
         });
     gallery_ = new GalleryCard({*gallerySource_, &thumbList_, strings_, log_, seams_.dialogs,
                                 [this] { return isBusy(); },
-                                [this] { return isCardActive(QStringLiteral("galleryCard")); },
+                                [this] { return isCardActive(MainCard::gallery); },
                                 [this] { return settingsPage_->pageDelay(); }});
     gallery_->setObjectName(QStringLiteral("galleryCardContent"));
     setGalleryWidget(gallery_);
     setPageFocusWidget(gallery_->smallTrackBar());
 
-    connect(gallery_, &GalleryCard::activateRequested, this, [this] { setActiveCard(QStringLiteral("galleryCard")); });
+    connect(gallery_, &GalleryCard::activateRequested, this, [this] { setActiveCard(MainCard::gallery); });
     connect(this, &TForm1::listFilled, gallery_, [this] {
         gallery_->setLayoutSettings(galleryLayout());
         gallery_->setupGallery(openCache_ ? openCache_->fileName() : QString(),
@@ -86,10 +86,9 @@ void TForm1::setupGallery()
 
     // The navigation tool bar holds every command the help page lists for it: the source file's
     // details (resting until its window exists) and the exit.
-    if (auto* bar = gallery_->findChild<QToolBar*>(QStringLiteral("ToolBar1"))) {
-        bar->insertAction(g.prevPageAct, a.fileInfoAct);
-        bar->addAction(a.exitAct);
-    }
+    QToolBar* bar = gallery_->navigationBar();
+    bar->insertAction(g.prevPageAct, a.fileInfoAct);
+    bar->addAction(a.exitAct);
     // The help page maps the cells' pop-up menu as the gallery builds it.
     mapSources_.galleryPopupActions = [this] {
         QList<QAction*> actions;

@@ -113,15 +113,15 @@ std::optional<QString> TForm1::choosePdfFolder()
 bool TForm1::beginPdfCommand(bool databaseMode, const QString& title, const QString& subject)
 {
     // One document at a time: a command that comes while one is being made is refused.
-    if (!pdfMaker_ || pdfMaker_->documentOpen() || !popupInfo1 || !choosePdfFolder())
+    if (!pdfMaker_ || pdfMaker_->documentOpen() || !options_ || !choosePdfFolder())
         return false;
-    popupInfo1->showPdfSetup(databaseMode);
-    popupInfo1->setPdfDocumentTexts(title, subject);
+    options_->showPdfSetup(databaseMode);
+    options_->setPdfDocumentTexts(title, subject);
     // Cancelled, the folder stays the one offered next, but nothing is stored.
-    if (popupInfo1->exec() != QDialog::Accepted)
+    if (options_->exec() != QDialog::Accepted)
         return false;
     store_.write(SettingName::lastPdfDir, settings_.lastPdfDir);
-    return pdfMaker_->setUp(settings_.lastPdfDir, popupInfo1->pdfSetup());
+    return pdfMaker_->setUp(settings_.lastPdfDir, options_->pdfSetup());
 }
 
 QString TForm1::makeOneThumbnailPdf(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
@@ -210,7 +210,7 @@ void TForm1::act2PDFCheckedExecute()
     rows.describeRow = [this, &listed](platform::Recordset& row) { return itemDescription(listed.itemOf(row)); };
     ExportProgress progress;
     progress.show = [this](const QString& text, qint64 current, qint64 total) {
-        showProgress(current == total ? QStringLiteral("galleryCard") : text, current, total);
+        showProgress(current == total ? mainCardName(MainCard::gallery) : text, current, total);
     };
     makeRowsPdf(rows, progress);
     if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))

@@ -51,7 +51,7 @@ report_store::StoreSession* TForm1::startReportStore()
 
 std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& session)
 {
-    if (!popupInfo1)
+    if (!options_)
         return std::nullopt;
     QList<ReportChoice> choices;
     try {
@@ -68,10 +68,10 @@ std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& sess
                 return std::nullopt;
             return ReportChoice{id, QString(), true};
         };
-    popupInfo1->showReportChooser(choices, std::move(makeReport));
-    if (popupInfo1->exec() != QDialog::Accepted)
+    options_->showReportChooser(choices, std::move(makeReport));
+    if (options_->exec() != QDialog::Accepted)
         return std::nullopt;
-    const QList<int> ticked = popupInfo1->chosenReports();
+    const QList<int> ticked = options_->chosenReports();
     if (ticked.isEmpty())
         return std::nullopt;
     return ticked;

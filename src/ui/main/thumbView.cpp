@@ -3,11 +3,9 @@
 #include "base/string_table.h"
 #include "ui/gallery/thumbnail_source.h"
 #include "ui/gallery/gallery_picture.h"
-#include "ui/widgets/image_list.h"
 #include "ui/settings/help_page.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -34,22 +32,14 @@ constexpr int kSizesBarHeight = 40;
 constexpr int kCountdownPanelWidth = 94;
 const QSize kToolButtonSize(39, 38);
 
-QAction* newAction(QObject* owner, const char* name, int image)
-{
-    auto* action = new QAction(owner);
-    action->setObjectName(QString::fromLatin1(name));
-    setActionImage(*action, image);
-    return action;
-}
-
 } // namespace
 
-TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
-    : QDialog(owner), beep([] { QApplication::beep(); }), host_(std::move(host)), mode_(mode)
+TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner, Beeper& beeper)
+    : QDialog(owner), host_(std::move(host)), mode_(mode), beeper_(beeper), actions_(this)
 {
     setObjectName(QStringLiteral("thumbView1"));
     setWindowFlag(Qt::Tool);
-    buildActions();
+    connectActions();
     buildLayout();
     FormResize();
 
@@ -58,11 +48,11 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
         indexBound_ = host_.source.count();
         firstIndex_ = 0;
         // The report commands wait for a host that runs them; report mode hides them.
-        for (QAction* resting : {addToReportAct, searchInReportsAct})
+        for (QAction* resting : {actions_.addToReportAct, actions_.searchInReportsAct})
             resting->setEnabled(false);
         if (host_.thumbnailCommand) {
-            const std::pair<QAction*, GalleryCommand> commands[] = {{addToReportAct, GalleryCommand::AddToReport},
-                                                                     {searchInReportsAct, GalleryCommand::SearchThumbnail}};
+            const std::pair<QAction*, GalleryCommand> commands[] = {{actions_.addToReportAct, GalleryCommand::AddToReport},
+                                                                     {actions_.searchInReportsAct, GalleryCommand::SearchThumbnail}};
             for (const auto& [action, command] : commands) {
                 action->setEnabled(true);
                 connect(action, &QAction::triggered, this, [this, command = command] {
@@ -73,59 +63,42 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner)
     } else {
         startReportWalk();
         // The PDF command is offered once there is a document to make.
-        CreatePDFfromSelected->setEnabled(bool(host_.report.createPdf));
-        addToReportAct->setVisible(false);
-        searchInReportsAct->setVisible(false);
+        actions_.CreatePDFfromSelected->setEnabled(bool(host_.report.createPdf));
+        actions_.addToReportAct->setVisible(false);
+        actions_.searchInReportsAct->setVisible(false);
     }
 
     slideShowOn_ = false;
-    slideShowTimer.stop();
-    progressTimer.setInterval(kSecond);
-    connect(&slideShowTimer, &QTimer::timeout, this, &TthumbView1::slideShowTimerTimer);
-    connect(&progressTimer, &QTimer::timeout, this, &TthumbView1::progressTimerTimer);
+    slideShowTimer_.stop();
+    progressTimer_.setInterval(kSecond);
+    connect(&slideShowTimer_, &QTimer::timeout, this, &TthumbView1::slideShowTimerTimer);
+    connect(&progressTimer_, &QTimer::timeout, this, &TthumbView1::progressTimerTimer);
     applyLanguage();
     draw();
 }
 
 TthumbView1::~TthumbView1() = default;
 
-void TthumbView1::buildActions()
+void TthumbView1::connectActions()
 {
-    using namespace ImageIndex;
-    exitAct = newAction(this, "exitAct", quit);
-    LeftRotateAct = newAction(this, "LeftRotateAct", rotateLeft);
-    RightRotateAct = newAction(this, "RightRotateAct", rotateRight);
-    extractThumbAct = newAction(this, "extractThumbAct", extract);
-    CreatePDFfromSelected = newAction(this, "CreatePDFfromSelected", pdf);
-    addToReportAct = newAction(this, "addToReportAct", addToReport);
-    searchInReportsAct = newAction(this, "searchInReportsAct", search);
-    ActualSizeAct = newAction(this, "ActualSizeAct", actualSize);
-    BestFitAct = newAction(this, "BestFitAct", bestFit);
-    zoomInAct = newAction(this, "zoomInAct", zoomIn);
-    zoomOutAct = newAction(this, "zoomOutAct", zoomOut);
-    prevAct = newAction(this, "prevAct", previousPage);
-    nextAct = newAction(this, "nextAct", nextPage);
-    slideShowOnAct = newAction(this, "slideShowOnAct", pageShowOn);
-    slideShowOffAct = newAction(this, "slideShowOffAct", pageShowOff);
-
     const bool report = mode_ == ThumbViewMode::report;
-    connect(exitAct, &QAction::triggered, this, &TthumbView1::exitActExecute);
-    connect(LeftRotateAct, &QAction::triggered, this,
+    connect(actions_.exitAct, &QAction::triggered, this, &TthumbView1::exitActExecute);
+    connect(actions_.LeftRotateAct, &QAction::triggered, this,
             report ? &TthumbView1::RepLeftRotateActExecute : &TthumbView1::LeftRotateActExecute);
-    connect(RightRotateAct, &QAction::triggered, this,
+    connect(actions_.RightRotateAct, &QAction::triggered, this,
             report ? &TthumbView1::RepRightRotateActExecute : &TthumbView1::RightRotateActExecute);
-    connect(extractThumbAct, &QAction::triggered, this,
+    connect(actions_.extractThumbAct, &QAction::triggered, this,
             report ? &TthumbView1::RepextractThumbActExecute : &TthumbView1::extractThumbActExecute);
-    connect(CreatePDFfromSelected, &QAction::triggered, this,
+    connect(actions_.CreatePDFfromSelected, &QAction::triggered, this,
             report ? &TthumbView1::RepCreatePDFfromSelectedExecute : &TthumbView1::CreatePDFfromSelectedExecute);
-    connect(ActualSizeAct, &QAction::triggered, this, &TthumbView1::ActualSizeActExecute);
-    connect(BestFitAct, &QAction::triggered, this, &TthumbView1::BestFitActExecute);
-    connect(zoomInAct, &QAction::triggered, this, &TthumbView1::zoomInActExecute);
-    connect(zoomOutAct, &QAction::triggered, this, &TthumbView1::zoomOutActExecute);
-    connect(prevAct, &QAction::triggered, this, &TthumbView1::prevActExecute);
-    connect(nextAct, &QAction::triggered, this, &TthumbView1::nextActExecute);
-    connect(slideShowOnAct, &QAction::triggered, this, &TthumbView1::slideShowOnActExecute);
-    connect(slideShowOffAct, &QAction::triggered, this, &TthumbView1::slideShowOffActExecute);
+    connect(actions_.ActualSizeAct, &QAction::triggered, this, &TthumbView1::ActualSizeActExecute);
+    connect(actions_.BestFitAct, &QAction::triggered, this, &TthumbView1::BestFitActExecute);
+    connect(actions_.zoomInAct, &QAction::triggered, this, &TthumbView1::zoomInActExecute);
+    connect(actions_.zoomOutAct, &QAction::triggered, this, &TthumbView1::zoomOutActExecute);
+    connect(actions_.prevAct, &QAction::triggered, this, &TthumbView1::prevActExecute);
+    connect(actions_.nextAct, &QAction::triggered, this, &TthumbView1::nextActExecute);
+    connect(actions_.slideShowOnAct, &QAction::triggered, this, &TthumbView1::slideShowOnActExecute);
+    connect(actions_.slideShowOffAct, &QAction::triggered, this, &TthumbView1::slideShowOffActExecute);
 }
 
 void TthumbView1::buildLayout()
@@ -134,131 +107,131 @@ void TthumbView1::buildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(kTopPanelHeight);
-    auto* top = new QHBoxLayout(Panel1);
+    Panel1_ = new QWidget(this);
+    Panel1_->setObjectName(QStringLiteral("Panel1"));
+    Panel1_->setFixedHeight(kTopPanelHeight);
+    auto* top = new QHBoxLayout(Panel1_);
     top->setContentsMargins(0, 0, 0, 0);
-    viewToolBar = new QToolBar(Panel1);
-    viewToolBar->setObjectName(QStringLiteral("viewToolBar"));
-    viewToolBar->setIconSize(QSize(24, 24));
+    viewToolBar_ = new QToolBar(Panel1_);
+    viewToolBar_->setObjectName(QStringLiteral("viewToolBar"));
+    viewToolBar_->setIconSize(QSize(24, 24));
     const auto addButton = [this](QAction* action) {
-        viewToolBar->addAction(action);
-        if (QWidget* button = viewToolBar->widgetForAction(action))
+        viewToolBar_->addAction(action);
+        if (QWidget* button = viewToolBar_->widgetForAction(action))
             button->setFixedSize(kToolButtonSize);
     };
-    for (QAction* action : {exitAct, LeftRotateAct, RightRotateAct, extractThumbAct, CreatePDFfromSelected,
-                            addToReportAct, searchInReportsAct})
+    for (QAction* action : {actions_.exitAct, actions_.LeftRotateAct, actions_.RightRotateAct, actions_.extractThumbAct, actions_.CreatePDFfromSelected,
+                            actions_.addToReportAct, actions_.searchInReportsAct})
         addButton(action);
-    actualBestToolBtn = new QToolButton(viewToolBar);
-    actualBestToolBtn->setObjectName(QStringLiteral("actualBestToolBtn"));
-    actualBestToolBtn->setFixedSize(kToolButtonSize);
-    actualBestToolBtn->setDefaultAction(ActualSizeAct);
-    viewToolBar->addWidget(actualBestToolBtn);
-    for (QAction* action : {zoomInAct, zoomOutAct, prevAct, nextAct})
+    actualBestToolBtn_ = new QToolButton(viewToolBar_);
+    actualBestToolBtn_->setObjectName(QStringLiteral("actualBestToolBtn"));
+    actualBestToolBtn_->setFixedSize(kToolButtonSize);
+    actualBestToolBtn_->setDefaultAction(actions_.ActualSizeAct);
+    viewToolBar_->addWidget(actualBestToolBtn_);
+    for (QAction* action : {actions_.zoomInAct, actions_.zoomOutAct, actions_.prevAct, actions_.nextAct})
         addButton(action);
-    auto* countdownPanel = new QWidget(viewToolBar);
+    auto* countdownPanel = new QWidget(viewToolBar_);
     countdownPanel->setFixedWidth(kCountdownPanelWidth);
     auto* countdownLayout = new QHBoxLayout(countdownPanel);
     countdownLayout->setContentsMargins(4, 8, 4, 8);
-    slideShowProgressBar = new QProgressBar(countdownPanel);
-    slideShowProgressBar->setObjectName(QStringLiteral("slideShowProgressBar"));
-    slideShowProgressBar->setTextVisible(false);
-    slideShowProgressBar->setRange(0, 1);
-    slideShowProgressBar->setValue(0);
-    countdownLayout->addWidget(slideShowProgressBar);
-    viewToolBar->addWidget(countdownPanel);
-    slideShowToolBtn = new QToolButton(viewToolBar);
-    slideShowToolBtn->setObjectName(QStringLiteral("slideShowToolBtn"));
-    slideShowToolBtn->setFixedSize(kToolButtonSize);
-    slideShowToolBtn->setDefaultAction(slideShowOnAct);
-    viewToolBar->addWidget(slideShowToolBtn);
-    top->addWidget(viewToolBar, 1);
+    slideShowProgressBar_ = new QProgressBar(countdownPanel);
+    slideShowProgressBar_->setObjectName(QStringLiteral("slideShowProgressBar"));
+    slideShowProgressBar_->setTextVisible(false);
+    slideShowProgressBar_->setRange(0, 1);
+    slideShowProgressBar_->setValue(0);
+    countdownLayout->addWidget(slideShowProgressBar_);
+    viewToolBar_->addWidget(countdownPanel);
+    slideShowToolBtn_ = new QToolButton(viewToolBar_);
+    slideShowToolBtn_->setObjectName(QStringLiteral("slideShowToolBtn"));
+    slideShowToolBtn_->setFixedSize(kToolButtonSize);
+    slideShowToolBtn_->setDefaultAction(actions_.slideShowOnAct);
+    viewToolBar_->addWidget(slideShowToolBtn_);
+    top->addWidget(viewToolBar_, 1);
 
-    brandImage = new QLabel(Panel1);
-    brandImage->setObjectName(QStringLiteral("brandImage"));
-    brandImage->setFixedWidth(brandPanelWidth);
-    brandImage->setAlignment(Qt::AlignCenter);
-    brandImage->setCursor(Qt::PointingHandCursor);
-    QFont brandFont = brandImage->font();
+    brandImage_ = new QLabel(Panel1_);
+    brandImage_->setObjectName(QStringLiteral("brandImage"));
+    brandImage_->setFixedWidth(brandPanelWidth);
+    brandImage_->setAlignment(Qt::AlignCenter);
+    brandImage_->setCursor(Qt::PointingHandCursor);
+    QFont brandFont = brandImage_->font();
     brandFont.setBold(true);
     brandFont.setItalic(true);
     brandFont.setPixelSize(20);
-    brandImage->setFont(brandFont);
-    brandImage->installEventFilter(this);
-    top->addWidget(brandImage);
-    column->addWidget(Panel1);
+    brandImage_->setFont(brandFont);
+    brandImage_->installEventFilter(this);
+    top->addWidget(brandImage_);
+    column->addWidget(Panel1_);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
+    Splitter1_ = new QSplitter(Qt::Horizontal, this);
+    Splitter1_->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1_->setChildrenCollapsible(false);
 
-    Panel4 = new QWidget(Splitter1);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto* left = new QVBoxLayout(Panel4);
+    Panel4_ = new QWidget(Splitter1_);
+    Panel4_->setObjectName(QStringLiteral("Panel4"));
+    auto* left = new QVBoxLayout(Panel4_);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    ToolBar1 = new QToolBar(Panel4);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(kSizesBarHeight);
-    sizesRadioGroup = new QGroupBox(ToolBar1);
-    sizesRadioGroup->setObjectName(QStringLiteral("sizesRadioGroup"));
-    QFont bold = sizesRadioGroup->font();
+    ToolBar1_ = new QToolBar(Panel4_);
+    ToolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1_->setFixedHeight(kSizesBarHeight);
+    sizesRadioGroup_ = new QGroupBox(ToolBar1_);
+    sizesRadioGroup_->setObjectName(QStringLiteral("sizesRadioGroup"));
+    QFont bold = sizesRadioGroup_->font();
     bold.setBold(true);
-    sizesRadioGroup->setFont(bold);
-    auto* sizesLayout = new QHBoxLayout(sizesRadioGroup);
+    sizesRadioGroup_->setFont(bold);
+    auto* sizesLayout = new QHBoxLayout(sizesRadioGroup_);
     sizesLayout->setContentsMargins(6, 0, 6, 0);
     sizesButtons_ = new QButtonGroup(this);
     connect(sizesButtons_, &QButtonGroup::idClicked, this, [this](int) {
         if (sizesClickAttached_)
             sizesRadioGroupClick();
     });
-    sizesChooserAct_ = ToolBar1->addWidget(sizesRadioGroup);
+    sizesChooserAct_ = ToolBar1_->addWidget(sizesRadioGroup_);
     sizesChooserAct_->setVisible(false);
-    left->addWidget(ToolBar1);
+    left->addWidget(ToolBar1_);
 
-    thumbImagePanel = new QWidget(Panel4);
-    thumbImagePanel->setObjectName(QStringLiteral("thumbImagePanel"));
-    auto* imageLayout = new QVBoxLayout(thumbImagePanel);
+    thumbImagePanel_ = new QWidget(Panel4_);
+    thumbImagePanel_->setObjectName(QStringLiteral("thumbImagePanel"));
+    auto* imageLayout = new QVBoxLayout(thumbImagePanel_);
     imageLayout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QWidget(thumbImagePanel);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    imageLayout->addWidget(ScrollBox1);
-    thumbImage = new CellPicture(ScrollBox1);
-    thumbImage->setObjectName(QStringLiteral("thumbImage"));
-    thumbImage->setStretch(true);
-    thumbImage->setCentered(true);
-    thumbImage->setMouseTracking(true);
-    thumbImage->installEventFilter(this);
-    left->addWidget(thumbImagePanel, 1);
+    ScrollBox1_ = new QWidget(thumbImagePanel_);
+    ScrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
+    imageLayout->addWidget(ScrollBox1_);
+    thumbImage_ = new CellPicture(ScrollBox1_);
+    thumbImage_->setObjectName(QStringLiteral("thumbImage"));
+    thumbImage_->setStretch(true);
+    thumbImage_->setCentered(true);
+    thumbImage_->setMouseTracking(true);
+    thumbImage_->installEventFilter(this);
+    left->addWidget(thumbImagePanel_, 1);
 
-    Panel3 = new QWidget(Splitter1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* right = new QVBoxLayout(Panel3);
+    Panel3_ = new QWidget(Splitter1_);
+    Panel3_->setObjectName(QStringLiteral("Panel3"));
+    auto* right = new QVBoxLayout(Panel3_);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    thumbTreeCaptionPanel = new QLabel(Panel3);
-    thumbTreeCaptionPanel->setObjectName(QStringLiteral("thumbTreeCaptionPanel"));
-    thumbTreeCaptionPanel->setFixedHeight(kTopPanelHeight);
-    thumbTreeCaptionPanel->setAlignment(Qt::AlignCenter);
-    QFont captionFont = thumbTreeCaptionPanel->font();
+    thumbTreeCaptionPanel_ = new QLabel(Panel3_);
+    thumbTreeCaptionPanel_->setObjectName(QStringLiteral("thumbTreeCaptionPanel"));
+    thumbTreeCaptionPanel_->setFixedHeight(kTopPanelHeight);
+    thumbTreeCaptionPanel_->setAlignment(Qt::AlignCenter);
+    QFont captionFont = thumbTreeCaptionPanel_->font();
     captionFont.setBold(true);
     captionFont.setPixelSize(15);
-    thumbTreeCaptionPanel->setFont(captionFont);
-    right->addWidget(thumbTreeCaptionPanel);
-    ThumbDetailsTreeView = new QTreeWidget(Panel3);
-    ThumbDetailsTreeView->setObjectName(QStringLiteral("ThumbDetailsTreeView"));
-    ThumbDetailsTreeView->setHeaderHidden(true);
-    QFont treeFont = ThumbDetailsTreeView->font();
+    thumbTreeCaptionPanel_->setFont(captionFont);
+    right->addWidget(thumbTreeCaptionPanel_);
+    ThumbDetailsTreeView_ = new QTreeWidget(Panel3_);
+    ThumbDetailsTreeView_->setObjectName(QStringLiteral("ThumbDetailsTreeView"));
+    ThumbDetailsTreeView_->setHeaderHidden(true);
+    QFont treeFont = ThumbDetailsTreeView_->font();
     treeFont.setPixelSize(13);
-    ThumbDetailsTreeView->setFont(treeFont);
-    right->addWidget(ThumbDetailsTreeView, 1);
+    ThumbDetailsTreeView_->setFont(treeFont);
+    right->addWidget(ThumbDetailsTreeView_, 1);
 
-    Splitter1->addWidget(Panel4);
-    Splitter1->addWidget(Panel3);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    column->addWidget(Splitter1, 1);
+    Splitter1_->addWidget(Panel4_);
+    Splitter1_->addWidget(Panel3_);
+    Splitter1_->setStretchFactor(0, 1);
+    Splitter1_->setStretchFactor(1, 0);
+    column->addWidget(Splitter1_, 1);
 
     // The window's keys and wheel come before those of its controls.
     for (QWidget* child : findChildren<QWidget*>())
@@ -271,37 +244,26 @@ void TthumbView1::FormResize()
     const QRect frame = owner.adjusted(kOwnerInset, kOwnerInset, -kOwnerInset, -kOwnerInset);
     setGeometry(frame);
     setFixedSize(frame.size());
-    Splitter1->setSizes({std::max(1, frame.width() - treePanelWidth), treePanelWidth});
+    Splitter1_->setSizes({std::max(1, frame.width() - treePanelWidth), treePanelWidth});
 }
 
 void TthumbView1::applyLanguage()
 {
     const StringTable& t = host_.strings;
-    const std::pair<QAction*, int> hints[] = {
-        {exitAct, Text::Close},         {LeftRotateAct, Text::RotateLeft},      {RightRotateAct, Text::RotateRight},     {extractThumbAct, Text::ExtractCurrentThumbnail},
-        {CreatePDFfromSelected, Text::ExtractCurrentThumbnailIntoPDFFile}, {addToReportAct, Text::AddCurrentThumbnailToCustomDatabase}, {searchInReportsAct, Text::SearchCurrentThumbnailInAllCustom}, {ActualSizeAct, Text::ActualSize},
-        {BestFitAct, Text::BestFit},       {zoomInAct, Text::ZoomIn},         {zoomOutAct, Text::ZoomOut},        {prevAct, Text::PreviousThumbnail},
-        {nextAct, Text::NextThumbnail},         {slideShowOnAct, Text::ThumbnailShowStart},    {slideShowOffAct, Text::ThumbnailShowStop},
-    };
-    for (const auto& [action, number] : hints) {
-        action->setText(t.S(number));
-        action->setToolTip(t.S(number));
-    }
-    sizesRadioGroup->setTitle(t.S(Text::MaximumSizesAvailable));
-    thumbTreeCaptionPanel->setText(t.S(Text::ThumbnailDetails));
-    thumbImage->setToolTip(t.S(Text::CtrlWheelZoomHoldLeftClick));
-    brandImage->setText(t.S(Text::Pellucid));
+    actions_.applyLanguage(t);
+    sizesRadioGroup_->setTitle(t.S(Text::MaximumSizesAvailable));
+    thumbTreeCaptionPanel_->setText(t.S(Text::ThumbnailDetails));
+    thumbImage_->setToolTip(t.S(Text::CtrlWheelZoomHoldLeftClick));
+    brandImage_->setText(t.S(Text::Pellucid));
 }
 
 ThumbViewMapTexts TthumbView1::mapTexts() const
 {
     ThumbViewMapTexts texts;
-    texts.actions = {exitAct, LeftRotateAct, RightRotateAct, extractThumbAct, CreatePDFfromSelected,
-                     addToReportAct, searchInReportsAct, ActualSizeAct, BestFitAct, zoomInAct, zoomOutAct,
-                     prevAct, nextAct, slideShowOnAct, slideShowOffAct};
-    texts.sizesCaption = sizesRadioGroup->title();
-    texts.imageHint = thumbImage->toolTip();
-    texts.treeCaption = thumbTreeCaptionPanel->text();
+    texts.actions = actions_.all();
+    texts.sizesCaption = sizesRadioGroup_->title();
+    texts.imageHint = thumbImage_->toolTip();
+    texts.treeCaption = thumbTreeCaptionPanel_->text();
     return texts;
 }
 
@@ -330,54 +292,54 @@ void TthumbView1::FormActivate()
     const QSize client = panelClientSize();
     limits_ = ZoomLimits::forPanel(client);
     const QSize box = boxSize();
-    overhangY_ = std::max(0, thumbImage->height() - box.height());
-    overhangX_ = std::max(0, thumbImage->width() - box.width());
+    overhangY_ = std::max(0, thumbImage_->height() - box.height());
+    overhangX_ = std::max(0, thumbImage_->width() - box.width());
     placeImage();
 }
 
 QSize TthumbView1::panelClientSize() const
 {
-    return thumbImagePanel->contentsRect().size();
+    return thumbImagePanel_->contentsRect().size();
 }
 
 QSize TthumbView1::boxSize() const
 {
-    return ScrollBox1->size();
+    return ScrollBox1_->size();
 }
 
 bool TthumbView1::bestFitMode() const
 {
-    return actualBestToolBtn->defaultAction() == ActualSizeAct;
+    return actualBestToolBtn_->defaultAction() == actions_.ActualSizeAct;
 }
 
 void TthumbView1::placeImage()
 {
     if (bestFitMode()) {
         const QSize client = panelClientSize();
-        thumbImage->setGeometry(1, 1, client.width(), client.height());
+        thumbImage_->setGeometry(1, 1, client.width(), client.height());
         return;
     }
-    const QSize picture = thumbImage->picture().size();
+    const QSize picture = thumbImage_->picture().size();
     const QSize box = boxSize();
     // Without a picture the box keeps its whole size, for the text that says so.
-    if (!thumbImage->hasPicture()) {
-        thumbImage->setGeometry(0, 0, box.width(), box.height());
+    if (!thumbImage_->hasPicture()) {
+        thumbImage_->setGeometry(0, 0, box.width(), box.height());
         return;
     }
     const int width = std::max(0, picture.width());
     const int height = std::max(0, picture.height());
-    thumbImage->setGeometry((box.width() - width) / 2, (box.height() - height) / 2, width, height);
+    thumbImage_->setGeometry((box.width() - width) / 2, (box.height() - height) / 2, width, height);
 }
 
 void TthumbView1::ActualSizeActExecute()
 {
-    actualBestToolBtn->setDefaultAction(BestFitAct);
+    actualBestToolBtn_->setDefaultAction(actions_.BestFitAct);
     placeImage();
 }
 
 void TthumbView1::BestFitActExecute()
 {
-    actualBestToolBtn->setDefaultAction(ActualSizeAct);
+    actualBestToolBtn_->setDefaultAction(actions_.ActualSizeAct);
     placeImage();
 }
 
@@ -392,16 +354,16 @@ void TthumbView1::draw()
 void TthumbView1::step(int next)
 {
     if (slideShowOn_) {
-        slideShowTimer.stop();
-        progressTimer.stop();
-        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
+        slideShowTimer_.stop();
+        progressTimer_.stop();
+        slideShowProgressBar_->setValue(slideShowProgressBar_->maximum());
     }
     currentIndex_ = next;
     draw();
     if (slideShowOn_) {
-        slideShowProgressBar->setValue(0);
-        slideShowTimer.start();
-        progressTimer.start();
+        slideShowProgressBar_->setValue(0);
+        slideShowTimer_.start();
+        progressTimer_.start();
     }
 }
 
@@ -423,21 +385,21 @@ void TthumbView1::prevActExecute()
 
 void TthumbView1::zoomBy(int n)
 {
-    const ZoomResult result = zoomBounds(thumbImage->geometry(), n, limits_, boxSize());
+    const ZoomResult result = zoomBounds(thumbImage_->geometry(), n, limits_, boxSize());
     switch (result.outcome) {
     case ZoomOutcome::tooLarge:
-        beep();
-        zoomInAct->setEnabled(false);
+        beeper_.beep();
+        actions_.zoomInAct->setEnabled(false);
         return;
     case ZoomOutcome::tooSmall:
-        zoomInAct->setEnabled(true);
-        beep();
-        zoomOutAct->setEnabled(false);
+        actions_.zoomInAct->setEnabled(true);
+        beeper_.beep();
+        actions_.zoomOutAct->setEnabled(false);
         return;
     case ZoomOutcome::zoomed:
-        zoomInAct->setEnabled(true);
-        zoomOutAct->setEnabled(true);
-        thumbImage->setGeometry(result.bounds);
+        actions_.zoomInAct->setEnabled(true);
+        actions_.zoomOutAct->setEnabled(true);
+        thumbImage_->setGeometry(result.bounds);
         return;
     }
 }
@@ -463,7 +425,7 @@ bool TthumbView1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         zoomBy(zoomFactor);
         return true;
     case Qt::Key_Space:
-        if (QAction* action = slideShowToolBtn->defaultAction())
+        if (QAction* action = slideShowToolBtn_->defaultAction())
             action->trigger();
         return true;
     default:
@@ -481,23 +443,23 @@ void TthumbView1::FormMouseWheel(int delta, Qt::KeyboardModifiers modifiers)
 void TthumbView1::thumbImageMouseDown()
 {
     dragging_ = true;
-    thumbImage->setCursor(Qt::SizeAllCursor);
+    thumbImage_->setCursor(Qt::SizeAllCursor);
 }
 
 void TthumbView1::thumbImageMouseUp()
 {
     dragging_ = false;
-    thumbImage->unsetCursor();
+    thumbImage_->unsetCursor();
 }
 
 void TthumbView1::thumbImageMouseMove(QPoint at)
 {
     if (dragging_) {
         const QSize box = boxSize();
-        const QRect bounds = thumbImage->geometry();
+        const QRect bounds = thumbImage_->geometry();
         const int top = dragPosition(bounds.top(), bounds.height(), at.y() - lastMouseY_, box.height(), overhangY_);
         const int left = dragPosition(bounds.left(), bounds.width(), at.x() - lastMouseX_, box.width(), overhangX_);
-        thumbImage->move(left, top);
+        thumbImage_->move(left, top);
     }
     lastMouseX_ = at.x();
     lastMouseY_ = at.y();
@@ -506,22 +468,22 @@ void TthumbView1::thumbImageMouseMove(QPoint at)
 void TthumbView1::slideShowOnActExecute()
 {
     const int delay = std::max(1, host_.slideDelay ? host_.slideDelay() : 5);
-    slideShowTimer.setInterval(delay * kSecond);
-    slideShowProgressBar->setRange(0, delay);
-    slideShowProgressBar->setValue(0);
+    slideShowTimer_.setInterval(delay * kSecond);
+    slideShowProgressBar_->setRange(0, delay);
+    slideShowProgressBar_->setValue(0);
     slideShowOn_ = true;
-    slideShowTimer.start();
-    progressTimer.start();
-    slideShowToolBtn->setDefaultAction(slideShowOffAct);
+    slideShowTimer_.start();
+    progressTimer_.start();
+    slideShowToolBtn_->setDefaultAction(actions_.slideShowOffAct);
 }
 
 void TthumbView1::slideShowOffActExecute()
 {
     slideShowOn_ = false;
-    slideShowTimer.stop();
-    progressTimer.stop();
-    slideShowProgressBar->setValue(0);
-    slideShowToolBtn->setDefaultAction(slideShowOnAct);
+    slideShowTimer_.stop();
+    progressTimer_.stop();
+    slideShowProgressBar_->setValue(0);
+    slideShowToolBtn_->setDefaultAction(actions_.slideShowOnAct);
 }
 
 void TthumbView1::slideShowTimerTimer()
@@ -531,9 +493,9 @@ void TthumbView1::slideShowTimerTimer()
 
 void TthumbView1::progressTimerTimer()
 {
-    const int maximum = slideShowProgressBar->maximum();
-    slideShowProgressBar->setValue(std::min(slideShowProgressBar->value() + 1, maximum));
-    slideShowProgressBar->setToolTip(QString::number(maximum - slideShowProgressBar->value()));
+    const int maximum = slideShowProgressBar_->maximum();
+    slideShowProgressBar_->setValue(std::min(slideShowProgressBar_->value() + 1, maximum));
+    slideShowProgressBar_->setToolTip(QString::number(maximum - slideShowProgressBar_->value()));
 }
 
 void TthumbView1::exitActExecute()
@@ -553,17 +515,17 @@ void TthumbView1::closeEvent(QCloseEvent* event)
 void TthumbView1::LeftRotateActExecute()
 {
     // Only the picture shown turns; the item keeps its stored rotation.
-    thumbImage->turn(1);
+    thumbImage_->turn(1);
 }
 
 void TthumbView1::RightRotateActExecute()
 {
-    thumbImage->turn(-1);
+    thumbImage_->turn(-1);
 }
 
 bool TthumbView1::pictureEmpty() const
 {
-    const QSize size = thumbImage->picture().size();
+    const QSize size = thumbImage_->picture().size();
     return std::max(0, size.width()) + std::max(0, size.height()) == 0;
 }
 
@@ -601,8 +563,8 @@ void TthumbView1::brandImageClick()
 
 void TthumbView1::ToolBar1Resize()
 {
-    const int height = ToolBar1->contentsRect().height() - 8;
-    sizesRadioGroup->setFixedHeight(std::max(0, height));
+    const int height = ToolBar1_->contentsRect().height() - 8;
+    sizesRadioGroup_->setFixedHeight(std::max(0, height));
 }
 
 void TthumbView1::sizesRadioGroupClick()
@@ -634,21 +596,21 @@ bool TthumbView1::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (watched == thumbImage)
+        if (watched == thumbImage_)
             thumbImageMouseDown();
-        else if (watched == brandImage)
+        else if (watched == brandImage_)
             brandImageClick();
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == thumbImage)
+        if (watched == thumbImage_)
             thumbImageMouseUp();
         break;
     case QEvent::MouseMove:
-        if (watched == thumbImage)
+        if (watched == thumbImage_)
             thumbImageMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::Resize:
-        if (watched == ToolBar1)
+        if (watched == ToolBar1_)
             ToolBar1Resize();
         break;
     default:

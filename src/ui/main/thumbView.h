@@ -2,6 +2,8 @@
 
 #include "ui/gallery/gallery_commands.h"
 #include "platform/recordset.h"
+#include "ui/main/system_beep.h"
+#include "ui/main/thumb_view_actions.h"
 #include "ui/main/thumbView_zoom.h"
 
 #include <QDialog>
@@ -90,7 +92,8 @@ struct ThumbViewHost {
 class TthumbView1 : public QDialog {
     Q_OBJECT
 public:
-    TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner = nullptr);
+    // `beeper` sounds at a zoom limit.
+    TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner = nullptr, Beeper& beeper = systemBeeper());
     ~TthumbView1() override;
 
     // Hints of the actions, captions of the chooser and the tree, hint of the picture. Every activation.
@@ -163,47 +166,24 @@ public:
     QStringList sizesItems() const;
     bool sizesClickAttached() const { return sizesClickAttached_; }
 
-    // The system beep at a zoom limit; tests count it.
-    std::function<void()> beep;
-
     static constexpr int zoomFactor = 10; // zoom steps of one command
     static constexpr int treePanelWidth = 330;
     static constexpr int brandPanelWidth = 187;
 
-    QWidget* Panel1;
-    QToolBar* viewToolBar;
-    QLabel* brandImage;
-    QWidget* Panel4;
-    QToolBar* ToolBar1;
-    QWidget* thumbImagePanel;
-    QWidget* ScrollBox1;
-    CellPicture* thumbImage;
-    QSplitter* Splitter1;
-    QWidget* Panel3;
-    QLabel* thumbTreeCaptionPanel;
-    QTreeWidget* ThumbDetailsTreeView;
-    QGroupBox* sizesRadioGroup;
-    QProgressBar* slideShowProgressBar;
-    QToolButton* slideShowToolBtn;
-    QToolButton* actualBestToolBtn;
-    QTimer slideShowTimer;
-    QTimer progressTimer;
-
-    QAction* exitAct;
-    QAction* LeftRotateAct;
-    QAction* RightRotateAct;
-    QAction* extractThumbAct;
-    QAction* CreatePDFfromSelected;
-    QAction* addToReportAct;
-    QAction* searchInReportsAct;
-    QAction* ActualSizeAct;
-    QAction* BestFitAct;
-    QAction* zoomInAct;
-    QAction* zoomOutAct;
-    QAction* prevAct;
-    QAction* nextAct;
-    QAction* slideShowOnAct;
-    QAction* slideShowOffAct;
+    const ThumbViewActions& actions() const { return actions_; }
+    // The parts that show the thumbnail, its details and the show's countdown.
+    CellPicture* thumbImage() const { return thumbImage_; }
+    QWidget* thumbImagePanel() const { return thumbImagePanel_; }
+    QTreeWidget* ThumbDetailsTreeView() const { return ThumbDetailsTreeView_; }
+    QLabel* thumbTreeCaptionPanel() const { return thumbTreeCaptionPanel_; }
+    QGroupBox* sizesRadioGroup() const { return sizesRadioGroup_; }
+    QToolBar* viewToolBar() const { return viewToolBar_; }
+    QToolButton* actualBestToolBtn() const { return actualBestToolBtn_; }
+    QToolButton* slideShowToolBtn() const { return slideShowToolBtn_; }
+    QProgressBar* slideShowProgressBar() const { return slideShowProgressBar_; }
+    // The show's step and its countdown's second.
+    QTimer& slideShowTimer() { return slideShowTimer_; }
+    QTimer& progressTimer() { return progressTimer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -213,7 +193,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildActions();
+    void connectActions();
     void buildLayout();
     void FormResize();
     void draw();
@@ -232,6 +212,26 @@ private:
 
     ThumbViewHost host_;
     ThumbViewMode mode_;
+    Beeper& beeper_;
+    ThumbViewActions actions_;
+    QWidget* Panel1_ = nullptr;
+    QToolBar* viewToolBar_ = nullptr;
+    QLabel* brandImage_ = nullptr;
+    QWidget* Panel4_ = nullptr;
+    QToolBar* ToolBar1_ = nullptr;
+    QWidget* thumbImagePanel_ = nullptr;
+    QWidget* ScrollBox1_ = nullptr;
+    CellPicture* thumbImage_ = nullptr;
+    QSplitter* Splitter1_ = nullptr;
+    QWidget* Panel3_ = nullptr;
+    QLabel* thumbTreeCaptionPanel_ = nullptr;
+    QTreeWidget* ThumbDetailsTreeView_ = nullptr;
+    QGroupBox* sizesRadioGroup_ = nullptr;
+    QProgressBar* slideShowProgressBar_ = nullptr;
+    QToolButton* slideShowToolBtn_ = nullptr;
+    QToolButton* actualBestToolBtn_ = nullptr;
+    QTimer slideShowTimer_;
+    QTimer progressTimer_;
     // Report mode: the window's own copy of the content rows (so that nothing else moves its cursor)
     // and the Ids they hold, ascending.
     platform::Recordset contentClone_;

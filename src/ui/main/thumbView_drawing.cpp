@@ -38,31 +38,31 @@ void TthumbView1::showCurrentItem(int sizeIndex)
     QImage picture;
     if (listed)
         host_.source.draw(currentIndex_, picture, sizeIndex);
-    thumbImage->setPicture(picture);
-    thumbImage->setEmptyText(listed ? host_.strings.S(kNoImageText) : QString());
+    thumbImage_->setPicture(picture);
+    thumbImage_->setEmptyText(listed ? host_.strings.S(kNoImageText) : QString());
     if (listed)
         fillSizesRadioGroup(currentIndex_);
     else
         sizesChooserAct_->setVisible(false);
 
     if (listed)
-        thumbImage->turn(host_.source.angle(currentIndex_));
+        thumbImage_->turn(host_.source.angle(currentIndex_));
     settlePicture();
 
-    ThumbDetailsTreeView->clear();
+    ThumbDetailsTreeView_->clear();
     if (!listed)
         return;
-    const ThumbnailDetails details = host_.source.details(currentIndex_, thumbImage->picture().size());
+    const ThumbnailDetails details = host_.source.details(currentIndex_, thumbImage_->picture().size());
     setCaption(QString::number(currentIndex_ + 1) + QStringLiteral(". ") + details.name);
-    showDetailGroups(*ThumbDetailsTreeView, details.groups);
+    showDetailGroups(*ThumbDetailsTreeView_, details.groups);
 }
 
 void TthumbView1::settlePicture()
 {
     placeImage();
-    if (slideShowTimer.isActive() && slideShowProgressBar->value() > 0) {
-        slideShowProgressBar->setValue(slideShowProgressBar->maximum());
-        slideShowProgressBar->setValue(0);
+    if (slideShowTimer_.isActive() && slideShowProgressBar_->value() > 0) {
+        slideShowProgressBar_->setValue(slideShowProgressBar_->maximum());
+        slideShowProgressBar_->setValue(0);
     }
 }
 
@@ -86,16 +86,16 @@ void TthumbView1::fillSizesRadioGroup(int itemIndex)
         sizesButtons_->removeButton(button);
         delete button;
     }
-    sizesRadioGroup->setTitle(host_.strings.S(Text::MaximumSizesAvailable));
+    sizesRadioGroup_->setTitle(host_.strings.S(Text::MaximumSizesAvailable));
     const SizeChoices choices = sizeChoices(cache->sizeList, cache->chosenSizeIndex);
     const int columns = static_cast<int>(choices.captions.size());
     // Wide enough for its title too: a chooser of one or two sizes would cut it.
-    const int titleWidth = sizesRadioGroup->fontMetrics().horizontalAdvance(sizesRadioGroup->title());
-    sizesRadioGroup->setFixedWidth(std::max(columns * kChooserColumnWidth, titleWidth + kChooserMargin) + kChooserMargin);
+    const int titleWidth = sizesRadioGroup_->fontMetrics().horizontalAdvance(sizesRadioGroup_->title());
+    sizesRadioGroup_->setFixedWidth(std::max(columns * kChooserColumnWidth, titleWidth + kChooserMargin) + kChooserMargin);
     for (int i = 0; i < columns; ++i) {
-        auto* button = new QRadioButton(choices.captions.at(i), sizesRadioGroup);
+        auto* button = new QRadioButton(choices.captions.at(i), sizesRadioGroup_);
         sizesButtons_->addButton(button, i);
-        sizesRadioGroup->layout()->addWidget(button);
+        sizesRadioGroup_->layout()->addWidget(button);
         button->installEventFilter(this);
     }
     if (choices.selected >= 0) {

@@ -67,20 +67,20 @@ void TthumbView1::showCurrentRecord()
         QImage picture;
         if (!host_.report.draw || host_.report.draw(picture, contentClone_) == 0)
             picture = QImage();
-        thumbImage->setPicture(picture);
-        thumbImage->setEmptyText(host_.strings.S(Text::NoImage));
+        thumbImage_->setPicture(picture);
+        thumbImage_->setEmptyText(host_.strings.S(Text::NoImage));
         if (host_.report.shownTurn) {
             const int quarterTurns = host_.report.shownTurn(currentIndex_) % 4;
-            thumbImage->turn(quarterTurns == 3 ? -1 : quarterTurns);
+            thumbImage_->turn(quarterTurns == 3 ? -1 : quarterTurns);
         }
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
         setCaption(QString::number(currentIndex_) + QStringLiteral(". ") +
                    contentClone_.asText(QStringLiteral("OriginalName")));
         if (host_.report.fillDetails)
-            host_.report.fillDetails(ThumbDetailsTreeView, contentClone_);
+            host_.report.fillDetails(ThumbDetailsTreeView_, contentClone_);
         else
-            ThumbDetailsTreeView->clear();
+            ThumbDetailsTreeView_->clear();
     } catch (const std::exception& error) {
         host_.log.writeLog(report_store::kReportLogCode, QString(), QStringLiteral("showCurrentRecord: ") + QString::fromUtf8(error.what()));
     }
@@ -90,12 +90,12 @@ void TthumbView1::showCurrentRecord()
 // stored thumbnail stays as it is.
 void TthumbView1::RepLeftRotateActExecute()
 {
-    thumbImage->turn(1);
+    thumbImage_->turn(1);
 }
 
 void TthumbView1::RepRightRotateActExecute()
 {
-    thumbImage->turn(-1);
+    thumbImage_->turn(-1);
 }
 
 void TthumbView1::RepextractThumbActExecute()

@@ -60,10 +60,11 @@ QIcon menuIcon()
     return QIcon(pixmap);
 }
 
-QWidget* makeCard(QStackedWidget* panel, const char* name)
+// Cards are added in the order of MainCard, so a card's index on the panel is its enum value.
+QWidget* makeCard(QStackedWidget* panel, MainCard kind)
 {
     auto* card = new QWidget;
-    card->setObjectName(QString::fromLatin1(name));
+    card->setObjectName(mainCardName(kind));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(card);
@@ -80,7 +81,6 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
       actions_(this),
       displayImages_(std::make_unique<DisplayImages>())
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     if (!seams_.makeCache)
         seams_.makeCache = [](EngineContext context, int perPage, const QString& name, bool carving) {
@@ -114,8 +114,6 @@ TForm1::~TForm1()
 {
     // The open cache refers to the list, the table and the cards; it goes before them.
     openCache_.reset();
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::setupWidgets()
@@ -211,40 +209,40 @@ void TForm1::setupCards(QWidget* parent)
     platoLayout->addWidget(cardPanel_);
     parent->layout()->addWidget(plato);
 
-    QWidget* settingsCard = makeCard(cardPanel_, "settingsCard");
+    QWidget* settingsCard = makeCard(cardPanel_, MainCard::settings);
     settingsPage_ = new SettingsPage({settings_, store_, strings_, log_}, settingsCard);
     settingsCard->layout()->addWidget(settingsPage_);
-    makeCard(cardPanel_, "setupCard");
+    makeCard(cardPanel_, MainCard::setup);
 
-    QWidget* waitCard = makeCard(cardPanel_, "waitCard");
+    QWidget* waitCard = makeCard(cardPanel_, MainCard::wait);
     waitCard_ = new WaitCard({[this](const QString& name) { setActiveCard(name); },
                               [this] { return thumbList_.count(); }},
                              waitCard);
     waitCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     waitCard->layout()->addWidget(waitCard_);
-    makeCard(cardPanel_, "testCard");
-    galleryCard_ = makeCard(cardPanel_, "galleryCard");
+    makeCard(cardPanel_, MainCard::test);
+    galleryCard_ = makeCard(cardPanel_, MainCard::gallery);
 
-    QWidget* helpCard = makeCard(cardPanel_, "helpCard");
-    helpPage_ = new HelpPage({strings_, [this](const QString& name) { return actions_.byName(name); },
+    QWidget* helpCard = makeCard(cardPanel_, MainCard::help);
+    helpPage_ = new HelpPage({strings_, actions_.mapped(),
                               *settingsPage_->langRadioGroup},
                              helpCard);
     helpCard->layout()->addWidget(helpPage_);
 
-    QWidget* errorsCard = makeCard(cardPanel_, "errorsCard");
+    QWidget* errorsCard = makeCard(cardPanel_, MainCard::errors);
     errorsCard_ = new ErrorsCard(strings_, errorsCard);
     errorsCard->layout()->addWidget(errorsCard_);
     connect(errorsCard_, &ErrorsCard::backRequested, this, [this] {
-        setActiveCard(QStringLiteral("galleryCard"));
+        setActiveCard(MainCard::gallery);
         if (pageFocusWidget_)
             pageFocusWidget_->setFocus();
     });
 
-    QWidget* progressCard = makeCard(cardPanel_, "progressCard");
+    QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
     progressCard_ = new ProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
-    makeCard(cardPanel_, "splashCard");
+    makeCard(cardPanel_, MainCard::splash);
 }
 
 void TForm1::connectActions()
@@ -297,7 +295,7 @@ void TForm1::FormCreate()
                         }};
     langUnit_ = std::make_unique<LangUnit>(settings_.exeDir, settings_.language, std::move(host));
     settingsPage_->setCardPanel->setCurrentWidget(settingsPage_->setGalleryCard);
-    setActiveCard(QStringLiteral("splashCard"));
+    setActiveCard(MainCard::splash);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -346,7 +344,7 @@ void TForm1::runFirstActivation()
     settingsPage_->rowscolsTrackBarChange();
     settingsPage_->attachDelayHandlers();
     settingsPage_->delayTrackBarChange(nullptr);
-    setActiveCard(QStringLiteral("helpCard"));
+    setActiveCard(MainCard::help);
     actHelpExecute();
     if (!seams_.arguments.isEmpty())
         openCommandLineFile(seams_.arguments.first());
@@ -397,32 +395,35 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::setActiveCard(const QString& name, QStackedWidget* panel)
+void TForm1::setActiveCard(MainCard card)
 {
-    if (!panel)
-        panel = cardPanel_;
-    auto* card = findChild<QWidget*>(name);
-    if (card && panel->indexOf(card) >= 0)
-        panel->setCurrentWidget(card);
+    cardPanel_->setCurrentIndex(static_cast<int>(card));
 }
 
-bool TForm1::isCardActive(const QString& name) const
+bool TForm1::isCardActive(MainCard card) const
 {
-    const auto* card = findChild<QWidget*>(name);
-    return card && cardPanel_->indexOf(const_cast<QWidget*>(card)) >= 0 && cardPanel_->currentWidget() == card;
+    return activeCard() == card;
 }
 
-int TForm1::cardIndexOf(const QString& name) const
+MainCard TForm1::activeCard() const
 {
-    auto* card = findChild<QWidget*>(name);
-    const auto* panel = card ? qobject_cast<const QStackedWidget*>(card->parentWidget()) : nullptr;
-    return panel ? panel->indexOf(card) : -1;
+    return static_cast<MainCard>(cardPanel_->currentIndex());
+}
+
+QWidget* TForm1::card(MainCard card) const
+{
+    return cardPanel_->widget(static_cast<int>(card));
+}
+
+void TForm1::setActiveCard(const QString& name)
+{
+    if (const std::optional<MainCard> card = mainCardNamed(name))
+        setActiveCard(*card);
 }
 
 QString TForm1::activeCardName() const
 {
-    const QWidget* card = cardPanel_->currentWidget();
-    return card ? card->objectName() : QString();
+    return mainCardName(activeCard());
 }
 
 void TForm1::stopPageShow()
@@ -444,14 +445,14 @@ void TForm1::imgMenuClick()
 void TForm1::actSettingsExecute()
 {
     stopPageShow();
-    setActiveCard(QStringLiteral("settingsCard"));
+    setActiveCard(MainCard::settings);
 }
 
 void TForm1::actHelpExecute()
 {
     stopPageShow();
     helpPage_->buildProgramMaps(mapSources_, seams_.system.primaryScreenWidth() <= kHelpTreesSmallScreen);
-    setActiveCard(QStringLiteral("helpCard"));
+    setActiveCard(MainCard::help);
 }
 
 void TForm1::actHelpOnlineExecute()
@@ -541,7 +542,7 @@ void TForm1::showErrorsCard()
     const QString name = openCache_ ? openCache_->fileName() : QString();
     const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
     errorsCard_->fill(name, size, itemCount_, errorList_);
-    setActiveCard(QStringLiteral("errorsCard"));
+    setActiveCard(MainCard::errors);
     // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has none.
     errorsCard_->setWayBack(thumbList_.count() > 0);
 }

@@ -8,6 +8,7 @@
 #include "settings/settings_store.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/main_actions.h"
+#include "ui/main/main_cards.h"
 #include "ui/main/main_report_commands.h"
 #include "ui/main/thumbnail_work.h"
 #include "ui/settings/help_page.h"
@@ -41,6 +42,7 @@ class ProgressCard;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
+class TpopupInfo1;
 class TthumbCache;
 class TthumbView1;
 struct ThumbViewHost;
@@ -103,10 +105,14 @@ public:
     // command-line file and, on the very first start, the first-start steps. Later calls do nothing.
     void FormActivate();
 
-    // Cards, by component name. `panel` null means the main card panel.
-    void setActiveCard(const QString& name, QStackedWidget* panel = nullptr);
-    bool isCardActive(const QString& name) const;
-    int cardIndexOf(const QString& name) const;
+    // The cards of the main card panel.
+    void setActiveCard(MainCard card);
+    bool isCardActive(MainCard card) const;
+    MainCard activeCard() const;
+    QWidget* card(MainCard card) const;
+    // The same by the card's name, for those that still name the card they show (the wait and progress
+    // cards, the report window); another name changes nothing.
+    void setActiveCard(const QString& name);
     QString activeCardName() const;
 
     // Opening and closing.
@@ -168,6 +174,9 @@ public:
     ThumbViewHost thumbViewHost(int startIndex);
     // The open cache's information in the options window; nothing without an open cache.
     void fileInfoActExecute();
+    // The options window the file information, the PDF set-up and the report chooser are shown on;
+    // until one is attached those commands do nothing.
+    void attachOptionsWindow(TpopupInfo1& options) { options_ = &options; }
 
     // PDF documents. The one maker every PDF command uses; null once the window has closed.
     PdfMaker* pdfMaker() const { return pdfMaker_.get(); }
@@ -341,6 +350,7 @@ private:
     int thumbViewIndex_ = 0;
     std::unique_ptr<HtmlCreator> indexPage_;
     TthumbView1* thumbView_ = nullptr;
+    TpopupInfo1* options_ = nullptr;
 
     MainWindowSeams seams_;
     SettingsStore store_;
@@ -372,6 +382,3 @@ private:
     QImage pdfImage_;
     ReportWindowLink reportWindow_;
 };
-
-// The one main window, as the other windows reach it.
-extern TForm1* Form1;

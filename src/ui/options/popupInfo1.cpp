@@ -19,13 +19,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TpopupInfo1* popupInfo1 = nullptr;
-
 TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       seams_(std::move(seams))
 {
-    popupInfo1 = this;
     setObjectName(QStringLiteral("popupInfo1"));
     setModal(true);
 
@@ -70,11 +67,7 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
-TpopupInfo1::~TpopupInfo1()
-{
-    if (popupInfo1 == this)
-        popupInfo1 = nullptr;
-}
+TpopupInfo1::~TpopupInfo1() = default;
 
 void TpopupInfo1::place(OptionsCard card)
 {

@@ -121,6 +121,3 @@ private:
     CsvExportCard* csvExportCard_;
     ReportChooserCard* reportChooserCard_;
 };
-
-// The one options window, made at start-up right after the main window; null before and after.
-extern TpopupInfo1* popupInfo1;

@@ -177,7 +177,7 @@ void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScr
 void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
 {
     MapBuilder map(tree, context_.strings);
-    QTreeWidgetItem* open = map.topAction(context_.mainAction(QStringLiteral("actOpen")));
+    QTreeWidgetItem* open = map.topAction(context_.main.actOpen);
     QTreeWidgetItem* caches = map.child(open, 66, subGroup);
     for (const char* name : {"Thumbs.db", "ehthumbs.db"})
         map.child(caches, QString::fromLatin1(name), leaf);
@@ -189,7 +189,7 @@ void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
     MapBuilder::expand(caches);
     MapBuilder::expand(open);
 
-    const QAction* locatorAction = context_.mainAction(QStringLiteral("actFileLocator"));
+    const QAction* locatorAction = context_.main.actFileLocator;
     QTreeWidgetItem* locator = map.top(context_.strings.S(Text::FileLocator), locatorAction ? actionImageIndex(*locatorAction) : -1);
     map.child(locator, 62, subGroup);
     QTreeWidgetItem* patterns = map.child(locator, 225, subGroup);
@@ -198,7 +198,7 @@ void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
     MapBuilder::expand(patterns);
     MapBuilder::expand(locator);
 
-    QTreeWidgetItem* carving = map.topAction(context_.mainAction(QStringLiteral("actBruteForce")));
+    QTreeWidgetItem* carving = map.topAction(context_.main.actBruteForce);
     QTreeWidgetItem* swapFiles = map.child(carving, 70, subGroup);
     for (const char* name : {"pagefile.sys", "hiber*.sys", "swapfile.sys", "win*.swp"})
         map.child(swapFiles, QString::fromLatin1(name), leaf);
@@ -211,8 +211,8 @@ void HelpPage::buildGalleryMap(QTreeWidget& tree, const ProgramMapSources& sourc
 {
     MapBuilder map(tree, context_.strings);
     QTreeWidgetItem* toolbar = map.top(215, group);
-    for (const char* name : {"exitAct", "fileInfoAct", "prevPageAct", "nextPageAct", "pageShowOnAct", "pageShowOffAct"})
-        map.childAction(toolbar, context_.mainAction(QString::fromLatin1(name)));
+    for (const QAction* action : context_.main.galleryToolBar)
+        map.childAction(toolbar, action);
     MapBuilder::expand(toolbar);
     QTreeWidgetItem* sort = map.top(179, group);
     map.leaves(sort, {2, 3, 102, 95, 4});
@@ -246,17 +246,16 @@ void HelpPage::buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sourc
     const StringTable& t = context_.strings;
     MapBuilder map(tree, t);
     QTreeWidgetItem* gallery = map.top(205, group);
-    for (const char* name : {"actCheckAll", "actUnCheckAll", "actInvertCheck", "actCheckAllonPage",
-                             "actUnCheckAllonPage", "actInvertCheckonPage"})
-        if (const QAction* action = context_.mainAction(QString::fromLatin1(name)))
+    for (const QAction* action : context_.main.checkCommands)
+        if (action)
             map.child(gallery, action->toolTip(), subGroup);
     map.child(gallery, 233, check);
-    QTreeWidgetItem* extract = map.childAction(gallery, context_.mainAction(QStringLiteral("actExtractChecked")));
+    QTreeWidgetItem* extract = map.childAction(gallery, context_.main.actExtractChecked);
     map.child(extract, 228, leaf);
     map.child(extract, t.S(Text::RunHTMLFile) + QStringLiteral(": ") + t.S(Text::ThumbnailsExtractionReport), leaf);
     map.child(extract, 64, leaf);
     MapBuilder::expand(extract);
-    map.childAction(gallery, context_.mainAction(QStringLiteral("act2PDFChecked")));
+    map.childAction(gallery, context_.main.act2PDFChecked);
     MapBuilder::expand(gallery);
 
     QTreeWidgetItem* locatorWindow = map.top(229, group);
@@ -266,11 +265,11 @@ void HelpPage::buildActionsMap(QTreeWidget& tree, const ProgramMapSources& sourc
     MapBuilder::expand(locatorWindow);
 
     QTreeWidgetItem* databases = map.top(110, group);
-    map.childAction(databases, context_.mainAction(QStringLiteral("actShowReportPage")));
-    MapBuilder::expand(map.childAction(databases, context_.mainAction(QStringLiteral("actAddCheckedtoReport"))));
+    map.childAction(databases, context_.main.actShowReportPage);
+    MapBuilder::expand(map.childAction(databases, context_.main.actAddCheckedtoReport));
     MapBuilder::expand(databases);
     map.top(t.S(Text::HideMenu) + QLatin1Char('/') + t.S(Text::ShowMenu), menu);
-    map.topAction(context_.mainAction(QStringLiteral("actExit")));
+    map.topAction(context_.main.actExit);
 }
 
 void HelpPage::buildSettingsMap(QTreeWidget& tree)

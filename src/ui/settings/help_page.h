@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class LanguageRadioGroup;
 class QAction;
@@ -38,9 +39,24 @@ struct ProgramMapSources {
 class HelpPage : public QWidget {
     Q_OBJECT
 public:
+    // The main window's commands the maps list; a missing one leaves its node out.
+    struct MainCommands {
+        const QAction* actOpen = nullptr;
+        const QAction* actFileLocator = nullptr;
+        const QAction* actBruteForce = nullptr;
+        const QAction* actExit = nullptr;
+        // The gallery's navigation tool bar, in its order.
+        std::vector<const QAction*> galleryToolBar;
+        // The tick commands, in their order.
+        std::vector<const QAction*> checkCommands;
+        const QAction* actExtractChecked = nullptr;
+        const QAction* act2PDFChecked = nullptr;
+        const QAction* actShowReportPage = nullptr;
+        const QAction* actAddCheckedtoReport = nullptr;
+    };
     struct Context {
         const StringTable& strings;
-        std::function<QAction*(const QString& name)> mainAction;
+        MainCommands main;
         const LanguageRadioGroup& languages;
     };
 

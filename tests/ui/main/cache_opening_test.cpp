@@ -39,7 +39,7 @@ TEST_F(OpenFlow, ACancelledDialogChangesNothing)
     EXPECT_EQ(harness.dialogs.calls[0].text, QStringLiteral("/start/here/")) << "the dialog starts in LastDir";
     EXPECT_EQ(harness.registry.writeCount, writes);
     EXPECT_EQ(w.openCache(), nullptr);
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::help));
 }
 
 TEST_F(OpenFlow, AChosenNameWithNoFileIsReportedAndNothingIsStored)
@@ -87,7 +87,7 @@ TEST_F(OpenFlow, AFileWithNothingToListEndsOnTheErrorsCard)
     EXPECT_EQ(w.settings().lastDir, harness.folder("files"));
     ASSERT_NE(w.openCache(), nullptr);
     EXPECT_EQ(w.itemCount(), 0);
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
     EXPECT_TRUE(w.catMenuItems().isCollapsed(1));
     EXPECT_EQ(emptied.count(), 1);
     EXPECT_EQ(filled.count(), 0);
@@ -109,7 +109,7 @@ TEST_F(OpenFlow, AFileWithThumbnailsEndsOnTheGallery)
 
     EXPECT_EQ(w.itemCount(), 7);
     EXPECT_EQ(w.thumbList().count(), 7);
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::gallery));
     EXPECT_FALSE(w.catMenuItems().isCollapsed(1));
     EXPECT_EQ(filled.count(), 1);
     ASSERT_EQ(busy.count(), 2);
@@ -134,7 +134,7 @@ TEST_F(OpenFlow, ANameThatVanishedClearsThePreviousList)
     EXPECT_EQ(w.thumbList().count(), 0);
     EXPECT_EQ(w.itemCount(), 0);
     EXPECT_TRUE(w.errorList().isEmpty());
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }
 
 // The locator hands over names that may have gone since they were found: opening one fails where the
@@ -168,7 +168,7 @@ TEST_F(OpenFlow, OpeningANameWithNoRegularFileFailsAndSaysWhy)
         EXPECT_EQ(harness.dialogs.calls.back().title, QStringLiteral("Fatal Error!"));
         EXPECT_EQ(w.openCache(), nullptr);
         EXPECT_EQ(w.thumbList().count(), 0);
-        EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+        EXPECT_TRUE(w.isCardActive(MainCard::errors));
         EXPECT_TRUE(w.catMenuItems().isCollapsed(1));
     }
 }
@@ -273,7 +273,7 @@ TEST_F(OpenFlow, ARealWindows10IndexListsItsEntries)
     ASSERT_NE(w.openCache(), nullptr);
     ASSERT_EQ(w.openCache()->typeName(), QStringLiteral("win10idx")) << "the index must be recognised as one";
     EXPECT_GT(w.itemCount(), 0);
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::gallery));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -61,7 +61,7 @@ TEST(CommandLineFile, ANameThatIsNotUtf8IsToldNotPassedOver)
               QStringLiteral("File name is not valid UTF-8, so the file cannot be opened: ") + h.folder("files")
                   + QStringLiteral("thumbcache_\\xFF.db"));
     EXPECT_EQ(window.openCache(), nullptr);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
 }
 #endif
 

@@ -18,7 +18,7 @@ struct EmptyListing : ::testing::Test {
         TForm1& w = harness.window ? *harness.window : harness.startAndActivate();
         w.openCacheFile(path, false);
         EXPECT_EQ(w.itemCount(), 0);
-        EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+        EXPECT_TRUE(w.isCardActive(MainCard::errors));
         const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
         const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
         if (root < 0)

@@ -98,7 +98,7 @@ TEST_F(RealExtraction, TheWindowExtractsTheSizeChosen)
     TthumbView1 view(w.thumbViewHost(0), ThumbViewMode::main, &w);
     ASSERT_EQ(view.sizesItems(), (QStringList{"96x96", "256x256"}));
     QList<QAbstractButton*> buttons;
-    for (QObject* child : view.sizesRadioGroup->children())
+    for (QObject* child : view.sizesRadioGroup()->children())
         if (auto* button = qobject_cast<QAbstractButton*>(child))
             buttons.append(button);
     ASSERT_EQ(buttons.size(), 2);
@@ -183,7 +183,7 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     EXPECT_EQ(QSet<QString>(w.errorList().begin(), w.errorList().end()).size(), 30);
     ASSERT_NE(w.lastIndexPage(), nullptr);
     EXPECT_EQ(w.lastIndexPage()->count(), written.size()) << "the page lists only the files that exist";
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }
 
 TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)

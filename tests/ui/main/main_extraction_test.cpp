@@ -267,7 +267,7 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
         EXPECT_EQ(extraction.waitCardRunning[i], ticked > 10) << i;
     }
     EXPECT_FALSE(w.waitCard().running());
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::gallery));
     ASSERT_EQ(w.writtenFiles().size(), static_cast<size_t>(ticked));
     EXPECT_EQ(w.writtenFiles()[0], (WrittenFile{chosenFolder() + QStringLiteral("item 0_thmb.png"),
                                                 QStringLiteral("pic0.jpg. Modified: ") + listedDate(0)}));
@@ -321,7 +321,7 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
         QStringLiteral("pic2.jpg. Modified: ") + listedDate(2) + QStringLiteral(" - Fatal Error."),
     };
     EXPECT_EQ(w.errorList(), lines);
-    ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    ASSERT_TRUE(w.isCardActive(MainCard::errors));
     EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
     const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
     const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
@@ -347,7 +347,7 @@ TEST_F(ExtractionFlow, TheErrorsCardLeadsBackToTheGalleryWithItsTicks)
         harness.dialogs.paths = {outFolder};
         harness.dialogs.answers = {Button::Yes};
         w.actExtractCheckedExecute();
-        ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+        ASSERT_TRUE(w.isCardActive(MainCard::errors));
         QToolButton* back = w.errorsCard().backButton;
         ASSERT_TRUE(back->isVisible()) << "the way back is on the card";
         EXPECT_EQ(back->text(), QStringLiteral("Gallery"));
@@ -355,7 +355,7 @@ TEST_F(ExtractionFlow, TheErrorsCardLeadsBackToTheGalleryWithItsTicks)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : back, Qt::Key_Escape);
         else
             QTest::mouseClick(back, Qt::LeftButton);
-        EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+        EXPECT_TRUE(w.isCardActive(MainCard::gallery));
         EXPECT_TRUE(w.gallery()->isVisible());
         for (int item = 0; item < 4; ++item)
             EXPECT_EQ(isItemChecked(w.thumbList(), item), item < 3) << item;
@@ -370,10 +370,10 @@ TEST_F(ExtractionFlow, AFileThatListedNothingOffersNoWayBack)
 {
     TForm1& w = open(0);
     w.show();
-    ASSERT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    ASSERT_TRUE(w.isCardActive(MainCard::errors));
     EXPECT_FALSE(w.errorsCard().backButton->isVisible());
     QTest::keyClick(&w.errorsCard(), Qt::Key_Escape);
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }
 
 // Some written, some not: the index page and the folder come first, then the offer of the errors; a
@@ -391,7 +391,7 @@ TEST_F(ExtractionFlow, APartlyWrittenBatchEndsWithTheQuestionOfItsErrors)
                            QStringLiteral("Do you want to see error details?")}));
     EXPECT_EQ(w.writtenFiles().size(), 3u);
     EXPECT_EQ(w.errorList(), QStringList{QStringLiteral("pic3.jpg - Fatal Error.")});
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::gallery));
 }
 
 TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
@@ -414,7 +414,7 @@ TEST_F(ExtractionFlow, ABatchWithoutTicksOrOutsideTheGalleryDoesNothing)
     w.actExtractCheckedExecute();
     EXPECT_TRUE(harness.dialogs.calls.empty()) << "the settings card is shown";
 
-    w.setActiveCard(QStringLiteral("galleryCard"));
+    w.setActiveCard(MainCard::gallery);
     w.closeCurrentCache();
     w.actExtractCheckedExecute();
     EXPECT_TRUE(harness.dialogs.calls.empty()) << "no file is open";
@@ -448,7 +448,7 @@ TEST_F(ExtractionFlow, TheIndexPageGathersTheWrittenFilesAndIsOpened)
     EXPECT_TRUE(html.contains(QStringLiteral("TITLE='pic0.jpg. Modified: ") + listedDate(0) + QLatin1Char('\'')));
     EXPECT_TRUE(html.contains(QStringLiteral("Thumbnails: 3. Extracted to ")));
     EXPECT_FALSE(html.contains(QStringLiteral("item 2_thmb")));
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("galleryCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::gallery));
 }
 
 TEST_F(ExtractionFlow, AnIndexPageThatCannotBeWrittenIsReportedAndNotOpened)

@@ -37,6 +37,7 @@ TEST(MainFileInfo, TheCommandShowsTheOpenCachesDetailsInTheOptionsWindow)
     harness.makeCache = fakeListing(2);
     TForm1& w = harness.startAndActivate();
     TpopupInfo1 options({w.strings(), harness.system, {}});
+    w.attachOptionsWindow(options);
 
     w.fileInfoActExecute(); // nothing open: nothing filled, no modal run to wait for
     EXPECT_EQ(options.fileInfoCard().tree->topLevelItemCount(), 0);
@@ -73,6 +74,7 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
     harness.seedSettings();
     TForm1& w = harness.startAndActivate();
     TpopupInfo1 options({w.strings(), harness.system, {}});
+    w.attachOptionsWindow(options);
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = fixtures::realFixturesDir() + QLatin1Char('/') + QString::fromLatin1(c.file);

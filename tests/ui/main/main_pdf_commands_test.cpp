@@ -44,6 +44,7 @@ struct MainPdfCommands : ::testing::Test {
         cacheFile = set->indexPath;
         TForm1& w = harness.startAndActivate();
         options = std::make_unique<TpopupInfo1>(OptionsWindowSeams{w.strings(), harness.system, {}});
+        w.attachOptionsWindow(*options);
         script = std::make_unique<PopupScript>(*options);
         w.openCacheFile(cacheFile, false);
     }
@@ -124,7 +125,7 @@ TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
     harness.dialogs.paths = {out};
     harness.dialogs.answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
-    view.CreatePDFfromSelected->trigger();
+    view.actions().CreatePDFfromSelected->trigger();
     ASSERT_EQ(written().size(), 1);
     const QString text = pdfText(out + written()[0]);
     EXPECT_TRUE(text.contains(hashIdentifier(0x1A2B)));
@@ -134,7 +135,7 @@ TEST_F(MainPdfCommands, TheSingleThumbnailWindowDocumentsTheThumbnailItShows)
 
 TEST_F(MainPdfCommands, TheTickedThumbnailsMakeOneDocumentAndTheOneWithoutAPictureALine)
 {
-    ASSERT_TRUE(w().isCardActive(QStringLiteral("galleryCard")));
+    ASSERT_TRUE(w().isCardActive(MainCard::gallery));
     for (int i = 0; i < 3; ++i)
         setItemChecked(w().thumbList(), i, true);
     harness.dialogs.paths = {out};
@@ -150,7 +151,7 @@ TEST_F(MainPdfCommands, TheTickedThumbnailsMakeOneDocumentAndTheOneWithoutAPictu
     EXPECT_EQ(harness.dialogs.messageTexts(),
               (QStringList{QStringLiteral("File Successfully Created:\n") + path, QStringLiteral("Run PDF File"),
                            QStringLiteral("Do you want to see error details?")}));
-    EXPECT_TRUE(w().isCardActive(QStringLiteral("errorsCard"))) << "Yes shows the errors card";
+    EXPECT_TRUE(w().isCardActive(MainCard::errors)) << "Yes shows the errors card";
     EXPECT_EQ(pdfObjects(path).count("/Subtype /Text"), 2) << "a note for each drawn thumbnail";
     EXPECT_EQ(pdfInfo(path).value(QStringLiteral("Title")), QFileInfo(cacheFile).fileName());
     EXPECT_FALSE(w().isBusy());

@@ -61,7 +61,7 @@ TEST_F(ThumbViewFromGallery, AClickOpensTheWindowAndTheGalleryFollowsToThePageSh
             view.nextActExecute();
         ended = view.currentIndex();
         view.slideShowOnActExecute();
-        delay = view.slideShowProgressBar->maximum();
+        delay = view.slideShowProgressBar()->maximum();
     });
     emit w.gallery()->galleryPage()->findCellImage(3)->clicked();
 
@@ -115,7 +115,7 @@ TEST_F(ThumbViewFromGallery, AnItemWithoutPictureIsOfferedAsAnErrorLine)
     ASSERT_EQ(w.errorList().size(), 1);
     // An item whose description names nothing is named by its number.
     EXPECT_EQ(w.errorList()[0], QStringLiteral("Thumbnail # 5 - No Image."));
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("errorsCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
     EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
 }
 

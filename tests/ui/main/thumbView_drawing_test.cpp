@@ -62,11 +62,11 @@ struct ThumbViewOverFiles : ::testing::Test {
 // window is shown and the bar lays itself out again.
 void expectNoChooserOnScreen(TthumbView1& v)
 {
-    EXPECT_TRUE(v.sizesRadioGroup->isHidden());
+    EXPECT_TRUE(v.sizesRadioGroup()->isHidden());
     v.show();
     v.resize(v.width() + 40, v.height() + 30);
     QApplication::processEvents();
-    EXPECT_FALSE(v.sizesRadioGroup->isVisible());
+    EXPECT_FALSE(v.sizesRadioGroup()->isVisible());
     v.hide();
 }
 
@@ -76,13 +76,13 @@ TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
     ASSERT_EQ(w.thumbList().count(), 2);
     auto v = view(w, 0);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. "));
-    EXPECT_EQ(v->thumbImage->picture().size(), QSize(200, 150));
+    EXPECT_EQ(v->thumbImage()->picture().size(), QSize(200, 150));
     EXPECT_EQ(v->sizesItems(), (QStringList{"32x32", "96x96", "256x256"}));
     EXPECT_EQ(v->sizesSelected(), 2) << "the size drawn";
-    EXPECT_EQ(v->sizesRadioGroup->width(), 325);
+    EXPECT_EQ(v->sizesRadioGroup()->width(), 325);
 
-    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
-    EXPECT_FALSE(treeHasIcons(*v->ThumbDetailsTreeView));
+    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView());
+    EXPECT_FALSE(treeHasIcons(*v->ThumbDetailsTreeView()));
     const QStringList roots = tree.filter(QRegularExpression(QStringLiteral("^\\+")));
     EXPECT_EQ(roots, (QStringList{"+Entry Header (thumbcache_idx.db)", "+Entry Header (thumbcache_256.db)",
                                   "+Thumbnail Info"}));
@@ -103,17 +103,17 @@ TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDr
     auto v = view(w, 1);
     EXPECT_EQ(v->sizesItems(), QStringList{"256x256"});
     // Narrow, but never narrower than its title: a cut "Maximum Sizes Av" says less than it should.
-    const int titleWidth = v->sizesRadioGroup->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Sizes Available"));
-    EXPECT_LT(v->sizesRadioGroup->width(), 325);
-    EXPECT_GE(v->sizesRadioGroup->width(), std::max(125, titleWidth + 25));
+    const int titleWidth = v->sizesRadioGroup()->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Sizes Available"));
+    EXPECT_LT(v->sizesRadioGroup()->width(), 325);
+    EXPECT_GE(v->sizesRadioGroup()->width(), std::max(125, titleWidth + 25));
     EXPECT_EQ(v->sizesSelected(), 0);
 
     v->prevActExecute();
     EXPECT_EQ(v->sizesSelected(), 2) << "a step draws automatically again";
-    v->sizesRadioGroup->findChildren<QRadioButton*>().at(0)->click();
-    EXPECT_EQ(v->thumbImage->picture().size(), QSize(32, 24));
+    v->sizesRadioGroup()->findChildren<QRadioButton*>().at(0)->click();
+    EXPECT_EQ(v->thumbImage()->picture().size(), QSize(32, 24));
     EXPECT_EQ(v->sizesSelected(), 0);
-    EXPECT_TRUE(treeOutline(*v->ThumbDetailsTreeView).contains(QStringLiteral("+Entry Header (thumbcache_32.db)")));
+    EXPECT_TRUE(treeOutline(*v->ThumbDetailsTreeView()).contains(QStringLiteral("+Entry Header (thumbcache_32.db)")));
 }
 
 TEST_F(ThumbViewOverFiles, APickedSizeThatCannotBeDrawnShowsNothingAndStaysMarked)
@@ -125,10 +125,10 @@ TEST_F(ThumbViewOverFiles, APickedSizeThatCannotBeDrawnShowsNothingAndStaysMarke
     TForm1& w = open(set->indexPath);
     auto v = view(w, 0);
     EXPECT_EQ(v->sizesItems(), (QStringList{"96x96", "256x256"}));
-    v->sizesRadioGroup->findChildren<QRadioButton*>().at(0)->click();
-    EXPECT_FALSE(v->thumbImage->hasPicture());
+    v->sizesRadioGroup()->findChildren<QRadioButton*>().at(0)->click();
+    EXPECT_FALSE(v->thumbImage()->hasPicture());
     EXPECT_EQ(v->sizesSelected(), 0);
-    EXPECT_TRUE(treeOutline(*v->ThumbDetailsTreeView).contains(QStringLiteral("  Image Dimension: 0 x 0")));
+    EXPECT_TRUE(treeOutline(*v->ThumbDetailsTreeView()).contains(QStringLiteral("  Image Dimension: 0 x 0")));
 }
 
 TEST_F(ThumbViewOverFiles, AnOpenedCacheFileHasNoChooserAndNoIndexGroup)
@@ -140,8 +140,8 @@ TEST_F(ThumbViewOverFiles, AnOpenedCacheFileHasNoChooserAndNoIndexGroup)
     ASSERT_EQ(w.thumbList().count(), 1);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
-    EXPECT_EQ(v->thumbImage->picture().size(), QSize(90, 60));
-    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
+    EXPECT_EQ(v->thumbImage()->picture().size(), QSize(90, 60));
+    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView());
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),
               (QStringList{"+Entry Header (thumbcache_96.db)", "+Thumbnail Info"}));
     EXPECT_EQ(tree.back(), QStringLiteral("  Internal File Key: 0x4242000000000000")) << "the hash bytes in file order";
@@ -156,8 +156,8 @@ TEST_F(ThumbViewOverFiles, ACarvedImageHasOnlyItsThumbnailInfo)
     ASSERT_GE(w.thumbList().count(), 1);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
-    EXPECT_EQ(v->thumbImage->picture().size(), QSize(48, 40));
-    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
+    EXPECT_EQ(v->thumbImage()->picture().size(), QSize(48, 40));
+    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView());
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))), QStringList{"+Thumbnail Info"});
     EXPECT_TRUE(tree.filter(QStringLiteral("External File Reference")).isEmpty());
     EXPECT_TRUE(tree.filter(QStringLiteral("Internal File Key")).isEmpty());
@@ -172,8 +172,8 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
     ASSERT_EQ(w.thumbList().count(), 8);
     auto v = view(w, 0);
     expectNoChooserOnScreen(*v);
-    EXPECT_TRUE(v->thumbImage->hasPicture());
-    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView);
+    EXPECT_TRUE(v->thumbImage()->hasPicture());
+    const QStringList tree = treeOutline(*v->ThumbDetailsTreeView());
     EXPECT_EQ(tree.filter(QRegularExpression(QStringLiteral("^\\+"))),
               (QStringList{"+Thumbnail Header", "+Thumbnail Info"}));
     const TaList& record = *w.thumbList().record(0);
@@ -198,7 +198,7 @@ TEST_F(ThumbViewOverFiles, AWhiteIconOnTransparencyStandsOnACheckerboard)
     v->resize(900, 700);
     v->show();
     QApplication::processEvents();
-    CellPicture* picture = v->thumbImage;
+    CellPicture* picture = v->thumbImage();
     ASSERT_TRUE(picture->hasPicture());
     const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area =

@@ -99,7 +99,7 @@ TEST_F(ReportViewFixture, StepsThroughTheIdsThatExistInAscendingOrder)
             view.nextActExecute();
             EXPECT_EQ(view.currentIndex(), id);
             EXPECT_EQ(drawn.back(), id) << "the record drawn is the one stepped to";
-            EXPECT_EQ(view.thumbImage->picture().width(), 50 + id);
+            EXPECT_EQ(view.thumbImage()->picture().width(), 50 + id);
         }
         TthumbView1 back(host(), ThumbViewMode::report);
         for (int id : c.backward) {
@@ -115,22 +115,22 @@ TEST_F(ReportViewFixture, ShowsTheRecordWithItsIdInTheCaptionAndItsDetails)
     openContent({1, 2, 5}, 2);
     TthumbView1 view(host(), ThumbViewMode::report);
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 2. t2.jpg"));
-    EXPECT_EQ(view.thumbImage->picture().size(), QSize(52, 40));
-    ASSERT_EQ(view.ThumbDetailsTreeView->topLevelItemCount(), 1);
-    EXPECT_EQ(view.ThumbDetailsTreeView->topLevelItem(0)->text(0), QStringLiteral("t2.jpg"));
-    EXPECT_TRUE(view.sizesRadioGroup->isHidden());
+    EXPECT_EQ(view.thumbImage()->picture().size(), QSize(52, 40));
+    ASSERT_EQ(view.ThumbDetailsTreeView()->topLevelItemCount(), 1);
+    EXPECT_EQ(view.ThumbDetailsTreeView()->topLevelItem(0)->text(0), QStringLiteral("t2.jpg"));
+    EXPECT_TRUE(view.sizesRadioGroup()->isHidden());
     // Report mode has no add or search on its bar; the PDF command is there and works.
-    EXPECT_FALSE(view.addToReportAct->isVisible());
-    EXPECT_FALSE(view.searchInReportsAct->isVisible());
-    EXPECT_TRUE(view.CreatePDFfromSelected->isEnabled());
-    EXPECT_NE(view.viewToolBar->widgetForAction(view.CreatePDFfromSelected), nullptr);
+    EXPECT_FALSE(view.actions().addToReportAct->isVisible());
+    EXPECT_FALSE(view.actions().searchInReportsAct->isVisible());
+    EXPECT_TRUE(view.actions().CreatePDFfromSelected->isEnabled());
+    EXPECT_NE(view.viewToolBar()->widgetForAction(view.actions().CreatePDFfromSelected), nullptr);
 
     // A record that draws nothing shows no picture, and the window's own copy walks on undisturbed
     // while the report window's rows stay where they were.
     blank = {5};
     view.nextActExecute();
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 5. t5.jpg"));
-    EXPECT_FALSE(view.thumbImage->hasPicture());
+    EXPECT_FALSE(view.thumbImage()->hasPicture());
     EXPECT_EQ(content.asInteger(QStringLiteral("Id")), 2);
 }
 
@@ -140,30 +140,30 @@ TEST_F(ReportViewFixture, ExtractionAndPdfAreHandedTheRecordShown)
     TthumbView1 view(host(), ThumbViewMode::report);
     view.nextActExecute();
     view.nextActExecute();
-    view.extractThumbAct->trigger();
-    view.CreatePDFfromSelected->trigger();
+    view.actions().extractThumbAct->trigger();
+    view.actions().CreatePDFfromSelected->trigger();
     EXPECT_EQ(extracted, std::vector<int>{5});
     EXPECT_EQ(documented, std::vector<int>{5}) << "the document shows what the user looks at, not the start row";
 
     // Without a document maker the command is not offered.
     ThumbViewHost withoutPdf = host();
     withoutPdf.report.createPdf = {};
-    EXPECT_FALSE(TthumbView1(std::move(withoutPdf), ThumbViewMode::report).CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(TthumbView1(std::move(withoutPdf), ThumbViewMode::report).actions().CreatePDFfromSelected->isEnabled());
 
     // No PDF of an empty picture; extraction still goes to the report window, which tells the user.
     blank = {1};
     view.nextActExecute();
-    view.CreatePDFfromSelected->trigger();
-    view.extractThumbAct->trigger();
+    view.actions().CreatePDFfromSelected->trigger();
+    view.actions().extractThumbAct->trigger();
     EXPECT_EQ(documented, std::vector<int>{5});
     EXPECT_EQ(extracted, (std::vector<int>{5, 1}));
 
     // Rotation turns the picture shown.
     blank.clear();
     view.nextActExecute();
-    const QSize before = view.thumbImage->picture().size();
-    view.LeftRotateAct->trigger();
-    EXPECT_EQ(view.thumbImage->picture().size(), before.transposed());
+    const QSize before = view.thumbImage()->picture().size();
+    view.actions().LeftRotateAct->trigger();
+    EXPECT_EQ(view.thumbImage()->picture().size(), before.transposed());
 }
 
 TEST_F(ReportViewFixture, AClosedOrEmptyReportGivesNothingToWalk)
@@ -174,12 +174,12 @@ TEST_F(ReportViewFixture, AClosedOrEmptyReportGivesNothingToWalk)
             openContent({}, 0);
         TthumbView1 view(host(), ThumbViewMode::report);
         view.nextActExecute();
-        view.extractThumbAct->trigger();
-        view.CreatePDFfromSelected->trigger();
+        view.actions().extractThumbAct->trigger();
+        view.actions().CreatePDFfromSelected->trigger();
         EXPECT_TRUE(drawn.empty());
         EXPECT_TRUE(extracted.empty());
         EXPECT_TRUE(documented.empty());
-        EXPECT_FALSE(view.thumbImage->hasPicture());
+        EXPECT_FALSE(view.thumbImage()->hasPicture());
     }
 }
 

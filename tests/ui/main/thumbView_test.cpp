@@ -74,9 +74,7 @@ struct ThumbViewFixture : ::testing::Test {
 
     std::unique_ptr<TthumbView1> makeView(int start = 0)
     {
-        auto view = std::make_unique<TthumbView1>(host(start), ThumbViewMode::main);
-        view->beep = [this] { ++beeps; };
-        return view;
+        return std::make_unique<TthumbView1>(host(start), ThumbViewMode::main, nullptr, beeps);
     }
 
     StringTable strings;
@@ -101,7 +99,11 @@ struct ThumbViewFixture : ::testing::Test {
     std::vector<int> noImageReports;
     std::vector<std::tuple<GalleryCommand, int, bool>> thumbnailCommands;
     int onlineCalls = 0;
-    int beeps = 0;
+    // The beeps at a zoom limit.
+    struct CountingBeeper final : Beeper {
+        void beep() override { ++count; }
+        int count = 0;
+    } beeps;
 };
 
 TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindow)
@@ -114,21 +116,21 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0], std::make_pair(3, -1));
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Thumbnail # 4. a3.jpg"));
-    EXPECT_EQ(view->thumbImage->objectName(), QStringLiteral("thumbImage"));
-    EXPECT_EQ(view->thumbImage->picture().size(), QSize(43, 30));
+    EXPECT_EQ(view->thumbImage()->objectName(), QStringLiteral("thumbImage"));
+    EXPECT_EQ(view->thumbImage()->picture().size(), QSize(43, 30));
     EXPECT_EQ(view->geometry(), QRect(120, 70, 1240, 760));
     EXPECT_TRUE(view->bestFitMode());
-    EXPECT_EQ(view->slideShowToolBtn->defaultAction(), view->slideShowOnAct);
-    EXPECT_EQ(view->exitAct->toolTip(), QStringLiteral("Close"));
-    EXPECT_EQ(view->extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
-    EXPECT_EQ(view->thumbTreeCaptionPanel->text(), QStringLiteral("Thumbnail Details"));
-    for (QAction* command : {view->addToReportAct, view->searchInReportsAct}) {
+    EXPECT_EQ(view->slideShowToolBtn()->defaultAction(), view->actions().slideShowOnAct);
+    EXPECT_EQ(view->actions().exitAct->toolTip(), QStringLiteral("Close"));
+    EXPECT_EQ(view->actions().extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
+    EXPECT_EQ(view->thumbTreeCaptionPanel()->text(), QStringLiteral("Thumbnail Details"));
+    for (QAction* command : {view->actions().addToReportAct, view->actions().searchInReportsAct}) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
         EXPECT_TRUE(command->isVisible());
         EXPECT_FALSE(command->toolTip().isEmpty());
     }
-    EXPECT_TRUE(view->CreatePDFfromSelected->isEnabled());
-    EXPECT_FALSE(view->CreatePDFfromSelected->toolTip().isEmpty());
+    EXPECT_TRUE(view->actions().CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(view->actions().CreatePDFfromSelected->toolTip().isEmpty());
 }
 
 TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPicture)
@@ -136,12 +138,12 @@ TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPictur
     fillList(4);
     blank = {2};
     auto view = makeView(1);
-    ASSERT_TRUE(view->addToReportAct->isEnabled());
-    ASSERT_TRUE(view->searchInReportsAct->isEnabled());
-    view->addToReportAct->trigger();
+    ASSERT_TRUE(view->actions().addToReportAct->isEnabled());
+    ASSERT_TRUE(view->actions().searchInReportsAct->isEnabled());
+    view->actions().addToReportAct->trigger();
     view->nextActExecute();
-    view->searchInReportsAct->trigger();
-    view->addToReportAct->trigger();
+    view->actions().searchInReportsAct->trigger();
+    view->actions().addToReportAct->trigger();
     const std::vector<std::tuple<GalleryCommand, int, bool>> expected{{GalleryCommand::AddToReport, 1, true},
                                                                       {GalleryCommand::SearchThumbnail, 2, false},
                                                                       {GalleryCommand::AddToReport, 2, false}};
@@ -151,9 +153,9 @@ TEST_F(ThumbViewFixture, AddAndSearchRunOnTheItemShownAndTellWhetherItHasAPictur
     ThumbViewHost bare = host(0);
     bare.thumbnailCommand = nullptr;
     TthumbView1 resting(std::move(bare), ThumbViewMode::main);
-    resting.addToReportAct->trigger();
-    EXPECT_FALSE(resting.addToReportAct->isEnabled());
-    EXPECT_FALSE(resting.searchInReportsAct->isEnabled());
+    resting.actions().addToReportAct->trigger();
+    EXPECT_FALSE(resting.actions().addToReportAct->isEnabled());
+    EXPECT_FALSE(resting.actions().searchInReportsAct->isEnabled());
     EXPECT_EQ(thumbnailCommands.size(), expected.size());
 }
 
@@ -167,11 +169,11 @@ TEST_F(ThumbViewFixture, TheWindowShowsWhatItsSourceTells)
     EXPECT_EQ(stored.drawn, std::vector<int>{130});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 131. stored 130.jpg"));
     const QSize turned(gallery_fixtures::FakeDrawer::height, gallery_fixtures::FakeDrawer::width);
-    EXPECT_EQ(view.thumbImage->picture().size(), turned) << "turned a quarter as the source holds it";
+    EXPECT_EQ(view.thumbImage()->picture().size(), turned) << "turned a quarter as the source holds it";
 
     QStringList tree;
-    for (int i = 0; i < view.ThumbDetailsTreeView->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* group = view.ThumbDetailsTreeView->topLevelItem(i);
+    for (int i = 0; i < view.ThumbDetailsTreeView()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = view.ThumbDetailsTreeView()->topLevelItem(i);
         tree.append(group->text(0));
         EXPECT_TRUE(group->isExpanded());
         for (int row = 0; row < group->childCount(); ++row)
@@ -226,42 +228,42 @@ TEST_F(ThumbViewFixture, TheSlideShowCountsDownAndSteps)
     auto view = makeView();
     view->slideShowOnActExecute();
     EXPECT_TRUE(view->slideShowOn());
-    EXPECT_EQ(view->slideShowTimer.interval(), 5000);
-    EXPECT_EQ(view->progressTimer.interval(), 1000);
-    EXPECT_TRUE(view->slideShowTimer.isActive());
-    EXPECT_TRUE(view->progressTimer.isActive());
-    EXPECT_EQ(view->slideShowProgressBar->maximum(), 5);
-    EXPECT_EQ(view->slideShowProgressBar->value(), 0);
-    EXPECT_EQ(view->slideShowToolBtn->defaultAction(), view->slideShowOffAct);
+    EXPECT_EQ(view->slideShowTimer().interval(), 5000);
+    EXPECT_EQ(view->progressTimer().interval(), 1000);
+    EXPECT_TRUE(view->slideShowTimer().isActive());
+    EXPECT_TRUE(view->progressTimer().isActive());
+    EXPECT_EQ(view->slideShowProgressBar()->maximum(), 5);
+    EXPECT_EQ(view->slideShowProgressBar()->value(), 0);
+    EXPECT_EQ(view->slideShowToolBtn()->defaultAction(), view->actions().slideShowOffAct);
 
     QStringList left;
     for (int second = 0; second < 4; ++second) {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&view->progressTimer, "timeout"));
-        left.append(view->slideShowProgressBar->toolTip());
+        ASSERT_TRUE(QMetaObject::invokeMethod(&view->progressTimer(), "timeout"));
+        left.append(view->slideShowProgressBar()->toolTip());
     }
     EXPECT_EQ(left, (QStringList{"4", "3", "2", "1"}));
-    EXPECT_EQ(view->slideShowProgressBar->value(), 4);
+    EXPECT_EQ(view->slideShowProgressBar()->value(), 4);
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(&view->slideShowTimer, "timeout"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&view->slideShowTimer(), "timeout"));
     EXPECT_EQ(view->currentIndex(), 1);
-    EXPECT_EQ(view->slideShowProgressBar->value(), 0) << "the countdown starts again";
-    EXPECT_TRUE(view->slideShowTimer.isActive());
-    EXPECT_TRUE(view->progressTimer.isActive());
+    EXPECT_EQ(view->slideShowProgressBar()->value(), 0) << "the countdown starts again";
+    EXPECT_TRUE(view->slideShowTimer().isActive());
+    EXPECT_TRUE(view->progressTimer().isActive());
 
     // Space stops the show and the bar goes back to 0; Space again starts it.
-    ASSERT_TRUE(QMetaObject::invokeMethod(&view->progressTimer, "timeout"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&view->progressTimer(), "timeout"));
     EXPECT_TRUE(view->FormKeyDown(Qt::Key_Space, Qt::NoModifier));
     EXPECT_FALSE(view->slideShowOn());
-    EXPECT_FALSE(view->slideShowTimer.isActive());
-    EXPECT_FALSE(view->progressTimer.isActive());
-    EXPECT_EQ(view->slideShowProgressBar->value(), 0);
-    EXPECT_EQ(view->slideShowToolBtn->defaultAction(), view->slideShowOnAct);
+    EXPECT_FALSE(view->slideShowTimer().isActive());
+    EXPECT_FALSE(view->progressTimer().isActive());
+    EXPECT_EQ(view->slideShowProgressBar()->value(), 0);
+    EXPECT_EQ(view->slideShowToolBtn()->defaultAction(), view->actions().slideShowOnAct);
     EXPECT_TRUE(view->FormKeyDown(Qt::Key_Space, Qt::NoModifier));
     EXPECT_TRUE(view->slideShowOn());
 
     view->exitActExecute();
     EXPECT_FALSE(view->slideShowOn());
-    EXPECT_FALSE(view->slideShowTimer.isActive());
+    EXPECT_FALSE(view->slideShowTimer().isActive());
 }
 
 TEST_F(ThumbViewFixture, TheRealTimerStepsTheShow)
@@ -269,7 +271,7 @@ TEST_F(ThumbViewFixture, TheRealTimerStepsTheShow)
     fillList(2);
     auto view = makeView();
     view->slideShowOnActExecute();
-    view->slideShowTimer.setInterval(1);
+    view->slideShowTimer().setInterval(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return draws.size() >= 2; }, 5000));
     EXPECT_GE(draws.size(), 2u);
     view->slideShowOffActExecute();
@@ -282,13 +284,13 @@ struct ShownThumbView : ThumbViewFixture {
         ThumbViewFixture::SetUp();
         fillList(2);
         view = makeView();
-        view->thumbImagePanel->setFixedSize(767, 482);
+        view->thumbImagePanel()->setFixedSize(767, 482);
         view->show();
         QApplication::processEvents();
         view->FormActivate();
-        ASSERT_EQ(view->thumbImagePanel->contentsRect().size(), QSize(767, 482));
+        ASSERT_EQ(view->thumbImagePanel()->contentsRect().size(), QSize(767, 482));
     }
-    QRect bounds() const { return view->thumbImage->geometry(); }
+    QRect bounds() const { return view->thumbImage()->geometry(); }
     std::unique_ptr<TthumbView1> view;
 };
 
@@ -302,24 +304,24 @@ TEST_F(ShownThumbView, ZoomStepsAndLimitsFollowThePanel)
     EXPECT_EQ(bounds(), QRect(-69, -39, 907, 562));
     for (int i = 1; i < 16; ++i)
         view->zoomInActExecute();
-    EXPECT_EQ(beeps, 0);
-    EXPECT_TRUE(view->zoomInAct->isEnabled());
+    EXPECT_EQ(beeps.count, 0);
+    EXPECT_TRUE(view->actions().zoomInAct->isEnabled());
     const QRect largest = bounds();
     view->zoomInActExecute();
-    EXPECT_EQ(beeps, 1);
-    EXPECT_FALSE(view->zoomInAct->isEnabled());
+    EXPECT_EQ(beeps.count, 1);
+    EXPECT_FALSE(view->actions().zoomInAct->isEnabled());
     EXPECT_EQ(bounds(), largest) << "nothing moves at a limit";
     // Keys still zoom while the action rests; only a zoom that works wakes it.
     EXPECT_TRUE(view->FormKeyDown(Qt::Key_Minus, Qt::KeypadModifier));
-    EXPECT_TRUE(view->zoomInAct->isEnabled());
+    EXPECT_TRUE(view->actions().zoomInAct->isEnabled());
 
     view->BestFitActExecute();
     for (int i = 0; i < 5; ++i)
         view->zoomOutActExecute();
     EXPECT_EQ(bounds(), QRect((767 - 67) / 2, (482 - 82) / 2, 67, 82));
     view->zoomOutActExecute();
-    EXPECT_EQ(beeps, 2);
-    EXPECT_FALSE(view->zoomOutAct->isEnabled());
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_FALSE(view->actions().zoomOutAct->isEnabled());
     EXPECT_EQ(bounds().size(), QSize(67, 82));
 }
 
@@ -343,7 +345,7 @@ TEST_F(ShownThumbView, CtrlWheelZoomsOneStep)
     EXPECT_EQ(bounds(), QRect(1, 1, 767, 482)) << "without Ctrl the wheel does not zoom";
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view->thumbImage, &wheel);
+    QApplication::sendEvent(view->thumbImage(), &wheel);
     EXPECT_EQ(bounds(), QRect(1 - 7, 1 - 4, 767 + 14, 482 + 8));
     view->FormMouseWheel(-120, Qt::ControlModifier);
     EXPECT_EQ(bounds(), QRect((767 - 767) / 2, (482 - 482) / 2, 767, 482));
@@ -353,7 +355,7 @@ TEST_F(ShownThumbView, ActualSizeCentresThePictureAndADragDoesNotMoveASmallOne)
 {
     view->ActualSizeActExecute();
     EXPECT_FALSE(view->bestFitMode());
-    EXPECT_EQ(view->actualBestToolBtn->defaultAction(), view->BestFitAct);
+    EXPECT_EQ(view->actualBestToolBtn()->defaultAction(), view->actions().BestFitAct);
     EXPECT_EQ(bounds(), QRect((767 - 40) / 2, (482 - 30) / 2, 40, 30));
     const QRect before = bounds();
     view->thumbImageMouseMove(QPoint(10, 10));
@@ -380,11 +382,11 @@ TEST_F(ShownThumbView, ActualSizeCentresThePictureAndADragDoesNotMoveASmallOne)
 TEST_F(ShownThumbView, TurningChangesOnlyThePictureShown)
 {
     view->LeftRotateActExecute();
-    EXPECT_EQ(view->thumbImage->picture().size(), QSize(30, 40));
+    EXPECT_EQ(view->thumbImage()->picture().size(), QSize(30, 40));
     EXPECT_EQ(list.record(0)->angle, 0);
     list.record(1)->angle = -1;
     view->nextActExecute();
-    EXPECT_EQ(view->thumbImage->picture().size(), QSize(30, 41)) << "the stored rotation is applied";
+    EXPECT_EQ(view->thumbImage()->picture().size(), QSize(30, 41)) << "the stored rotation is applied";
 }
 
 TEST_F(ThumbViewFixture, TheSizeChooserOffersTheEntrysSizesAndRedrawsAtTheOneClicked)
@@ -395,21 +397,21 @@ TEST_F(ThumbViewFixture, TheSizeChooserOffersTheEntrysSizesAndRedrawsAtTheOneCli
     auto view = makeView();
     view->show();
     QApplication::processEvents();
-    EXPECT_TRUE(view->sizesRadioGroup->isVisible());
+    EXPECT_TRUE(view->sizesRadioGroup()->isVisible());
     EXPECT_EQ(view->sizesItems(), (QStringList{"16x16", "256x256", "1024x1024"}));
-    EXPECT_EQ(view->sizesRadioGroup->width(), 325);
-    EXPECT_EQ(view->sizesRadioGroup->title(), QStringLiteral("Maximum Sizes Available"));
+    EXPECT_EQ(view->sizesRadioGroup()->width(), 325);
+    EXPECT_EQ(view->sizesRadioGroup()->title(), QStringLiteral("Maximum Sizes Available"));
     EXPECT_EQ(view->sizesSelected(), 1);
     EXPECT_TRUE(view->sizesClickAttached());
 
     draws.clear();
-    auto* chooser = view->sizesRadioGroup->findChildren<QRadioButton*>().at(2);
+    auto* chooser = view->sizesRadioGroup()->findChildren<QRadioButton*>().at(2);
     chooser->click();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0], std::make_pair(0, 8));
     EXPECT_EQ(view->sizesSelected(), 2) << "the picked size stays marked";
 
-    view->thumbImage->setPicture(QImage(5, 5, QImage::Format_RGB32));
+    view->thumbImage()->setPicture(QImage(5, 5, QImage::Format_RGB32));
     view->extractThumbActExecute();
     ASSERT_EQ(extractions.size(), 1u);
     EXPECT_EQ(extractions[0], std::make_pair(0, 8)) << "extraction writes the size chosen";
@@ -425,7 +427,7 @@ TEST_F(ThumbViewFixture, AMouseClickOnTheChooserRedrawsAtThatSize)
     view->show();
     QApplication::processEvents();
     draws.clear();
-    QRadioButton* small = view->sizesRadioGroup->findChildren<QRadioButton*>().at(0);
+    QRadioButton* small = view->sizesRadioGroup()->findChildren<QRadioButton*>().at(0);
     QTest::mouseClick(small, Qt::LeftButton, Qt::NoModifier, small->rect().center());
     QApplication::processEvents();
     ASSERT_EQ(draws.size(), 1u);
@@ -441,14 +443,14 @@ TEST_F(ThumbViewFixture, OneSizeMakesANarrowChooserAndNoSizesHideIt)
     cache->chosenSizeIndex = 4;
     auto view = makeView();
     EXPECT_EQ(view->sizesItems(), QStringList{"256x256"});
-    EXPECT_GE(view->sizesRadioGroup->width(),
-              std::max(125, view->sizesRadioGroup->fontMetrics().horizontalAdvance(view->sizesRadioGroup->title()) + 25));
-    EXPECT_LT(view->sizesRadioGroup->width(), 325);
+    EXPECT_GE(view->sizesRadioGroup()->width(),
+              std::max(125, view->sizesRadioGroup()->fontMetrics().horizontalAdvance(view->sizesRadioGroup()->title()) + 25));
+    EXPECT_LT(view->sizesRadioGroup()->width(), 325);
     EXPECT_EQ(view->sizesSelected(), 0);
 
     sizes.clear();
     view->nextActExecute();
-    EXPECT_TRUE(view->sizesRadioGroup->isHidden());
+    EXPECT_TRUE(view->sizesRadioGroup()->isHidden());
     EXPECT_FALSE(view->sizesClickAttached());
     EXPECT_EQ(view->getMustIndex(), -1);
     EXPECT_TRUE(log.entries().empty()) << "no size list is no failure";
@@ -480,8 +482,8 @@ TEST_F(ThumbViewFixture, AnIndexPastTheListShowsNothing)
     fillList(2);
     auto view = makeView(7);
     EXPECT_TRUE(draws.empty());
-    EXPECT_FALSE(view->thumbImage->hasPicture());
-    EXPECT_EQ(view->ThumbDetailsTreeView->topLevelItemCount(), 0);
+    EXPECT_FALSE(view->thumbImage()->hasPicture());
+    EXPECT_EQ(view->ThumbDetailsTreeView()->topLevelItemCount(), 0);
     view->nextActExecute();
     EXPECT_EQ(view->currentIndex(), 0) << "past the end wraps to the first";
 }

@@ -105,7 +105,7 @@ TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
     EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("5")) << "clamped and stored again";
     EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("4"));
     EXPECT_EQ(window.settings().thumbsPerPage, 20);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
 }
 
 TEST(MainWindowStart, TheFirstStartOpensTheUsersOwnCache)
@@ -133,7 +133,7 @@ TEST(MainWindowStart, TheFirstStartOpensTheUsersOwnCache)
         TForm1& window = h.startAndActivate();
         if (!c.expectedFolder) {
             EXPECT_EQ(window.openCache(), nullptr);
-            EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+            EXPECT_TRUE(window.isCardActive(MainCard::help));
             continue;
         }
         const QString folder = h.folder(c.expectedFolder);
@@ -141,7 +141,7 @@ TEST(MainWindowStart, TheFirstStartOpensTheUsersOwnCache)
         EXPECT_EQ(window.openCache()->fileName(), folder + QStringLiteral("thumbcache_idx.db"));
         EXPECT_EQ(h.stored("LastDir"), folder);
         EXPECT_EQ(window.settings().lastDir, folder);
-        EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard"))) << "an empty index lists nothing";
+        EXPECT_TRUE(window.isCardActive(MainCard::errors)) << "an empty index lists nothing";
     }
 }
 
@@ -171,7 +171,7 @@ TEST(MainWindowStart, TheCommandLineFileIsOpenedAndAMissingOneIgnored)
     missing.arguments = {QFile::encodeName(missing.folder("files") + QStringLiteral("gone.db"))};
     TForm1& other = missing.startAndActivate();
     EXPECT_EQ(other.openCache(), nullptr);
-    EXPECT_TRUE(other.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(other.isCardActive(MainCard::help));
     EXPECT_EQ(missing.dialogs.messageCount(), 0);
 }
 
@@ -206,15 +206,15 @@ TEST(MainWindowStart, OnlyTheFirstActivationDoesTheStartUpWork)
 {
     WindowHarness h;
     TForm1& window = h.start();
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("splashCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::splash));
     window.FormActivate();
     const int writes = h.registry.writeCount;
     const auto calls = h.shell.calls.size();
-    window.setActiveCard(QStringLiteral("settingsCard"));
+    window.setActiveCard(MainCard::settings);
     window.FormActivate();
     EXPECT_EQ(h.registry.writeCount, writes);
     EXPECT_EQ(h.shell.calls.size(), calls);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("settingsCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::settings));
 }
 
 TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
@@ -235,7 +235,7 @@ TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
     EXPECT_EQ(page.rowsTrackBar->maximum(), 5);
     EXPECT_EQ(page.colsTrackBar->maximum(), 10);
     EXPECT_EQ(page.setCardPanel->currentWidget(), page.setGalleryCard);
-    EXPECT_EQ(Form1, &window);
+    EXPECT_EQ(window.objectName(), QStringLiteral("Form1"));
 }
 
 TEST(MainWindowCards, CardsAreFoundByName)
@@ -244,20 +244,29 @@ TEST(MainWindowCards, CardsAreFoundByName)
     TForm1& window = h.start();
     const char* cards[] = {"settingsCard", "setupCard", "waitCard",  "testCard", "galleryCard",
                            "helpCard",     "errorsCard", "progressCard", "splashCard"};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(window.cardIndexOf(QString::fromLatin1(cards[i])), i) << cards[i];
+    const auto* panel = window.findChild<QStackedWidget*>(QStringLiteral("CardPanel1"));
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 9; ++i) {
+        QWidget* card = window.card(static_cast<MainCard>(i));
+        ASSERT_NE(card, nullptr) << cards[i];
+        EXPECT_EQ(card->objectName(), QString::fromLatin1(cards[i]));
+        EXPECT_EQ(panel->indexOf(card), i) << cards[i];
+        EXPECT_EQ(mainCardNamed(QString::fromLatin1(cards[i])), std::optional<MainCard>(static_cast<MainCard>(i)));
+    }
 
-    window.setActiveCard(QStringLiteral("errorsCard"));
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard")));
+    window.setActiveCard(MainCard::errors);
+    EXPECT_TRUE(window.isCardActive(MainCard::errors));
     // Unknown names and components that are not cards change nothing.
     for (const char* name : {"noSuchCard", "imgMenu", "pnlToolbar", "setLangCard"}) {
         SCOPED_TRACE(name);
         window.setActiveCard(QString::fromLatin1(name));
-        EXPECT_TRUE(window.isCardActive(QStringLiteral("errorsCard")));
-        EXPECT_FALSE(window.isCardActive(QString::fromLatin1(name)));
+        EXPECT_TRUE(window.isCardActive(MainCard::errors));
+        EXPECT_NE(window.activeCardName(), QString::fromLatin1(name));
+        EXPECT_EQ(mainCardNamed(QString::fromLatin1(name)), std::nullopt);
     }
-    EXPECT_EQ(window.cardIndexOf(QStringLiteral("imgMenu")), -1);
-    EXPECT_EQ(window.cardIndexOf(QStringLiteral("setLangCard")), 1) << "a card of the settings page's panel";
+    const SettingsPage& page = *window.settingsPage();
+    EXPECT_EQ(page.setCardPanel->indexOf(page.findChild<QWidget*>(QStringLiteral("setLangCard"))), 1)
+        << "a card of the settings page's panel";
 }
 
 TEST(MainWindowCards, TheMenuButtonFoldsTheSideMenuAndBack)
@@ -286,10 +295,10 @@ TEST(MainWindowCards, LeavingCommandsStopThePageShow)
     window.actions().pageShowOnAct->trigger();
     ASSERT_TRUE(window.gallery()->pageShowRunning());
     window.actSettingsExecute();
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("settingsCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::settings));
     EXPECT_FALSE(window.gallery()->pageShowRunning());
     window.actHelpExecute();
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
     EXPECT_EQ(stops.count(), 2);
 }
 
@@ -313,7 +322,7 @@ TEST(MainWindowCards, OnlineSupportShowsTheHelpPageFromTheMenuAndTheBrandPicture
     ASSERT_NE(online, nullptr) << "the Help category shows the button";
     EXPECT_EQ(online->text(), QStringLiteral("Online Support"));
     QTest::mouseClick(online, Qt::LeftButton);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
     EXPECT_TRUE(window.helpPage()->isVisible());
     EXPECT_GT(window.helpPage()->tree(0)->topLevelItemCount(), 0) << "the maps are built";
 
@@ -322,7 +331,7 @@ TEST(MainWindowCards, OnlineSupportShowsTheHelpPageFromTheMenuAndTheBrandPicture
     ASSERT_NE(brand, nullptr);
     EXPECT_FALSE(brand->pixmap().isNull()) << "the brand picture is drawn";
     QTest::mouseClick(brand, Qt::LeftButton);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
     EXPECT_TRUE(h.shell.calls.empty());
 }
 
@@ -351,7 +360,7 @@ TEST(MainWindowCards, AboutShowsNoAddressAndItsPanelLeadsToTheHelpPage)
     EXPECT_TRUE(shownTexts.contains(QStringLiteral("Online Support"))) << shownTexts.join(u'|').toStdString();
     EXPECT_TRUE(shownTexts.filter(QStringLiteral("://")).isEmpty()) << shownTexts.join(u'|').toStdString();
     EXPECT_TRUE(closedByPanel);
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
     EXPECT_TRUE(h.shell.calls.empty());
 }
 
@@ -473,7 +482,7 @@ TEST(MainWindowKeys, StandardKeysRunTheirCommands)
         EXPECT_TRUE(isItemChecked(w.thumbList(), i)) << i;
 
     QTest::keySequence(&w, QKeySequence(QKeySequence::HelpContents));
-    EXPECT_TRUE(w.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(w.isCardActive(MainCard::help));
 
     const size_t asked = h.dialogs.calls.size();
     QTest::keySequence(&w, QKeySequence(QKeySequence::Open));

@@ -35,16 +35,15 @@ TfileInfo xpInfo()
 
 } // namespace
 
-TEST(OptionsWindow, IsReachedThroughItsGlobalPointerWhileItLives)
+// Passed to the windows that use it, never reached through a global: it keeps its name and stays hidden
+// until a caller runs it.
+TEST(OptionsWindow, IsMadeHiddenUnderItsName)
 {
-    {
-        OptionsWindowHarness h;
-        EXPECT_EQ(popupInfo1, h.window.get());
-        EXPECT_FALSE(h.window->isVisible()) << "made hidden; the show routines never show it";
-        h.window->showMasks(kMasks);
-        EXPECT_FALSE(h.window->isVisible());
-    }
-    EXPECT_EQ(popupInfo1, nullptr);
+    OptionsWindowHarness h;
+    EXPECT_EQ(h.window->objectName(), QStringLiteral("popupInfo1"));
+    EXPECT_FALSE(h.window->isVisible()) << "made hidden; the show routines never show it";
+    h.window->showMasks(kMasks);
+    EXPECT_FALSE(h.window->isVisible());
 }
 
 TEST(OptionsWindow, TheFileInformationCardShowsTheOpenCache)

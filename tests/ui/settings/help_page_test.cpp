@@ -52,7 +52,7 @@ TEST(HelpPage, TheSourceFilesMapListsWhatTheProgramReads)
 {
     WindowHarness h;
     TForm1& window = h.startAndActivate();
-    EXPECT_TRUE(window.isCardActive(QStringLiteral("helpCard")));
+    EXPECT_TRUE(window.isCardActive(MainCard::help));
     HelpPage& help = *window.helpPage();
     EXPECT_EQ(help.mapLabel0->text(), QStringLiteral("Program Map"));
     const QTreeWidget& tree = *help.tree(0);

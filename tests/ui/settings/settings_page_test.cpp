@@ -177,7 +177,7 @@ TEST_F(SettingsPageTest, TheSubPageButtonsChooseBySender)
     page->ActionSetCardSelectExecute(page->rowsTrackBar);
     EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard);
     window->actSettingsExecute();
-    EXPECT_TRUE(window->isCardActive(QStringLiteral("settingsCard")));
+    EXPECT_TRUE(window->isCardActive(MainCard::settings));
     EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard) << "the page opens where it was left";
 }
 

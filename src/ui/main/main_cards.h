@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The main window's cards, in the order of its card panel. Each card keeps its name as its object name.
+enum class MainCard { settings, setup, wait, test, gallery, help, errors, progress, splash };
+inline constexpr int kMainCardCount = 9;
+
+// The card's object name ("galleryCard", ...).
+QString mainCardName(MainCard card);
+// The card of that object name; empty for any other name. Only for the cards and windows that still
+// name the card they show (the wait and progress cards, the report window's import).
+std::optional<MainCard> mainCardNamed(const QString& name);
