@@ -27,19 +27,6 @@ TfileLocator1* fileLocator1 = nullptr;
 
 using locator::ResultRecord;
 
-namespace {
-
-QLabel* boldLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = named(new QLabel(parent), name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 ResultItem::ResultItem(ResultRecord record) : record_(std::move(record))
 {
     for (int column = 0; column < locator::resultColumnCount; ++column)

@@ -33,15 +33,6 @@ std::optional<int> percentOf(qint64 current, qint64 total)
     return ratio >= kPercent ? kPercent : static_cast<int>(ratio);
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = named(new QLabel(parent), name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 ProgressCard::ProgressCard(ProgressCardShape shape, QWidget* parent) : QWidget(parent), shape_(shape)
