@@ -7,14 +7,6 @@
 
 namespace {
 
-QAction* make(QObject* owner, const char* name, int image)
-{
-    auto* action = new QAction(owner);
-    action->setObjectName(QString::fromLatin1(name));
-    setActionImage(*action, image);
-    return action;
-}
-
 void caption(QAction* action, const QString& text, const QString& hint)
 {
     action->setText(text);
@@ -31,22 +23,22 @@ void caption(QAction* action, const QString& text)
 LocatorActions::LocatorActions(QObject* owner)
 {
     using namespace ImageIndex;
-    exitfileLAct = make(owner, "exitfileLAct", quit);
-    searchAllfileLAct = make(owner, "searchAllfileLAct", search);
-    copyfileLAct = make(owner, "copyfileLAct", extract);
-    movefileLAct = make(owner, "movefileLAct", openWith);
-    deletefileLAct = make(owner, "deletefileLAct", uncheckAll);
-    showFilefileLAct = make(owner, "showFilefileLAct", view);
-    upfileLAct = make(owner, "upfileLAct", zoomIn);
-    downfileLAct = make(owner, "downfileLAct", zoomOut);
-    fileShowOnfileLAct = make(owner, "fileShowOnfileLAct", pageShowOn);
-    fileShowOfffileLAct = make(owner, "fileShowOfffileLAct", pageShowOff);
-    errorsShowfileLAct = make(owner, "errorsShowfileLAct", about);
-    checkAllAct = make(owner, "checkAllAct", checkAll);
-    unCheckAllAct = make(owner, "unCheckAllAct", uncheckAll);
-    invertCheckAllAct = make(owner, "invertCheckAllAct", invertCheck);
-    prevPageAct = make(owner, "prevPageAct", previousPage);
-    nextPageAct = make(owner, "nextPageAct", nextPage);
+    exitfileLAct = namedAction(owner, "exitfileLAct", quit);
+    searchAllfileLAct = namedAction(owner, "searchAllfileLAct", search);
+    copyfileLAct = namedAction(owner, "copyfileLAct", extract);
+    movefileLAct = namedAction(owner, "movefileLAct", openWith);
+    deletefileLAct = namedAction(owner, "deletefileLAct", uncheckAll);
+    showFilefileLAct = namedAction(owner, "showFilefileLAct", view);
+    upfileLAct = namedAction(owner, "upfileLAct", zoomIn);
+    downfileLAct = namedAction(owner, "downfileLAct", zoomOut);
+    fileShowOnfileLAct = namedAction(owner, "fileShowOnfileLAct", pageShowOn);
+    fileShowOfffileLAct = namedAction(owner, "fileShowOfffileLAct", pageShowOff);
+    errorsShowfileLAct = namedAction(owner, "errorsShowfileLAct", about);
+    checkAllAct = namedAction(owner, "checkAllAct", checkAll);
+    unCheckAllAct = namedAction(owner, "unCheckAllAct", uncheckAll);
+    invertCheckAllAct = namedAction(owner, "invertCheckAllAct", invertCheck);
+    prevPageAct = namedAction(owner, "prevPageAct", previousPage);
+    nextPageAct = namedAction(owner, "nextPageAct", nextPage);
 }
 
 QList<QAction*> LocatorActions::all() const
