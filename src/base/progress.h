@@ -11,6 +11,25 @@ inline qint64 steadyClockMs()
         .count();
 }
 
+// The clock a window paces its long loops by: the steady clock in the program, one a test steps in its
+// tests.
+class MsClock {
+public:
+    virtual ~MsClock() = default;
+    virtual qint64 nowMs() const = 0;
+};
+
+class SteadyMsClock final : public MsClock {
+public:
+    qint64 nowMs() const override { return steadyClockMs(); }
+};
+
+inline const MsClock& steadyMsClock()
+{
+    static const SteadyMsClock clock;
+    return clock;
+}
+
 // The wait card as the engine sees it. current == total ends it (also 0, 0); current == 0 starts it;
 // other calls raise the percentage. `returnCard` names the card to show when it ends (empty: none).
 class ProgressSink {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/busy_state.h"
 #include "base/progress.h"
 #include "disk/disk_search.h"
+#include "locator/locator_actions.h"
 #include "locator/result_record.h"
 #include "platform/file_copy.h"
 #include "platform/shred.h"
@@ -17,14 +19,14 @@
 #include <functional>
 #include <optional>
 
-class ActivityIndicator;
+template <typename Card>
+class CardStack;
 class LocatorHost;
 class LocatorOptions;
-class QAction;
+class ProgressCard;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -56,13 +58,21 @@ struct LocatorFileOps {
     locator::FolderOpener openFolder;
 };
 
+// The locator's cards: the result list and the progress of a search or a batch.
+enum class LocatorCard { fileLCard, progressCard };
+
+// What a batch does to each of the files it works on.
+enum class FileOperation { copy, move, shred };
+
 // The file locator: searches a folder tree for cache files, lists them, shows them one after another in
 // the main window and copies, moves or shreds them. One instance lives as long as the program; it is shown
 // modally over the main window and hidden, not destroyed, when left, so its results survive.
 class TfileLocator1 : public QDialog {
     Q_OBJECT
 public:
-    TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent = nullptr, LocatorFileOps files = {});
+    // `clock` paces the redrawing of the search's count and of the percentages.
+    TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget* parent = nullptr, LocatorFileOps files = {},
+                  const MsClock& clock = steadyMsClock());
     ~TfileLocator1() override;
 
     // Handlers, as the window's commands and events call them.
@@ -86,8 +96,8 @@ public:
 
     void applyLanguage();
     void updateActions();
-    void showCard(const QString& name);
-    bool isCardActive(const QString& name) const;
+    void showCard(LocatorCard card);
+    bool isCardActive(LocatorCard card) const;
     // A search or a batch runs, or the search's first dialogs are open.
     bool isBusy() const;
     void showFileProgress(const QString& status, qint64 current, qint64 total);
@@ -96,9 +106,8 @@ public:
     void addFoundFile(const QString& fullPath);
     void addFoundFile(const QByteArray& nativePath);
 
-    // Copy, move or shred of the ticked results, or of the selected one when none is ticked; the operation
-    // is the name of the command: "copyfileLAct", "movefileLAct" or "deletefileLAct".
-    void processFileLActExecute(const QString& operation);
+    // Copy, move or shred of the ticked results, or of the selected one when none is ticked.
+    void processFileLActExecute(FileOperation operation);
     // Shows the failures of the last batch on the options window's errors card.
     void errorsShowfileLActExecute();
     // True to go ahead with this file; Yes to All stops the asking for the rest of the batch.
@@ -116,39 +125,26 @@ public:
     std::optional<quint16> zubSetFileArc(const QString& path);
 
     // The 16 commands, in the order the help page lists them.
-    QList<QAction*> fileLActionList() const;
-    QAction* action(const QString& name) const;
+    QList<QAction*> fileLActionList() const { return actions_.all(); }
+    const LocatorActions& actions() const { return actions_; }
 
-    // Read by tests and by the main window.
-    QTreeWidget* ListView2 = nullptr;
-    QLabel* statusLabel0 = nullptr;
-    QLabel* statusLabel2 = nullptr;
-    QLabel* captionLabel2 = nullptr;
-    QLabel* pcPanel = nullptr;
-    QLabel* waitLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QProgressBar* fileShowProgressBar = nullptr;
-    QToolButton* fileShowToolBtn = nullptr;
-    QToolBar* fileLToolBar = nullptr;
-    QMenu* SearchListPopup = nullptr;
-    ActivityIndicator* ActivityIndicator1 = nullptr;
-    QTimer fileShowTimer;
-    QTimer fileShowProgressTimer;
-    QStringList maskListBox;
-    QStringList rootsList;
-    std::array<QString, 4> statusTexts;
-    bool fileShowRunning = false;
-    int sortColumn = -1;
-    bool sortAscending = false;
-    QString chosenFolder;
-    qint64 autoShowLimit = 524288000;
-    bool askEachFile = false;
-    QStringList removeFileList;
-    QStringList newFileList;
-    QString operationCaption;
-    int fileProgressThreshold = 40;
-    // The clock the search's counts and percentages are paced by; tests set their own.
-    std::function<qint64()> progressClock = steadyClockMs;
+    // What the window shows, for the main window and the tests; each widget keeps its component name
+    // as its object name.
+    QTreeWidget& resultList() const { return *ListView2_; }   // "ListView2"
+    QLabel& statusLine() const { return *statusLabel0_; }     // "statusLabel0"
+    QLabel& countLabel() const { return *statusLabel2_; }     // "statusLabel2", under the progress card
+    ProgressCard& progressCard() const { return *progressCard_; }
+    QProgressBar& fileShowBar() const { return *fileShowProgressBar_; } // "fileShowProgressBar"
+    QToolButton& fileShowButton() const { return *fileShowToolBtn_; }   // "fileShowToolBtn"
+    const QTimer& fileShowTimer() const { return fileShowTimer_; }
+    const QTimer& fileShowProgressTimer() const { return fileShowProgressTimer_; }
+    bool isFileShowRunning() const { return fileShowRunning_; }
+    // The four parts of the status line: root, count, time and the last file's outcome.
+    const std::array<QString, 4>& statusTexts() const { return statusTexts_; }
+    const QStringList& maskListBox() const { return maskListBox_; } // the masks offered to the search
+    const QStringList& rootsList() const { return rootsList_; }     // the folders searched since the last clear
+    const QString& chosenFolder() const { return chosenFolder_; }
+    int sortColumn() const { return sortColumn_; } // -1 while unsorted
 
     int selectedIndex() const;
     ResultItem* resultAt(int index) const;
@@ -161,15 +157,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    LocatorFileOps files_;
-
     void setupWidgets();
     QWidget* setupResultCard();
     QWidget* setupProgressCard();
-    void setupActions();
+    void connectActions();
     void fitColumns();
     void buildStatusLine();
-    void showProgressWidgets(bool visible);
     void selectAndShow(int index);
     // Steps the list while a running show pauses, so its delay counts from the newly shown file.
     void stepPausingShow(int index);
@@ -184,20 +177,57 @@ private:
     void forgetListedPaths(const QSet<QByteArray>& removed);
     void listWalkProblems(const locator::WalkResult& walked);
     void showFoundCount();
-    void processResultFile(const ResultItem& item, const QString& destination, const QString& operation);
-    void syncResultList();
+    int tickedCount() const;
+    // The folder a copy or move writes to, asked of the user; none when declined.
+    std::optional<QString> chooseTargetFolder(FileOperation operation);
+    // The progress card and the batch's state, once its folder is chosen.
+    void beginBatch(int files);
+    // Works on one file; the copy it wrote, if any.
+    std::optional<QString> processResultFile(const ResultItem& item, const QString& destination, FileOperation operation);
+    QString shredResultFile(const locator::ResultRecord& record);
+    // The outcome of a batch: the list and status line, the errors or "Operation Complete".
+    void endBatch(qint64 elapsedMs, const QStringList& copies);
+    void syncResultList(const QStringList& copies);
     // Why a moved source must stay: empty when it is still the file the copy read, unchanged.
     QString reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const;
     QString shredFailureText(const QString& path, const QString& cause) const;
     void stopFileShowForBatch();
 
+    LocatorFileOps files_;
     LocatorHost& host_;
     LocatorOptions& options_;
-    QStackedWidget* fileLCardPanel_ = nullptr;
+    const MsClock& clock_;
+    LocatorActions actions_;
+    CardStack<LocatorCard>* fileLCardPanel_ = nullptr;
+    QTreeWidget* ListView2_ = nullptr;
+    QLabel* statusLabel0_ = nullptr;
+    QLabel* statusLabel2_ = nullptr;
+    QLabel* captionLabel2_ = nullptr;
+    ProgressCard* progressCard_ = nullptr;
+    QProgressBar* fileShowProgressBar_ = nullptr;
+    QToolButton* fileShowToolBtn_ = nullptr;
+    QToolBar* fileLToolBar_ = nullptr;
+    QMenu* SearchListPopup_ = nullptr;
     QLabel* brandImage_ = nullptr;
-    QWidget* waitPanel_ = nullptr;
     QWidget* distToolButton_ = nullptr;
-    QList<QAction*> actions_;
+    QTimer fileShowTimer_;
+    QTimer fileShowProgressTimer_;
+    bool fileShowRunning_ = false;
+    QStringList maskListBox_;
+    QStringList rootsList_;
+    std::array<QString, 4> statusTexts_;
+    int sortColumn_ = -1;
+    bool sortAscending_ = false;
+    QString chosenFolder_;
+    // Found files larger than this are listed but not opened at once.
+    qint64 autoShowLimit_ = 524288000;
+    // More found files than this show the percentage of their listing.
+    int fileProgressThreshold_ = 40;
+    bool askEachFile_ = false;
+    QStringList removeFileList_;
+    QString operationCaption_;
+    // A batch runs: the window takes no second one.
+    BusyState batchBusy_;
     QList<QByteArray> foundFiles_;
     // The full paths listed, as the file system spells them, and the highest number given: adding a
     // file looks at neither row by row.
@@ -211,7 +241,6 @@ private:
     bool wasActivated_ = false;
     bool searchStarting_ = false;
     bool keysFiltered_ = false;
-    bool waitCursor_ = false;
     QString lastBatchTitle_;
     QStringList lastBatchErrors_;
 };

@@ -1,5 +1,6 @@
 #include "locator/fileLocator.h"
 
+#include "base/batch_runner.h"
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "disk/shred_passes.h"
@@ -9,8 +10,10 @@
 #include "platform/dialogs.h"
 #include "platform/file_attributes.h"
 #include "platform/paths.h"
+#include "ui/widgets/progress_card.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,82 +24,140 @@
 
 #include <cerrno>
 
-
 namespace {
 
-const QString kCopy = QStringLiteral("copyfileLAct");
-const QString kMove = QStringLiteral("movefileLAct");
-const QString kShred = QStringLiteral("deletefileLAct");
+// The ticked results, or the selected one when none is ticked.
+class ChosenResults final : public BatchItems {
+public:
+    ChosenResults(const QTreeWidget& list, int selected, bool anyTicked)
+        : list_(list), selected_(selected), anyTicked_(anyTicked)
+    {
+    }
+    int count() const override { return list_.topLevelItemCount(); }
+    bool isTicked(int item) const override
+    {
+        return anyTicked_ ? list_.topLevelItem(item)->checkState(0) == Qt::Checked : item == selected_;
+    }
+
+private:
+    const QTreeWidget& list_;
+    int selected_;
+    bool anyTicked_;
+};
+
+// A batch of the locator shows each file's bytes on its card and the files done below it, both as
+// they move; between the files the window handles its events.
+class BatchTurns final : public ProgressSink {
+public:
+    void showProgress(const QString&, qint64, qint64) override {}
+    void processEvents() override { QCoreApplication::processEvents(); }
+};
 
 } // namespace
 
-void TfileLocator1::processFileLActExecute(const QString& operation)
+void TfileLocator1::processFileLActExecute(FileOperation operation)
 {
-    if (operation != kCopy && operation != kMove && operation != kShred)
-        return;
     if (isBusy() || resultCount() == 0)
         return;
-    int ticked = 0;
-    for (int i = 0; i < resultCount(); ++i)
-        if (ListView2->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++ticked;
-    const int selected = selectedIndex();
-    if (ticked == 0 && selected < 0)
-        return;
-    const StringTable& t = host_.strings();
+    const int ticked = tickedCount();
     QElapsedTimer clock;
     clock.start();
 
-    if (operation != kShred) {
-        if (!chosenFolder.isEmpty() && !QFileInfo(chosenFolder).isDir())
-            chosenFolder.clear();
-        const QString caption = operation == kCopy ? t.S(Text::CopySelectedFileTo) : t.S(Text::MoveSelectedFileTo);
-        const std::optional<QString> folder = host_.dialogs().chooseFolder(caption, chosenFolder);
-        if (!folder || folder->isEmpty())
-            return;
-        chosenFolder = platform::includeTrailingBackslash(*folder);
-    }
-    stopFileShowForBatch();
-    QStringList& errors = host_.errFilesListBox();
-    errors.clear();
-    removeFileList.clear();
-    newFileList.clear();
-    showProgressWidgets(false);
-    showCard(QStringLiteral("progressCard"));
-    captionLabel2->setText(t.S(Text::Processed));
-    askEachFile = true;
-
-    if (ticked == 0) {
-        ProgressBar1->hide();
-        pcPanel->hide();
-        statusLabel2->setText(QStringLiteral("0/1"));
-        processResultFile(*resultAt(selected), chosenFolder, operation);
-        statusLabel2->setText(QStringLiteral("1/1"));
-    } else {
-        int done = 0;
-        statusLabel2->setText(QStringLiteral("0/%1").arg(ticked));
-        for (int i = 0; i < resultCount(); ++i) {
-            if (ListView2->topLevelItem(i)->checkState(0) != Qt::Checked)
-                continue;
-            processResultFile(*resultAt(i), chosenFolder, operation);
-            statusLabel2->setText(QStringLiteral("%1/%2").arg(++done).arg(ticked));
+    class Step final : public BatchStep {
+    public:
+        Step(TfileLocator1& window, FileOperation operation, int files)
+            : window_(window), operation_(operation), files_(files)
+        {
         }
-    }
+        void begin(const QString&) override { window_.beginBatch(files_); }
+        std::optional<WrittenFile> run(int item, const QString& folder) override
+        {
+            const ResultItem& result = *window_.resultAt(item);
+            const std::optional<QString> copy = window_.processResultFile(result, folder, operation_);
+            window_.statusLabel2_->setText(QStringLiteral("%1/%2").arg(++done_).arg(files_));
+            if (!copy)
+                return std::nullopt;
+            return WrittenFile{*copy, result.record().fullPath};
+        }
+        // The locator's summary follows every batch, whether it wrote or not.
+        void finish(const QString&, const std::vector<WrittenFile>&) override {}
 
-    statusTexts[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(clock.elapsed() / 1000) + QLatin1Char(' ') + t.S(Text::Seconds);
-    syncResultList();
+    private:
+        TfileLocator1& window_;
+        FileOperation operation_;
+        int files_;
+        int done_ = 0;
+    };
+
+    const ChosenResults items(*ListView2_, selectedIndex(), ticked > 0);
+    const BatchFolderChooser chooseFolder = [this, operation]() -> std::optional<QString> {
+        // A shred writes nowhere: it goes on without a folder.
+        return operation == FileOperation::shred ? std::optional<QString>(QString()) : chooseTargetFolder(operation);
+    };
+    Step step(*this, operation, std::max(ticked, 1));
+    BatchTurns turns;
+    const BatchResult result = runBatch({items, chooseFolder, turns, batchBusy_, QString()}, step);
+    if (result.outcome != BatchOutcome::Ran)
+        return;
+    QStringList copies;
+    for (const WrittenFile& written : result.written)
+        copies.append(written.path);
+    endBatch(clock.elapsed(), copies);
+}
+
+int TfileLocator1::tickedCount() const
+{
+    int ticked = 0;
+    for (int i = 0; i < resultCount(); ++i)
+        if (ListView2_->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    return ticked;
+}
+
+std::optional<QString> TfileLocator1::chooseTargetFolder(FileOperation operation)
+{
+    const StringTable& t = host_.strings();
+    if (!chosenFolder_.isEmpty() && !QFileInfo(chosenFolder_).isDir())
+        chosenFolder_.clear();
+    const QString caption = operation == FileOperation::copy ? t.S(Text::CopySelectedFileTo) : t.S(Text::MoveSelectedFileTo);
+    const std::optional<QString> folder = host_.dialogs().chooseFolder(caption, chosenFolder_);
+    if (!folder || folder->isEmpty())
+        return std::nullopt;
+    chosenFolder_ = platform::includeTrailingBackslash(*folder);
+    return chosenFolder_;
+}
+
+void TfileLocator1::beginBatch(int files)
+{
+    stopFileShowForBatch();
+    host_.errFilesListBox().clear();
+    removeFileList_.clear();
+    // No percentage until a file's bytes move.
+    progressCard_->showPieces(false);
+    showCard(LocatorCard::progressCard);
+    captionLabel2_->setText(host_.strings().S(Text::Processed));
+    askEachFile_ = true;
+    statusLabel2_->setText(QStringLiteral("0/%1").arg(files));
+}
+
+void TfileLocator1::endBatch(qint64 elapsedMs, const QStringList& copies)
+{
+    const StringTable& t = host_.strings();
+    const QStringList& errors = host_.errFilesListBox();
+    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedMs / 1000) + QLatin1Char(' ') + t.S(Text::Seconds);
+    syncResultList(copies);
     buildStatusLine();
-    showCard(QStringLiteral("fileLCard"));
-    lastBatchTitle_ = operationCaption + QLatin1Char(' ') + chosenFolder;
+    showCard(LocatorCard::fileLCard);
+    lastBatchTitle_ = operationCaption_ + QLatin1Char(' ') + chosenFolder_;
     lastBatchErrors_ = errors;
-    action(QStringLiteral("errorsShowfileLAct"))->setEnabled(!lastBatchErrors_.isEmpty());
+    actions_.errorsShowfileLAct->setEnabled(!lastBatchErrors_.isEmpty());
     if (!errors.isEmpty()) {
-        if (host_.dialogs().message(platform::MessageKind::Question, operationCaption, t.S(Text::DoYouWantToSeeError),
+        if (host_.dialogs().message(platform::MessageKind::Question, operationCaption_, t.S(Text::DoYouWantToSeeError),
                                     {platform::Button::Yes, platform::Button::No})
             == platform::Button::Yes)
             options_.showErrors(lastBatchTitle_, lastBatchErrors_);
     } else {
-        host_.dialogs().message(platform::MessageKind::Information, operationCaption, t.S(Text::OperationComplete), {platform::Button::Ok});
+        host_.dialogs().message(platform::MessageKind::Information, operationCaption_, t.S(Text::OperationComplete), {platform::Button::Ok});
     }
     updateActions();
 }
@@ -112,7 +173,8 @@ void TfileLocator1::stopFileShowForBatch()
     fileShowOfffileLActExecute();
 }
 
-void TfileLocator1::processResultFile(const ResultItem& item, const QString& destination, const QString& operation)
+std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, const QString& destination,
+                                                        FileOperation operation)
 {
     const StringTable& t = host_.strings();
     const locator::ResultRecord& record = item.record();
@@ -120,77 +182,83 @@ void TfileLocator1::processResultFile(const ResultItem& item, const QString& des
     const QString count = QString::number(resultCount());
     const QString done = QStringLiteral(" - ") + t.S(Text::OperationComplete) + QLatin1Char('.');
     const QString failed = QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
-    // A name that is not valid UTF-8 would reach another file, or none, through its text: it is
-    // refused, never taken for done.
-    const bool reachable = locator::isTextPath(record.nativePath);
 
-    if (operation == kShred) {
+    if (operation == FileOperation::shred) {
         if (!askConfirmation(path, t.S(Text::ConfirmFileShred)))
-            return;
-        operationCaption = t.S(Text::ShredSelectedFile);
-        const QString error = reachable ? Shred_File(path, 1) : shredFailureText(path, qt_error_string(EILSEQ));
-        statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+            return std::nullopt;
+        operationCaption_ = t.S(Text::ShredSelectedFile);
+        const QString error = shredResultFile(record);
+        statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
         if (!error.isEmpty()) {
             host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(Text::FatalError));
-            statusTexts[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + failed;
+            statusTexts_[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + failed;
         } else {
-            removeFileList.append(path);
-            statusTexts[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + done;
+            removeFileList_.append(path);
+            statusTexts_[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + done;
             if (host_.openCacheFileName() == path)
                 host_.closeCurrentCache();
         }
         buildStatusLine();
-        return;
+        return std::nullopt;
     }
 
-    const bool move = operation == kMove;
-    operationCaption = move ? t.S(Text::MoveSelectedFileTo) : t.S(Text::CopySelectedFileTo);
-    if (!reachable) {
+    const bool move = operation == FileOperation::move;
+    operationCaption_ = move ? t.S(Text::MoveSelectedFileTo) : t.S(Text::CopySelectedFileTo);
+    // A name that is not valid UTF-8 would reach another file, or none, through its text: it is
+    // refused, never taken for done.
+    if (!locator::isTextPath(record.nativePath)) {
         host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + path + QStringLiteral(" - ")
                                        + qt_error_string(EILSEQ));
-        statusTexts[3] = operationCaption + QLatin1Char(' ') + path + failed;
+        statusTexts_[3] = operationCaption_ + QLatin1Char(' ') + path + failed;
         buildStatusLine();
-        return;
+        return std::nullopt;
     }
     const QString folder = makeTargetFolder(destination, record.folder, path);
     if (folder.isEmpty())
-        return;
+        return std::nullopt;
     const QString target = folder + record.name;
-    const QString outcome = operationCaption + QLatin1Char(' ') + target;
+    const QString outcome = operationCaption_ + QLatin1Char(' ') + target;
     platform::CopiedSource read;
     if (!zubCopyFile(path, target, &read)) {
-        statusTexts[3] = outcome + failed;
+        statusTexts_[3] = outcome + failed;
         if (move)
-            statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+            statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
         buildStatusLine();
-        return;
+        return std::nullopt;
     }
-    newFileList.append(target);
     if (!move) {
-        statusTexts[3] = outcome + done;
+        statusTexts_[3] = outcome + done;
         buildStatusLine();
-        return;
+        return target;
     }
     // The source goes only now that a complete copy stands in its place, and only when it is still the
     // very file the copy read, as it was: a file that grew, shrank or was replaced meanwhile is kept.
     if (const QString kept = reasonToKeepSource(path, read); !kept.isEmpty()) {
         host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path + QStringLiteral(" - ") + kept);
-        statusTexts[3] = outcome + failed;
+        statusTexts_[3] = outcome + failed;
         buildStatusLine();
-        return;
+        return target;
     }
     zubSetFileArc(path);
     if (!QFile::remove(path)) {
         host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path);
         buildStatusLine();
-        return;
+        return target;
     }
-    removeFileList.append(path);
-    statusTexts[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
-    statusTexts[3] = outcome + done;
+    removeFileList_.append(path);
+    statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+    statusTexts_[3] = outcome + done;
     if (host_.openCacheFileName() == path)
         host_.closeCurrentCache();
     buildStatusLine();
+    return target;
+}
+
+QString TfileLocator1::shredResultFile(const locator::ResultRecord& record)
+{
+    // A name that is not valid UTF-8 would reach another file, or none, through its text.
+    return locator::isTextPath(record.nativePath) ? Shred_File(record.fullPath, 1)
+                                                  : shredFailureText(record.fullPath, qt_error_string(EILSEQ));
 }
 
 QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const
@@ -237,7 +305,7 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target, pl
     QString why;
     bool whole = false;
     {
-        locator::FileProgressCard card(*this, t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
+        locator::FileProgressCard card(*progressCard_, clock_, t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
         whole = files_.copyWhole(source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why, read);
     }
     if (!whole) {
@@ -247,35 +315,35 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target, pl
     return whole;
 }
 
-void TfileLocator1::syncResultList()
+void TfileLocator1::syncResultList(const QStringList& copies)
 {
-    ListView2->setUpdatesEnabled(false);
+    ListView2_->setUpdatesEnabled(false);
     QSet<QByteArray> removed;
-    for (const QString& path : std::as_const(removeFileList))
+    for (const QString& path : std::as_const(removeFileList_))
         removed.insert(QFile::encodeName(path));
     if (!removed.isEmpty()) {
         for (int i = resultCount() - 1; i >= 0; --i)
             if (const ResultItem* item = resultAt(i); item && removed.contains(item->record().nativePath))
-                delete ListView2->takeTopLevelItem(i);
+                delete ListView2_->takeTopLevelItem(i);
         forgetListedPaths(removed);
     }
-    for (const QString& root : std::as_const(rootsList))
-        for (const QString& copy : std::as_const(newFileList))
+    for (const QString& root : std::as_const(rootsList_))
+        for (const QString& copy : copies)
             if (copy.startsWith(root) && QFileInfo::exists(copy))
                 addFoundFile(copy);
-    statusTexts[1] = host_.strings().S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
-    ListView2->setUpdatesEnabled(true);
+    statusTexts_[1] = host_.strings().S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
+    ListView2_->setUpdatesEnabled(true);
 }
 
 bool TfileLocator1::askConfirmation(const QString& path, const QString& question)
 {
-    if (!askEachFile)
+    if (!askEachFile_)
         return true;
     const platform::Button answer = host_.dialogs().message(
         platform::MessageKind::Question, question, question + QStringLiteral("\n\n") + path,
         {platform::Button::Yes, platform::Button::No, platform::Button::YesToAll});
     if (answer == platform::Button::YesToAll)
-        askEachFile = false;
+        askEachFile_ = false;
     return answer == platform::Button::Yes || answer == platform::Button::YesToAll;
 }
 
@@ -284,7 +352,7 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
     const StringTable& t = host_.strings();
     locator::LocatorShredResult result;
     {
-        locator::FileProgressCard card(*this, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
+        locator::FileProgressCard card(*progressCard_, clock_, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
         result = locator::shredFoundFile(
             path, passes, [&card](qint64 done, qint64 total) { card.report(done, total); },
             [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {

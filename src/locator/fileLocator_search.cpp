@@ -8,6 +8,7 @@
 #include "locator/locator_progress.h"
 #include "platform/dialogs.h"
 #include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/progress_card.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,18 +27,18 @@ void TfileLocator1::searchAllfileLActExecute()
     searchStarting_ = true;
     auto notStarting = qScopeGuard([this] { searchStarting_ = false; });
     const StringTable& t = host_.strings();
-    statusTexts[3].clear();
+    statusTexts_[3].clear();
     previousSelection_ = -1;
     previousCount_ = -1;
-    captionLabel2->setText(t.S(Text::Found) + QStringLiteral(": "));
+    captionLabel2_->setText(t.S(Text::Found) + QStringLiteral(": "));
 
     const std::optional<QString> folder = host_.dialogs().chooseFolder(t.S(Text::CollectAllThumbnailCacheFilesFrom), QString());
     if (!folder || folder->isEmpty())
         return;
-    chosenFolder = *folder;
+    chosenFolder_ = *folder;
 
     searchMasks_.clear();
-    for (const QString& mask : options_.chooseMasks(maskListBox))
+    for (const QString& mask : options_.chooseMasks(maskListBox_))
         if (!mask.isEmpty())
             searchMasks_.append(mask);
     if (searchMasks_.isEmpty())
@@ -53,12 +54,12 @@ void TfileLocator1::searchAllfileLActExecute()
             previousSelection_ = selectedIndex();
         }
     }
-    rootsList.append(chosenFolder);
-    showProgressWidgets(false);
-    ActivityIndicator1->setVisible(host_.osMajorVersion() >= 6);
+    rootsList_.append(chosenFolder_);
+    progressCard_->showPieces(false);
+    progressCard_->showActivity();
     host_.closeCurrentCache();
     startTick_.start();
-    showCard(QStringLiteral("progressCard"));
+    showCard(LocatorCard::progressCard);
     notStarting.dismiss();
     searchStarting_ = false;
     runSearch();
@@ -67,8 +68,8 @@ void TfileLocator1::searchAllfileLActExecute()
 
 void TfileLocator1::showFoundCount()
 {
-    statusLabel2->setText(QString::number(foundCount_));
-    ActivityIndicator1->update();
+    statusLabel2_->setText(QString::number(foundCount_));
+    progressCard_->indicator().update();
     QCoreApplication::processEvents();
 }
 
@@ -79,14 +80,14 @@ void TfileLocator1::runSearch()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The count is redrawn as time passes, not per candidate: a disk holds thousands of them.
     ProgressPace pace;
-    pace.restart(progressClock());
+    pace.restart(clock_.nowMs());
     // Pending events are served as the count is redrawn: once per candidate would cost the walk more
     // than the file system does.
-    const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(chosenFolder, [&](const QString& name) {
+    const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(chosenFolder_, [&](const QString& name) {
         const bool accepted = locator::matchesAnyMask(name, searchMasks_);
         if (accepted)
             ++foundCount_;
-        if (pace.due(progressClock()))
+        if (pace.due(clock_.nowMs()))
             showFoundCount();
         return accepted;
     }, files_.openFolder);
@@ -94,19 +95,19 @@ void TfileLocator1::runSearch()
     QApplication::restoreOverrideCursor();
     if (!walked) {
         // A root that is gone lists nothing: the files of an earlier walk are not this search's results.
-        host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder);
+        host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_);
         foundFiles_.clear();
     } else {
         foundFiles_ = walked->found;
     }
     const qsizetype n = foundFiles_.size();
-    locator::ProgressCardSink card(*this, QString());
+    locator::ProgressCardSink card(*progressCard_, clock_, QString());
     std::optional<ProgressTicker> percent;
-    if (n > fileProgressThreshold) {
+    if (n > fileProgressThreshold_) {
         percent.emplace(card);
         percent->start(n);
     }
-    ListView2->setUpdatesEnabled(false);
+    ListView2_->setUpdatesEnabled(false);
     // The rows go into the list in one insertion: one by one, the view would take note of each.
     QList<QTreeWidgetItem*> rows;
     rows.reserve(n);
@@ -116,16 +117,16 @@ void TfileLocator1::runSearch()
         if (percent)
             percent->tick(i);
     }
-    ListView2->addTopLevelItems(rows);
-    statusLabel2->setText(QString::number(resultCount()));
+    ListView2_->addTopLevelItems(rows);
+    statusLabel2_->setText(QString::number(resultCount()));
     percent.reset();
-    ListView2->setUpdatesEnabled(true);
+    ListView2_->setUpdatesEnabled(true);
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
     if (walked)
         listWalkProblems(*walked);
     if (!walked) {
         const StringTable& t = host_.strings();
-        host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder,
+        host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_,
                                 {platform::Button::Ok});
     }
 }
@@ -166,8 +167,8 @@ ResultItem* TfileLocator1::newResultItem(ResultRecord record)
 void TfileLocator1::addResultItem(ResultRecord record)
 {
     if (ResultItem* item = newResultItem(std::move(record))) {
-        ListView2->addTopLevelItem(item);
-        statusLabel2->setText(QString::number(resultCount()));
+        ListView2_->addTopLevelItem(item);
+        statusLabel2_->setText(QString::number(resultCount()));
     }
 }
 
@@ -195,21 +196,21 @@ void TfileLocator1::listWalkProblems(const locator::WalkResult& walked)
         return;
     const StringTable& t = host_.strings();
     host_.errFilesListBox() = lines;
-    lastBatchTitle_ = t.S(Text::CollectAllThumbnailCacheFilesFrom) + QLatin1Char(' ') + chosenFolder;
+    lastBatchTitle_ = t.S(Text::CollectAllThumbnailCacheFilesFrom) + QLatin1Char(' ') + chosenFolder_;
     lastBatchErrors_ = lines;
-    action(QStringLiteral("errorsShowfileLAct"))->setEnabled(true);
-    statusTexts[1] += QStringLiteral(", ") + t.S(Text::ErrorsList) + QStringLiteral(": ") + QString::number(lines.size());
+    actions_.errorsShowfileLAct->setEnabled(true);
+    statusTexts_[1] += QStringLiteral(", ") + t.S(Text::ErrorsList) + QStringLiteral(": ") + QString::number(lines.size());
     buildStatusLine();
 }
 
 void TfileLocator1::finishSearch(int elapsedSeconds)
 {
     const StringTable& t = host_.strings();
-    statusTexts[0] = t.S(Text::Root) + QStringLiteral(": ") + chosenFolder;
-    statusTexts[1] = t.S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
-    statusTexts[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ') + t.S(Text::Seconds);
+    statusTexts_[0] = t.S(Text::Root) + QStringLiteral(": ") + chosenFolder_;
+    statusTexts_[1] = t.S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
+    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ') + t.S(Text::Seconds);
     buildStatusLine();
-    showCard(QStringLiteral("fileLCard"));
+    showCard(LocatorCard::fileLCard);
 
     if (resultCount() > 0) {
         int index = previousSelection_;
@@ -217,31 +218,31 @@ void TfileLocator1::finishSearch(int elapsedSeconds)
             index = 0;
         else if (previousCount_ < resultCount())
             index = previousCount_;
-        ListView2->setFocus();
+        ListView2_->setFocus();
         if (index >= 0) {
-            QTreeWidgetItem* item = ListView2->topLevelItem(index);
-            ListView2->clearSelection();
-            ListView2->setCurrentItem(item);
+            QTreeWidgetItem* item = ListView2_->topLevelItem(index);
+            ListView2_->clearSelection();
+            ListView2_->setCurrentItem(item);
             item->setSelected(true);
-            ListView2->scrollToItem(item);
+            ListView2_->scrollToItem(item);
             const ResultItem* result = resultAt(index);
             if (index != previousSelection_ && result
-                && locator::fileFacts(result->record().nativePath).size <= autoShowLimit)
+                && locator::fileFacts(result->record().nativePath).size <= autoShowLimit_)
                 showFilefileLActExecute();
         }
-        ListView2->viewport()->update();
+        ListView2_->viewport()->update();
     }
     updateActions();
 }
 
 void TfileLocator1::clearResultList()
 {
-    rootsList.clear();
-    ListView2->clear();
+    rootsList_.clear();
+    ListView2_->clear();
     listedPaths_.clear();
     highestNumber_ = 0;
-    sortAscending = false;
-    sortColumn = -1;
+    sortAscending_ = false;
+    sortColumn_ = -1;
     retitleColumns();
-    statusLabel2->clear();
+    statusLabel2_->clear();
 }

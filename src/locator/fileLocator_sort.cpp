@@ -24,44 +24,44 @@ void TfileLocator1::ListView2ColumnClick(int column)
 {
     if (resultCount() == 0 || isBusy() || column < 0 || column >= locator::resultColumnCount)
         return;
-    QTreeWidgetItem* remembered = ListView2->selectedItems().value(0);
+    QTreeWidgetItem* remembered = ListView2_->selectedItems().value(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int previous = -1;
-    if (column == sortColumn) {
-        sortAscending = !sortAscending;
+    if (column == sortColumn_) {
+        sortAscending_ = !sortAscending_;
     } else {
-        previous = sortColumn;
-        sortColumn = column;
-        sortAscending = true;
+        previous = sortColumn_;
+        sortColumn_ = column;
+        sortAscending_ = true;
     }
-    setSortArrow(previous, sortAscending, column);
+    setSortArrow(previous, sortAscending_, column);
 
     // Sorted once per click: rows added later stay at the end until the next click.
     std::vector<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<size_t>(resultCount()));
-    while (ListView2->topLevelItemCount() > 0)
-        rows.push_back(ListView2->takeTopLevelItem(0));
+    while (ListView2_->topLevelItemCount() > 0)
+        rows.push_back(ListView2_->takeTopLevelItem(0));
     const auto record = [](const QTreeWidgetItem* row) { return &static_cast<const ResultItem*>(row)->record(); };
-    const int by = sortColumn;
-    const bool ascending = sortAscending;
+    const int by = sortColumn_;
+    const bool ascending = sortAscending_;
     std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
         return ascending ? locator::compareResults(*record(a), *record(b), by) < 0
                          : locator::compareResults(*record(b), *record(a), by) < 0;
     });
     for (QTreeWidgetItem* row : rows)
-        ListView2->addTopLevelItem(row);
+        ListView2_->addTopLevelItem(row);
 
     if (remembered) {
-        ListView2->setCurrentItem(remembered);
+        ListView2_->setCurrentItem(remembered);
         remembered->setSelected(true);
-        ListView2->scrollToItem(remembered);
+        ListView2_->scrollToItem(remembered);
     }
     QApplication::restoreOverrideCursor();
 }
 
 void TfileLocator1::setSortArrow(int previous, bool ascending, int clicked)
 {
-    QTreeWidgetItem* header = ListView2->headerItem();
+    QTreeWidgetItem* header = ListView2_->headerItem();
     if (previous >= 0)
         header->setText(previous, withoutArrow(header->text(previous)));
     header->setText(clicked, withoutArrow(header->text(clicked)) + (ascending ? kAscendingArrow : kDescendingArrow));

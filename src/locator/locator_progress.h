@@ -2,7 +2,7 @@
 
 #include "base/progress.h"
 #include "base/progress_ticker.h"
-#include "locator/fileLocator.h"
+#include "ui/widgets/progress_card.h"
 
 #include <optional>
 
@@ -12,15 +12,16 @@ namespace locator {
 // one status line, timed by the locator's clock.
 class ProgressCardSink final : public ProgressSink {
 public:
-    ProgressCardSink(TfileLocator1& window, QString status) : window_(window), status_(std::move(status)) {}
-    void showProgress(const QString&, qint64 current, qint64 total) override
+    ProgressCardSink(ProgressCard& card, const MsClock& clock, QString status)
+        : card_(card), clock_(clock), status_(std::move(status))
     {
-        window_.showFileProgress(status_, current, total);
     }
-    qint64 clockMs() const override { return window_.progressClock(); }
+    void showProgress(const QString&, qint64 current, qint64 total) override { card_.report(status_, current, total); }
+    qint64 clockMs() const override { return clock_.nowMs(); }
 
 private:
-    TfileLocator1& window_;
+    ProgressCard& card_;
+    const MsClock& clock_;
     QString status_;
 };
 
@@ -29,7 +30,7 @@ private:
 // that size.
 class FileProgressCard {
 public:
-    FileProgressCard(TfileLocator1& window, QString status) : sink_(window, std::move(status)) {}
+    FileProgressCard(ProgressCard& card, const MsClock& clock, QString status) : sink_(card, clock, std::move(status)) {}
 
     void report(qint64 done, qint64 total)
     {

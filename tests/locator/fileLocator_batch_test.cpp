@@ -52,24 +52,24 @@ TEST(LocatorBatch, YesToAllShredsTheRestUnaskedAndTheNextBatchAsksAgain)
     ThreeTicked h;
     ASSERT_TRUE(QFile::setPermissions(h.paths[1], QFileDevice::ReadOwner)); // read-only is no obstacle
     h.host.scripted.answers = {Button::YesToAll};
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->processFileLActExecute(FileOperation::shred);
     for (const QString& path : h.paths)
         EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
     EXPECT_EQ(h.questions(), (QStringList{"Confirm File Shred\n\n" + h.paths[0], "Operation Complete"}));
     EXPECT_EQ(h.locator->resultCount(), 0);
-    EXPECT_EQ(h.locator->statusLabel2->text(), QStringLiteral("3/3"));
-    EXPECT_EQ(h.locator->statusTexts[3], "Shred Selected File " + h.paths[2] + " - Operation Complete.");
-    EXPECT_EQ(h.locator->statusTexts[1], QStringLiteral("Found: 0"));
-    EXPECT_TRUE(h.locator->isCardActive(QStringLiteral("fileLCard")));
+    EXPECT_EQ(h.locator->countLabel().text(), QStringLiteral("3/3"));
+    EXPECT_EQ(h.locator->statusTexts()[3], "Shred Selected File " + h.paths[2] + " - Operation Complete.");
+    EXPECT_EQ(h.locator->statusTexts()[1], QStringLiteral("Found: 0"));
+    EXPECT_TRUE(h.locator->isCardActive(LocatorCard::fileLCard));
 
     const QString later = h.file(QStringLiteral("s/thumbs.db"));
     h.search(QStringLiteral("s"));
     h.host.scripted.calls.clear();
     h.host.scripted.answers = {Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct")); // the selected one: nothing ticked
+    h.locator->processFileLActExecute(FileOperation::shred); // the selected one: nothing ticked
     EXPECT_EQ(h.questions(), (QStringList{"Confirm File Shred\n\n" + later, "Operation Complete"}));
     EXPECT_TRUE(QFileInfo::exists(later));
-    EXPECT_EQ(h.locator->statusLabel2->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(h.locator->countLabel().text(), QStringLiteral("1/1"));
 }
 
 TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)
@@ -81,7 +81,7 @@ TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)
     ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(h.paths[1]).constData()), 0);
     h.host.openName = h.paths[2];
     h.host.scripted.answers = {Button::Yes, Button::Yes, Button::Yes, Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->processFileLActExecute(FileOperation::shred);
 
     EXPECT_FALSE(QFileInfo::exists(h.paths[0]));
     EXPECT_TRUE(QFileInfo(h.paths[1]).isSymLink());
@@ -98,35 +98,35 @@ TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)
     EXPECT_EQ(h.host.closes, 2);
     EXPECT_TRUE(h.host.openName.isEmpty());
 
-    QAction* errorsShow = h.locator->action(QStringLiteral("errorsShowfileLAct"));
+    QAction* errorsShow = h.locator->actions().errorsShowfileLAct;
     ASSERT_TRUE(errorsShow->isEnabled());
     errorsShow->trigger();
     EXPECT_EQ(h.options.errorShows, 1);
     EXPECT_EQ(h.options.errorLines, QStringList{line});
-    EXPECT_EQ(h.options.errorsTitle, "Shred Selected File " + h.locator->chosenFolder);
+    EXPECT_EQ(h.options.errorsTitle, "Shred Selected File " + h.locator->chosenFolder());
 }
 
 TEST(LocatorBatch, DeclinedShredsChangeNothingAndEndComplete)
 {
     ThreeTicked h;
     h.host.scripted.answers = {Button::No, Button::No, Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->processFileLActExecute(FileOperation::shred);
     for (const QString& path : h.paths)
         EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(h.locator->resultCount(), 3);
     EXPECT_EQ(h.questions().last(), QStringLiteral("Operation Complete"));
-    EXPECT_FALSE(h.locator->action(QStringLiteral("errorsShowfileLAct"))->isEnabled());
+    EXPECT_FALSE(h.locator->actions().errorsShowfileLAct->isEnabled());
 }
 
 TEST(LocatorBatch, NothingTickedOrSelectedOrABusyWindowStartsNothing)
 {
     ThreeTicked h;
     h.locator->checkUncheckActExecute(2);
-    h.locator->ListView2->clearSelection();
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->resultList().clearSelection();
+    h.locator->processFileLActExecute(FileOperation::shred);
     h.locator->checkUncheckActExecute(1);
-    h.locator->showCard(QStringLiteral("progressCard"));
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->showCard(LocatorCard::progressCard);
+    h.locator->processFileLActExecute(FileOperation::shred);
     EXPECT_TRUE(h.host.scripted.calls.empty());
     for (const QString& path : h.paths)
         EXPECT_TRUE(QFileInfo::exists(path));

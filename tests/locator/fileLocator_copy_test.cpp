@@ -68,12 +68,12 @@ struct CopyBatch : LocatorHarness {
         return target;
     }
 
-    void run(const char* operation, std::deque<Button> answers = {})
+    void run(FileOperation operation, std::deque<Button> answers = {})
     {
         host.scripted.paths.push_back(path(QStringLiteral("saved")));
         host.scripted.answers = std::move(answers);
         host.scripted.calls.clear();
-        locator->processFileLActExecute(QString::fromLatin1(operation));
+        locator->processFileLActExecute(operation);
     }
 
     QStringList messages() const
@@ -97,16 +97,16 @@ TEST(LocatorCopy, CopiesTheTickedFilesIntoFlattenedFolders)
 {
     CopyBatch h;
     h.failing = h.sources[1];
-    h.run("copyfileLAct", {Button::No});
+    h.run(FileOperation::copy, {Button::No});
     EXPECT_EQ(h.copies, h.sources); // the failing second one did not stop the third
     EXPECT_EQ(contents(h.targetOf(h.sources[0])), h.original[0]);
     EXPECT_FALSE(QFileInfo::exists(h.targetOf(h.sources[1])));
     EXPECT_EQ(contents(h.targetOf(h.sources[2])), contents(h.sources[2]));
     EXPECT_EQ(h.host.errors, QStringList{"Fatal Error: " + h.sources[1] + " - injected"});
     EXPECT_EQ(h.messages(), QStringList{"Do you want to see error details?"});
-    EXPECT_EQ(h.locator->statusLabel2->text(), QStringLiteral("3/3"));
-    EXPECT_EQ(h.locator->statusTexts[3], "Copy Selected File to " + h.targetOf(h.sources[2]) + " - Operation Complete.");
-    EXPECT_EQ(h.locator->chosenFolder, h.path(QStringLiteral("saved/")));
+    EXPECT_EQ(h.locator->countLabel().text(), QStringLiteral("3/3"));
+    EXPECT_EQ(h.locator->statusTexts()[3], "Copy Selected File to " + h.targetOf(h.sources[2]) + " - Operation Complete.");
+    EXPECT_EQ(h.locator->chosenFolder(), h.path(QStringLiteral("saved/")));
     // The sources stay listed; copies outside every searched root are not listed.
     EXPECT_EQ(h.locator->resultCount(), 3);
     for (const QString& source : h.sources)
@@ -118,28 +118,28 @@ TEST(LocatorCopy, CopiesIntoASearchedRootJoinTheList)
     CopyBatch h;
     h.search(QString(), Button::No); // the whole temporary folder is now a root as well
     ASSERT_EQ(h.locator->resultCount(), 3);
-    h.run("copyfileLAct");
+    h.run(FileOperation::copy);
     EXPECT_EQ(h.messages(), QStringList{"Operation Complete"});
     EXPECT_EQ(h.locator->resultCount(), 6);
     EXPECT_EQ(h.column(0).mid(3), (QStringList{"4", "5", "6"}));
-    EXPECT_EQ(h.locator->statusTexts[1], QStringLiteral("Found: 6"));
+    EXPECT_EQ(h.locator->statusTexts()[1], QStringLiteral("Found: 6"));
 }
 
 TEST(LocatorCopy, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo)
 {
     CopyBatch h;
     h.locator->checkUncheckActExecute(2);
-    h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    h.locator->resultList().topLevelItem(0)->setCheckState(0, Qt::Checked);
     const QString target = h.olderTargetOf(h.sources[0]);
-    h.run("movefileLAct", {Button::No});
+    h.run(FileOperation::move, {Button::No});
     EXPECT_EQ(h.messages(), (QStringList{"Confirm File Overwrite\n\n" + target, "Operation Complete"}));
     EXPECT_EQ(contents(target), QByteArray("older copy"));
     EXPECT_EQ(contents(h.sources[0]), h.original[0]);
-    EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
+    EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
 
     // A read-only target, confirmed: replaced, and read-only again afterwards, as it was.
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
-    h.run("copyfileLAct", {Button::YesToAll});
+    h.run(FileOperation::copy, {Button::YesToAll});
     EXPECT_EQ(contents(target), h.original[0]);
     EXPECT_EQ(platform::fileAttributes(target), std::optional<quint16>(platform::FileAttribute::readOnly));
     EXPECT_EQ(h.messages(), (QStringList{"Confirm File Overwrite\n\n" + target, "Operation Complete"}));
@@ -150,7 +150,7 @@ TEST(LocatorCopy, AMoveDeletesTheSourceOnlyAfterACompleteCopy)
     CopyBatch h;
     h.failing = h.sources[0];
     h.host.openName = h.sources[1];
-    h.run("movefileLAct", {Button::No});
+    h.run(FileOperation::move, {Button::No});
     EXPECT_TRUE(QFileInfo::exists(h.sources[0]));
     EXPECT_FALSE(QFileInfo::exists(h.sources[1]));
     EXPECT_FALSE(QFileInfo::exists(h.sources[2]));
@@ -169,7 +169,7 @@ TEST(LocatorCopy, CancellingTheFolderDialogChangesNothing)
     CopyBatch h;
     h.host.errors = QStringList{"earlier line"};
     h.host.scripted.paths.push_back(std::nullopt);
-    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    h.locator->processFileLActExecute(FileOperation::copy);
     EXPECT_TRUE(h.copies.isEmpty());
     EXPECT_EQ(h.host.errors, QStringList{"earlier line"});
     EXPECT_EQ(h.host.scripted.messageCount(), 0);
@@ -181,13 +181,13 @@ TEST(LocatorCopy, AFailingCopyLeavesTheOlderTargetAndTheSourceAlone)
         SCOPED_TRACE(fixtures::faultName(fault));
         CopyBatch h;
         h.locator->checkUncheckActExecute(2);
-        h.locator->ListView2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        h.locator->resultList().topLevelItem(0)->setCheckState(0, Qt::Checked);
         const QString target = h.olderTargetOf(h.sources[0]);
         h.copyWhole = [fault](const QString& from, const QString& to, const platform::CopyProgress& progress,
                               QString* error, platform::CopiedSource* read) {
             return platform::copyFileWithSteps(from, to, progress, error, fixtures::failingWriteSteps(fault), read);
         };
-        h.run("movefileLAct", {Button::Yes, Button::No});
+        h.run(FileOperation::move, {Button::Yes, Button::No});
         EXPECT_EQ(contents(target), QByteArray("older copy"));
         EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"thumbs.db"});
         EXPECT_EQ(contents(h.sources[0]), h.original[0]);
@@ -195,7 +195,7 @@ TEST(LocatorCopy, AFailingCopyLeavesTheOlderTargetAndTheSourceAlone)
         ASSERT_EQ(h.host.errors.size(), 1);
         EXPECT_TRUE(h.host.errors[0].startsWith("Fatal Error: " + h.sources[0] + " - cannot write " + target))
             << h.host.errors[0].toStdString();
-        EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
+        EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
     }
 }
 
@@ -211,7 +211,7 @@ TEST(LocatorCopy, AFileOfFiveGibibytesIsCopiedWhole)
     QDir().mkpath(h.path(QStringLiteral("saved")));
     h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
     h.host.scripted.calls.clear();
-    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    h.locator->processFileLActExecute(FileOperation::copy);
     const QString target = locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("big/")))
         + QStringLiteral("thumbcache_2560.db");
     QFile copy(target);
@@ -234,7 +234,7 @@ TEST(LocatorCopy, ALongSourceFolderIsCopiedUnderAShortenedName)
     ASSERT_EQ(h.locator->resultCount(), 1);
     QDir().mkpath(h.path(QStringLiteral("saved")));
     h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
-    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    h.locator->processFileLActExecute(FileOperation::copy);
     const QStringList made = QDir(h.path(QStringLiteral("saved"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(made.size(), 1);
     EXPECT_LE(made.first().toUtf8().size(), 255);
@@ -258,10 +258,9 @@ TEST(LocatorCopy, TheByteCountIsRedrawnAtAHumanRate)
         SCOPED_TRACE(testing::Message() << (c.work == Work::copy ? "copy, " : "shred, ") << c.msPerRead << " ms");
         LocatorHarness h;
         const QString source = h.file(QStringLiteral("found/thumbs.db"), QByteArray(1 << 20, 'x'));
-        SteppingClock clock{c.msPerRead};
-        h.locator->progressClock = [&] { return clock.read(); };
+        SteppingClock& clock = h.clock.steps.emplace(SteppingClock{c.msPerRead});
 
-        ShownTexts shown(h.locator->pcPanel);
+        ShownTexts shown(&h.locator->progressCard().percentLabel());
         if (c.work == Work::copy)
             EXPECT_TRUE(h.locator->zubCopyFile(source, h.path(QStringLiteral("copy.db"))));
         else
@@ -278,7 +277,7 @@ TEST(LocatorCopy, TheByteCountIsRedrawnAtAHumanRate)
             ASSERT_FALSE(percentages.isEmpty());
             EXPECT_GE(percentages.last().chopped(2).toInt(), 90) << shown.joined().toStdString();
         }
-        EXPECT_EQ(h.locator->ProgressBar1->value(), h.locator->ProgressBar1->maximum());
+        EXPECT_EQ(h.locator->progressCard().bar().value(), h.locator->progressCard().bar().maximum());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }

@@ -74,29 +74,30 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
     EXPECT_EQ(h.locator->resultAt(0)->record().nativePath, h.native);
     // Shown: the main window is not sent after another name; the status line says why.
     EXPECT_TRUE(h.host.opened.isEmpty());
-    EXPECT_TRUE(h.locator->statusLabel0->text().endsWith(QStringLiteral("thumbcache_\\xFF.db - ") + qt_error_string(EILSEQ)))
-        << h.locator->statusLabel0->text().toStdString();
+    EXPECT_TRUE(h.locator->statusLine().text().endsWith(QStringLiteral("thumbcache_\\xFF.db - ") + qt_error_string(EILSEQ)))
+        << h.locator->statusLine().text().toStdString();
     // The search named it in its errors list.
-    EXPECT_TRUE(h.locator->action(QStringLiteral("errorsShowfileLAct"))->isEnabled());
-    EXPECT_TRUE(h.locator->statusTexts[1].endsWith(QStringLiteral("Errors List: 1")));
+    EXPECT_TRUE(h.locator->actions().errorsShowfileLAct->isEnabled());
+    EXPECT_TRUE(h.locator->statusTexts()[1].endsWith(QStringLiteral("Errors List: 1")));
 
     const QString shown = h.locator->resultAt(0)->record().fullPath;
     struct Case {
-        const char* operation;
+        const char* name;
+        FileOperation operation;
         QString line;
     };
     const Case cases[] = {
-        {"deletefileLAct", " " + shown + " - Error! " + qt_error_string(EILSEQ) + " - Fatal Error"},
-        {"copyfileLAct", "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
-        {"movefileLAct", "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
+        {"deletefileLAct", FileOperation::shred, " " + shown + " - Error! " + qt_error_string(EILSEQ) + " - Fatal Error"},
+        {"copyfileLAct", FileOperation::copy, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
+        {"movefileLAct", FileOperation::move, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
     };
     QDir().mkpath(h.path(QStringLiteral("saved")));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.operation);
+        SCOPED_TRACE(c.name);
         h.host.scripted.calls.clear();
         h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
         h.host.scripted.answers = {Button::Yes, Button::No};
-        h.locator->processFileLActExecute(QString::fromLatin1(c.operation));
+        h.locator->processFileLActExecute(c.operation);
         EXPECT_EQ(readNative(h.native), QByteArray("secret"));
         EXPECT_EQ(h.host.errors, QStringList{c.line});
         EXPECT_FALSE(messages(h.host).contains(QStringLiteral("Operation Complete")));
@@ -114,10 +115,10 @@ TEST(LocatorHostileNames, AShredOfAFileThatIsNoLongerThereIsAFailure)
     ASSERT_TRUE(QFile::remove(gone));
     h.host.scripted.calls.clear();
     h.host.scripted.answers = {Button::Yes, Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("deletefileLAct"));
+    h.locator->processFileLActExecute(FileOperation::shred);
     EXPECT_EQ(h.host.errors, QStringList{" " + gone + " - Error! " + qt_error_string(ENOENT) + " - Fatal Error"});
     EXPECT_EQ(messages(h.host).last(), QStringLiteral("Do you want to see error details?"));
-    EXPECT_TRUE(h.locator->statusTexts[3].endsWith(QStringLiteral(" - Error!")));
+    EXPECT_TRUE(h.locator->statusTexts()[3].endsWith(QStringLiteral(" - Error!")));
 }
 
 // A source that grows by 1 MiB while it is being moved, through the copy's write step: the copy holds
@@ -150,7 +151,7 @@ TEST(LocatorHostileMove, ASourceThatGrowsDuringTheCopyIsKept)
     h.host.scripted.calls.clear();
     h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
     h.host.scripted.answers = {Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("movefileLAct"));
+    h.locator->processFileLActExecute(FileOperation::move);
 
     ASSERT_TRUE(appended);
     EXPECT_EQ(QFileInfo(source).size(), before + grown);
@@ -163,7 +164,7 @@ TEST(LocatorHostileMove, ASourceThatGrowsDuringTheCopyIsKept)
     EXPECT_TRUE(h.host.errors[0].contains(QStringLiteral(" -> Size: 4048576, Modified: "))) << h.host.errors[0].toStdString();
     EXPECT_EQ(messages(h.host), QStringList{"Do you want to see error details?"});
     EXPECT_EQ(h.locator->resultCount(), 1);
-    EXPECT_EQ(h.locator->statusTexts[3], "Move Selected File to " + target + " - Error!");
+    EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
 }
 
 // Folders the walk may not read, and paths longer than the system takes, are named after the search.
@@ -205,9 +206,9 @@ TEST(LocatorHostileWalk, FoldersItCannotReadAndOverlongPathsAreListed)
     const QStringList lines = {QFile::decodeName(locked) + " - " + qt_error_string(EACCES),
                                QFile::decodeName(tooLong) + " - " + qt_error_string(ENAMETOOLONG)};
     EXPECT_EQ(h.host.errors, lines);
-    EXPECT_EQ(h.locator->statusTexts[1], QStringLiteral("Found: 1, Errors List: 2"));
-    EXPECT_TRUE(h.locator->statusLabel0->text().contains(QStringLiteral("Found: 1, Errors List: 2")));
-    QAction* errorsShow = h.locator->action(QStringLiteral("errorsShowfileLAct"));
+    EXPECT_EQ(h.locator->statusTexts()[1], QStringLiteral("Found: 1, Errors List: 2"));
+    EXPECT_TRUE(h.locator->statusLine().text().contains(QStringLiteral("Found: 1, Errors List: 2")));
+    QAction* errorsShow = h.locator->actions().errorsShowfileLAct;
     ASSERT_TRUE(errorsShow->isEnabled());
     errorsShow->trigger();
     EXPECT_EQ(h.options.errorLines, lines);
@@ -238,6 +239,6 @@ TEST(LocatorHostileCopy, AFailedTargetFolderLineNamesTheFileAndTheCause)
     h.host.scripted.calls.clear();
     h.host.scripted.paths.push_back(h.path(QStringLiteral("copy2")));
     h.host.scripted.answers = {Button::No};
-    h.locator->processFileLActExecute(QStringLiteral("copyfileLAct"));
+    h.locator->processFileLActExecute(FileOperation::copy);
     EXPECT_EQ(h.host.errors, QStringList{"Incorrect path: " + source + " - " + taken.chopped(1) + ": " + qt_error_string(EEXIST)});
 }

@@ -53,18 +53,18 @@ TEST(LocatorSearch, ListsEachCacheFileOnceWithItsFacts)
         SCOPED_TRACE(r.fullPath.toStdString());
         const qint64 sizes[] = {10, 20, 30, 40};
         const QStringList names = {"Thumbs.DB", "ehthumbs.db", "thumbcache_32.db", "iconcache_idx.db"};
-        EXPECT_EQ(h.locator->ListView2->topLevelItem(i)->text(2), QString::number(sizes[names.indexOf(r.name)]));
-        EXPECT_EQ(h.locator->ListView2->topLevelItem(i)->text(4) + r.name, r.fullPath);
+        EXPECT_EQ(h.locator->resultList().topLevelItem(i)->text(2), QString::number(sizes[names.indexOf(r.name)]));
+        EXPECT_EQ(h.locator->resultList().topLevelItem(i)->text(4) + r.name, r.fullPath);
         EXPECT_TRUE(r.folder.endsWith(QLatin1Char('/')));
-        EXPECT_FALSE(h.locator->ListView2->topLevelItem(i)->text(3).isEmpty());
+        EXPECT_FALSE(h.locator->resultList().topLevelItem(i)->text(3).isEmpty());
     }
     // The first file is selected and shown in the main window, the status line tells the search.
     EXPECT_EQ(h.locator->selectedIndex(), 0);
     EXPECT_EQ(h.host.opened, QStringList{h.locator->resultAt(0)->record().fullPath});
     EXPECT_EQ(h.host.closes, 1);
-    EXPECT_EQ(h.locator->statusLabel0->text(), "Root: " + h.dir.path() + ". Found: 4. Time: 0 sec. "
+    EXPECT_EQ(h.locator->statusLine().text(), "Root: " + h.dir.path() + ". Found: 4. Time: 0 sec. "
                                                    + h.locator->resultAt(0)->record().fullPath);
-    EXPECT_TRUE(h.locator->isCardActive(QStringLiteral("fileLCard")));
+    EXPECT_TRUE(h.locator->isCardActive(LocatorCard::fileLCard));
     EXPECT_EQ(h.options.offeredMasks, (QStringList{"thumbs.db", "ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"}));
 }
 
@@ -92,7 +92,7 @@ TEST(LocatorSearch, NoRootOrNoMaskEndsQuietly)
     h.options.ticked = QStringList{};
     h.search();
     EXPECT_EQ(h.locator->resultCount(), 0);
-    EXPECT_TRUE(h.locator->rootsList.isEmpty());
+    EXPECT_TRUE(h.locator->rootsList().isEmpty());
     EXPECT_EQ(h.host.closes, 0);
     EXPECT_EQ(h.host.scripted.messageCount(), 0);
 }
@@ -103,8 +103,8 @@ TEST(LocatorSearch, ClearListAnswersKeepOrRestartTheList)
     h.file(QStringLiteral("other/thumbs.db"));
     h.search(QStringLiteral("a"));
     ASSERT_EQ(h.locator->resultCount(), 3);
-    h.locator->ListView2->topLevelItem(1)->setSelected(true);
-    h.locator->ListView2->setCurrentItem(h.locator->ListView2->topLevelItem(1));
+    h.locator->resultList().topLevelItem(1)->setSelected(true);
+    h.locator->resultList().setCurrentItem(h.locator->resultList().topLevelItem(1));
     h.host.opened.clear();
 
     // The same root again, keeping the list: nothing added, the old selection kept, nothing opened.
@@ -119,13 +119,13 @@ TEST(LocatorSearch, ClearListAnswersKeepOrRestartTheList)
     EXPECT_EQ(h.column(0), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(h.locator->selectedIndex(), 3);
     EXPECT_EQ(h.host.opened, QStringList{h.locator->resultAt(3)->record().fullPath});
-    EXPECT_EQ(h.locator->rootsList, (QStringList{h.path("a"), h.path("a"), h.dir.path()}));
+    EXPECT_EQ(h.locator->rootsList(), (QStringList{h.path("a"), h.path("a"), h.dir.path()}));
 
     // Yes starts afresh, numbering from 1.
     h.search(QStringLiteral("other"), Button::Yes);
     EXPECT_EQ(h.column(0), QStringList{"1"});
     EXPECT_EQ(h.column(1), QStringList{"thumbs.db"});
-    EXPECT_EQ(h.locator->rootsList, QStringList{h.path("other")});
+    EXPECT_EQ(h.locator->rootsList(), QStringList{h.path("other")});
 }
 
 TEST(LocatorSearch, ThePercentageShowsOnlyAboveFortyFiles)
@@ -136,11 +136,10 @@ TEST(LocatorSearch, ThePercentageShowsOnlyAboveFortyFiles)
         for (int i = 0; i < files; ++i)
             h.file(QStringLiteral("f%1/thumbs.db").arg(i));
         // Files as slow as the pace, so that every step is told and the last one stays shown.
-        SteppingClock clock{kProgressIntervalMs};
-        h.locator->progressClock = [&] { return clock.read(); };
+        h.clock.steps.emplace(SteppingClock{kProgressIntervalMs});
         h.search();
         EXPECT_EQ(h.locator->resultCount(), files);
-        EXPECT_EQ(h.locator->pcPanel->text(), files > 40 ? QStringLiteral("97 %") : QString());
+        EXPECT_EQ(h.locator->progressCard().percentLabel().text(), files > 40 ? QStringLiteral("97 %") : QString());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass is gone once the list is back
     }
 }
@@ -168,7 +167,7 @@ TEST(LocatorSearch, ARootRemovedBeforeTheWalkListsNothing)
     EXPECT_EQ(h.locator->resultCount(), 0);
     EXPECT_TRUE(h.host.opened.isEmpty());
     EXPECT_EQ(h.host.scripted.messageTexts().last(), "Incorrect path: " + h.path(QStringLiteral("gone")));
-    EXPECT_TRUE(h.locator->isCardActive(QStringLiteral("fileLCard")));
+    EXPECT_TRUE(h.locator->isCardActive(LocatorCard::fileLCard));
 }
 
 TEST(LocatorSearch, TheFirstOpeningSearchesAnEmptyListOnce)
@@ -204,10 +203,9 @@ TEST(LocatorSearch, TheCountIsRedrawnAtAHumanRateAndEndsTrue)
         LocatorHarness h;
         for (int i = 0; i < kFiles; ++i)
             h.file(QStringLiteral("f%1/thumbs.db").arg(i));
-        SteppingClock clock{c.msPerRead};
-        h.locator->progressClock = [&] { return clock.read(); };
+        SteppingClock& clock = h.clock.steps.emplace(SteppingClock{c.msPerRead});
 
-        ShownTexts shown(h.locator->statusLabel2);
+        ShownTexts shown(&h.locator->countLabel());
         h.search();
         shown.timer.stop();
         const QStringList& counts = shown.changes;

@@ -45,13 +45,13 @@ struct ThreeResults : LocatorHarness {
     {
         if (!locator->isVisible())
             locator->show();
-        QTest::keyClick(locator->ListView2, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(&locator->resultList(), static_cast<Qt::Key>(key), modifiers);
     }
     QStringList headers() const
     {
         QStringList texts;
-        for (int i = 0; i < locator->ListView2->columnCount(); ++i)
-            texts.append(locator->ListView2->headerItem()->text(i));
+        for (int i = 0; i < locator->resultList().columnCount(); ++i)
+            texts.append(locator->resultList().headerItem()->text(i));
         return texts;
     }
 };
@@ -72,8 +72,8 @@ TEST(LocatorWindow, LiesOverTheMainWindowBesideTheSideMenu)
 TEST(LocatorWindow, SortsEveryColumnBothWaysWithOneArrow)
 {
     ThreeResults h;
-    h.locator->ListView2->setCurrentItem(h.locator->ListView2->topLevelItem(0));
-    h.locator->ListView2->topLevelItem(0)->setSelected(true);
+    h.locator->resultList().setCurrentItem(h.locator->resultList().topLevelItem(0));
+    h.locator->resultList().topLevelItem(0)->setSelected(true);
     const QString selected = h.nameOf(h.locator->selectedIndex());
     // Rows by file name, ascending then descending, for each column's clicks.
     const struct {
@@ -105,13 +105,13 @@ TEST(LocatorWindow, SortsEveryColumnBothWaysWithOneArrow)
     h.locator->clearResultList();
     h.locator->ListView2ColumnClick(2);
     EXPECT_EQ(h.headers(), (QStringList{"Number", "File", "Size", "Modified", "Location"}));
-    EXPECT_EQ(h.locator->sortColumn, -1);
+    EXPECT_EQ(h.locator->sortColumn(), -1);
 }
 
 TEST(LocatorWindow, PreviousAndNextWrapAndHomeEndJump)
 {
     ThreeResults h;
-    h.locator->ListView2->clearSelection();
+    h.locator->resultList().clearSelection();
     h.key(Qt::Key_Up);     // no selection: the last
     h.key(Qt::Key_Down);   // after the last: the first
     h.key(Qt::Key_Right);  // the second
@@ -121,7 +121,7 @@ TEST(LocatorWindow, PreviousAndNextWrapAndHomeEndJump)
     h.key(Qt::Key_End);
     EXPECT_EQ(h.host.opened, (QStringList{h.pathOf(2), h.pathOf(0), h.pathOf(1), h.pathOf(0), h.pathOf(2), h.pathOf(0),
                                           h.pathOf(2)}));
-    EXPECT_TRUE(h.locator->statusLabel0->text().endsWith(". " + h.pathOf(2)));
+    EXPECT_TRUE(h.locator->statusLine().text().endsWith(". " + h.pathOf(2)));
     // Other keys are swallowed: a letter neither moves the list nor reaches it.
     h.key(Qt::Key_A);
     EXPECT_EQ(h.locator->selectedIndex(), 2);
@@ -147,32 +147,32 @@ TEST(LocatorWindow, TheFileShowCountsDownAndSteps)
 {
     ThreeResults h;
     h.locator->show();
-    h.locator->ListView2->setCurrentItem(h.locator->ListView2->topLevelItem(0));
-    h.locator->ListView2->topLevelItem(0)->setSelected(true);
+    h.locator->resultList().setCurrentItem(h.locator->resultList().topLevelItem(0));
+    h.locator->resultList().topLevelItem(0)->setSelected(true);
     h.host.delay = 4;
     h.key(Qt::Key_Space);
-    EXPECT_TRUE(h.locator->fileShowRunning);
-    EXPECT_TRUE(h.locator->fileShowTimer.isActive());
-    EXPECT_TRUE(h.locator->fileShowProgressTimer.isActive());
-    EXPECT_EQ(h.locator->fileShowTimer.interval(), 4000);
-    EXPECT_EQ(h.locator->fileShowToolBtn->defaultAction()->objectName(), QStringLiteral("fileShowOfffileLAct"));
+    EXPECT_TRUE(h.locator->isFileShowRunning());
+    EXPECT_TRUE(h.locator->fileShowTimer().isActive());
+    EXPECT_TRUE(h.locator->fileShowProgressTimer().isActive());
+    EXPECT_EQ(h.locator->fileShowTimer().interval(), 4000);
+    EXPECT_EQ(h.locator->fileShowButton().defaultAction()->objectName(), QStringLiteral("fileShowOfffileLAct"));
     // The tests are the clock: each call is one tick.
     h.locator->fileShowProgressTimerTimer();
     h.locator->fileShowProgressTimerTimer();
     h.locator->fileShowProgressTimerTimer();
-    EXPECT_EQ(h.locator->fileShowProgressBar->value(), 3);
-    EXPECT_EQ(h.locator->fileShowProgressBar->maximum(), 4);
-    EXPECT_EQ(h.locator->fileShowProgressBar->toolTip(), QStringLiteral("1"));
+    EXPECT_EQ(h.locator->fileShowBar().value(), 3);
+    EXPECT_EQ(h.locator->fileShowBar().maximum(), 4);
+    EXPECT_EQ(h.locator->fileShowBar().toolTip(), QStringLiteral("1"));
     h.locator->fileShowTimerTimer();
     h.locator->fileShowTimerTimer();
     h.locator->fileShowTimerTimer();
     EXPECT_EQ(h.host.opened, (QStringList{h.pathOf(1), h.pathOf(2), h.pathOf(0)}));
-    EXPECT_EQ(h.locator->fileShowProgressBar->value(), 0);
-    EXPECT_TRUE(h.locator->fileShowTimer.isActive());
+    EXPECT_EQ(h.locator->fileShowBar().value(), 0);
+    EXPECT_TRUE(h.locator->fileShowTimer().isActive());
     h.key(Qt::Key_Space);
-    EXPECT_FALSE(h.locator->fileShowRunning);
-    EXPECT_FALSE(h.locator->fileShowTimer.isActive());
-    EXPECT_EQ(h.locator->fileShowToolBtn->defaultAction()->objectName(), QStringLiteral("fileShowOnfileLAct"));
+    EXPECT_FALSE(h.locator->isFileShowRunning());
+    EXPECT_FALSE(h.locator->fileShowTimer().isActive());
+    EXPECT_EQ(h.locator->fileShowButton().defaultAction()->objectName(), QStringLiteral("fileShowOnfileLAct"));
     h.locator->hide();
 }
 
@@ -181,34 +181,34 @@ TEST(LocatorWindow, NothingOpensWhileABatchRuns)
     ThreeResults h;
     h.locator->show();
     h.locator->fileShowOnfileLActExecute();
-    h.locator->showCard(QStringLiteral("progressCard"));
+    h.locator->showCard(LocatorCard::progressCard);
     for (const int key : {Qt::Key_Space, Qt::Key_Down, Qt::Key_Home, Qt::Key_Escape})
         h.key(key);
     h.locator->fileShowTimerTimer();
     EXPECT_TRUE(h.host.opened.isEmpty());
-    EXPECT_TRUE(h.locator->fileShowRunning);
+    EXPECT_TRUE(h.locator->isFileShowRunning());
     EXPECT_TRUE(h.locator->isVisible());
-    h.locator->showCard(QStringLiteral("fileLCard"));
+    h.locator->showCard(LocatorCard::fileLCard);
     h.key(Qt::Key_Escape);
     EXPECT_FALSE(h.locator->isVisible());
-    EXPECT_FALSE(h.locator->fileShowRunning);
+    EXPECT_FALSE(h.locator->isFileShowRunning());
 }
 
 TEST(LocatorWindow, ChecksAllNoneOrTheOpposite)
 {
     ThreeResults h;
-    h.locator->ListView2->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    h.locator->resultList().topLevelItem(1)->setCheckState(0, Qt::Checked);
     const auto checked = [&h] {
         QString marks;
         for (int i = 0; i < h.locator->resultCount(); ++i)
-            marks += h.locator->ListView2->topLevelItem(i)->checkState(0) == Qt::Checked ? 'x' : '-';
+            marks += h.locator->resultList().topLevelItem(i)->checkState(0) == Qt::Checked ? 'x' : '-';
         return marks;
     };
-    h.locator->action(QStringLiteral("invertCheckAllAct"))->trigger();
+    h.locator->actions().invertCheckAllAct->trigger();
     EXPECT_EQ(checked(), QStringLiteral("x-x"));
-    h.locator->action(QStringLiteral("checkAllAct"))->trigger();
+    h.locator->actions().checkAllAct->trigger();
     EXPECT_EQ(checked(), QStringLiteral("xxx"));
-    h.locator->action(QStringLiteral("unCheckAllAct"))->trigger();
+    h.locator->actions().unCheckAllAct->trigger();
     EXPECT_EQ(checked(), QStringLiteral("---"));
 }
 
@@ -242,15 +242,15 @@ TEST(LocatorWindow, PictureOfASearchsResults)
     ThreeResults h;
     h.locator->resize(900, 320);
     h.locator->show();
-    h.locator->ListView2->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    h.locator->resultList().topLevelItem(1)->setCheckState(0, Qt::Checked);
     h.locator->ListView2ColumnClick(1);
     QApplication::processEvents();
     const QImage picture = h.locator->grab().toImage();
     // The list is drawn: the header's sorted caption and the rows are on the picture, not only in the model.
     EXPECT_EQ(h.headers().at(1), QStringLiteral("File v"));
-    const QRect rows = h.locator->ListView2->visualItemRect(h.locator->ListView2->topLevelItem(2));
+    const QRect rows = h.locator->resultList().visualItemRect(h.locator->resultList().topLevelItem(2));
     EXPECT_TRUE(rows.isValid());
-    const QImage rowPicture = h.locator->ListView2->viewport()->grab(rows).toImage();
+    const QImage rowPicture = h.locator->resultList().viewport()->grab(rows).toImage();
     bool inked = false;
     for (int y = 0; y < rowPicture.height() && !inked; ++y)
         for (int x = 0; x < rowPicture.width() && !inked; ++x)
@@ -266,22 +266,22 @@ TEST(LocatorWindow, PictureOfASearchsResults)
 TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
 {
     LocatorHarness h;
-    EXPECT_EQ(h.locator->statusLabel0->text(), QStringLiteral(". . . "));
-    h.locator->showCard(QStringLiteral("progressCard"));
+    EXPECT_EQ(h.locator->statusLine().text(), QStringLiteral(". . . "));
+    h.locator->showCard(LocatorCard::progressCard);
     h.locator->showFileProgress(QStringLiteral("working"), 0, 100);
     QStringList shown;
     for (const qint64 current : {25, 50, 40}) {
         h.locator->showFileProgress(QStringLiteral("step %1").arg(current), current, 100);
-        shown.append(h.locator->pcPanel->text() + QLatin1Char('|') + h.locator->waitLabel->text());
+        shown.append(h.locator->progressCard().percentLabel().text() + QLatin1Char('|') + h.locator->progressCard().textLabel().text());
     }
     EXPECT_EQ(shown, (QStringList{"25 %|step 25", "50 %|step 50", "50 %|step 50"}));
     h.locator->showFileProgress(QString(), 100, 100);
-    EXPECT_EQ(h.locator->ProgressBar1->value(), h.locator->ProgressBar1->maximum());
+    EXPECT_EQ(h.locator->progressCard().bar().value(), h.locator->progressCard().bar().maximum());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // A progress of more than 2 GiB counts in 64 bits.
     h.locator->showFileProgress(QString(), 0, 5LL << 30);
     h.locator->showFileProgress(QString(), 3LL << 30, 5LL << 30);
-    EXPECT_EQ(h.locator->pcPanel->text(), QStringLiteral("60 %"));
+    EXPECT_EQ(h.locator->progressCard().percentLabel().text(), QStringLiteral("60 %"));
     h.locator->showFileProgress(QString(), 5LL << 30, 5LL << 30);
 }
 

@@ -5,6 +5,8 @@
 #include "locator/fileLocator.h"
 #include "locator/locator_host.h"
 #include "platform/dialogs.h"
+#include "support/stepping_clock.h"
+#include "ui/widgets/progress_card.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,8 +105,15 @@ struct ShownTexts {
     QTimer timer;
 };
 
+// The locator's clock: the steady one until a test sets steps of its own.
+struct HarnessClock final : MsClock {
+    std::optional<SteppingClock> steps;
+    qint64 nowMs() const override { return steps ? steps->read() : steadyClockMs(); }
+};
+
 // A locator over the fakes, with a temporary folder for the trees it searches.
 struct LocatorHarness {
+    HarnessClock clock;
     FakeLocatorHost host;
     FakeLocatorOptions options;
     QTemporaryDir dir;
@@ -119,7 +128,8 @@ struct LocatorHarness {
                            return copyWhole(source, target, progress, error, read);
                        },
                        platform::openShredTarget,
-                       [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }});
+                       [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }},
+        clock);
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 
@@ -148,7 +158,7 @@ struct LocatorHarness {
     {
         QStringList texts;
         for (int i = 0; i < locator->resultCount(); ++i)
-            texts.append(locator->ListView2->topLevelItem(i)->text(column));
+            texts.append(locator->resultList().topLevelItem(i)->text(column));
         return texts;
     }
 };

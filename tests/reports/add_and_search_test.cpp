@@ -305,13 +305,13 @@ TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesTh
     w.setActiveCard(MainCard::gallery);
     QStringList cardsWhileCounting;
     QList<int> overall;
-    ProgressCard& card = w.progressCard();
-    QObject::connect(card.ProgressBarTop, &QProgressBar::valueChanged, [&](int value) {
+    StoreProgressCard& card = w.progressCard();
+    QObject::connect(&card.bar(), &QProgressBar::valueChanged, [&](int value) {
         overall << value;
         cardsWhileCounting << w.activeCardName();
     });
     bool stepShown = false;
-    QObject::connect(card.ProgressBarBot, &QProgressBar::valueChanged, [&](int value) {
+    QObject::connect(&card.stepBar(), &QProgressBar::valueChanged, [&](int value) {
         stepShown = stepShown || (value > 0 && w.activeCardName() == QStringLiteral("progressCard"));
     });
     TReporter1& r = h.activated();
@@ -321,9 +321,9 @@ TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesTh
     EXPECT_EQ(r.activeCardName(), QStringLiteral("mainCard"));
     ASSERT_FALSE(cardsWhileCounting.isEmpty());
     EXPECT_EQ(cardsWhileCounting.first(), QStringLiteral("progressCard"));
-    EXPECT_EQ(overall.last(), card.ProgressBarTop->maximum());
+    EXPECT_EQ(overall.last(), card.bar().maximum());
     EXPECT_TRUE(stepShown) << "the containers' copies move the step bar";
-    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/2"));
+    EXPECT_EQ(card.titleLabel().text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/2"));
 }
 
 } // namespace

@@ -9,9 +9,7 @@ namespace {
 
 QAction* make(QObject* owner, const char* name, int image, bool enabled = false)
 {
-    auto* action = new QAction(owner);
-    action->setObjectName(QString::fromLatin1(name));
-    setActionImage(*action, image);
+    QAction* action = namedAction(owner, name, image);
     action->setEnabled(enabled);
     return action;
 }

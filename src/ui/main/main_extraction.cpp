@@ -16,7 +16,7 @@
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
 #include "base/busy_state.h"
-#include "ui/main/batch_runner.h"
+#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 
@@ -25,6 +25,17 @@
 #include <QFileInfo>
 
 namespace {
+
+// The items of the thumbnail list and their ticks.
+class ThumbListItems final : public BatchItems {
+public:
+    explicit ThumbListItems(const ThumbList& list) : list_(list) {}
+    int count() const override { return list_.count(); }
+    bool isTicked(int item) const override { return isItemChecked(list_, item); }
+
+private:
+    const ThumbList& list_;
+};
 
 // Trims what Windows' own trimming drops: spaces and control characters at both ends.
 QString trimControls(const QString& text)

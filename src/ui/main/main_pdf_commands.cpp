@@ -15,7 +15,7 @@
 #include "platform/recordset.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
-#include "ui/main/batch_runner.h"
+#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"

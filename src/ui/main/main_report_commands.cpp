@@ -13,7 +13,7 @@
 #include "report_store/report_list.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
-#include "ui/main/batch_runner.h"
+#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"

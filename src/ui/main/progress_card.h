@@ -1,37 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/widgets/progress_card.h"
 
 #include <functional>
 
-class ActivityIndicator;
-class QLabel;
-class QProgressBar;
 class StringTable;
 
-// The progress card: an overall bar counted in items and a step bar in percent, for long work of the
-// report store. The caller chooses what is shown after it.
-class ProgressCard : public QWidget {
+// The main window's progress card, for long work of the report store: the items counted on the upper
+// bar under the title "Converting Custom Thumbnail Databases: n/total", each item's percentage on the
+// lower one. The caller chooses what is shown after it.
+class StoreProgressCard final : public ProgressCard {
     Q_OBJECT
 public:
-    ProgressCard(const StringTable& strings, std::function<void(const QString& cardName)> showCard,
-                 QWidget* parent = nullptr);
-    ~ProgressCard() override;
+    StoreProgressCard(const StringTable& strings, std::function<void(const QString& cardName)> showCard,
+                      QWidget* parent = nullptr);
 
     void showProgressCard();
     void setOverallProgress(qint64 current, qint64 total);
-    void setStepProgress(qint64 current, qint64 total);
-    void setShowIndicator(bool show) { showIndicator_ = show; }
-
-    QLabel* progressTitleLabel;
-    QWidget* progressPanel;
-    QProgressBar* ProgressBarTop;
-    QProgressBar* ProgressBarBot;
-    ActivityIndicator* progressActivityIndicator;
+    void setStepProgress(qint64 current, qint64 total) { reportStep(current, total); }
 
 private:
     const StringTable& strings_;
     std::function<void(const QString&)> showCard_;
-    bool showIndicator_ = true;
-    bool hourglass_ = false;
 };

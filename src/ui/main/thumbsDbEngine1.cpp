@@ -239,7 +239,7 @@ void TForm1::setupCards(QWidget* parent)
     });
 
     QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
-    progressCard_ = new ProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
+    progressCard_ = new StoreProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
     makeCard(cardPanel_, MainCard::splash);

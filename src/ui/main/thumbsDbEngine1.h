@@ -38,7 +38,7 @@ struct ExportProgress;
 struct ReportRows;
 struct TcontentRec;
 struct TsourceFileRec;
-class ProgressCard;
+class StoreProgressCard;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -239,7 +239,7 @@ public:
     HelpPage* helpPage() const { return helpPage_; }
     WaitCard& waitCard() { return *waitCard_; }
     ErrorsCard& errorsCard() { return *errorsCard_; }
-    ProgressCard& progressCard() { return *progressCard_; }
+    StoreProgressCard& progressCard() { return *progressCard_; }
     CategoryButtons& catMenuItems() { return *catMenuItems_; }
     LangUnit* langUnit() const { return langUnit_.get(); }
     platform::Dialogs& dialogs() { return seams_.dialogs; }
@@ -360,7 +360,7 @@ private:
     HelpPage* helpPage_ = nullptr;
     WaitCard* waitCard_ = nullptr;
     ErrorsCard* errorsCard_ = nullptr;
-    ProgressCard* progressCard_ = nullptr;
+    StoreProgressCard* progressCard_ = nullptr;
     QWidget* galleryCard_ = nullptr;
     GalleryCard* gallery_ = nullptr;
     std::unique_ptr<DisplayImages> displayImages_; // the preview and work pictures of the display

@@ -75,6 +75,14 @@ void setActionImage(QAction& action, int index)
     action.setProperty("imageIndex", index);
 }
 
+QAction* namedAction(QObject* owner, const char* name, int image)
+{
+    auto* action = new QAction(owner);
+    action->setObjectName(QString::fromLatin1(name));
+    setActionImage(*action, image);
+    return action;
+}
+
 int actionImageIndex(const QAction& action)
 {
     const QVariant index = action.property("imageIndex");

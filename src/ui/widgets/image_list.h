@@ -46,6 +46,9 @@ constexpr int currentMark = 64;
 QIcon imageListIcon(int index);
 
 class QAction;
+class QObject;
 // Gives an action its picture and records the index for the help page.
 void setActionImage(QAction& action, int index);
+// A new command of `owner` with its object name and picture.
+QAction* namedAction(QObject* owner, const char* name, int image);
 int actionImageIndex(const QAction& action);

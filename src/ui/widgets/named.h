@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 // Gives a new widget or action the object name that the windows and their tests find it by, in the
@@ -9,4 +10,14 @@ T* named(T* object, const char* name)
 {
     object->setObjectName(QString::fromLatin1(name));
     return object;
+}
+
+// A new label in the bold of its parent's font, named as named() does.
+inline QLabel* boldLabel(QWidget* parent, const char* name)
+{
+    QLabel* label = named(new QLabel(parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }

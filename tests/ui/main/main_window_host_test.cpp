@@ -27,7 +27,7 @@ TEST(LocatorOptionsWindow, TheMasksCardChoosesTheSearchsMasks)
         list.item(0)->setCheckState(Qt::Unchecked); // "thumbs.db" left out
         window.accept();
     });
-    EXPECT_EQ(options.chooseMasks(h.locator->maskListBox),
+    EXPECT_EQ(options.chooseMasks(h.locator->maskListBox()),
               (QStringList{"ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"}));
 
     QTimer::singleShot(0, &window, [&window] {
@@ -54,5 +54,5 @@ TEST(LocatorOverTheMainWindow, ShowsItsActivityIndicatorOnThisSystem)
     main.dialogs.paths = {root};
     locator.searchAllfileLActExecute();
     EXPECT_EQ(locator.resultCount(), 1);
-    EXPECT_FALSE(locator.ActivityIndicator1->isHidden()) << "shown from the search's start on";
+    EXPECT_FALSE(locator.progressCard().indicator().isHidden()) << "shown from the search's start on";
 }

@@ -16,7 +16,7 @@ struct ProgressCardTest : ::testing::Test {
 
     StringTable strings;
     QStringList shown;
-    ProgressCard card;
+    StoreProgressCard card;
 };
 
 TEST_F(ProgressCardTest, TheOverallBarCountsItems)
@@ -24,18 +24,18 @@ TEST_F(ProgressCardTest, TheOverallBarCountsItems)
     card.setOverallProgress(0, 5);
     EXPECT_EQ(shown, QStringList{QStringLiteral("progressCard")});
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(card.ProgressBarTop->minimum(), 0);
-    EXPECT_EQ(card.ProgressBarTop->maximum(), 5);
-    EXPECT_EQ(card.ProgressBarTop->value(), 0);
-    EXPECT_EQ(card.ProgressBarBot->value(), card.ProgressBarBot->minimum());
-    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 0/5"));
+    EXPECT_EQ(card.bar().minimum(), 0);
+    EXPECT_EQ(card.bar().maximum(), 5);
+    EXPECT_EQ(card.bar().value(), 0);
+    EXPECT_EQ(card.stepBar().value(), card.stepBar().minimum());
+    EXPECT_EQ(card.titleLabel().text(), QStringLiteral("Converting Custom Thumbnail Databases: 0/5"));
 
     card.setOverallProgress(2, 5);
-    EXPECT_EQ(card.ProgressBarTop->value(), 2);
-    EXPECT_EQ(card.progressTitleLabel->text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/5"));
+    EXPECT_EQ(card.bar().value(), 2);
+    EXPECT_EQ(card.titleLabel().text(), QStringLiteral("Converting Custom Thumbnail Databases: 2/5"));
 
     card.setOverallProgress(5, 5);
-    EXPECT_EQ(card.ProgressBarTop->value(), 5);
+    EXPECT_EQ(card.bar().value(), 5);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(shown.size(), 1) << "the caller chooses what comes after the card";
 }
@@ -46,14 +46,14 @@ TEST_F(ProgressCardTest, EachStepStartsTheStepBarAgain)
     for (int stepNumber = 0; stepNumber < 2; ++stepNumber) {
         SCOPED_TRACE(stepNumber);
         card.setStepProgress(0, 400);
-        EXPECT_EQ(card.ProgressBarBot->value(), 0);
-        EXPECT_EQ(card.ProgressBarBot->maximum(), 100);
+        EXPECT_EQ(card.stepBar().value(), 0);
+        EXPECT_EQ(card.stepBar().maximum(), 100);
         card.setStepProgress(100, 400);
-        EXPECT_EQ(card.ProgressBarBot->value(), 25);
+        EXPECT_EQ(card.stepBar().value(), 25);
         card.setStepProgress(50, 400);
-        EXPECT_EQ(card.ProgressBarBot->value(), 25) << "the step bar only moves forward";
+        EXPECT_EQ(card.stepBar().value(), 25) << "the step bar only moves forward";
         card.setStepProgress(400, 400);
-        EXPECT_EQ(card.ProgressBarBot->value(), 100);
+        EXPECT_EQ(card.stepBar().value(), 100);
         card.setOverallProgress(stepNumber + 1, 2);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -78,7 +78,7 @@ TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
     h.arguments = {QFile::encodeName(h.makeFile("files", QStringLiteral("a.db")))};
     bool indicatorWhileListing = false;
     h.makeCache = fakeListing(2, [&h, &indicatorWhileListing] {
-        indicatorWhileListing = h.window->waitCard().ActivityIndicator1->isVisibleTo(h.window.get());
+        indicatorWhileListing = h.window->waitCard().indicator().isVisibleTo(h.window.get());
     });
     TForm1& window = h.startAndActivate();
     window.show();
@@ -86,7 +86,7 @@ TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
     EXPECT_GE(window.settings().osMajor(), window.settings().vistaMajor);
     EXPECT_TRUE(indicatorWhileListing) << "the wait card spins while the file is listed";
     window.showProgressCard();
-    EXPECT_TRUE(window.progressCard().progressActivityIndicator->isVisible());
+    EXPECT_TRUE(window.progressCard().indicator().isVisible());
     EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
     EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate"))) << "no first-start step failed";
 }

@@ -22,7 +22,7 @@ struct WaitCardTest : ::testing::Test {
         card.finish();
     }
 
-    int bar() const { return card.loadProgressBar->value(); }
+    int bar() const { return card.bar().value(); }
     bool hourglass() const { return QApplication::overrideCursor() != nullptr; }
 
     QStringList shown;
@@ -36,16 +36,16 @@ TEST_F(WaitCardTest, StepsShowTheWholePercentageAndTheCountSoFar)
     EXPECT_EQ(shown, QStringList{QStringLiteral("waitCard")});
     EXPECT_TRUE(hourglass());
     EXPECT_EQ(bar(), 0);
-    EXPECT_EQ(card.waitLabel->text(), QString());
+    EXPECT_EQ(card.textLabel().text(), QString());
 
     items = 1;
     card.showProgress({}, 1, 3);
     EXPECT_EQ(bar(), 33);
-    EXPECT_EQ(card.waitLabel->text(), QStringLiteral("33\n%\n(1)"));
+    EXPECT_EQ(card.textLabel().text(), QStringLiteral("33\n%\n(1)"));
     items = 2;
     card.showProgress({}, 2, 3);
     EXPECT_EQ(bar(), 66);
-    EXPECT_EQ(card.waitLabel->text(), QStringLiteral("66\n%\n(2)"));
+    EXPECT_EQ(card.textLabel().text(), QStringLiteral("66\n%\n(2)"));
 
     card.showProgress({}, 3, 3);
     EXPECT_EQ(bar(), 100);
@@ -58,12 +58,12 @@ TEST_F(WaitCardTest, AStepThatDoesNotRaiseThePercentageChangesNothing)
 {
     card.showProgress({}, 0, 1000);
     card.showProgress({}, 500, 1000);
-    card.waitLabel->setText(QStringLiteral("marker"));
+    card.textLabel().setText(QStringLiteral("marker"));
     for (const qint64 current : {501, 505, 100, -7}) {
         SCOPED_TRACE(current);
         card.showProgress({}, current, 1000);
         EXPECT_EQ(bar(), 50);
-        EXPECT_EQ(card.waitLabel->text(), QStringLiteral("marker"));
+        EXPECT_EQ(card.textLabel().text(), QStringLiteral("marker"));
     }
     card.showProgress({}, 1, 0);
     EXPECT_EQ(bar(), 50) << "a step without a total shows nothing";
@@ -112,11 +112,11 @@ TEST_F(WaitCardTest, TheIndicatorIsShownFromVistaOn)
 {
     card.setShowIndicator(false);
     card.showProgress({}, 0, 2);
-    EXPECT_TRUE(card.ActivityIndicator1->isHidden());
+    EXPECT_TRUE(card.indicator().isHidden());
     card.showProgress({}, 2, 2);
     card.setShowIndicator(true);
     card.showProgress({}, 0, 2);
-    EXPECT_FALSE(card.ActivityIndicator1->isHidden());
+    EXPECT_FALSE(card.indicator().isHidden());
 }
 
 TEST_F(WaitCardTest, FinishEndsACardThatItsJobLeftRunning)

@@ -9,13 +9,12 @@
 #include <vector>
 
 class BusyState;
-class ThumbList;
 class ProgressSink;
 
-// One walk over the ticked thumbnails, shared by the commands that work on them (extraction, adding
-// to reports, a PDF of the ticked thumbnails): count the ticked items, choose the folder, hold the
-// busy state, show the wait card for long batches, run one step per item, and hand the written files
-// to the summary.
+// One walk over the ticked items, shared by the commands that work on them (extraction, adding to
+// reports, a PDF of the ticked thumbnails, the locator's copy, move and shred): count the ticked items,
+// choose the folder, hold the busy state, show the wait card for long batches, run one step per item,
+// and hand the written files to the summary. It needs no window, so every window can use it.
 
 // The listed items and which of them are ticked.
 class BatchItems {
@@ -25,17 +24,6 @@ public:
     virtual bool isTicked(int item) const = 0;
 };
 
-// The items of a thumbnail list and their ticks.
-class ThumbListItems final : public BatchItems {
-public:
-    explicit ThumbListItems(const ThumbList& list) : list_(list) {}
-    int count() const override;
-    bool isTicked(int item) const override;
-
-private:
-    const ThumbList& list_;
-};
-
 // Where the batch writes; empty when the user declines.
 using BatchFolderChooser = std::function<std::optional<QString>()>;
 
@@ -43,6 +31,8 @@ using BatchFolderChooser = std::function<std::optional<QString>()>;
 class BatchStep {
 public:
     virtual ~BatchStep() = default;
+    // The folder is chosen and the first item is next: what the whole batch starts with.
+    virtual void begin(const QString& /*folder*/) {}
     // Works on one ticked item; what it wrote, or nothing.
     virtual std::optional<WrittenFile> run(int item, const QString& folder) = 0;
     // The summary, still inside the busy state; called only when something was written.

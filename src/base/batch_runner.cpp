@@ -1,10 +1,8 @@
-#include "ui/main/batch_runner.h"
+#include "base/batch_runner.h"
 
 #include "base/busy_state.h"
 #include "base/progress.h"
 #include "base/progress_ticker.h"
-#include "base/thumb_list.h"
-#include "ui/gallery/gallery_pages.h"
 
 #include <optional>
 
@@ -14,16 +12,6 @@ namespace {
 constexpr int kCountingStride = 1024;
 
 } // namespace
-
-int ThumbListItems::count() const
-{
-    return list_.count();
-}
-
-bool ThumbListItems::isTicked(int item) const
-{
-    return isItemChecked(list_, item);
-}
 
 BatchResult runBatch(const BatchServices& services, BatchStep& step)
 {
@@ -51,6 +39,7 @@ BatchResult runBatch(const BatchServices& services, BatchStep& step)
     }
     result.outcome = BatchOutcome::Ran;
     result.folder = *folder;
+    step.begin(*folder);
 
     // The card is reported by time, not per item: it pauses each time its percentage rises.
     std::optional<ProgressTicker> ticker;

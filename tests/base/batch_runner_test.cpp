@@ -1,4 +1,4 @@
-#include "ui/main/batch_runner.h"
+#include "base/batch_runner.h"
 
 #include "base/busy_state.h"
 #include "support/engine_harness.h"
