@@ -31,6 +31,7 @@
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
 #include "report_store/thumbs_container.h"
+#include "report_store/store_schema.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -97,7 +98,7 @@ QString optionValue(const QStringList& args, const QString& option, const QStrin
 bool selectReport(report_store::StoreSession& session, const QString& id)
 {
     report_store::TDM1& dm = session.DM1();
-    return dm.locateRecord(dm.reportsADS, QStringLiteral("Id"), id) && dm.report_contentADS.isOpen();
+    return dm.locateRecord(dm.reportsADS, report_store::fields::reports::kId, id) && dm.report_contentADS.isOpen();
 }
 
 bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
@@ -146,8 +147,8 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
         return 1;
     }
     report_store::TDM1& dm = session.DM1();
-    setup.title = dm.reportsADS.asText(QStringLiteral("ReportName"));
-    setup.subject = dm.reportsADS.asText(QStringLiteral("ReportComment"));
+    setup.title = dm.reportsADS.asText(report_store::fields::reports::kReportName);
+    setup.subject = dm.reportsADS.asText(report_store::fields::reports::kReportComment);
     platform::RecordingShell shell;
     PdfMaker maker({strings, dialogs, shell, log});
     if (!maker.setUp(args[3], setup))

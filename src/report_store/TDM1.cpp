@@ -24,16 +24,16 @@ constexpr int kConfirmDeleteThumbnail = 247;
 // Which stored thumbnail a question is about: its Id and, when it has one, its original name.
 QString rowIdentity(Recordset& set, const StringTable& strings)
 {
-    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(QStringLiteral("Id"));
-    const QString name = set.fieldDef(QStringLiteral("OriginalName")) ? set.asText(QStringLiteral("OriginalName")).trimmed() : QString();
+    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(fields::content::kId);
+    const QString name = set.fieldDef(fields::content::kOriginalName) ? set.asText(fields::content::kOriginalName).trimmed() : QString();
     if (!name.isEmpty())
         identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
     return identity;
 }
 
-int fieldSize(Recordset& set, const char* name)
+int fieldSize(Recordset& set, QLatin1StringView name)
 {
-    const auto* field = set.fieldDef(QString::fromLatin1(name));
+    const auto* field = set.fieldDef(name);
     return field ? field->size : 0;
 }
 
@@ -177,7 +177,7 @@ void TDM1::deleteReport(Recordset& reports)
         if (dialogs_.message(platform::MessageKind::Question, QString(), strings_.S(kConfirmDeleteReport),
                              {platform::Button::Yes, platform::Button::No}) != platform::Button::Yes)
             return;
-        const int id = reports.asInteger(QStringLiteral("Id"));
+        const int id = reports.asInteger(fields::reports::kId);
         report_contentADS.close();
         const QString contentPath = storePath(dbDir(), contentFileName(id));
         const QString thumbsPath = storePath(dbDir(), thumbsFileName(id));
@@ -255,7 +255,7 @@ void TDM1::reportsADSAfterOpen(Recordset& set)
 {
     set.afterScroll = [this](Recordset& rows) { reportsADSAfterScroll(rows); };
     if (callbacks_.reportFieldSizes)
-        callbacks_.reportFieldSizes(fieldSize(set, "ReportName"), fieldSize(set, "ReportComment"));
+        callbacks_.reportFieldSizes(fieldSize(set, fields::reports::kReportName), fieldSize(set, fields::reports::kReportComment));
 }
 
 void TDM1::reportsADSAfterScroll(Recordset& set)
@@ -266,7 +266,7 @@ void TDM1::reportsADSAfterScroll(Recordset& set)
         callbacks_.showReportRow(set);
     if (set.recordCount() == 0)
         return;
-    const int id = set.asInteger(QStringLiteral("Id"));
+    const int id = set.asInteger(fields::reports::kId);
     if (id == 0)
         return;
     report_contentADS.close();
@@ -296,7 +296,7 @@ void TDM1::report_contentADSAfterOpen(Recordset& set)
 {
     set.afterScroll = [this](Recordset& rows) { report_contentADSAfterScroll(rows); };
     if (callbacks_.contentCommentSize)
-        callbacks_.contentCommentSize(fieldSize(set, "ContentComment"));
+        callbacks_.contentCommentSize(fieldSize(set, fields::content::kContentComment));
 }
 
 void TDM1::report_contentADSAfterScroll(Recordset& set)
@@ -314,18 +314,18 @@ void TDM1::searchThumbsADSAfterScroll(Recordset& set)
 {
     if (!holdsRows(set))
         return;
-    const int reportId = set.asInteger(QStringLiteral("reportId"));
-    const int contentId = set.asInteger(QStringLiteral("contentId"));
+    const int reportId = set.asInteger(fields::search::kReportId);
+    const int contentId = set.asInteger(fields::search::kContentId);
     {
         platform::ScrollHandlersDetached reportsDetached(reportsADS);
         platform::ScrollHandlersDetached contentDetached(report_contentADS);
         if (reportsADS.isOpen())
-            reportsADS.locate(QStringLiteral("Id"), QString::number(reportId), false);
+            reportsADS.locate(fields::reports::kId, QString::number(reportId), false);
     }
     if (reportsADS.afterScroll)
         reportsADS.afterScroll(reportsADS);
     if (report_contentADS.isOpen())
-        report_contentADS.locate(QStringLiteral("Id"), QString::number(contentId), false);
+        report_contentADS.locate(fields::content::kId, QString::number(contentId), false);
     if (report_contentADS.afterScroll)
         report_contentADS.afterScroll(report_contentADS);
     if (callbacks_.highlightGalleryImage)

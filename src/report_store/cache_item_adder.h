@@ -17,7 +17,7 @@ class StoreSession;
 // What the add stores of one listed thumbnail: its bytes and its content row's fields.
 struct CacheItem {
     QByteArray bytes;
-    ThumbContentFields fields;
+    ContentRow fields;
 };
 
 // Reads item `itemIndex` of the open cache's list as the add stores it. Empty, with the reason in
@@ -67,6 +67,6 @@ AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, 
 
 // The description of the open cache file that fileinfo.zub keeps: its header rows as the
 // file-information panel shows them, and for an XP database its picture size.
-SourceCacheFile sourceCacheFileOf(TthumbCache& cache);
+SourceRow sourceCacheFileOf(TthumbCache& cache);
 
 } // namespace report_store

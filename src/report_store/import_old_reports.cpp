@@ -28,33 +28,34 @@ const QString kSourceName = QStringLiteral("Reporter");
 // The fields a copy step sets, in order, each read from the previous row by the same name.
 QStringList reportFieldsCopied()
 {
-    return {QStringLiteral("Id"), QStringLiteral("ReportName"), QStringLiteral("ReportComment"),
-            QStringLiteral("ReportDate"), QStringLiteral("active")};
+    namespace f = fields::reports;
+    return {f::kId, f::kReportName, f::kReportComment, f::kReportDate, f::kActive};
 }
 
 QStringList contentFieldsCopied()
 {
     QStringList names;
     for (const auto& field : contentFields())
-        if (field.name != QLatin1String("ExtractedFrom"))
+        if (field.name != fields::content::kExtractedFrom)
             names << field.name;
     return names;
 }
 
 QStringList fileInfoFieldsCopied()
 {
-    QStringList names = {QStringLiteral("Id"),         QStringLiteral("FileName"), QStringLiteral("FilePath"),
-                         QStringLiteral("Size"),       QStringLiteral("Thumbnails"), QStringLiteral("Version"),
-                         QStringLiteral("ImageDimension")};
-    for (int i = 1; i <= 20; ++i)
-        names << QStringLiteral("FileHeader%1").arg(i);
-    names << QStringLiteral("active");
+    namespace f = fields::source;
+    QStringList names = {f::kId, f::kFileName, f::kFilePath, f::kSize, f::kThumbnails, f::kVersion, f::kImageDimension};
+    // The previous layout's card had twenty lines.
+    for (size_t i = 0; i < 20; ++i)
+        names << f::kFileHeader[i];
+    names << f::kActive;
     return names;
 }
 
 QStringList servicerFieldsCopied()
 {
-    return {QStringLiteral("report"), QStringLiteral("maxcontentId"), QStringLiteral("active")};
+    namespace f = fields::servicer;
+    return {f::kReport, f::kMaxContentId, f::kActive};
 }
 
 // One field from the previous row into the new one, by the new field's kind.
@@ -212,7 +213,7 @@ void importOldReports(StoreSession& session)
     // Every report that can be read comes over; each one that cannot is named with its reason.
     dm.reportsOldADS.first();
     for (int k = 0; k < n && !dm.reportsOldADS.eof(); ++k) {
-        const int id = dm.reportsOldADS.asInteger(QStringLiteral("Id"));
+        const int id = dm.reportsOldADS.asInteger(fields::reports::kId);
         if (id == 0)
             break;
         try {

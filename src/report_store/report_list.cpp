@@ -2,6 +2,7 @@
 
 #include "platform/recordset_file.h"
 #include "report_store/store_session.h"
+#include "report_store/store_schema.h"
 
 namespace report_store {
 
@@ -16,12 +17,12 @@ std::vector<ReportEntry> reportsInIdOrder(StoreSession& session)
         platform::loadRecordset(loaded, session.reportsPath);
         clone.cloneFrom(loaded);
     }
-    clone.setSort(QStringLiteral("Id ASC"));
+    clone.setSort(ascendingBy(fields::reports::kId));
     std::vector<ReportEntry> reports;
     for (clone.first(); !clone.eof(); clone.next()) {
-        const int id = clone.asInteger(QStringLiteral("Id"));
+        const int id = clone.asInteger(fields::reports::kId);
         if (id != 0)
-            reports.push_back({id, clone.asText(QStringLiteral("ReportName"))});
+            reports.push_back({id, clone.asText(fields::reports::kReportName)});
     }
     return reports;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/recordset.h"
+#include "report_store/store_schema.h"
 
 #include <QString>
 
@@ -23,13 +24,6 @@ QString servicerFileName();
 QString searchFileName();
 QString contentFileName(int id);
 QString thumbsFileName(int id);
-
-// The fields of each file, in order, with their kinds and sizes.
-const std::vector<platform::FieldDef>& reportsFields();
-const std::vector<platform::FieldDef>& contentFields();
-const std::vector<platform::FieldDef>& fileInfoFields();
-const std::vector<platform::FieldDef>& servicerFields();
-const std::vector<platform::FieldDef>& searchFields();
 
 // The Ids named by content<n>.zub and thumbs<n>.zub files in the folder.
 std::vector<int> idsOfReportFiles(const QString& folder);

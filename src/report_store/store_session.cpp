@@ -96,8 +96,8 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
         return 0;
     }
     dm.servicerADS.append();
-    dm.servicerADS.setValue(QStringLiteral("report"), qint32(id));
-    dm.servicerADS.setValue(QStringLiteral("maxcontentId"), qint32(1));
+    dm.servicerADS.setValue(fields::servicer::kReport, qint32(id));
+    dm.servicerADS.setValue(fields::servicer::kMaxContentId, qint32(1));
     dm.postRecord(dm.servicerADS);
     dm.saveDataSet(dm.servicerADS, servicerPath);
 
@@ -111,10 +111,10 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     {
         platform::ScrollHandlersDetached detached(dm.reportsADS);
         dm.reportsADS.append();
-        dm.reportsADS.setValue(QStringLiteral("Id"), qint32(id));
+        dm.reportsADS.setValue(fields::reports::kId, qint32(id));
         if (defaultReport) {
-            dm.reportsADS.setValue(QStringLiteral("ReportName"), strings_.S(kDefaultReportName));
-            dm.reportsADS.setValue(QStringLiteral("ReportComment"), strings_.S(kDefaultReportComment));
+            dm.reportsADS.setValue(fields::reports::kReportName, strings_.S(kDefaultReportName));
+            dm.reportsADS.setValue(fields::reports::kReportComment, strings_.S(kDefaultReportComment));
         }
         dm.postRecord(dm.reportsADS);
         dm.saveDataSet(dm.reportsADS, reportsPath);

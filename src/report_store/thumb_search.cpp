@@ -26,11 +26,11 @@ int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
                 continue;
             }
             for (content.first(); !content.eof(); content.next()) {
-                if (content.asText(QStringLiteral("hashMD5")).compare(md5.trimmed(), Qt::CaseInsensitive) != 0)
+                const auto row = currentRowOf<ContentRow>(content);
+                if (row.hashMD5.compare(md5.trimmed(), Qt::CaseInsensitive) != 0)
                     continue;
-                rows.push_back({qint32(report.id), report.name, content.asInteger(QStringLiteral("Id")),
-                                content.value(QStringLiteral("OriginalName")), content.value(QStringLiteral("ModifiedDate")),
-                                content.value(QStringLiteral("hashMD5"))});
+                rows.push_back(valuesOf(SearchRow{qint32(report.id), report.name, row.Id, row.OriginalName,
+                                                  row.ModifiedDate, row.hashMD5}));
             }
         }
         dm.searchThumbsADS.close();

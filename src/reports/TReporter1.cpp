@@ -10,6 +10,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,11 +41,10 @@ report_store::TDM1* DM1 = nullptr;
 
 namespace {
 
-const QStringList kReportFields{QStringLiteral("Id"), QStringLiteral("ReportName")};
-const QStringList kContentFields{QStringLiteral("Id"), QStringLiteral("OriginalName"), QStringLiteral("hashMD5"),
-                                 QStringLiteral("ModifiedDate")};
-const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("ReportName"), QStringLiteral("contentId"),
-                                QStringLiteral("OriginalName"), QStringLiteral("ModifiedDate"), QStringLiteral("hashMD5")};
+const QStringList kReportFields{report_store::fields::reports::kId, report_store::fields::reports::kReportName};
+const QStringList kContentFields{report_store::fields::content::kId, report_store::fields::content::kOriginalName, report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
+const QStringList kSearchFields{report_store::fields::search::kReportId,     report_store::fields::search::kReportName,   report_store::fields::search::kContentId,
+                                report_store::fields::search::kOriginalName, report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
 
 
 // The store folder in the application-data folder. The system naming none is a failure: a store
@@ -75,11 +75,11 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     }
     pageSize = galleryRows * galleryCols;
     beep = [] { QApplication::beep(); };
-    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{QStringLiteral("Id")});
-    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{QStringLiteral("Id")});
+    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{report_store::fields::reports::kId});
+    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{report_store::fields::content::kId});
     // A report may hold a thumbnail found more than once; a hit is told apart by report and thumbnail.
     searchModel_ = std::make_unique<RecordsetModel>(dm().searchThumbsADS, kSearchFields,
-                                                    QStringList{QStringLiteral("reportId"), QStringLiteral("contentId")});
+                                                    QStringList{report_store::fields::search::kReportId, report_store::fields::search::kContentId});
     resize(1122, 661);
     FormCreate();
 }
@@ -170,7 +170,7 @@ void TReporter1::connectDataModule()
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
     hooks.locateContent = [this](int id) {
-        dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
+        dm().locateRecord(dm().report_contentADS, report_store::fields::content::kId, QString::number(id));
     };
     gallery().setContent(&module.report_contentADS, std::move(hooks));
 }
@@ -209,7 +209,7 @@ void TReporter1::connectGrids()
             if (&model == contentModel_.get()) {
                 // The page shows the rows in the new order; only a content row owns a check mark.
                 gallery().showGalleryPage();
-                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(QStringLiteral("Id")));
+                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(report_store::fields::content::kId));
             }
             followCurrentRow(grid, model);
         });
@@ -246,8 +246,8 @@ void TReporter1::showReportRow(platform::Recordset& reports)
         ReportCommentMemo->clear();
         ContentCommentMemo->clear();
     } else {
-        ReportTitleEdit->setText(reports.asText(QStringLiteral("ReportName")));
-        ReportCommentMemo->setPlainText(reports.asText(QStringLiteral("ReportComment")));
+        ReportTitleEdit->setText(reports.asText(report_store::fields::reports::kReportName));
+        ReportCommentMemo->setPlainText(reports.asText(report_store::fields::reports::kReportComment));
         action(QStringLiteral("ActionUpdateReportName"))->setEnabled(false);
         action(QStringLiteral("ActionUpdateReportComment"))->setEnabled(false);
     }
@@ -269,8 +269,8 @@ void TReporter1::showContentRow(platform::Recordset& content)
     if (content.recordCount() == 0) {
         ContentCommentMemo->clear();
     } else {
-        ContentCommentMemo->setPlainText(content.asText(QStringLiteral("ContentComment")));
-        const int id = content.asInteger(QStringLiteral("Id"));
+        ContentCommentMemo->setPlainText(content.asText(report_store::fields::content::kContentComment));
+        const int id = content.asInteger(report_store::fields::content::kId);
         gallery().syncGalleryPage(content);
         gallery().highlightGalleryImage(id);
     }

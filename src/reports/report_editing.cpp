@@ -6,6 +6,7 @@
 #include "report_store/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -36,12 +37,12 @@ void TReporter1::updateReportField(const QString& field, const QString& text, co
 
 void TReporter1::ActionUpdateReportNameExecute()
 {
-    updateReportField(QStringLiteral("ReportName"), ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
+    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
 }
 
 void TReporter1::ActionUpdateReportCommentExecute()
 {
-    updateReportField(QStringLiteral("ReportComment"), ReportCommentMemo->toPlainText(),
+    updateReportField(report_store::fields::reports::kReportComment, ReportCommentMemo->toPlainText(),
                       QStringLiteral("ActionUpdateReportComment"));
 }
 
@@ -52,8 +53,8 @@ void TReporter1::ActionUpdateReportExecute()
         return;
     try {
         reports.edit();
-        reports.setValue(QStringLiteral("ReportName"), trimBlanksAndControls(ReportTitleEdit->text()));
-        reports.setValue(QStringLiteral("ReportComment"), trimBlanksAndControls(ReportCommentMemo->toPlainText()));
+        reports.setValue(report_store::fields::reports::kReportName, trimBlanksAndControls(ReportTitleEdit->text()));
+        reports.setValue(report_store::fields::reports::kReportComment, trimBlanksAndControls(ReportCommentMemo->toPlainText()));
         if (dm().postRecord(reports))
             dm().saveDataSet(reports, store().reportsPath);
         else
@@ -70,7 +71,7 @@ void TReporter1::ActionUpdateCommentExecute()
         return;
     try {
         content.edit();
-        content.setValue(QStringLiteral("ContentComment"), trimBlanksAndControls(ContentCommentMemo->toPlainText()));
+        content.setValue(report_store::fields::content::kContentComment, trimBlanksAndControls(ContentCommentMemo->toPlainText()));
         if (dm().postRecord(content))
             dm().saveDataSet(content, store().contentPath);
         else
@@ -111,7 +112,7 @@ void TReporter1::ActionDeleteCommentExecute()
     platform::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
-    const int id = content.asInteger(QStringLiteral("Id"));
+    const int id = content.asInteger(report_store::fields::content::kId);
     int answer = 0;
     {
         platform::ScrollHandlersDetached detached(content);

@@ -10,6 +10,7 @@
 #include "platform/recordset.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
+#include "report_store/store_schema.h"
 
 #include <QRegularExpression>
 
@@ -52,7 +53,7 @@ QString writeStoredThumbnail(platform::Recordset& content, report_store::ThumbsC
     }
     QString hash;
     try {
-        hash = nameHash(content.asText(QStringLiteral("hashMD5")), *bytes);
+        hash = nameHash(content.asText(report_store::fields::content::kHashMD5), *bytes);
     } catch (const std::exception&) {
         // A content file without the field still names its file by its bytes.
         hash = platform::md5Hex(*bytes);

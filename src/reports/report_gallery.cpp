@@ -7,6 +7,7 @@
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
+#include "report_store/store_schema.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -117,11 +118,11 @@ void ReportGallery::showGalleryPage()
             continue;
         }
         panel->show();
-        const int id = clone.asInteger(QStringLiteral("Id"));
+        const int id = clone.asInteger(report_store::fields::content::kId);
         if (QLabel* label = page_->cellLabel(i)) {
-            label->setText(clone.asText(QStringLiteral("OriginalName")));
+            label->setText(clone.asText(report_store::fields::content::kOriginalName));
             label->setToolTip((QString::number(id) + QStringLiteral(".      ")
-                               + clone.asText(QStringLiteral("ModifiedDate")))
+                               + clone.asText(report_store::fields::content::kModifiedDate))
                                   .trimmed());
         }
         QImage picture;

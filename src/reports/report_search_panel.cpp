@@ -5,6 +5,7 @@
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,8 +71,8 @@ void TReporter1::searchHitChosen(platform::Recordset& hits)
     platform::Recordset reports;
     if (dm().reportsADS.isOpen())
         reports.cloneFrom(dm().reportsADS);
-    const QString reportId = QString::number(hits.asInteger(QStringLiteral("reportId")));
-    if (!reports.isOpen() || !reports.locate(QStringLiteral("Id"), reportId, false)) {
+    const QString reportId = QString::number(hits.asInteger(report_store::fields::search::kReportId));
+    if (!reports.isOpen() || !reports.locate(report_store::fields::reports::kId, reportId, false)) {
         gallery().highlightGalleryImage(0);
         followCurrentRow(serchedThDBGrid, searchModel());
         return;

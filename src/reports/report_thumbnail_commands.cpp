@@ -17,6 +17,7 @@
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kIdField = QStringLiteral("Id");
+constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
 // The grid's and the gallery's entries for the original file are on and off together.
 constexpr const char* kOriginalViewActions[] = {"RepActionOrigView", "RepContActionOrigView"};
 
@@ -109,8 +110,8 @@ void TReporter1::updateOriginalView(platform::Recordset& content, const QString&
 {
     QString path;
     if (!sourceFolder.isEmpty() && holdsRows(content)) {
-        const QString name = trimmedField(content, QStringLiteral("FileName"));
-        const QString extension = trimmedField(content, QStringLiteral("FileExt"));
+        const QString name = trimmedField(content, report_store::fields::content::kFileName);
+        const QString extension = trimmedField(content, report_store::fields::content::kFileExt);
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
             path = sourceFolder + name + extension;
     }

@@ -6,6 +6,7 @@
 #include "report_store/holds_rows.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
+#include "report_store/store_schema.h"
 
 #include <QPainter>
 
@@ -29,9 +30,10 @@ std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, re
                                                 LogSink& log, int logCode)
 {
     try {
-        const double high = content.asDouble(QStringLiteral("fileOffsetHigh"));
-        const double low = content.asDouble(QStringLiteral("fileOffsetLow"));
-        const double length = content.asDouble(QStringLiteral("ThumbLen"));
+        const auto row = report_store::currentRowOf<report_store::ContentRow>(content);
+        const double high = row.fileOffsetHigh;
+        const double low = row.fileOffsetLow;
+        const double length = row.ThumbLen;
         // A row written by this program holds whole numbers; a fraction means the row is damaged.
         const bool whole = std::trunc(high) == high && std::trunc(low) == low && std::trunc(length) == length;
         const auto range = whole ? report_store::rangeOfRow(high, low, length) : std::nullopt;

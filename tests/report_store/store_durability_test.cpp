@@ -28,9 +28,9 @@ QByteArray pictureBytes(int batch, int item)
     return QStringLiteral("picture %1.%2 ").arg(batch).arg(item).toUtf8().repeated(40);
 }
 
-ThumbContentFields entry(int batch, int item)
+ContentRow entry(int batch, int item)
 {
-    ThumbContentFields fields;
+    ContentRow fields;
     fields.Number = item + 1;
     fields.InternalFileKey = QStringLiteral("%1-%2").arg(batch).arg(item);
     fields.OriginalName = fields.InternalFileKey;

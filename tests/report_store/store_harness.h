@@ -67,9 +67,9 @@ inline QStringList rowsOf(const QString& path)
 }
 
 // The cache file the synthetic thumbnails of the tests come from.
-inline report_store::SourceCacheFile someCache()
+inline report_store::SourceRow someCache()
 {
-    report_store::SourceCacheFile source;
+    report_store::SourceRow source;
     source.FilePath = QStringLiteral("/evidence/Explorer");
     source.FileName = QStringLiteral("thumbcache_256.db");
     source.Size = 1048576;

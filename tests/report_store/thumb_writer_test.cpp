@@ -24,9 +24,9 @@ namespace {
 
 const QString kRealIndex = QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
 
-ThumbContentFields named(const char* name)
+ContentRow named(const char* name)
 {
-    ThumbContentFields fields;
+    ContentRow fields;
     fields.OriginalName = QString::fromLatin1(name);
     return fields;
 }

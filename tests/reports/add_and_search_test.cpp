@@ -247,7 +247,7 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
 
 // The source row keeps the header rows as the file-information panel shows them below the file's
 // own node, and an XP database's one picture size.
-TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
+TEST(SourceRow, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
 {
     struct Case {
         const char* file;
@@ -275,7 +275,7 @@ TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
                 shown << node->child(row)->text(0);
         }
         ASSERT_GE(shown.size(), 4);
-        const report_store::SourceCacheFile source = report_store::sourceCacheFileOf(cache);
+        const report_store::SourceRow source = report_store::sourceCacheFileOf(cache);
         EXPECT_EQ(source.FileHeaders, shown);
         EXPECT_EQ(source.ImageDimension, QString::fromLatin1(c.pictureSize));
         EXPECT_EQ(source.WinType, cache.typeName());

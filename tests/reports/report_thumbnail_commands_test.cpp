@@ -36,11 +36,11 @@ QByteArray withTail(QByteArray head, int size = 64)
 int addWithFields(ReporterHarness& h, const QByteArray& bytes, const QString& fileName, const QString& fileExt,
                   const QString& sourceFolder)
 {
-    report_store::ThumbContentFields fields;
+    report_store::ContentRow fields;
     fields.OriginalName = fileName + fileExt;
     fields.FileName = fileName;
     fields.FileExt = fileExt;
-    report_store::SourceCacheFile source;
+    report_store::SourceRow source;
     source.FilePath = sourceFolder;
     source.FileName = QStringLiteral("thumbcache_256.db");
     const int reportId = h.reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));

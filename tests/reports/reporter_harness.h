@@ -78,9 +78,9 @@ struct ReporterHarness {
     // Adds a thumbnail to the selected report through the store's writer.
     int add(const QByteArray& bytes, const QString& name)
     {
-        report_store::ThumbContentFields fields;
+        report_store::ContentRow fields;
         fields.OriginalName = name;
-        report_store::SourceCacheFile source;
+        report_store::SourceRow source;
         source.FilePath = folders.path();
         source.FileName = QStringLiteral("thumbcache_96.db");
         const int reportId = reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));

@@ -2,6 +2,7 @@
 
 #include "export/export_progress.h"
 #include "platform/recordset.h"
+#include "report_store/store_schema.h"
 
 #include <QLocale>
 #include <QString>
@@ -22,7 +23,7 @@ class Dialogs;
 namespace csv_export {
 
 // The field whose column holds the source cache file's path and name instead of its number.
-inline const QString kSourceColumn = QStringLiteral("originalThumbsDbId");
+inline constexpr QLatin1StringView kSourceColumn = report_store::fields::content::kOriginalThumbsDbId;
 
 // One row of the CSV card's column list.
 struct ExportField {

@@ -226,7 +226,7 @@ TEST(CsvExport, NoColumnOrNoRowsWritesAndShowsNothing)
     EXPECT_TRUE(harness.run({}).isEmpty());
     harness.report.open({}, {});
     EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
-    harness.report.content.close();
+    harness.report.rows.content.clear();
     EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
     EXPECT_TRUE(harness.files().isEmpty());
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
