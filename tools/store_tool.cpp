@@ -24,7 +24,7 @@
 #include "export/report_rows.h"
 #include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
@@ -61,8 +61,8 @@ void print(const QString& text)
 
 void printRows(const QString& path)
 {
-    platform::Recordset set;
-    platform::loadRecordset(set, path);
+    report_store::Recordset set;
+    report_store::loadRecordset(set, path);
     QStringList names;
     for (const auto& field : set.fields())
         names << field.name;

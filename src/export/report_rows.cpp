@@ -69,7 +69,7 @@ bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)
     return true;
 }
 
-bool readSourceById(platform::Recordset& fileInfo, int id, TsourceFileRec& source)
+bool readSourceById(report_store::Recordset& fileInfo, int id, TsourceFileRec& source)
 {
     ReportRows rows;
     rows.sources = report_store::rowsOf<report_store::SourceRow>(fileInfo);

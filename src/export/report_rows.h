@@ -51,4 +51,4 @@ QByteArray readStoredBytes(report_store::ThumbsContainer* container, const repor
 bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source);
 
 // The same, looked up among the rows of a fileinfo recordset, whose cursor and handlers stay alone.
-bool readSourceById(platform::Recordset& fileInfo, int id, TsourceFileRec& source);
+bool readSourceById(report_store::Recordset& fileInfo, int id, TsourceFileRec& source);

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/holds_rows.h"
 #include "report_store/record_filter.h"
 #include "report_store/store_files.h"
@@ -13,7 +13,6 @@
 
 namespace report_store {
 
-using platform::Recordset;
 
 namespace {
 
@@ -46,10 +45,10 @@ bool existsButCannotBeLoaded(const QString& path)
         return false;
     try {
         Recordset probe;
-        platform::loadRecordset(probe, path);
+        report_store::loadRecordset(probe, path);
         return false;
     } catch (const std::exception&) {
-        return !platform::isEmptyDatabase(path);
+        return !report_store::isEmptyDatabase(path);
     }
 }
 
@@ -113,7 +112,7 @@ bool TDM1::loadDataSetFromFile(Recordset& set, const QString& path)
 {
     try {
         const BusyCursor busy(callbacks_);
-        platform::loadRecordset(set, path);
+        report_store::loadRecordset(set, path);
         return true;
     } catch (const std::exception& error) {
         showFailure(error);
@@ -138,17 +137,17 @@ bool TDM1::postRecord(Recordset& set)
 void TDM1::saveDataSet(Recordset& set, const QString& path)
 {
     if (existsButCannotBeLoaded(path))
-        throw platform::RecordsetError(
+        throw report_store::RecordsetError(
             QStringLiteral("%1 is kept: it exists but cannot be loaded, and saving would replace it").arg(path));
-    platform::saveRecordset(set, path);
+    report_store::saveRecordset(set, path);
 }
 
-void TDM1::createFile(const QString& path, const std::vector<platform::FieldDef>& fields)
+void TDM1::createFile(const QString& path, const std::vector<report_store::FieldDef>& fields)
 {
     if (existsButCannotBeLoaded(path))
-        throw platform::RecordsetError(
+        throw report_store::RecordsetError(
             QStringLiteral("%1 is kept: it exists but cannot be loaded, and an empty file would replace it").arg(path));
-    platform::saveRecordset(fields, {}, path);
+    report_store::saveRecordset(fields, {}, path);
 }
 
 void TDM1::createReportsFile(const QString& path)
@@ -238,7 +237,7 @@ bool TDM1::locateRecord(Recordset& set, const QString& keyField, const QString& 
     bool found = false;
     {
         const BusyCursor busy(callbacks_);
-        platform::ScrollHandlersDetached detached(set);
+        report_store::ScrollHandlersDetached detached(set);
         found = set.locate(keyField, keyValue, true);
     }
     if (set.afterScroll)
@@ -317,8 +316,8 @@ void TDM1::searchThumbsADSAfterScroll(Recordset& set)
     const int reportId = set.asInteger(fields::search::kReportId);
     const int contentId = set.asInteger(fields::search::kContentId);
     {
-        platform::ScrollHandlersDetached reportsDetached(reportsADS);
-        platform::ScrollHandlersDetached contentDetached(report_contentADS);
+        report_store::ScrollHandlersDetached reportsDetached(reportsADS);
+        report_store::ScrollHandlersDetached contentDetached(report_contentADS);
         if (reportsADS.isOpen())
             reportsADS.locate(fields::reports::kId, QString::number(reportId), false);
     }

@@ -6,7 +6,7 @@
 #include "platform/file_copy.h"
 #include "base/text_ids.h"
 #include "platform/sqlite_file.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 
@@ -17,8 +17,6 @@
 
 namespace report_store {
 
-using platform::FieldKind;
-using platform::Recordset;
 
 namespace {
 
@@ -63,7 +61,7 @@ void copyField(Recordset& from, Recordset& to, const QString& name)
 {
     const auto* target = to.fieldDef(name);
     if (!target || !from.fieldDef(name))
-        throw platform::RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
+        throw report_store::RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
     switch (target->kind) {
     case FieldKind::Integer:
         to.setValue(name, from.asInteger(name));
@@ -72,7 +70,7 @@ void copyField(Recordset& from, Recordset& to, const QString& name)
         to.setValue(name, from.asDouble(name));
         break;
     case FieldKind::DateTime: {
-        const platform::FieldValue value = from.value(name);
+        const report_store::FieldValue value = from.value(name);
         // A date stays a date: a trip through its regional text would lose the milliseconds.
         if (std::holds_alternative<QDateTime>(value) || std::holds_alternative<std::monostate>(value))
             to.setValue(name, value);
@@ -102,10 +100,10 @@ void copyWholeFile(StoreSession& session, const QString& previousPath, const QSt
                    void (TDM1::*create)(const QString&), const QStringList& names)
 {
     TDM1& dm = session.DM1();
-    platform::loadRecordset(dm.oldADS, previousPath);
+    report_store::loadRecordset(dm.oldADS, previousPath);
     if (!QFileInfo::exists(storeFile))
         (dm.*create)(storeFile);
-    platform::loadRecordset(dm.newADS, storeFile);
+    report_store::loadRecordset(dm.newADS, storeFile);
     for (dm.oldADS.first(); !dm.oldADS.eof(); dm.oldADS.next())
         copyRow(dm, dm.oldADS, dm.newADS, names);
     dm.saveDataSet(dm.newADS, storeFile);
@@ -116,8 +114,8 @@ void copyWholeFile(StoreSession& session, const QString& previousPath, const QSt
 void importOldReportRow(StoreSession& session, int id)
 {
     TDM1& dm = session.DM1();
-    platform::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
-    platform::loadRecordset(dm.newADS, session.reportsPath);
+    report_store::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
+    report_store::loadRecordset(dm.newADS, session.reportsPath);
     const QString firstField = dm.oldADS.fields().front().name;
     if (dm.oldADS.locate(firstField, QString::number(id), false)) {
         copyRow(dm, dm.oldADS, dm.newADS, reportFieldsCopied());
@@ -140,12 +138,12 @@ void importOneReport(StoreSession& session, int id)
         return;
     // A link could make the copy read any file of the system into the store.
     if (!platform::isRegularFileNoFollow(previousThumbs))
-        throw platform::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
+        throw report_store::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
     try {
         copyWholeFile(session, storePath(session.oldDbDir, contentFileName(id)), content, &TDM1::createContentFile,
                       contentFieldsCopied());
         if (!zubCopyFile(session, previousThumbs, thumbs))
-            throw platform::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
+            throw report_store::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
         importOldReportRow(session, id);
     } catch (...) {
         session.DM1().oldADS.close();

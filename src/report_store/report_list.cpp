@@ -1,6 +1,6 @@
 #include "report_store/report_list.h"
 
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_session.h"
 #include "report_store/store_schema.h"
 
@@ -9,12 +9,12 @@ namespace report_store {
 std::vector<ReportEntry> reportsInIdOrder(StoreSession& session)
 {
     TDM1& dm = session.DM1();
-    platform::Recordset loaded;
-    platform::Recordset clone;
+    report_store::Recordset loaded;
+    report_store::Recordset clone;
     if (dm.reportsADS.isOpen()) {
         clone.cloneFrom(dm.reportsADS);
     } else {
-        platform::loadRecordset(loaded, session.reportsPath);
+        report_store::loadRecordset(loaded, session.reportsPath);
         clone.cloneFrom(loaded);
     }
     clone.setSort(ascendingBy(fields::reports::kId));

@@ -11,11 +11,11 @@ namespace report_store {
 namespace {
 
 // The largest value of an integer field over every row, read through a clone of its own.
-int largestOf(platform::Recordset& set, const QString& field)
+int largestOf(report_store::Recordset& set, const QString& field)
 {
     if (!set.isOpen() || !set.fieldDef(field))
         return 0;
-    platform::Recordset clone;
+    report_store::Recordset clone;
     clone.cloneFrom(set);
     int largest = 0;
     for (clone.first(); !clone.eof(); clone.next())
@@ -78,7 +78,7 @@ std::vector<int> idsOfReportFiles(const QString& folder)
     return ids;
 }
 
-int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, const QString& folder)
+int nextReportId(report_store::Recordset& servicer, report_store::Recordset& reports, const QString& folder)
 {
     int largest = servicer.isOpen() ? servicer.recordCount() : 0;
     largest = std::max(largest, largestOf(servicer, fields::servicer::kReport));

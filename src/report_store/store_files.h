@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/store_schema.h"
 
 #include <QString>
@@ -33,6 +33,6 @@ std::vector<int> idsOfReportFiles(const QString& folder);
 // that was lost or replaced therefore never makes an Id given out before come round again.
 // The two datasets are read through clones, so their cursors and handlers are left alone.
 // 0 when the largest is 2^31 - 1 already: no further Id can be given.
-int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, const QString& folder);
+int nextReportId(report_store::Recordset& servicer, report_store::Recordset& reports, const QString& folder);
 
 } // namespace report_store

@@ -4,9 +4,6 @@
 
 namespace report_store {
 
-using platform::FieldDef;
-using platform::FieldKind;
-using platform::FieldValue;
 
 namespace {
 
@@ -206,7 +203,7 @@ Row rowFrom(std::span<const FieldValue> values)
 }
 
 template <class Row>
-Row currentRowOf(platform::Recordset& set)
+Row currentRowOf(report_store::Recordset& set)
 {
     Row row;
     columns(row, [&set](const Column& column, auto&& member) {
@@ -217,7 +214,7 @@ Row currentRowOf(platform::Recordset& set)
 }
 
 template <class Row>
-std::vector<Row> rowsOf(platform::Recordset& set)
+std::vector<Row> rowsOf(report_store::Recordset& set)
 {
     std::vector<Row> rows;
     if (!set.isOpen())
@@ -247,8 +244,8 @@ std::vector<Row> rowsOf(platform::Recordset& set)
 #define REPORT_STORE_ROW(Row)                                                                                          \
     template std::vector<FieldValue> valuesOf<Row>(const Row&);                                                        \
     template Row rowFrom<Row>(std::span<const FieldValue>);                                                            \
-    template Row currentRowOf<Row>(platform::Recordset&);                                                              \
-    template std::vector<Row> rowsOf<Row>(platform::Recordset&);
+    template Row currentRowOf<Row>(report_store::Recordset&);                                                              \
+    template std::vector<Row> rowsOf<Row>(report_store::Recordset&);
 REPORT_STORE_ROW(ReportRow)
 REPORT_STORE_ROW(ContentRow)
 REPORT_STORE_ROW(SourceRow)

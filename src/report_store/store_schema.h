@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <QDateTime>
 #include <QLatin1StringView>
@@ -151,32 +151,32 @@ struct SearchRow {
 };
 
 // The fields of each file, in order, with their kinds and sizes.
-const std::vector<platform::FieldDef>& reportsFields();
-const std::vector<platform::FieldDef>& contentFields();
-const std::vector<platform::FieldDef>& fileInfoFields();
-const std::vector<platform::FieldDef>& servicerFields();
-const std::vector<platform::FieldDef>& searchFields();
+const std::vector<report_store::FieldDef>& reportsFields();
+const std::vector<report_store::FieldDef>& contentFields();
+const std::vector<report_store::FieldDef>& fileInfoFields();
+const std::vector<report_store::FieldDef>& servicerFields();
+const std::vector<report_store::FieldDef>& searchFields();
 
 // A row's values in its file's field order, and back. `values` must hold one value per field, in that
 // order (what the store's files hold once they are opened against their fields).
 template <class Row>
-std::vector<platform::FieldValue> valuesOf(const Row& row);
+std::vector<report_store::FieldValue> valuesOf(const Row& row);
 template <class Row>
-Row rowFrom(std::span<const platform::FieldValue> values);
+Row rowFrom(std::span<const report_store::FieldValue> values);
 
 // The current row of a recordset, field by field by name; a field the set lacks reads as null.
 template <class Row>
-Row currentRowOf(platform::Recordset& set);
+Row currentRowOf(report_store::Recordset& set);
 
 // Every row of a recordset in its own order (neither sorted nor filtered), field by field by name;
 // empty for a closed set.
 template <class Row>
-std::vector<Row> rowsOf(platform::Recordset& set);
+std::vector<Row> rowsOf(report_store::Recordset& set);
 
 // A recordset sort on one field ("Id ASC").
 QString ascendingBy(QLatin1StringView field);
 
 // One field of a row by its name, as its file stores it; null for a name the table lacks.
-platform::FieldValue fieldValue(const ContentRow& row, QStringView name);
+report_store::FieldValue fieldValue(const ContentRow& row, QStringView name);
 
 } // namespace report_store

@@ -91,7 +91,7 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     TDM1& dm = *dm_;
     const int id = nextReportId(dm.servicerADS, dm.reportsADS, dbDir);
     if (id == 0) {
-        dm.showFailure(platform::RecordsetError(
+        dm.showFailure(report_store::RecordsetError(
             QStringLiteral("%1 holds a report with the Id 2147483647; no further report Id can be given").arg(dbDir)));
         return 0;
     }
@@ -109,7 +109,7 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
         dm.createContentFile(contentPath);
     dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
     {
-        platform::ScrollHandlersDetached detached(dm.reportsADS);
+        report_store::ScrollHandlersDetached detached(dm.reportsADS);
         dm.reportsADS.append();
         dm.reportsADS.setValue(fields::reports::kId, qint32(id));
         if (defaultReport) {

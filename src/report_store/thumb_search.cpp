@@ -1,15 +1,12 @@
 #include "report_store/thumb_search.h"
 
 #include "base/log_sink.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/report_list.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 
 namespace report_store {
-
-using platform::FieldValue;
-using platform::Recordset;
 
 int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
 {
@@ -20,7 +17,7 @@ int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
             const QString path = storePath(session.dbDir, contentFileName(report.id));
             Recordset content;
             try {
-                platform::loadRecordset(content, path);
+                loadRecordset(content, path);
             } catch (const std::exception& failure) {
                 logError(session.log(), QString::fromUtf8(failure.what()), kReportLogCode, path);
                 continue;
@@ -35,8 +32,8 @@ int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
         }
         dm.searchThumbsADS.close();
         if (existsButCannotBeLoaded(session.searchPath))
-            throw platform::RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
-        platform::saveRecordset(searchFields(), rows, session.searchPath);
+            throw RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
+        saveRecordset(searchFields(), rows, session.searchPath);
     } catch (const std::exception& failure) {
         if (error)
             *error = QString::fromUtf8(failure.what());

@@ -1,7 +1,7 @@
 #include "report_store/thumb_writer.h"
 
 #include "platform/md5.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 #include "report_store/thumbs_container.h"
@@ -49,7 +49,6 @@ SourceRow storedSourceRow(const SourceRow& source)
 
 namespace {
 
-using platform::FieldValue;
 
 // What makes an entry the same entry of its source file: its key, else its number in the file (from
 // 1). Empty for a thumbnail that has neither, which is never taken for another.
@@ -74,7 +73,7 @@ class ThumbnailAddBatch::SourceRows {
 public:
     explicit SourceRows(const QString& path)
     {
-        file_ = platform::RecordsetAppender::open(path, fileInfoFields());
+        file_ = report_store::RecordsetAppender::open(path, fileInfoFields());
         file_->forEachRow([this](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<SourceRow>(values);
             largestId_ = std::max(largestId_, row.Id);
@@ -103,7 +102,7 @@ public:
     void commit() { file_->commit(); }
 
 private:
-    std::unique_ptr<platform::RecordsetAppender> file_;
+    std::unique_ptr<report_store::RecordsetAppender> file_;
     std::map<QString, qint32> known_;
     qint32 largestId_ = 0;
 };
@@ -113,7 +112,7 @@ class ThumbnailAddBatch::Report {
 public:
     Report(const QString& storeFolder, int reportId)
     {
-        content_ = platform::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
+        content_ = report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
         content_->forEachRow([this](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<ContentRow>(values);
             largestId_ = std::max(largestId_, row.Id);
@@ -124,7 +123,7 @@ public:
         QString error;
         container_ = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)), &error);
         if (!container_)
-            throw platform::RecordsetError(error);
+            throw report_store::RecordsetError(error);
     }
 
     // Why no row can be added, when no Id is left to give.
@@ -168,12 +167,12 @@ public:
     {
         QString error;
         if (!container_->sync(&error))
-            throw platform::RecordsetError(error);
+            throw report_store::RecordsetError(error);
     }
     void commit() { content_->commit(); }
 
 private:
-    std::unique_ptr<platform::RecordsetAppender> content_;
+    std::unique_ptr<report_store::RecordsetAppender> content_;
     std::unique_ptr<ThumbsContainer> container_;
     std::map<QString, qint32> entries_;
     std::map<QString, ContainerRange> ranges_;

@@ -153,20 +153,20 @@ void TReporter1::connectDataModule()
     };
     callbacks.reportFieldSizes = [this](int name, int comment) { setFieldSizes(name, comment); };
     callbacks.contentCommentSize = [this](int size) { setContentCommentSize(size); };
-    callbacks.showReportRow = [this](platform::Recordset& reports) { showReportRow(reports); };
-    callbacks.initGalleryPages = [this](platform::Recordset& content) {
+    callbacks.showReportRow = [this](report_store::Recordset& reports) { showReportRow(reports); };
+    callbacks.initGalleryPages = [this](report_store::Recordset& content) {
         contentModel_->reload();
         gallery().initGalleryPages(content);
     };
-    callbacks.showContentRow = [this](platform::Recordset& content) { showContentRow(content); };
+    callbacks.showContentRow = [this](report_store::Recordset& content) { showContentRow(content); };
     callbacks.highlightGalleryImage = [this](int id) { gallery().highlightGalleryImage(id); };
-    module.searchThumbsADS.afterOpen = [this](platform::Recordset& hits) {
+    module.searchThumbsADS.afterOpen = [this](report_store::Recordset& hits) {
         dm().searchThumbsADSAfterOpen(hits);
-        hits.afterScroll = [this](platform::Recordset& rows) { searchHitChosen(rows); };
+        hits.afterScroll = [this](report_store::Recordset& rows) { searchHitChosen(rows); };
         searchModel_->reload();
     };
     ReportGallery::Hooks hooks;
-    hooks.draw = [this](QImage& target, platform::Recordset& row) {
+    hooks.draw = [this](QImage& target, report_store::Recordset& row) {
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
     hooks.locateContent = [this](int id) {
@@ -199,7 +199,7 @@ void TReporter1::connectGrids()
     const auto follow = [this](QTableView* grid, RecordsetModel& model) {
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [&model](const QModelIndex& current) {
-                    platform::Recordset& set = model.recordset();
+                    report_store::Recordset& set = model.recordset();
                     if (current.isValid() && set.isOpen() && set.recNo() != current.row() + 1)
                         set.moveTo(current.row() + 1);
                 });
@@ -237,7 +237,7 @@ void TReporter1::followCurrentRow(QTableView* grid, RecordsetModel& model)
     grid->viewport()->update();
 }
 
-void TReporter1::showReportRow(platform::Recordset& reports)
+void TReporter1::showReportRow(report_store::Recordset& reports)
 {
     fillingEditors_ = true;
     RepTree->clear();
@@ -259,7 +259,7 @@ void TReporter1::showReportRow(platform::Recordset& reports)
     followCurrentRow(ReportsDBGrid, *reportsModel_);
 }
 
-void TReporter1::showContentRow(platform::Recordset& content)
+void TReporter1::showContentRow(report_store::Recordset& content)
 {
     action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
     action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
@@ -401,7 +401,7 @@ int TReporter1::ActionAddReportExecute(bool defaultReport)
     if (id == 0) {
         // The new Id is used up; the report that was selected is selected again so that the paths,
         // the open container and the rows shown belong to one report.
-        platform::Recordset& reports = dm().reportsADS;
+        report_store::Recordset& reports = dm().reportsADS;
         if (reports.isOpen() && reports.afterScroll)
             reports.afterScroll(reports);
         else
@@ -484,7 +484,7 @@ QString TReporter1::activeCardName() const
 
 void TReporter1::updateContentActions()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     const bool on = holdsRows(content);
     for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
         action(QString::fromLatin1(name))->setEnabled(on);

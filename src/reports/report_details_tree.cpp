@@ -14,7 +14,7 @@
 
 namespace {
 
-QString trimmedText(platform::Recordset& set, const QString& field)
+QString trimmedText(report_store::Recordset& set, const QString& field)
 {
     return set.asText(field).trimmed();
 }
@@ -42,11 +42,11 @@ void TReporter1::addTreeValueNode(const QString& value, QTreeWidget* tree, const
     node->setText(0, caption + value);
 }
 
-void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* content, QString& sourceFolder)
+void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Recordset* content, QString& sourceFolder)
 {
     tree->clear();
     sourceFolder.clear();
-    platform::Recordset& fileInfo = dm().file_infoADS;
+    report_store::Recordset& fileInfo = dm().file_infoADS;
     if (!content || !holdsRows(*content) || !fileInfo.isOpen())
         return;
     // A thumbnail whose source row is gone shows nothing rather than another file's details.

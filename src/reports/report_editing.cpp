@@ -17,7 +17,7 @@
 // again) and saved; the field's update action goes off.
 void TReporter1::updateReportField(const QString& field, const QString& text, const QString& updateAction)
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     try {
@@ -26,7 +26,7 @@ void TReporter1::updateReportField(const QString& field, const QString& text, co
         reports.post();
         dm().saveDataSet(reports, store().reportsPath);
     } catch (const std::exception& error) {
-        if (reports.state() != platform::Recordset::State::Browse)
+        if (reports.state() != report_store::Recordset::State::Browse)
             reports.cancel();
         dm().showFailure(error);
         return;
@@ -48,7 +48,7 @@ void TReporter1::ActionUpdateReportCommentExecute()
 
 void TReporter1::ActionUpdateReportExecute()
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     try {
@@ -66,7 +66,7 @@ void TReporter1::ActionUpdateReportExecute()
 
 void TReporter1::ActionUpdateCommentExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     try {
@@ -84,11 +84,11 @@ void TReporter1::ActionUpdateCommentExecute()
 
 void TReporter1::ActionDeleteReportExecute()
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     {
-        platform::ScrollHandlersDetached detached(reports);
+        report_store::ScrollHandlersDetached detached(reports);
         dm().deleteReport(reports);
         try {
             dm().saveDataSet(reports, store().reportsPath);
@@ -109,13 +109,13 @@ void TReporter1::ActionDeleteReportExecute()
 
 void TReporter1::ActionDeleteCommentExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     const int id = content.asInteger(report_store::fields::content::kId);
     int answer = 0;
     {
-        platform::ScrollHandlersDetached detached(content);
+        report_store::ScrollHandlersDetached detached(content);
         answer = dm().deleteCurrentRecord(content);
         if (answer == 6) {
             try {

@@ -7,7 +7,7 @@
 #include "extract/unique_file_name.h"
 #include "platform/file_io.h"
 #include "platform/md5.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
 #include "report_store/store_schema.h"
@@ -38,7 +38,7 @@ QString nameHash(const QString& storedHash, QByteArrayView bytes)
     return platform::md5Hex(bytes);
 }
 
-QString writeStoredThumbnail(platform::Recordset& content, report_store::ThumbsContainer* container,
+QString writeStoredThumbnail(report_store::Recordset& content, report_store::ThumbsContainer* container,
                              const QString& folder, LogSink& log, int logCode)
 {
     // The read logs its own refusals.

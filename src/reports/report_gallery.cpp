@@ -1,7 +1,7 @@
 #include "reports/report_gallery.h"
 
 #include "base/string_table.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
@@ -41,7 +41,7 @@ ReportGallery::ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pa
 
 ReportGallery::~ReportGallery() = default;
 
-void ReportGallery::setContent(platform::Recordset* content, Hooks hooks)
+void ReportGallery::setContent(report_store::Recordset* content, Hooks hooks)
 {
     content_ = content;
     hooks_ = std::move(hooks);
@@ -62,7 +62,7 @@ int ReportGallery::rowCount() const
     return content_ && content_->isOpen() ? content_->recordCount() : 0;
 }
 
-void ReportGallery::initGalleryPages(platform::Recordset& content)
+void ReportGallery::initGalleryPages(report_store::Recordset& content)
 {
     content_ = &content;
     page_->clearCells();
@@ -85,7 +85,7 @@ void ReportGallery::RepsmallTrackBarChange()
     const bool byUser = rows > 0 && barTag_ == 0;
     if (byUser) {
         // The user paged: the page's first row becomes current (its handlers run once the page shows).
-        platform::ScrollHandlersDetached detached(*content_);
+        report_store::ScrollHandlersDetached detached(*content_);
         content_->moveTo((pageBar_->value() - 1) * pageSize_ + 1);
     }
     showGalleryPage();
@@ -97,7 +97,7 @@ void ReportGallery::RepsmallTrackBarChange()
 void ReportGallery::showGalleryPage()
 {
     const int first = (pageBar_->value() - 1) * pageSize_;
-    platform::Recordset clone;
+    report_store::Recordset clone;
     int count = 0;
     if (content_ && content_->isOpen()) {
         clone.cloneFrom(*content_);
@@ -133,7 +133,7 @@ void ReportGallery::showGalleryPage()
     }
 }
 
-void ReportGallery::syncGalleryPage(platform::Recordset& content)
+void ReportGallery::syncGalleryPage(report_store::Recordset& content)
 {
     if (!holdsRows(content))
         return;

@@ -94,7 +94,7 @@ QString TReporter1::getPopupImageName(std::optional<int> controlCell) const
 CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QString& cellText)
 {
     cellText.clear();
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return nullptr;
     cellText = getPopupImageName(controlCell);

@@ -42,7 +42,7 @@ ExportProgress TReporter1::exportProgress()
 
 bool TReporter1::beginPdfOfSelectedReport(bool databaseMode)
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     return seams_.main.beginPdfCommand(databaseMode, reports.asText(report_store::fields::reports::kReportName),
                                        reports.asText(report_store::fields::reports::kReportComment));
 }
@@ -66,7 +66,7 @@ void TReporter1::ActionCreatePDFfromReportExecute()
 
 void TReporter1::RepContActionCreatePDFExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     if (!beginPdfOfSelectedReport(false))
@@ -76,11 +76,11 @@ void TReporter1::RepContActionCreatePDFExecute()
 
 void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     // A copy on the row: the report window's own current row and grids stay where the user left them.
-    platform::Recordset row;
+    report_store::Recordset row;
     row.cloneFrom(content);
     const bool found = row.locate(report_store::fields::content::kId, QString::number(contentId), false);
     if (!beginPdfOfSelectedReport(false))
@@ -88,7 +88,7 @@ void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
     createPdfOfRow(found ? &row : nullptr);
 }
 
-void TReporter1::createPdfOfRow(platform::Recordset* row)
+void TReporter1::createPdfOfRow(report_store::Recordset* row)
 {
     TForm1& main = seams_.main;
     QImage picture;

@@ -22,7 +22,7 @@ ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
     };
     link.createReport = [&reporter] { return reporter.ActionAddReportExecute(false); };
     link.refreshSelectedReport = [&reporter] {
-        platform::Recordset& reports = reporter.dm().reportsADS;
+        report_store::Recordset& reports = reporter.dm().reportsADS;
         if (reports.isOpen() && reports.afterScroll)
             reports.afterScroll(reports);
     };

@@ -2,7 +2,7 @@
 
 #include "base/log_sink.h"
 #include "platform/image_decoder.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
@@ -26,7 +26,7 @@ void logFailure(LogSink& log, int logCode, const QString& message)
 
 } // namespace
 
-std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, report_store::ThumbsContainer* container,
+std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content, report_store::ThumbsContainer* container,
                                                 LogSink& log, int logCode)
 {
     try {
@@ -96,7 +96,7 @@ int drawStoredBytes(QImage& target, const QByteArray& bytes, LogSink& log, int l
     return outcome.frameCount;
 }
 
-int ShowReportStream(QImage& target, platform::Recordset& content, report_store::ThumbsContainer* container,
+int ShowReportStream(QImage& target, report_store::Recordset& content, report_store::ThumbsContainer* container,
                      LogSink& log, int logCode)
 {
     target = QImage();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/report_rows.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/store_files.h"
 
 #include <QColor>
@@ -15,7 +15,7 @@
 // out by row Id (a missing Id reads as unreadable). The source rows are also kept as a fileinfo
 // recordset, for the lookups that read one.
 struct ReportFixture {
-    platform::Recordset fileInfo;
+    report_store::Recordset fileInfo;
     QMap<int, QImage> pictures;
     ReportRows rows{{}, {}, [this](const report_store::ContentRow& row) { return pictures.value(row.Id); }, {}};
 
@@ -50,7 +50,7 @@ struct ReportFixture {
             rows.content.push_back(row);
         }
         rows.sources.clear();
-        std::vector<std::vector<platform::FieldValue>> sources;
+        std::vector<std::vector<report_store::FieldValue>> sources;
         for (const Source& s : sourceRows) {
             report_store::SourceRow row;
             row.Id = s.id;

@@ -18,7 +18,7 @@
 #include <sqlite3.h>
 
 using namespace report_store;
-using platform::Recordset;
+using report_store::Recordset;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     EXPECT_EQ(added, 96);
 
     Recordset content;
-    platform::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
+    report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
     EXPECT_EQ(content.recordCount(), added);
     auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
     int id = 0;

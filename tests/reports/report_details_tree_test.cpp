@@ -64,7 +64,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
                    .contentId;
     }
     h.reselect();
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
 
     const struct {
         int thumbnail;
@@ -90,7 +90,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
     // shows no details, neither the last row's nor any other file's.
-    platform::Recordset& fileInfo = r.dm().file_infoADS;
+    report_store::Recordset& fileInfo = r.dm().file_infoADS;
     ASSERT_TRUE(fileInfo.locate(QStringLiteral("FileName"), QStringLiteral("thumbcache_1.db"), false));
     fileInfo.deleteRecord();
     r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[0]));

@@ -54,7 +54,7 @@ bool select(ReporterHarness& h, int id)
 
 void setHash(ReporterHarness& h, const QString& hash)
 {
-    platform::Recordset& content = h.reporter->dm().report_contentADS;
+    report_store::Recordset& content = h.reporter->dm().report_contentADS;
     content.edit();
     content.setValue(QStringLiteral("hashMD5"), hash);
     content.post();
@@ -251,7 +251,7 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(select(h, id));
-        platform::Recordset& content = r.dm().report_contentADS;
+        report_store::Recordset& content = r.dm().report_contentADS;
         content.edit();
         content.setValue(QStringLiteral("ThumbLen"), c.thumbLen);
         content.post();
@@ -494,7 +494,7 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
             }
         }
         h.reselect();
-        platform::Recordset& content = r.dm().report_contentADS;
+        report_store::Recordset& content = r.dm().report_contentADS;
         ASSERT_EQ(content.recordCount(), extracted);
         std::set<QString> seen;
         for (content.first(); !content.eof(); content.next()) {

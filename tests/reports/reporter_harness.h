@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_harness.h"
 #include "platform/special_folders.h"
 #include "report_store/thumb_writer.h"
@@ -98,7 +98,7 @@ struct ReporterHarness {
 
     void reselect()
     {
-        platform::Recordset& reports = reporter->dm().reportsADS;
+        report_store::Recordset& reports = reporter->dm().reportsADS;
         reports.afterScroll(reports);
     }
 

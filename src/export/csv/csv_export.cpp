@@ -45,9 +45,9 @@ std::vector<int> columnPositions(const QStringList& columns)
     std::vector<int> positions;
     for (const QString& column : columns) {
         const auto found = std::find_if(fields.begin(), fields.end(),
-                                        [&column](const platform::FieldDef& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; });
+                                        [&column](const report_store::FieldDef& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; });
         if (found == fields.end())
-            throw platform::RecordsetError(QStringLiteral("no field %1").arg(column));
+            throw report_store::RecordsetError(QStringLiteral("no field %1").arg(column));
         positions.push_back(int(found - fields.begin()));
     }
     return positions;
@@ -61,7 +61,7 @@ void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
 
 } // namespace
 
-std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields)
+std::vector<ExportField> exportFields(const std::vector<report_store::FieldDef>& contentFields)
 {
     namespace f = report_store::fields::content;
     static const std::pair<QLatin1StringView, int> offered[] = {
@@ -75,7 +75,7 @@ std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& con
         {f::kHashMD5, Text::MD5},
     };
     std::vector<ExportField> fields;
-    for (const platform::FieldDef& field : contentFields) {
+    for (const report_store::FieldDef& field : contentFields) {
         for (const auto& [name, caption] : offered) {
             if (field.name == name)
                 fields.push_back({field.name, caption, true});
@@ -155,7 +155,7 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             for (qsizetype i = 0; i < options.columns.size(); ++i)
                 values << (options.columns[i] == kSourceColumn
                                ? sourceLocation(rows, *row)
-                               : platform::valueText(stored[size_t(positions[size_t(i)])], options.locale));
+                               : report_store::valueText(stored[size_t(positions[size_t(i)])], options.locale));
             writeOrThrow(*file, lineOf(values));
             progress.step(name, ++count, total);
         }

@@ -4,14 +4,14 @@
 
 namespace {
 
-QString shown(const platform::FieldValue& value)
+QString shown(const report_store::FieldValue& value)
 {
-    return trimBlanksAndControls(platform::valueText(value));
+    return trimBlanksAndControls(report_store::valueText(value));
 }
 
 QString shown(const QDateTime& time)
 {
-    return time.isValid() ? shown(platform::FieldValue(time)) : QString();
+    return time.isValid() ? shown(report_store::FieldValue(time)) : QString();
 }
 
 } // namespace

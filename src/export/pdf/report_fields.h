@@ -28,7 +28,7 @@ constexpr size_t system = 6;         // the system name; the report rows leave i
 } // namespace SourceField
 
 // Fills the eight texts a document shows from a stored thumbnail's row, each in the store's text form
-// (see platform::valueText) and trimmed of blanks and control characters; an original name equal to
+// (see report_store::valueText) and trimmed of blanks and control characters; an original name equal to
 // the external file reference is dropped, since it says nothing more. The record's other texts and
 // its numbers are left alone.
 void readThumbRecord(TcontentRec& entry, const report_store::ContentRow& row);

@@ -12,7 +12,7 @@
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "ui/main/batch_runner.h"

@@ -22,7 +22,7 @@ constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
 
 void TthumbView1::startReportWalk()
 {
-    platform::Recordset* content = host_.report.content;
+    report_store::Recordset* content = host_.report.content;
     // A closed or empty report gives nothing to walk: the window draws nothing.
     if (!content || !holdsRows(*content))
         return;

@@ -204,7 +204,7 @@ TEST(PdfTextBlocks, ReadThumbRecordTrimsAndDropsARepeatedName)
     entry.numbers[0] = 5;
     entry.texts[1] = QStringLiteral("kept");
     readThumbRecord(entry, row);
-    const QString date = platform::valueText(row.ModifiedDate);
+    const QString date = report_store::valueText(row.ModifiedDate);
     EXPECT_EQ(entry.texts, (std::array<QString, 12>{"12", "kept", "96x96", "", date, "", ".jpg", "{ABC}", "key",
                                                     "Коммент", "", ""}));
     EXPECT_EQ(entry.numbers[0], 5);
