@@ -123,7 +123,6 @@ QStringList CacheItemBatch::commit()
     QStringList failures = batch_.commit();
     if (!failures.isEmpty())
         added_ = 0; // what a failed commit held is not in the store; no count may say otherwise
-    session_.showAddedRows(0);
     return failures;
 }
 

@@ -36,7 +36,8 @@ public:
     // Adds item `itemIndex` to each report. An item with no data gives one result (report 0) with
     // NoImage and the reason, an item that cannot be read one result with Failed; otherwise one per report.
     std::vector<std::pair<int, AddResult>> add(int itemIndex);
-    // Commits the batch and reloads the data module's source rows; one line per file that failed.
+    // Commits the batch; one line per file that failed. The report window shows the added rows when
+    // it is asked to (TReporter1::showStoreChanges).
     QStringList commit();
 
     int added() const { return added_; }

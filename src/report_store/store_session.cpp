@@ -124,13 +124,4 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     return id;
 }
 
-void StoreSession::showAddedRows(int reportId)
-{
-    TDM1& dm = *dm_;
-    if (dm.file_infoADS.isOpen())
-        dm.loadDataSetFromFile(dm.file_infoADS, fileInfoPath);
-    if (reportId != 0 && dm.report_contentADS.isOpen() && contentPath == storePath(dbDir, contentFileName(reportId)))
-        dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
-}
-
 } // namespace report_store

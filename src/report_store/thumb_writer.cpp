@@ -270,7 +270,6 @@ AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes
     const QStringList failures = batch.commit();
     if (!failures.isEmpty() && result.outcome == AddOutcome::Added)
         result = {AddOutcome::Failed, 0, failures.join(QLatin1Char('\n'))};
-    session.showAddedRows(reportId);
     return result;
 }
 

@@ -410,6 +410,17 @@ int TReporter1::ActionAddReportExecute(bool defaultReport)
     return id;
 }
 
+void TReporter1::showStoreChanges()
+{
+    report_store::TDM1& module = dm();
+    if (module.file_infoADS.isOpen())
+        module.loadDataSetFromFile(module.file_infoADS, store().fileInfoPath);
+    // The shown report is the window's choice: its rows, gallery and current row are read again.
+    report_store::Recordset& reports = module.reportsADS;
+    if (reports.isOpen() && reports.afterScroll)
+        reports.afterScroll(reports);
+}
+
 void TReporter1::closeEvent(QCloseEvent* event)
 {
     FormClose();

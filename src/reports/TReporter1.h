@@ -75,6 +75,9 @@ public:
     // Makes a report; a default one (named and commented) when `defaultReport`. A creation that fails
     // selects the current report again, so paths, container and rows agree.
     int ActionAddReportExecute(bool defaultReport = false);
+    // After the store changed beneath the window (an add): reads the source rows and the shown
+    // report again. The writers never touch the window; whoever ran one asks for this.
+    void showStoreChanges();
 
     // Language and layout services.
     void applyLanguage();

@@ -63,6 +63,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
                                           sourceFile(folder, cacheName))
                    .contentId;
     }
+    r.showStoreChanges();
     h.reselect();
     report_store::Recordset& content = r.dm().report_contentADS;
 

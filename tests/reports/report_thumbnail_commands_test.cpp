@@ -44,7 +44,9 @@ int addWithFields(ReporterHarness& h, const QByteArray& bytes, const QString& fi
     source.FilePath = sourceFolder;
     source.FileName = QStringLiteral("thumbcache_256.db");
     const int reportId = h.reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
-    return report_store::addThumbnail(h.reporter->store(), reportId, bytes, fields, source).contentId;
+    const int id = report_store::addThumbnail(h.reporter->store(), reportId, bytes, fields, source).contentId;
+    h.reporter->showStoreChanges();
+    return id;
 }
 
 bool select(ReporterHarness& h, int id)
@@ -485,6 +487,7 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
         for (int i = 0; i < engine.list.count(); ++i) {
             const QString written = extract::extractListItem(cache, i, fromCache.path());
             const report_store::AddResult added = report_store::addCacheItem(r.store(), reportId, cache, i);
+            r.showStoreChanges();
             // Every entry the cache extraction writes gets its own row, even when another entry has equal bytes.
             EXPECT_EQ(added.outcome == report_store::AddOutcome::Added, !written.isEmpty()) << "entry " << i;
             if (!written.isEmpty()) {

@@ -84,7 +84,9 @@ struct ReporterHarness {
         source.FilePath = folders.path();
         source.FileName = QStringLiteral("thumbcache_96.db");
         const int reportId = reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
-        return report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
+        const int id = report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
+        reporter->showStoreChanges();
+        return id;
     }
 
     // Adds `count` distinct small JPEGs and selects the report again, as a user would see it.
