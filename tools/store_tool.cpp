@@ -24,13 +24,14 @@
 #include "export/report_rows.h"
 #include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
 #include "report_store/thumbs_container.h"
+#include "report_store/store_schema.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -60,8 +61,8 @@ void print(const QString& text)
 
 void printRows(const QString& path)
 {
-    platform::Recordset set;
-    platform::loadRecordset(set, path);
+    report_store::Recordset set;
+    report_store::loadRecordset(set, path);
     QStringList names;
     for (const auto& field : set.fields())
         names << field.name;
@@ -97,7 +98,7 @@ QString optionValue(const QStringList& args, const QString& option, const QStrin
 bool selectReport(report_store::StoreSession& session, const QString& id)
 {
     report_store::TDM1& dm = session.DM1();
-    return dm.locateRecord(dm.reportsADS, QStringLiteral("Id"), id) && dm.report_contentADS.isOpen();
+    return dm.locateRecord(dm.reportsADS, report_store::fields::reports::kId, id) && dm.report_contentADS.isOpen();
 }
 
 bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
@@ -146,8 +147,8 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
         return 1;
     }
     report_store::TDM1& dm = session.DM1();
-    setup.title = dm.reportsADS.asText(QStringLiteral("ReportName"));
-    setup.subject = dm.reportsADS.asText(QStringLiteral("ReportComment"));
+    setup.title = dm.reportsADS.asText(report_store::fields::reports::kReportName);
+    setup.subject = dm.reportsADS.asText(report_store::fields::reports::kReportComment);
     platform::RecordingShell shell;
     PdfMaker maker({strings, dialogs, shell, log});
     if (!maker.setUp(args[3], setup))

@@ -2,32 +2,42 @@
 
 #include "export/pdf/report_fields.h"
 #include "platform/image_decoder.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_session.h"
 #include "report_store/thumbs_container.h"
 
-bool ReportRows::startWalk(const QString& sort)
+#include <algorithm>
+
+using report_store::ContentRow;
+
+std::vector<const ContentRow*> ReportRows::walkBy(qint32 ContentRow::*field) const
 {
-    if (!holdsRows(content))
-        return false;
-    if (clone.isOpen())
-        clone.close();
-    clone.cloneFrom(content);
-    clone.setSort(sort);
-    clone.first();
-    return true;
+    std::vector<const ContentRow*> walk;
+    walk.reserve(content.size());
+    for (const ContentRow& row : content)
+        walk.push_back(&row);
+    std::stable_sort(walk.begin(), walk.end(),
+                     [field](const ContentRow* a, const ContentRow* b) { return a->*field < b->*field; });
+    return walk;
+}
+
+const report_store::SourceRow* ReportRows::sourceById(int id) const
+{
+    const auto found = std::find_if(sources.begin(), sources.end(),
+                                    [id](const report_store::SourceRow& row) { return row.Id == id; });
+    return found == sources.end() ? nullptr : &*found;
 }
 
 ReportRows reportRowsOf(report_store::StoreSession& session)
 {
     report_store::TDM1& dm = session.DM1();
-    return ReportRows{dm.report_contentADS, dm.cloneADS, dm.file_infoADS,
-                      [&session](platform::Recordset& row) { return readStoredPicture(session.thumbsHandle.get(), row); },
+    return ReportRows{report_store::rowsOf<ContentRow>(dm.report_contentADS),
+                      report_store::rowsOf<report_store::SourceRow>(dm.file_infoADS),
+                      [&session](const ContentRow& row) { return readStoredPicture(session.thumbsHandle.get(), row); },
                       {},
-                      [&session](platform::Recordset& row) { return readStoredBytes(session.thumbsHandle.get(), row); }};
+                      [&session](const ContentRow& row) { return readStoredBytes(session.thumbsHandle.get(), row); }};
 }
 
-QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Recordset& row)
+QImage readStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)
 {
     const QByteArray bytes = readStoredBytes(container, row);
     if (bytes.isEmpty())
@@ -36,31 +46,32 @@ QImage readStoredPicture(report_store::ThumbsContainer* container, platform::Rec
     return decoder.canRead() ? decoder.frame(0) : QImage();
 }
 
-QByteArray readStoredBytes(report_store::ThumbsContainer* container, platform::Recordset& row)
+QByteArray readStoredBytes(report_store::ThumbsContainer* container, const ContentRow& row)
 {
     if (!container)
         return {};
-    const auto range = report_store::rangeOfRow(row.asDouble(QStringLiteral("fileOffsetHigh")),
-                                                row.asDouble(QStringLiteral("fileOffsetLow")),
-                                                row.asDouble(QStringLiteral("ThumbLen")));
+    const auto range = report_store::rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen);
     if (!range || range->length == 0)
         return {};
     const auto bytes = container->read(*range);
     return bytes ? *bytes : QByteArray();
 }
 
-bool readSourceById(platform::Recordset& fileInfo, int id, TsourceFileRec& source)
+bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)
 {
     for (size_t slot : {SourceField::filePath, SourceField::fileName, SourceField::size, SourceField::version,
                         SourceField::thumbnails, SourceField::imageDimension})
         source.texts[slot].clear();
-    if (!fileInfo.isOpen())
+    const report_store::SourceRow* row = rows.sourceById(id);
+    if (!row)
         return false;
-    platform::Recordset lookup;
-    lookup.cloneFrom(fileInfo);
-    // A partial-key locate would take Id 1 for 12 on a text key; numbers compare whole.
-    if (!lookup.locate(QStringLiteral("Id"), QString::number(id), false))
-        return false;
-    readSourceFileRecord(source, [&lookup](const QString& name) { return lookup.asText(name); });
+    readSourceFileRecord(source, *row);
     return true;
+}
+
+bool readSourceById(report_store::Recordset& fileInfo, int id, TsourceFileRec& source)
+{
+    ReportRows rows;
+    rows.sources = report_store::rowsOf<report_store::SourceRow>(fileInfo);
+    return readSourceById(rows, id, source);
 }

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/holds_rows.h"
 #include "report_store/record_filter.h"
 #include "report_store/store_files.h"
@@ -13,7 +13,6 @@
 
 namespace report_store {
 
-using platform::Recordset;
 
 namespace {
 
@@ -24,16 +23,16 @@ constexpr int kConfirmDeleteThumbnail = 247;
 // Which stored thumbnail a question is about: its Id and, when it has one, its original name.
 QString rowIdentity(Recordset& set, const StringTable& strings)
 {
-    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(QStringLiteral("Id"));
-    const QString name = set.fieldDef(QStringLiteral("OriginalName")) ? set.asText(QStringLiteral("OriginalName")).trimmed() : QString();
+    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(fields::content::kId);
+    const QString name = set.fieldDef(fields::content::kOriginalName) ? set.asText(fields::content::kOriginalName).trimmed() : QString();
     if (!name.isEmpty())
         identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
     return identity;
 }
 
-int fieldSize(Recordset& set, const char* name)
+int fieldSize(Recordset& set, QLatin1StringView name)
 {
-    const auto* field = set.fieldDef(QString::fromLatin1(name));
+    const auto* field = set.fieldDef(name);
     return field ? field->size : 0;
 }
 
@@ -46,10 +45,10 @@ bool existsButCannotBeLoaded(const QString& path)
         return false;
     try {
         Recordset probe;
-        platform::loadRecordset(probe, path);
+        report_store::loadRecordset(probe, path);
         return false;
     } catch (const std::exception&) {
-        return !platform::isEmptyDatabase(path);
+        return !report_store::isEmptyDatabase(path);
     }
 }
 
@@ -113,7 +112,7 @@ bool TDM1::loadDataSetFromFile(Recordset& set, const QString& path)
 {
     try {
         const BusyCursor busy(callbacks_);
-        platform::loadRecordset(set, path);
+        report_store::loadRecordset(set, path);
         return true;
     } catch (const std::exception& error) {
         showFailure(error);
@@ -138,17 +137,17 @@ bool TDM1::postRecord(Recordset& set)
 void TDM1::saveDataSet(Recordset& set, const QString& path)
 {
     if (existsButCannotBeLoaded(path))
-        throw platform::RecordsetError(
+        throw report_store::RecordsetError(
             QStringLiteral("%1 is kept: it exists but cannot be loaded, and saving would replace it").arg(path));
-    platform::saveRecordset(set, path);
+    report_store::saveRecordset(set, path);
 }
 
-void TDM1::createFile(const QString& path, const std::vector<platform::FieldDef>& fields)
+void TDM1::createFile(const QString& path, const std::vector<report_store::FieldDef>& fields)
 {
     if (existsButCannotBeLoaded(path))
-        throw platform::RecordsetError(
+        throw report_store::RecordsetError(
             QStringLiteral("%1 is kept: it exists but cannot be loaded, and an empty file would replace it").arg(path));
-    platform::saveRecordset(fields, {}, path);
+    report_store::saveRecordset(fields, {}, path);
 }
 
 void TDM1::createReportsFile(const QString& path)
@@ -177,7 +176,7 @@ void TDM1::deleteReport(Recordset& reports)
         if (dialogs_.message(platform::MessageKind::Question, QString(), strings_.S(kConfirmDeleteReport),
                              {platform::Button::Yes, platform::Button::No}) != platform::Button::Yes)
             return;
-        const int id = reports.asInteger(QStringLiteral("Id"));
+        const int id = reports.asInteger(fields::reports::kId);
         report_contentADS.close();
         const QString contentPath = storePath(dbDir(), contentFileName(id));
         const QString thumbsPath = storePath(dbDir(), thumbsFileName(id));
@@ -238,7 +237,7 @@ bool TDM1::locateRecord(Recordset& set, const QString& keyField, const QString& 
     bool found = false;
     {
         const BusyCursor busy(callbacks_);
-        platform::ScrollHandlersDetached detached(set);
+        report_store::ScrollHandlersDetached detached(set);
         found = set.locate(keyField, keyValue, true);
     }
     if (set.afterScroll)
@@ -255,7 +254,7 @@ void TDM1::reportsADSAfterOpen(Recordset& set)
 {
     set.afterScroll = [this](Recordset& rows) { reportsADSAfterScroll(rows); };
     if (callbacks_.reportFieldSizes)
-        callbacks_.reportFieldSizes(fieldSize(set, "ReportName"), fieldSize(set, "ReportComment"));
+        callbacks_.reportFieldSizes(fieldSize(set, fields::reports::kReportName), fieldSize(set, fields::reports::kReportComment));
 }
 
 void TDM1::reportsADSAfterScroll(Recordset& set)
@@ -266,7 +265,7 @@ void TDM1::reportsADSAfterScroll(Recordset& set)
         callbacks_.showReportRow(set);
     if (set.recordCount() == 0)
         return;
-    const int id = set.asInteger(QStringLiteral("Id"));
+    const int id = set.asInteger(fields::reports::kId);
     if (id == 0)
         return;
     report_contentADS.close();
@@ -296,7 +295,7 @@ void TDM1::report_contentADSAfterOpen(Recordset& set)
 {
     set.afterScroll = [this](Recordset& rows) { report_contentADSAfterScroll(rows); };
     if (callbacks_.contentCommentSize)
-        callbacks_.contentCommentSize(fieldSize(set, "ContentComment"));
+        callbacks_.contentCommentSize(fieldSize(set, fields::content::kContentComment));
 }
 
 void TDM1::report_contentADSAfterScroll(Recordset& set)
@@ -314,18 +313,18 @@ void TDM1::searchThumbsADSAfterScroll(Recordset& set)
 {
     if (!holdsRows(set))
         return;
-    const int reportId = set.asInteger(QStringLiteral("reportId"));
-    const int contentId = set.asInteger(QStringLiteral("contentId"));
+    const int reportId = set.asInteger(fields::search::kReportId);
+    const int contentId = set.asInteger(fields::search::kContentId);
     {
-        platform::ScrollHandlersDetached reportsDetached(reportsADS);
-        platform::ScrollHandlersDetached contentDetached(report_contentADS);
+        report_store::ScrollHandlersDetached reportsDetached(reportsADS);
+        report_store::ScrollHandlersDetached contentDetached(report_contentADS);
         if (reportsADS.isOpen())
-            reportsADS.locate(QStringLiteral("Id"), QString::number(reportId), false);
+            reportsADS.locate(fields::reports::kId, QString::number(reportId), false);
     }
     if (reportsADS.afterScroll)
         reportsADS.afterScroll(reportsADS);
     if (report_contentADS.isOpen())
-        report_contentADS.locate(QStringLiteral("Id"), QString::number(contentId), false);
+        report_contentADS.locate(fields::content::kId, QString::number(contentId), false);
     if (report_contentADS.afterScroll)
         report_contentADS.afterScroll(report_contentADS);
     if (callbacks_.highlightGalleryImage)

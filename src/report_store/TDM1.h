@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <QObject>
 #include <QString>
@@ -41,11 +41,11 @@ struct ReporterCallbacks {
     std::function<void(int contentCommentSize)> contentCommentSize;
     // reportsADSAfterScroll, before a report is loaded: show the current report row (editors, tree),
     // or clear the report display when the dataset has no rows.
-    std::function<void(platform::Recordset& reports)> showReportRow;
+    std::function<void(report_store::Recordset& reports)> showReportRow;
     // reportsADSAfterScroll, after the content file was loaded: rebuild the gallery pages.
-    std::function<void(platform::Recordset& content)> initGalleryPages;
+    std::function<void(report_store::Recordset& content)> initGalleryPages;
     // report_contentADSAfterScroll: the whole selection of a stored thumbnail (comment, gallery, tree).
-    std::function<void(platform::Recordset& content)> showContentRow;
+    std::function<void(report_store::Recordset& content)> showContentRow;
     // searchThumbsADSAfterScroll, last step: mark the found thumbnail's gallery cell.
     std::function<void(int contentId)> highlightGalleryImage;
 };
@@ -56,7 +56,7 @@ struct ReporterCallbacks {
 //
 // Event mechanics: each dataset's AfterOpen attaches its AfterScroll handler and the shared
 // reportsADSBeforeClose detaches it again (and switches filtering off), so a closed dataset never has a
-// scroll handler. Code that moves a cursor itself uses platform::ScrollHandlersDetached and then calls
+// scroll handler. Code that moves a cursor itself uses report_store::ScrollHandlersDetached and then calls
 // the AfterScroll handler once.
 class TDM1 : public QObject {
     Q_OBJECT
@@ -66,15 +66,15 @@ public:
     ~TDM1() override;
 
     // The datasets, named as the report window and the exports know them.
-    platform::Recordset reportsADS;        // reports.zub
-    platform::Recordset report_contentADS; // content<Id>.zub of the selected report
-    platform::Recordset file_infoADS;      // fileinfo.zub
-    platform::Recordset servicerADS;       // servicer.zub
-    platform::Recordset cloneADS;          // a clone of report_contentADS with a sort of its own; no handlers
-    platform::Recordset searchThumbsADS;   // search.zub
-    platform::Recordset reportsOldADS;     // the previous store's reports.zub while it is imported
-    platform::Recordset oldADS;            // source of one import copy step
-    platform::Recordset newADS;            // target of one import copy step
+    report_store::Recordset reportsADS;        // reports.zub
+    report_store::Recordset report_contentADS; // content<Id>.zub of the selected report
+    report_store::Recordset file_infoADS;      // fileinfo.zub
+    report_store::Recordset servicerADS;       // servicer.zub
+    report_store::Recordset cloneADS;          // a clone of report_contentADS with a sort of its own; no handlers
+    report_store::Recordset searchThumbsADS;   // search.zub
+    report_store::Recordset reportsOldADS;     // the previous store's reports.zub while it is imported
+    report_store::Recordset oldADS;            // source of one import copy step
+    report_store::Recordset newADS;            // target of one import copy step
 
     ReporterCallbacks& callbacks() { return callbacks_; }
     platform::Dialogs& dialogs() { return dialogs_; }
@@ -86,16 +86,16 @@ public:
     // Closes `set`, loads the file at `path` into it and opens it (AfterOpen, then AfterScroll run).
     // A failure is shown in an information dialog ("<class>: <message>", no beep) and leaves the dataset
     // closed; true when it loaded.
-    bool loadDataSetFromFile(platform::Recordset& set, const QString& path);
+    bool loadDataSetFromFile(report_store::Recordset& set, const QString& path);
     // Posts the pending insert or edit, then runs the AfterScroll handler. A failure beeps and is shown;
     // the handler then does not run. True when posted.
-    bool postRecord(platform::Recordset& set);
-    // Saves the dataset whole to `path`. Refuses (throws platform::RecordsetError) to replace a file
+    bool postRecord(report_store::Recordset& set);
+    // Saves the dataset whole to `path`. Refuses (throws report_store::RecordsetError) to replace a file
     // there that exists but is no loadable recordset: what it holds may still be recovered.
-    void saveDataSet(platform::Recordset& set, const QString& path);
+    void saveDataSet(report_store::Recordset& set, const QString& path);
 
     // Write an empty file of each layout at `path`, replacing a loadable file of that name; throw
-    // platform::RecordsetError on failure or when the file there exists but cannot be loaded.
+    // report_store::RecordsetError on failure or when the file there exists but cannot be loaded.
     void createReportsFile(const QString& path);
     void createContentFile(const QString& path);
     void createFileInfoFile(const QString& path);
@@ -104,27 +104,27 @@ public:
     // Asks (string 121); on Yes deletes the current report's content file and container (closing the
     // open container first) and its row, then runs AfterScroll and updateContentActions. Files that
     // cannot be deleted are named in a message (string 101); the row goes all the same. Does not save.
-    void deleteReport(platform::Recordset& reports);
+    void deleteReport(report_store::Recordset& reports);
     // Asks (string 247); on Yes deletes the current row, runs AfterScroll and updateContentActions and
     // returns 6. No returns 7, Cancel 2, a failure 2 (beep and message). Does not save.
-    int deleteCurrentRecord(platform::Recordset& set);
+    int deleteCurrentRecord(report_store::Recordset& set);
     // Locates the first row whose `keyField` matches `keyValue` (case-insensitive, partial key; numbers
     // must be equal) with the scroll handlers detached, then runs AfterScroll once, found or not.
     // False at once, running nothing, on a closed or empty dataset. Throws what the locate throws.
-    bool locateRecord(platform::Recordset& set, const QString& keyField, const QString& keyValue);
+    bool locateRecord(report_store::Recordset& set, const QString& keyField, const QString& keyValue);
 
     // The record filter (filterConditions and AdoCDSFindRecord): installs the handler on `set` with the
     // list; the caller switches filtering on. The list must outlive the dataset's use of it.
-    void installRecordFilter(platform::Recordset& set, TfilterConditionList& conditions);
+    void installRecordFilter(report_store::Recordset& set, TfilterConditionList& conditions);
 
     // Event handlers, attached by the AfterOpen handlers as the datasets open.
-    void reportsADSAfterOpen(platform::Recordset& set);
-    void reportsADSAfterScroll(platform::Recordset& set);
-    void reportsADSBeforeClose(platform::Recordset& set);
-    void report_contentADSAfterOpen(platform::Recordset& set);
-    void report_contentADSAfterScroll(platform::Recordset& set);
-    void searchThumbsADSAfterOpen(platform::Recordset& set);
-    void searchThumbsADSAfterScroll(platform::Recordset& set);
+    void reportsADSAfterOpen(report_store::Recordset& set);
+    void reportsADSAfterScroll(report_store::Recordset& set);
+    void reportsADSBeforeClose(report_store::Recordset& set);
+    void report_contentADSAfterOpen(report_store::Recordset& set);
+    void report_contentADSAfterScroll(report_store::Recordset& set);
+    void searchThumbsADSAfterOpen(report_store::Recordset& set);
+    void searchThumbsADSAfterScroll(report_store::Recordset& set);
 
     // Shows a caught failure as the data module does: "<class>: <message>" in an information dialog.
     void showFailure(const std::exception& error);
@@ -132,7 +132,7 @@ public:
 private:
     QString dbDir() const;
     class BusyCursor;
-    void createFile(const QString& path, const std::vector<platform::FieldDef>& fields);
+    void createFile(const QString& path, const std::vector<report_store::FieldDef>& fields);
 
     platform::Dialogs& dialogs_;
     const StringTable& strings_;

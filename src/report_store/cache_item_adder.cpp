@@ -28,10 +28,10 @@ QDateTime fromFileTime(const QString& text)
 
 } // namespace
 
-SourceCacheFile sourceCacheFileOf(TthumbCache& cache)
+SourceRow sourceCacheFileOf(TthumbCache& cache)
 {
     const QFileInfo file(cache.fileName());
-    SourceCacheFile source;
+    SourceRow source;
     source.FilePath = file.absolutePath();
     source.FileName = file.fileName();
     source.Size = static_cast<double>(getFileSize64(cache.fileName()));
@@ -63,7 +63,7 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     }
     CacheItem result;
     result.bytes = std::move(item->bytes);
-    ThumbContentFields& fields = result.fields;
+    ContentRow& fields = result.fields;
     fields.Number = record->number();
     // Index entries carry no name: they are known by their identifier, or failing that their hash.
     fields.OriginalName = record->name();
@@ -123,7 +123,6 @@ QStringList CacheItemBatch::commit()
     QStringList failures = batch_.commit();
     if (!failures.isEmpty())
         added_ = 0; // what a failed commit held is not in the store; no count may say otherwise
-    session_.showAddedRows(0);
     return failures;
 }
 

@@ -17,7 +17,7 @@ class StoreSession;
 // What the add stores of one listed thumbnail: its bytes and its content row's fields.
 struct CacheItem {
     QByteArray bytes;
-    ThumbContentFields fields;
+    ContentRow fields;
 };
 
 // Reads item `itemIndex` of the open cache's list as the add stores it. Empty, with the reason in
@@ -36,7 +36,8 @@ public:
     // Adds item `itemIndex` to each report. An item with no data gives one result (report 0) with
     // NoImage and the reason, an item that cannot be read one result with Failed; otherwise one per report.
     std::vector<std::pair<int, AddResult>> add(int itemIndex);
-    // Commits the batch and reloads the data module's source rows; one line per file that failed.
+    // Commits the batch; one line per file that failed. The report window shows the added rows when
+    // it is asked to (TReporter1::showStoreChanges).
     QStringList commit();
 
     int added() const { return added_; }
@@ -67,6 +68,6 @@ AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, 
 
 // The description of the open cache file that fileinfo.zub keeps: its header rows as the
 // file-information panel shows them, and for an XP database its picture size.
-SourceCacheFile sourceCacheFileOf(TthumbCache& cache);
+SourceRow sourceCacheFileOf(TthumbCache& cache);
 
 } // namespace report_store

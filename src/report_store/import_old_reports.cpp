@@ -6,7 +6,7 @@
 #include "platform/file_copy.h"
 #include "base/text_ids.h"
 #include "platform/sqlite_file.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 
@@ -17,8 +17,6 @@
 
 namespace report_store {
 
-using platform::FieldKind;
-using platform::Recordset;
 
 namespace {
 
@@ -28,33 +26,34 @@ const QString kSourceName = QStringLiteral("Reporter");
 // The fields a copy step sets, in order, each read from the previous row by the same name.
 QStringList reportFieldsCopied()
 {
-    return {QStringLiteral("Id"), QStringLiteral("ReportName"), QStringLiteral("ReportComment"),
-            QStringLiteral("ReportDate"), QStringLiteral("active")};
+    namespace f = fields::reports;
+    return {f::kId, f::kReportName, f::kReportComment, f::kReportDate, f::kActive};
 }
 
 QStringList contentFieldsCopied()
 {
     QStringList names;
     for (const auto& field : contentFields())
-        if (field.name != QLatin1String("ExtractedFrom"))
+        if (field.name != fields::content::kExtractedFrom)
             names << field.name;
     return names;
 }
 
 QStringList fileInfoFieldsCopied()
 {
-    QStringList names = {QStringLiteral("Id"),         QStringLiteral("FileName"), QStringLiteral("FilePath"),
-                         QStringLiteral("Size"),       QStringLiteral("Thumbnails"), QStringLiteral("Version"),
-                         QStringLiteral("ImageDimension")};
-    for (int i = 1; i <= 20; ++i)
-        names << QStringLiteral("FileHeader%1").arg(i);
-    names << QStringLiteral("active");
+    namespace f = fields::source;
+    QStringList names = {f::kId, f::kFileName, f::kFilePath, f::kSize, f::kThumbnails, f::kVersion, f::kImageDimension};
+    // The previous layout's card had twenty lines.
+    for (size_t i = 0; i < 20; ++i)
+        names << f::kFileHeader[i];
+    names << f::kActive;
     return names;
 }
 
 QStringList servicerFieldsCopied()
 {
-    return {QStringLiteral("report"), QStringLiteral("maxcontentId"), QStringLiteral("active")};
+    namespace f = fields::servicer;
+    return {f::kReport, f::kMaxContentId, f::kActive};
 }
 
 // One field from the previous row into the new one, by the new field's kind.
@@ -62,7 +61,7 @@ void copyField(Recordset& from, Recordset& to, const QString& name)
 {
     const auto* target = to.fieldDef(name);
     if (!target || !from.fieldDef(name))
-        throw platform::RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
+        throw report_store::RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
     switch (target->kind) {
     case FieldKind::Integer:
         to.setValue(name, from.asInteger(name));
@@ -71,7 +70,7 @@ void copyField(Recordset& from, Recordset& to, const QString& name)
         to.setValue(name, from.asDouble(name));
         break;
     case FieldKind::DateTime: {
-        const platform::FieldValue value = from.value(name);
+        const report_store::FieldValue value = from.value(name);
         // A date stays a date: a trip through its regional text would lose the milliseconds.
         if (std::holds_alternative<QDateTime>(value) || std::holds_alternative<std::monostate>(value))
             to.setValue(name, value);
@@ -101,10 +100,10 @@ void copyWholeFile(StoreSession& session, const QString& previousPath, const QSt
                    void (TDM1::*create)(const QString&), const QStringList& names)
 {
     TDM1& dm = session.DM1();
-    platform::loadRecordset(dm.oldADS, previousPath);
+    report_store::loadRecordset(dm.oldADS, previousPath);
     if (!QFileInfo::exists(storeFile))
         (dm.*create)(storeFile);
-    platform::loadRecordset(dm.newADS, storeFile);
+    report_store::loadRecordset(dm.newADS, storeFile);
     for (dm.oldADS.first(); !dm.oldADS.eof(); dm.oldADS.next())
         copyRow(dm, dm.oldADS, dm.newADS, names);
     dm.saveDataSet(dm.newADS, storeFile);
@@ -115,8 +114,8 @@ void copyWholeFile(StoreSession& session, const QString& previousPath, const QSt
 void importOldReportRow(StoreSession& session, int id)
 {
     TDM1& dm = session.DM1();
-    platform::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
-    platform::loadRecordset(dm.newADS, session.reportsPath);
+    report_store::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
+    report_store::loadRecordset(dm.newADS, session.reportsPath);
     const QString firstField = dm.oldADS.fields().front().name;
     if (dm.oldADS.locate(firstField, QString::number(id), false)) {
         copyRow(dm, dm.oldADS, dm.newADS, reportFieldsCopied());
@@ -139,12 +138,12 @@ void importOneReport(StoreSession& session, int id)
         return;
     // A link could make the copy read any file of the system into the store.
     if (!platform::isRegularFileNoFollow(previousThumbs))
-        throw platform::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
+        throw report_store::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
     try {
         copyWholeFile(session, storePath(session.oldDbDir, contentFileName(id)), content, &TDM1::createContentFile,
                       contentFieldsCopied());
         if (!zubCopyFile(session, previousThumbs, thumbs))
-            throw platform::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
+            throw report_store::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
         importOldReportRow(session, id);
     } catch (...) {
         session.DM1().oldADS.close();
@@ -212,7 +211,7 @@ void importOldReports(StoreSession& session)
     // Every report that can be read comes over; each one that cannot is named with its reason.
     dm.reportsOldADS.first();
     for (int k = 0; k < n && !dm.reportsOldADS.eof(); ++k) {
-        const int id = dm.reportsOldADS.asInteger(QStringLiteral("Id"));
+        const int id = dm.reportsOldADS.asInteger(fields::reports::kId);
         if (id == 0)
             break;
         try {

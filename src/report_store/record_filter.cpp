@@ -1,6 +1,6 @@
 #include "report_store/record_filter.h"
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
 
 namespace report_store {
@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void conversionError(const QString& text, const char* kind)
 {
-    throw platform::RecordsetError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(kind)));
+    throw report_store::RecordsetError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(kind)));
 }
 
 template <typename T>
@@ -42,7 +42,7 @@ double toFloat(const QString& text, const QLocale& locale)
 
 QDateTime toDate(const QString& text, const QLocale& locale)
 {
-    const auto value = platform::parseDateTimeText(text, locale);
+    const auto value = report_store::parseDateTimeText(text, locale);
     if (!value)
         conversionError(text, "date");
     return *value;
@@ -110,7 +110,7 @@ bool evalFilterCondition(const QString& text, TfilterCondition& condition, const
     }
 }
 
-bool AdoCDSFindRecord(platform::Recordset& set, TfilterConditionList& list)
+bool AdoCDSFindRecord(report_store::Recordset& set, TfilterConditionList& list)
 {
     if (!holdsRows(set))
         return false;

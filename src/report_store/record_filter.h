@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace report_store {
 class Recordset;
 }
 
@@ -46,11 +46,11 @@ const QStringList& filterRequirementNames();
 bool evalStringCondition(int op, const QString& text, const QString& low, const QString& high);
 
 // One condition for one field text, by value type. Numbers and dates are read with the user's formats
-// (the recordset's text form); a text that is no such value throws platform::RecordsetError.
+// (the recordset's text form); a text that is no such value throws report_store::RecordsetError.
 bool evalFilterCondition(const QString& text, TfilterCondition& condition, const QLocale& locale = QLocale());
 
 // The filter-record handler: false for a closed or empty dataset; otherwise every condition on a field
 // the dataset has must hold, in order, each storing its result; the first that fails ends the walk.
-bool AdoCDSFindRecord(platform::Recordset& set, TfilterConditionList& list);
+bool AdoCDSFindRecord(report_store::Recordset& set, TfilterConditionList& list);
 
 } // namespace report_store

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
+#include "report_store/store_schema.h"
 
 #include <QString>
 
@@ -24,13 +25,6 @@ QString searchFileName();
 QString contentFileName(int id);
 QString thumbsFileName(int id);
 
-// The fields of each file, in order, with their kinds and sizes.
-const std::vector<platform::FieldDef>& reportsFields();
-const std::vector<platform::FieldDef>& contentFields();
-const std::vector<platform::FieldDef>& fileInfoFields();
-const std::vector<platform::FieldDef>& servicerFields();
-const std::vector<platform::FieldDef>& searchFields();
-
 // The Ids named by content<n>.zub and thumbs<n>.zub files in the folder.
 std::vector<int> idsOfReportFiles(const QString& folder);
 
@@ -39,6 +33,6 @@ std::vector<int> idsOfReportFiles(const QString& folder);
 // that was lost or replaced therefore never makes an Id given out before come round again.
 // The two datasets are read through clones, so their cursors and handlers are left alone.
 // 0 when the largest is 2^31 - 1 already: no further Id can be given.
-int nextReportId(platform::Recordset& servicer, platform::Recordset& reports, const QString& folder);
+int nextReportId(report_store::Recordset& servicer, report_store::Recordset& reports, const QString& folder);
 
 } // namespace report_store

@@ -91,13 +91,13 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     TDM1& dm = *dm_;
     const int id = nextReportId(dm.servicerADS, dm.reportsADS, dbDir);
     if (id == 0) {
-        dm.showFailure(platform::RecordsetError(
+        dm.showFailure(report_store::RecordsetError(
             QStringLiteral("%1 holds a report with the Id 2147483647; no further report Id can be given").arg(dbDir)));
         return 0;
     }
     dm.servicerADS.append();
-    dm.servicerADS.setValue(QStringLiteral("report"), qint32(id));
-    dm.servicerADS.setValue(QStringLiteral("maxcontentId"), qint32(1));
+    dm.servicerADS.setValue(fields::servicer::kReport, qint32(id));
+    dm.servicerADS.setValue(fields::servicer::kMaxContentId, qint32(1));
     dm.postRecord(dm.servicerADS);
     dm.saveDataSet(dm.servicerADS, servicerPath);
 
@@ -109,12 +109,12 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
         dm.createContentFile(contentPath);
     dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
     {
-        platform::ScrollHandlersDetached detached(dm.reportsADS);
+        report_store::ScrollHandlersDetached detached(dm.reportsADS);
         dm.reportsADS.append();
-        dm.reportsADS.setValue(QStringLiteral("Id"), qint32(id));
+        dm.reportsADS.setValue(fields::reports::kId, qint32(id));
         if (defaultReport) {
-            dm.reportsADS.setValue(QStringLiteral("ReportName"), strings_.S(kDefaultReportName));
-            dm.reportsADS.setValue(QStringLiteral("ReportComment"), strings_.S(kDefaultReportComment));
+            dm.reportsADS.setValue(fields::reports::kReportName, strings_.S(kDefaultReportName));
+            dm.reportsADS.setValue(fields::reports::kReportComment, strings_.S(kDefaultReportComment));
         }
         dm.postRecord(dm.reportsADS);
         dm.saveDataSet(dm.reportsADS, reportsPath);
@@ -122,15 +122,6 @@ int StoreSession::ActionAddReportExecute(bool defaultReport)
     if (dm.reportsADS.afterScroll)
         dm.reportsADS.afterScroll(dm.reportsADS);
     return id;
-}
-
-void StoreSession::showAddedRows(int reportId)
-{
-    TDM1& dm = *dm_;
-    if (dm.file_infoADS.isOpen())
-        dm.loadDataSetFromFile(dm.file_infoADS, fileInfoPath);
-    if (reportId != 0 && dm.report_contentADS.isOpen() && contentPath == storePath(dbDir, contentFileName(reportId)))
-        dm.loadDataSetFromFile(dm.report_contentADS, contentPath);
 }
 
 } // namespace report_store

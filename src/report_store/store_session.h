@@ -63,8 +63,6 @@ public:
     // Error" (string 35) and leaves no container open.
     bool openThumbsFile(const QString& path, const QString& mode);
     void closeThumbsFile();
-    // After an add: loads the source rows again, and the selected report's rows when it is `reportId`.
-    void showAddedRows(int reportId);
 
     // The store's start-up: creates the missing shared files, loads fileinfo, reports and servicer
     // (the reports load selects the first report), imports the previous store and makes the default

@@ -1,49 +1,39 @@
 #include "report_store/thumb_search.h"
 
 #include "base/log_sink.h"
-#include "platform/recordset_file.h"
-#include "report_store/report_list.h"
+#include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 
 namespace report_store {
 
-using platform::FieldValue;
-using platform::Recordset;
-
 int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
 {
     TDM1& dm = session.DM1();
-    std::vector<std::vector<FieldValue>> rows;
-    try {
-        for (const ReportEntry& report : reportsInIdOrder(session)) {
-            const QString path = storePath(session.dbDir, contentFileName(report.id));
-            Recordset content;
-            try {
-                platform::loadRecordset(content, path);
-            } catch (const std::exception& failure) {
-                logError(session.log(), QString::fromUtf8(failure.what()), kReportLogCode, path);
-                continue;
-            }
-            for (content.first(); !content.eof(); content.next()) {
-                if (content.asText(QStringLiteral("hashMD5")).compare(md5.trimmed(), Qt::CaseInsensitive) != 0)
-                    continue;
-                rows.push_back({qint32(report.id), report.name, content.asInteger(QStringLiteral("Id")),
-                                content.value(QStringLiteral("OriginalName")), content.value(QStringLiteral("ModifiedDate")),
-                                content.value(QStringLiteral("hashMD5"))});
-            }
-        }
+    QStringList skipped;
+    const auto found = ReportStore(session.dbDir).findByMd5(md5, &skipped);
+    for (const QString& why : skipped)
+        logError(session.log(), why, kReportLogCode, session.dbDir);
+    const auto written = storeCall([&] {
+        if (!found)
+            throw RecordsetError(found.errorText());
+        std::vector<std::vector<FieldValue>> rows;
+        for (const SearchRow& row : *found)
+            rows.push_back(valuesOf(row));
         dm.searchThumbsADS.close();
         if (existsButCannotBeLoaded(session.searchPath))
-            throw platform::RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
-        platform::saveRecordset(searchFields(), rows, session.searchPath);
-    } catch (const std::exception& failure) {
+            throw RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
+        saveRecordset(searchFields(), rows, session.searchPath);
+        return static_cast<int>(rows.size());
+    });
+    if (!written) {
         if (error)
-            *error = QString::fromUtf8(failure.what());
+            *error = written.errorText();
         return -1;
     }
     dm.loadDataSetFromFile(dm.searchThumbsADS, session.searchPath);
-    return static_cast<int>(rows.size());
+    return *written;
 }
 
 } // namespace report_store

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report_store/store_schema.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -8,43 +10,16 @@
 #include <map>
 #include <memory>
 
-namespace platform {
-class Recordset;
-}
-
 namespace report_store {
 
 class StoreSession;
 
-// The content row's own fields of one thumbnail (the rest is given by the writer).
-struct ThumbContentFields {
-    qint32 Number = 0;
-    QString OriginalName;
-    QDateTime ModifiedDate;
-    QString FileName;
-    QString FileExt;
-    QString ExternalFileRef;
-    QString InternalFileKey;
-    QString ImageDimension;
-    QString ExtractedFrom;
-};
-
-// The cache file a thumbnail came from, as fileinfo.zub describes it.
-struct SourceCacheFile {
-    QString FilePath; // its folder; stored ending in a separator
-    QString FileName;
-    double Size = 0;
-    qint32 Thumbnails = 0;
-    qint32 Version = 0;
-    QString ImageDimension;
-    QString WinType;
-    QStringList FileHeaders; // up to thirty lines
-};
-
-// The fields of the current (appended or edited) content row that come from the thumbnail itself.
-void setContentFields(platform::Recordset& content, const ThumbContentFields& fields);
-// The fields of the current fileinfo row that describe the cache file; FilePath gets its separator.
-void setSourceFields(platform::Recordset& fileInfo, const SourceCacheFile& source);
+// The content row of a thumbnail as an add stores it, before the writer gives it its Id, source,
+// range and MD5: only the fields that come from the thumbnail itself (Number, OriginalName,
+// ModifiedDate, FileName, FileExt, ExternalFileRef, InternalFileKey, ImageDimension, ExtractedFrom).
+ContentRow storedContentRow(const ContentRow& fields);
+// The source row as stored: FilePath ends in a separator, and the card keeps at most thirty lines.
+SourceRow storedSourceRow(const SourceRow& source);
 
 enum class AddOutcome {
     Added,
@@ -73,12 +48,12 @@ struct AddResult {
 class ThumbnailAddBatch {
 public:
     // `source` describes the cache file every thumbnail of the batch comes from.
-    ThumbnailAddBatch(const QString& storeFolder, SourceCacheFile source);
+    ThumbnailAddBatch(const QString& storeFolder, SourceRow source);
     ~ThumbnailAddBatch();
     ThumbnailAddBatch(const ThumbnailAddBatch&) = delete;
     ThumbnailAddBatch& operator=(const ThumbnailAddBatch&) = delete;
 
-    AddResult add(int reportId, QByteArrayView bytes, const ThumbContentFields& fields);
+    AddResult add(int reportId, QByteArrayView bytes, const ContentRow& fields);
     // Puts the containers on the disk, then commits fileinfo.zub and the content files. Empty on
     // success, else one line per file that could not be committed.
     QStringList commit();
@@ -89,14 +64,14 @@ private:
     Report* reportFor(int reportId, QString* error);
 
     QString storeFolder_;
-    SourceCacheFile source_;
+    SourceRow source_;
     std::unique_ptr<SourceRows> sourceRows_;
     std::map<int, std::unique_ptr<Report>> reports_;
     std::map<int, QString> refusedReports_;
 };
 
 // Adds one thumbnail to report `reportId` as a batch of one (see ThumbnailAddBatch).
-AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ThumbContentFields& fields,
-                       const SourceCacheFile& source);
+AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ContentRow& fields,
+                       const SourceRow& source);
 
 } // namespace report_store

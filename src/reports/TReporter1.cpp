@@ -10,6 +10,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,11 +41,10 @@ report_store::TDM1* DM1 = nullptr;
 
 namespace {
 
-const QStringList kReportFields{QStringLiteral("Id"), QStringLiteral("ReportName")};
-const QStringList kContentFields{QStringLiteral("Id"), QStringLiteral("OriginalName"), QStringLiteral("hashMD5"),
-                                 QStringLiteral("ModifiedDate")};
-const QStringList kSearchFields{QStringLiteral("reportId"), QStringLiteral("ReportName"), QStringLiteral("contentId"),
-                                QStringLiteral("OriginalName"), QStringLiteral("ModifiedDate"), QStringLiteral("hashMD5")};
+const QStringList kReportFields{report_store::fields::reports::kId, report_store::fields::reports::kReportName};
+const QStringList kContentFields{report_store::fields::content::kId, report_store::fields::content::kOriginalName, report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
+const QStringList kSearchFields{report_store::fields::search::kReportId,     report_store::fields::search::kReportName,   report_store::fields::search::kContentId,
+                                report_store::fields::search::kOriginalName, report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
 
 
 // The store folder in the application-data folder. The system naming none is a failure: a store
@@ -75,11 +75,11 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     }
     pageSize = galleryRows * galleryCols;
     beep = [] { QApplication::beep(); };
-    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{QStringLiteral("Id")});
-    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{QStringLiteral("Id")});
+    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{report_store::fields::reports::kId});
+    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{report_store::fields::content::kId});
     // A report may hold a thumbnail found more than once; a hit is told apart by report and thumbnail.
     searchModel_ = std::make_unique<RecordsetModel>(dm().searchThumbsADS, kSearchFields,
-                                                    QStringList{QStringLiteral("reportId"), QStringLiteral("contentId")});
+                                                    QStringList{report_store::fields::search::kReportId, report_store::fields::search::kContentId});
     resize(1122, 661);
     FormCreate();
 }
@@ -153,24 +153,24 @@ void TReporter1::connectDataModule()
     };
     callbacks.reportFieldSizes = [this](int name, int comment) { setFieldSizes(name, comment); };
     callbacks.contentCommentSize = [this](int size) { setContentCommentSize(size); };
-    callbacks.showReportRow = [this](platform::Recordset& reports) { showReportRow(reports); };
-    callbacks.initGalleryPages = [this](platform::Recordset& content) {
+    callbacks.showReportRow = [this](report_store::Recordset& reports) { showReportRow(reports); };
+    callbacks.initGalleryPages = [this](report_store::Recordset& content) {
         contentModel_->reload();
         gallery().initGalleryPages(content);
     };
-    callbacks.showContentRow = [this](platform::Recordset& content) { showContentRow(content); };
+    callbacks.showContentRow = [this](report_store::Recordset& content) { showContentRow(content); };
     callbacks.highlightGalleryImage = [this](int id) { gallery().highlightGalleryImage(id); };
-    module.searchThumbsADS.afterOpen = [this](platform::Recordset& hits) {
+    module.searchThumbsADS.afterOpen = [this](report_store::Recordset& hits) {
         dm().searchThumbsADSAfterOpen(hits);
-        hits.afterScroll = [this](platform::Recordset& rows) { searchHitChosen(rows); };
+        hits.afterScroll = [this](report_store::Recordset& rows) { searchHitChosen(rows); };
         searchModel_->reload();
     };
     ReportGallery::Hooks hooks;
-    hooks.draw = [this](QImage& target, platform::Recordset& row) {
+    hooks.draw = [this](QImage& target, report_store::Recordset& row) {
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
     hooks.locateContent = [this](int id) {
-        dm().locateRecord(dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
+        dm().locateRecord(dm().report_contentADS, report_store::fields::content::kId, QString::number(id));
     };
     gallery().setContent(&module.report_contentADS, std::move(hooks));
 }
@@ -199,7 +199,7 @@ void TReporter1::connectGrids()
     const auto follow = [this](QTableView* grid, RecordsetModel& model) {
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [&model](const QModelIndex& current) {
-                    platform::Recordset& set = model.recordset();
+                    report_store::Recordset& set = model.recordset();
                     if (current.isValid() && set.isOpen() && set.recNo() != current.row() + 1)
                         set.moveTo(current.row() + 1);
                 });
@@ -209,7 +209,7 @@ void TReporter1::connectGrids()
             if (&model == contentModel_.get()) {
                 // The page shows the rows in the new order; only a content row owns a check mark.
                 gallery().showGalleryPage();
-                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(QStringLiteral("Id")));
+                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(report_store::fields::content::kId));
             }
             followCurrentRow(grid, model);
         });
@@ -237,7 +237,7 @@ void TReporter1::followCurrentRow(QTableView* grid, RecordsetModel& model)
     grid->viewport()->update();
 }
 
-void TReporter1::showReportRow(platform::Recordset& reports)
+void TReporter1::showReportRow(report_store::Recordset& reports)
 {
     fillingEditors_ = true;
     RepTree->clear();
@@ -246,8 +246,8 @@ void TReporter1::showReportRow(platform::Recordset& reports)
         ReportCommentMemo->clear();
         ContentCommentMemo->clear();
     } else {
-        ReportTitleEdit->setText(reports.asText(QStringLiteral("ReportName")));
-        ReportCommentMemo->setPlainText(reports.asText(QStringLiteral("ReportComment")));
+        ReportTitleEdit->setText(reports.asText(report_store::fields::reports::kReportName));
+        ReportCommentMemo->setPlainText(reports.asText(report_store::fields::reports::kReportComment));
         action(QStringLiteral("ActionUpdateReportName"))->setEnabled(false);
         action(QStringLiteral("ActionUpdateReportComment"))->setEnabled(false);
     }
@@ -259,7 +259,7 @@ void TReporter1::showReportRow(platform::Recordset& reports)
     followCurrentRow(ReportsDBGrid, *reportsModel_);
 }
 
-void TReporter1::showContentRow(platform::Recordset& content)
+void TReporter1::showContentRow(report_store::Recordset& content)
 {
     action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
     action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
@@ -269,8 +269,8 @@ void TReporter1::showContentRow(platform::Recordset& content)
     if (content.recordCount() == 0) {
         ContentCommentMemo->clear();
     } else {
-        ContentCommentMemo->setPlainText(content.asText(QStringLiteral("ContentComment")));
-        const int id = content.asInteger(QStringLiteral("Id"));
+        ContentCommentMemo->setPlainText(content.asText(report_store::fields::content::kContentComment));
+        const int id = content.asInteger(report_store::fields::content::kId);
         gallery().syncGalleryPage(content);
         gallery().highlightGalleryImage(id);
     }
@@ -401,13 +401,24 @@ int TReporter1::ActionAddReportExecute(bool defaultReport)
     if (id == 0) {
         // The new Id is used up; the report that was selected is selected again so that the paths,
         // the open container and the rows shown belong to one report.
-        platform::Recordset& reports = dm().reportsADS;
+        report_store::Recordset& reports = dm().reportsADS;
         if (reports.isOpen() && reports.afterScroll)
             reports.afterScroll(reports);
         else
             store().contentPath = store().thumbsPath = QString();
     }
     return id;
+}
+
+void TReporter1::showStoreChanges()
+{
+    report_store::TDM1& module = dm();
+    if (module.file_infoADS.isOpen())
+        module.loadDataSetFromFile(module.file_infoADS, store().fileInfoPath);
+    // The shown report is the window's choice: its rows, gallery and current row are read again.
+    report_store::Recordset& reports = module.reportsADS;
+    if (reports.isOpen() && reports.afterScroll)
+        reports.afterScroll(reports);
 }
 
 void TReporter1::closeEvent(QCloseEvent* event)
@@ -484,7 +495,7 @@ QString TReporter1::activeCardName() const
 
 void TReporter1::updateContentActions()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     const bool on = holdsRows(content);
     for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
         action(QString::fromLatin1(name))->setEnabled(on);

@@ -77,6 +77,9 @@ public:
     // Makes a report; a default one (named and commented) when `defaultReport`. A creation that fails
     // selects the current report again, so paths, container and rows agree.
     int ActionAddReportExecute(bool defaultReport = false);
+    // After the store changed beneath the window (an add): reads the source rows and the shown
+    // report again. The writers never touch the window; whoever ran one asks for this.
+    void showStoreChanges();
 
     // Language and layout services.
     void applyLanguage();
@@ -92,7 +95,7 @@ public:
     // The details of a stored thumbnail and of the cache file it came from, rebuilt in `tree`; also used by
     // the single-thumbnail window over its own copy of the rows. `sourceFolder` gets the source file's
     // folder ending in the separator, or stays empty when the rows give no source file.
-    void fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* content, QString& sourceFolder);
+    void fillContentDetailsTree(QTreeWidget* tree, report_store::Recordset* content, QString& sourceFolder);
     // A node with `text` under `parent` (the root when null); nothing and null when the text is empty.
     static QTreeWidgetItem* addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
                                              QTreeWidgetItem* parent);
@@ -138,9 +141,9 @@ public:
     static QString getExtFromHeader(QByteArrayView firstBytes);
     // Writes the row's thumbnail into `folder` (the private temporary folder when empty) under a free
     // name; its path, or an empty text when nothing was written (the reason is logged).
-    QString ExtractFileFromReport(platform::Recordset* dataset, const QString& folder);
+    QString ExtractFileFromReport(report_store::Recordset* dataset, const QString& folder);
     // The folder dialog (its choice stored as "LastDirOut" whatever follows), the write, the messages.
-    void extractSelectedToFolder(platform::Recordset* dataset);
+    void extractSelectedToFolder(report_store::Recordset* dataset);
     void RepContActionExtractSelectedExecute();
     // Open with the system's program, or with one the user picks: the file is written into the
     // private temporary folder and listed for shredding at exit.
@@ -250,21 +253,21 @@ private:
     // the user stopped there.
     bool beginPdfOfSelectedReport(bool databaseMode);
     // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
-    void createPdfOfRow(platform::Recordset* row); // null: no such row, nothing to draw
+    void createPdfOfRow(report_store::Recordset* row); // null: no such row, nothing to draw
     void buildRecordMenu();
     void connectContentCommands();
     // Enables both original-view actions, with the path as their hint, when the source folder and
     // the row's plain FileName and FileExt name a file that exists; disables them otherwise.
-    void updateOriginalView(platform::Recordset& content, const QString& sourceFolder);
+    void updateOriginalView(report_store::Recordset& content, const QString& sourceFolder);
     void openStoredThumbnail(bool chooseProgram);
     void updateReportField(const QString& field, const QString& text, const QString& updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
-    void showReportRow(platform::Recordset& reports);
-    void showContentRow(platform::Recordset& content);
+    void showReportRow(report_store::Recordset& reports);
+    void showContentRow(report_store::Recordset& content);
     void setFieldSizes(int reportName, int reportComment);
     void setContentCommentSize(int size);
     // The choice of a search result: a hit whose report is gone selects nothing.
-    void searchHitChosen(platform::Recordset& hits);
+    void searchHitChosen(report_store::Recordset& hits);
     void sizeSearchColumns();
     // Moves the grid's current row to the dataset's without running anything.
     void followCurrentRow(QTableView* grid, RecordsetModel& model);

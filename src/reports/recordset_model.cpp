@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QFont>
 
-RecordsetModel::RecordsetModel(platform::Recordset& set, QStringList fields, QStringList identityFields,
+RecordsetModel::RecordsetModel(report_store::Recordset& set, QStringList fields, QStringList identityFields,
                                QObject* parent)
     : QAbstractTableModel(parent), set_(set), fields_(std::move(fields)), identityFields_(std::move(identityFields)),
       captions_(fields_)
@@ -54,7 +54,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         return {};
     try {
         return clone_.asText(fields_.at(index.column()));
-    } catch (const platform::RecordsetError&) {
+    } catch (const report_store::RecordsetError&) {
         return {}; // a file without this column shows it empty
     }
 }
@@ -100,12 +100,12 @@ bool RecordsetModel::sortByColumn(int column)
         return false;
     const bool descending = column == sortColumn_ ? !descending_ : false;
     {
-        platform::ScrollHandlersDetached detached(set_);
+        report_store::ScrollHandlersDetached detached(set_);
         const QStringList identity = identityOfCurrent();
         try {
             set_.setSort(QString());
             set_.setSort(fields_.at(column) + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-        } catch (const platform::RecordsetError&) {
+        } catch (const report_store::RecordsetError&) {
             // The order stays as it was; the row is still found again below.
         }
         const int count = set_.recordCount();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -14,7 +14,7 @@ class RecordsetModel : public QAbstractTableModel {
 public:
     // `identityFields` name the fields that tell one row from every other (the current row is found
     // again by them after a sort).
-    RecordsetModel(platform::Recordset& set, QStringList fields, QStringList identityFields,
+    RecordsetModel(report_store::Recordset& set, QStringList fields, QStringList identityFields,
                    QObject* parent = nullptr);
 
     // The recordset was opened, closed, posted to or deleted from: read its rows again.
@@ -27,7 +27,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    platform::Recordset& recordset() { return set_; }
+    report_store::Recordset& recordset() { return set_; }
     const QStringList& fields() const { return fields_; }
     QString caption(int column) const { return captions_.value(column); }
     int sortColumn() const { return sortColumn_; }
@@ -43,8 +43,8 @@ public:
 private:
     QStringList identityOfCurrent();
 
-    platform::Recordset& set_;
-    mutable platform::Recordset clone_;
+    report_store::Recordset& set_;
+    mutable report_store::Recordset clone_;
     QStringList fields_;
     QStringList identityFields_;
     QStringList captions_;

@@ -16,7 +16,7 @@ void TReporter1::ActionCSVExportfromReportExecute()
     if (!folder)
         return;
     update();
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content) || !seams_.options)
         return;
     seams_.options->showCsvExport(content.fields());

@@ -8,12 +8,13 @@
 #include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-QString trimmedText(platform::Recordset& set, const QString& field)
+QString trimmedText(report_store::Recordset& set, const QString& field)
 {
     return set.asText(field).trimmed();
 }
@@ -41,60 +42,62 @@ void TReporter1::addTreeValueNode(const QString& value, QTreeWidget* tree, const
     node->setText(0, caption + value);
 }
 
-void TReporter1::fillContentDetailsTree(QTreeWidget* tree, platform::Recordset* content, QString& sourceFolder)
+void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Recordset* content, QString& sourceFolder)
 {
     tree->clear();
     sourceFolder.clear();
-    platform::Recordset& fileInfo = dm().file_infoADS;
+    report_store::Recordset& fileInfo = dm().file_infoADS;
     if (!content || !holdsRows(*content) || !fileInfo.isOpen())
         return;
     // A thumbnail whose source row is gone shows nothing rather than another file's details.
-    const QString sourceId = trimmedText(*content, QStringLiteral("originalThumbsDbId"));
+    namespace c = report_store::fields::content;
+    namespace s = report_store::fields::source;
+    const QString sourceId = trimmedText(*content, c::kOriginalThumbsDbId);
     // The located row must carry this very Id: any other row would show another file's details.
-    if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, QStringLiteral("Id"), sourceId) ||
-        trimmedText(fileInfo, QStringLiteral("Id")) != sourceId)
+    if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, s::kId, sourceId) ||
+        trimmedText(fileInfo, s::kId) != sourceId)
         return;
 
     const StringTable& strings = seams_.main.strings();
     const auto caption = [&strings](int index) { return strings.S(index) + QStringLiteral(": "); };
-    const QString folder = platform::includeTrailingBackslash(trimmedText(fileInfo, QStringLiteral("FilePath")));
-    const QString fullSourceName = folder + trimmedText(fileInfo, QStringLiteral("FileName"));
+    const QString folder = platform::includeTrailingBackslash(trimmedText(fileInfo, s::kFilePath));
+    const QString fullSourceName = folder + trimmedText(fileInfo, s::kFileName);
 
     QTreeWidgetItem* thumb = addTreeGroupNode(strings.S(Text::ThumbnailInfo), tree, ImageIndex::group, nullptr);
-    const auto contentValue = [&](int text, const char* field) {
-        addTreeValueNode(trimmedText(*content, QString::fromLatin1(field)), tree, caption(text), thumb);
+    const auto contentValue = [&](int text, QLatin1StringView field) {
+        addTreeValueNode(trimmedText(*content, field), tree, caption(text), thumb);
     };
-    contentValue(126, "Number");
-    const QString originalName = trimmedText(*content, QStringLiteral("OriginalName"));
-    if (originalName != trimmedText(*content, QStringLiteral("ExternalFileRef")))
+    contentValue(126, c::kNumber);
+    const QString originalName = trimmedText(*content, c::kOriginalName);
+    if (originalName != trimmedText(*content, c::kExternalFileRef))
         addTreeValueNode(originalName, tree, caption(3), thumb);
-    contentValue(4, "ModifiedDate");
-    contentValue(94, "FileExt");
-    contentValue(95, "ExternalFileRef");
-    contentValue(96, "InternalFileKey");
-    contentValue(40, "ImageDimension");
-    const QString extractedFrom = trimmedText(*content, QStringLiteral("ExtractedFrom"));
+    contentValue(4, c::kModifiedDate);
+    contentValue(94, c::kFileExt);
+    contentValue(95, c::kExternalFileRef);
+    contentValue(96, c::kInternalFileKey);
+    contentValue(40, c::kImageDimension);
+    const QString extractedFrom = trimmedText(*content, c::kExtractedFrom);
     if (extractedFrom != fullSourceName)
         addTreeValueNode(extractedFrom, tree, caption(260), thumb);
     if (thumb)
         thumb->setExpanded(true);
 
     QTreeWidgetItem* source = addTreeGroupNode(strings.S(Text::SourceFileInfo), tree, ImageIndex::subGroup, nullptr);
-    const auto sourceValue = [&](int text, const char* field) {
-        addTreeValueNode(trimmedText(fileInfo, QString::fromLatin1(field)), tree, caption(text), source);
+    const auto sourceValue = [&](int text, QLatin1StringView field) {
+        addTreeValueNode(trimmedText(fileInfo, field), tree, caption(text), source);
     };
-    sourceValue(71, "FileName");
-    sourceValue(72, "FilePath");
-    sourceValue(60, "Size");
-    sourceValue(73, "Version");
-    sourceValue(74, "Thumbnails");
-    sourceValue(40, "ImageDimension");
+    sourceValue(71, s::kFileName);
+    sourceValue(72, s::kFilePath);
+    sourceValue(60, s::kSize);
+    sourceValue(73, s::kVersion);
+    sourceValue(74, s::kThumbnails);
+    sourceValue(40, s::kImageDimension);
     if (source)
         source->setExpanded(true);
 
     QTreeWidgetItem* header = addTreeGroupNode(strings.S(Text::FileHeader), tree, ImageIndex::subGroup, nullptr);
-    for (int i = 1; i <= 30; ++i)
-        addTreeGroupNode(trimmedText(fileInfo, QStringLiteral("FileHeader%1").arg(i)), tree, -1, header);
+    for (QLatin1StringView line : s::kFileHeader)
+        addTreeGroupNode(trimmedText(fileInfo, line), tree, -1, header);
     if (header)
         header->setExpanded(true);
 

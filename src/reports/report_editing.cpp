@@ -6,6 +6,7 @@
 #include "report_store/holds_rows.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,7 +17,7 @@
 // again) and saved; the field's update action goes off.
 void TReporter1::updateReportField(const QString& field, const QString& text, const QString& updateAction)
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     try {
@@ -25,7 +26,7 @@ void TReporter1::updateReportField(const QString& field, const QString& text, co
         reports.post();
         dm().saveDataSet(reports, store().reportsPath);
     } catch (const std::exception& error) {
-        if (reports.state() != platform::Recordset::State::Browse)
+        if (reports.state() != report_store::Recordset::State::Browse)
             reports.cancel();
         dm().showFailure(error);
         return;
@@ -36,24 +37,24 @@ void TReporter1::updateReportField(const QString& field, const QString& text, co
 
 void TReporter1::ActionUpdateReportNameExecute()
 {
-    updateReportField(QStringLiteral("ReportName"), ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
+    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
 }
 
 void TReporter1::ActionUpdateReportCommentExecute()
 {
-    updateReportField(QStringLiteral("ReportComment"), ReportCommentMemo->toPlainText(),
+    updateReportField(report_store::fields::reports::kReportComment, ReportCommentMemo->toPlainText(),
                       QStringLiteral("ActionUpdateReportComment"));
 }
 
 void TReporter1::ActionUpdateReportExecute()
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     try {
         reports.edit();
-        reports.setValue(QStringLiteral("ReportName"), trimBlanksAndControls(ReportTitleEdit->text()));
-        reports.setValue(QStringLiteral("ReportComment"), trimBlanksAndControls(ReportCommentMemo->toPlainText()));
+        reports.setValue(report_store::fields::reports::kReportName, trimBlanksAndControls(ReportTitleEdit->text()));
+        reports.setValue(report_store::fields::reports::kReportComment, trimBlanksAndControls(ReportCommentMemo->toPlainText()));
         if (dm().postRecord(reports))
             dm().saveDataSet(reports, store().reportsPath);
         else
@@ -65,12 +66,12 @@ void TReporter1::ActionUpdateReportExecute()
 
 void TReporter1::ActionUpdateCommentExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     try {
         content.edit();
-        content.setValue(QStringLiteral("ContentComment"), trimBlanksAndControls(ContentCommentMemo->toPlainText()));
+        content.setValue(report_store::fields::content::kContentComment, trimBlanksAndControls(ContentCommentMemo->toPlainText()));
         if (dm().postRecord(content))
             dm().saveDataSet(content, store().contentPath);
         else
@@ -83,11 +84,11 @@ void TReporter1::ActionUpdateCommentExecute()
 
 void TReporter1::ActionDeleteReportExecute()
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
         return;
     {
-        platform::ScrollHandlersDetached detached(reports);
+        report_store::ScrollHandlersDetached detached(reports);
         dm().deleteReport(reports);
         try {
             dm().saveDataSet(reports, store().reportsPath);
@@ -108,13 +109,13 @@ void TReporter1::ActionDeleteReportExecute()
 
 void TReporter1::ActionDeleteCommentExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
-    const int id = content.asInteger(QStringLiteral("Id"));
+    const int id = content.asInteger(report_store::fields::content::kId);
     int answer = 0;
     {
-        platform::ScrollHandlersDetached detached(content);
+        report_store::ScrollHandlersDetached detached(content);
         answer = dm().deleteCurrentRecord(content);
         if (answer == 6) {
             try {

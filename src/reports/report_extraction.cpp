@@ -7,9 +7,10 @@
 #include "extract/unique_file_name.h"
 #include "platform/file_io.h"
 #include "platform/md5.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
+#include "report_store/store_schema.h"
 
 #include <QRegularExpression>
 
@@ -37,7 +38,7 @@ QString nameHash(const QString& storedHash, QByteArrayView bytes)
     return platform::md5Hex(bytes);
 }
 
-QString writeStoredThumbnail(platform::Recordset& content, report_store::ThumbsContainer* container,
+QString writeStoredThumbnail(report_store::Recordset& content, report_store::ThumbsContainer* container,
                              const QString& folder, LogSink& log, int logCode)
 {
     // The read logs its own refusals.
@@ -52,7 +53,7 @@ QString writeStoredThumbnail(platform::Recordset& content, report_store::ThumbsC
     }
     QString hash;
     try {
-        hash = nameHash(content.asText(QStringLiteral("hashMD5")), *bytes);
+        hash = nameHash(content.asText(report_store::fields::content::kHashMD5), *bytes);
     } catch (const std::exception&) {
         // A content file without the field still names its file by its bytes.
         hash = platform::md5Hex(*bytes);

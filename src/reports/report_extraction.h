@@ -5,7 +5,7 @@
 
 class LogSink;
 
-namespace platform {
+namespace report_store {
 class Recordset;
 }
 namespace report_store {
@@ -27,7 +27,7 @@ QString nameHash(const QString& storedHash, QByteArrayView bytes);
 // exclusively and appears only once it is whole. Returns its path, or an empty text when the row is
 // refused (no valid range, no container, data of no known picture kind), every name is taken or the
 // write fails; the reason then goes to `log` with `logCode`, and no file is left.
-QString writeStoredThumbnail(platform::Recordset& content, report_store::ThumbsContainer* container,
+QString writeStoredThumbnail(report_store::Recordset& content, report_store::ThumbsContainer* container,
                              const QString& folder, LogSink& log, int logCode);
 
 } // namespace report_extraction

@@ -1,12 +1,13 @@
 #include "reports/report_gallery.h"
 
 #include "base/string_table.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
+#include "report_store/store_schema.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -40,7 +41,7 @@ ReportGallery::ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pa
 
 ReportGallery::~ReportGallery() = default;
 
-void ReportGallery::setContent(platform::Recordset* content, Hooks hooks)
+void ReportGallery::setContent(report_store::Recordset* content, Hooks hooks)
 {
     content_ = content;
     hooks_ = std::move(hooks);
@@ -61,7 +62,7 @@ int ReportGallery::rowCount() const
     return content_ && content_->isOpen() ? content_->recordCount() : 0;
 }
 
-void ReportGallery::initGalleryPages(platform::Recordset& content)
+void ReportGallery::initGalleryPages(report_store::Recordset& content)
 {
     content_ = &content;
     page_->clearCells();
@@ -84,7 +85,7 @@ void ReportGallery::RepsmallTrackBarChange()
     const bool byUser = rows > 0 && barTag_ == 0;
     if (byUser) {
         // The user paged: the page's first row becomes current (its handlers run once the page shows).
-        platform::ScrollHandlersDetached detached(*content_);
+        report_store::ScrollHandlersDetached detached(*content_);
         content_->moveTo((pageBar_->value() - 1) * pageSize_ + 1);
     }
     showGalleryPage();
@@ -96,7 +97,7 @@ void ReportGallery::RepsmallTrackBarChange()
 void ReportGallery::showGalleryPage()
 {
     const int first = (pageBar_->value() - 1) * pageSize_;
-    platform::Recordset clone;
+    report_store::Recordset clone;
     int count = 0;
     if (content_ && content_->isOpen()) {
         clone.cloneFrom(*content_);
@@ -117,11 +118,11 @@ void ReportGallery::showGalleryPage()
             continue;
         }
         panel->show();
-        const int id = clone.asInteger(QStringLiteral("Id"));
+        const int id = clone.asInteger(report_store::fields::content::kId);
         if (QLabel* label = page_->cellLabel(i)) {
-            label->setText(clone.asText(QStringLiteral("OriginalName")));
+            label->setText(clone.asText(report_store::fields::content::kOriginalName));
             label->setToolTip((QString::number(id) + QStringLiteral(".      ")
-                               + clone.asText(QStringLiteral("ModifiedDate")))
+                               + clone.asText(report_store::fields::content::kModifiedDate))
                                   .trimmed());
         }
         QImage picture;
@@ -132,7 +133,7 @@ void ReportGallery::showGalleryPage()
     }
 }
 
-void ReportGallery::syncGalleryPage(platform::Recordset& content)
+void ReportGallery::syncGalleryPage(report_store::Recordset& content)
 {
     if (!holdsRows(content))
         return;

@@ -15,7 +15,7 @@ class QWidget;
 class StringTable;
 class TGalleryPage;
 
-namespace platform {
+namespace report_store {
 class Recordset;
 }
 
@@ -29,7 +29,7 @@ class ReportGallery : public QObject {
 public:
     struct Hooks {
         // Draws the clone's current row into the picture; the frame count, 0 when nothing was drawn.
-        std::function<int(QImage& target, platform::Recordset& row)> draw;
+        std::function<int(QImage& target, report_store::Recordset& row)> draw;
         // Makes the content row with this Id current (running its scroll handler).
         std::function<void(int id)> locateContent;
     };
@@ -38,7 +38,7 @@ public:
                   const StringTable& strings, QObject* parent = nullptr);
     ~ReportGallery() override;
 
-    void setContent(platform::Recordset* content, Hooks hooks);
+    void setContent(report_store::Recordset* content, Hooks hooks);
 
     int pageSize() const { return pageSize_; }
     TGalleryPage& page() { return *page_; }
@@ -47,11 +47,11 @@ public:
     QString caption() const;
 
     // A report's rows were loaded (or could not be: a closed recordset shows an empty report).
-    void initGalleryPages(platform::Recordset& content);
+    void initGalleryPages(report_store::Recordset& content);
     // Fills every cell of the page the bar shows.
     void showGalleryPage();
     // Shows the page of the content recordset's current row, leaving that row current.
-    void syncGalleryPage(platform::Recordset& content);
+    void syncGalleryPage(report_store::Recordset& content);
     // The check mark on the cell showing this Id only.
     void highlightGalleryImage(int id);
     // A click on a cell: its row becomes current.
@@ -81,7 +81,7 @@ private:
     QLabel* pageCaption_;
     const StringTable& strings_;
     std::unique_ptr<TGalleryPage> page_;
-    platform::Recordset* content_ = nullptr;
+    report_store::Recordset* content_ = nullptr;
     Hooks hooks_;
     // Where a change of the page bar comes from: 0 the user, -1 a report being set up, 1 the window
     // following the current row.

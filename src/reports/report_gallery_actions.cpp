@@ -8,6 +8,7 @@
 #include "reports/report_gallery.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QMenu>
@@ -93,7 +94,7 @@ QString TReporter1::getPopupImageName(std::optional<int> controlCell) const
 CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QString& cellText)
 {
     cellText.clear();
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return nullptr;
     cellText = getPopupImageName(controlCell);
@@ -103,7 +104,7 @@ CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QStrin
         return nullptr;
     CellPicture* image = gallery().cellImage(cell);
     if (image && image->tag() > 0)
-        dm().locateRecord(content, QStringLiteral("Id"), QString::number(image->tag()));
+        dm().locateRecord(content, report_store::fields::content::kId, QString::number(image->tag()));
     return image;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QLabel>
@@ -41,9 +42,9 @@ ExportProgress TReporter1::exportProgress()
 
 bool TReporter1::beginPdfOfSelectedReport(bool databaseMode)
 {
-    platform::Recordset& reports = dm().reportsADS;
-    return seams_.main.beginPdfCommand(databaseMode, reports.asText(QStringLiteral("ReportName")),
-                                       reports.asText(QStringLiteral("ReportComment")));
+    report_store::Recordset& reports = dm().reportsADS;
+    return seams_.main.beginPdfCommand(databaseMode, reports.asText(report_store::fields::reports::kReportName),
+                                       reports.asText(report_store::fields::reports::kReportComment));
 }
 
 void TReporter1::ActionCreatePDFfromReportExecute()
@@ -65,7 +66,7 @@ void TReporter1::ActionCreatePDFfromReportExecute()
 
 void TReporter1::RepContActionCreatePDFExecute()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     if (!beginPdfOfSelectedReport(false))
@@ -75,19 +76,19 @@ void TReporter1::RepContActionCreatePDFExecute()
 
 void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     if (!holdsRows(content))
         return;
     // A copy on the row: the report window's own current row and grids stay where the user left them.
-    platform::Recordset row;
+    report_store::Recordset row;
     row.cloneFrom(content);
-    const bool found = row.locate(QStringLiteral("Id"), QString::number(contentId), false);
+    const bool found = row.locate(report_store::fields::content::kId, QString::number(contentId), false);
     if (!beginPdfOfSelectedReport(false))
         return;
     createPdfOfRow(found ? &row : nullptr);
 }
 
-void TReporter1::createPdfOfRow(platform::Recordset* row)
+void TReporter1::createPdfOfRow(report_store::Recordset* row)
 {
     TForm1& main = seams_.main;
     QImage picture;
@@ -96,9 +97,10 @@ void TReporter1::createPdfOfRow(platform::Recordset* row)
     QByteArray stored;
     if (row) {
         stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
-        stored = readStoredBytes(store().thumbsHandle.get(), *row);
-        readSourceById(dm().file_infoADS, row->asInteger(QStringLiteral("originalThumbsDbId")), source);
-        readThumbRecord(entry, [row](const QString& name) { return row->asText(name); });
+        const auto content = report_store::currentRowOf<report_store::ContentRow>(*row);
+        stored = readStoredBytes(store().thumbsHandle.get(), content);
+        readSourceById(dm().file_infoADS, content.originalThumbsDbId, source);
+        readThumbRecord(entry, content);
     }
     main.makeOneThumbnailPdf(picture, source, entry, stored);
 }

@@ -5,6 +5,7 @@
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +35,7 @@ void TReporter1::ActionShowSearchExecute()
     mainPanel1->show();
     showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
     showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
-    platform::Recordset& hits = dm().searchThumbsADS;
+    report_store::Recordset& hits = dm().searchThumbsADS;
     if (hits.isOpen() && hits.afterScroll)
         hits.afterScroll(hits);
     sizeSearchColumns();
@@ -49,29 +50,29 @@ void TReporter1::ActionHideSearchExecute()
 
 void TReporter1::serchedThDBGridDblClick()
 {
-    platform::Recordset& hits = dm().searchThumbsADS;
+    report_store::Recordset& hits = dm().searchThumbsADS;
     if (hits.isOpen() && hits.afterScroll)
         hits.afterScroll(hits);
 }
 
 void TReporter1::ReportsDBGridDblClick()
 {
-    platform::Recordset& reports = dm().reportsADS;
+    report_store::Recordset& reports = dm().reportsADS;
     if (reports.isOpen() && reports.afterScroll)
         reports.afterScroll(reports);
 }
 
-void TReporter1::searchHitChosen(platform::Recordset& hits)
+void TReporter1::searchHitChosen(report_store::Recordset& hits)
 {
     if (!holdsRows(hits))
         return;
     // The results were saved when the search ran; a report deleted since then must not make the
     // thumbnail of the same number in whatever report is selected look like the hit.
-    platform::Recordset reports;
+    report_store::Recordset reports;
     if (dm().reportsADS.isOpen())
         reports.cloneFrom(dm().reportsADS);
-    const QString reportId = QString::number(hits.asInteger(QStringLiteral("reportId")));
-    if (!reports.isOpen() || !reports.locate(QStringLiteral("Id"), reportId, false)) {
+    const QString reportId = QString::number(hits.asInteger(report_store::fields::search::kReportId));
+    if (!reports.isOpen() || !reports.locate(report_store::fields::reports::kId, reportId, false)) {
         gallery().highlightGalleryImage(0);
         followCurrentRow(serchedThDBGrid, searchModel());
         return;

@@ -17,6 +17,7 @@
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kIdField = QStringLiteral("Id");
+constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
 // The grid's and the gallery's entries for the original file are on and off together.
 constexpr const char* kOriginalViewActions[] = {"RepActionOrigView", "RepContActionOrigView"};
 
@@ -41,7 +42,7 @@ bool isPlainName(const QString& name, const QString& extension)
     return !joined.isEmpty() && !holdsSeparator(joined) && !isDots(name) && !isDots(joined);
 }
 
-QString trimmedField(platform::Recordset& set, const QString& field)
+QString trimmedField(report_store::Recordset& set, const QString& field)
 {
     return set.fieldDef(field) ? set.asText(field).trimmed() : QString();
 }
@@ -53,7 +54,7 @@ QString TReporter1::getExtFromHeader(QByteArrayView firstBytes)
     return imageExtFromSignature(asBytes(firstBytes.data(), firstBytes.size()));
 }
 
-QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QString& folder)
+QString TReporter1::ExtractFileFromReport(report_store::Recordset* dataset, const QString& folder)
 {
     if (!dataset || !holdsRows(*dataset))
         return {};
@@ -66,7 +67,7 @@ QString TReporter1::ExtractFileFromReport(platform::Recordset* dataset, const QS
                                                    logCode);
 }
 
-void TReporter1::extractSelectedToFolder(platform::Recordset* dataset)
+void TReporter1::extractSelectedToFolder(report_store::Recordset* dataset)
 {
     if (!dataset)
         return;
@@ -105,12 +106,12 @@ void TReporter1::RepContActionOpenWithExecute()
     openStoredThumbnail(true);
 }
 
-void TReporter1::updateOriginalView(platform::Recordset& content, const QString& sourceFolder)
+void TReporter1::updateOriginalView(report_store::Recordset& content, const QString& sourceFolder)
 {
     QString path;
     if (!sourceFolder.isEmpty() && holdsRows(content)) {
-        const QString name = trimmedField(content, QStringLiteral("FileName"));
-        const QString extension = trimmedField(content, QStringLiteral("FileExt"));
+        const QString name = trimmedField(content, report_store::fields::content::kFileName);
+        const QString extension = trimmedField(content, report_store::fields::content::kFileExt);
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
             path = sourceFolder + name + extension;
     }
@@ -140,18 +141,18 @@ void TReporter1::RepContActionViewExecute()
 
 void TReporter1::RepImageDblClick()
 {
-    platform::Recordset& content = dm().report_contentADS;
+    report_store::Recordset& content = dm().report_contentADS;
     TForm1& main = seams_.main;
     ThumbViewHost host = main.thumbViewHost(0);
     host.report.content = &content;
-    host.report.draw = [this](QImage& target, platform::Recordset& row) {
+    host.report.draw = [this](QImage& target, report_store::Recordset& row) {
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
     };
-    host.report.fillDetails = [this](QTreeWidget* tree, platform::Recordset& row) {
+    host.report.fillDetails = [this](QTreeWidget* tree, report_store::Recordset& row) {
         QString sourceFolder;
         fillContentDetailsTree(tree, &row, sourceFolder);
     };
-    host.report.extract = [this](platform::Recordset& row) { extractSelectedToFolder(&row); };
+    host.report.extract = [this](report_store::Recordset& row) { extractSelectedToFolder(&row); };
     host.report.createPdf = [this](int contentId) {
         if (documentContentRow)
             documentContentRow(contentId);

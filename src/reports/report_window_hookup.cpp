@@ -21,11 +21,7 @@ ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
         return reporter.store().databasesOpened ? &reporter.store() : nullptr;
     };
     link.createReport = [&reporter] { return reporter.ActionAddReportExecute(false); };
-    link.refreshSelectedReport = [&reporter] {
-        platform::Recordset& reports = reporter.dm().reportsADS;
-        if (reports.isOpen() && reports.afterScroll)
-            reports.afterScroll(reports);
-    };
+    link.refreshSelectedReport = [&reporter] { reporter.showStoreChanges(); };
     link.setSearchFlag = [&reporter](int flag) { reporter.setSearchFlag(flag); };
     link.showSearchResults = [&main, &reporter] {
         // Opened before the window shows, the panel has its first hit chosen: its report and thumbnail.

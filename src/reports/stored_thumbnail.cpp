@@ -2,10 +2,11 @@
 
 #include "base/log_sink.h"
 #include "platform/image_decoder.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
+#include "report_store/store_schema.h"
 
 #include <QPainter>
 
@@ -25,13 +26,14 @@ void logFailure(LogSink& log, int logCode, const QString& message)
 
 } // namespace
 
-std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, report_store::ThumbsContainer* container,
+std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content, report_store::ThumbsContainer* container,
                                                 LogSink& log, int logCode)
 {
     try {
-        const double high = content.asDouble(QStringLiteral("fileOffsetHigh"));
-        const double low = content.asDouble(QStringLiteral("fileOffsetLow"));
-        const double length = content.asDouble(QStringLiteral("ThumbLen"));
+        const auto row = report_store::currentRowOf<report_store::ContentRow>(content);
+        const double high = row.fileOffsetHigh;
+        const double low = row.fileOffsetLow;
+        const double length = row.ThumbLen;
         // A row written by this program holds whole numbers; a fraction means the row is damaged.
         const bool whole = std::trunc(high) == high && std::trunc(low) == low && std::trunc(length) == length;
         const auto range = whole ? report_store::rangeOfRow(high, low, length) : std::nullopt;
@@ -94,7 +96,7 @@ int drawStoredBytes(QImage& target, const QByteArray& bytes, LogSink& log, int l
     return outcome.frameCount;
 }
 
-int ShowReportStream(QImage& target, platform::Recordset& content, report_store::ThumbsContainer* container,
+int ShowReportStream(QImage& target, report_store::Recordset& content, report_store::ThumbsContainer* container,
                      LogSink& log, int logCode)
 {
     target = QImage();

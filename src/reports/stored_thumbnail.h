@@ -7,7 +7,7 @@
 
 class LogSink;
 
-namespace platform {
+namespace report_store {
 class Recordset;
 }
 namespace report_store {
@@ -21,14 +21,14 @@ namespace stored_thumbnail {
 // The row's bytes. Refused (logged with `logCode`, nothing allocated) when a value is no whole
 // 32-bit number, the position or length is negative, the range ends past the container, no
 // container is open or the row cannot be read. An empty array for a row of length 0.
-std::optional<QByteArray> ExtractReporttoStream(platform::Recordset& content, report_store::ThumbsContainer* container,
+std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content, report_store::ThumbsContainer* container,
                                                 LogSink& log, int logCode);
 
 // Draws the row's thumbnail into `target`, decoded from memory: one picture, or the first two frames
 // of a multi-frame GIF or TIFF side by side on white. Returns the frame count (GIF frames, TIFF pages,
 // 1 for a still picture), 0 with `target` null when nothing was drawn: no bytes, bytes too short or
 // not a picture. Never throws.
-int ShowReportStream(QImage& target, platform::Recordset& content, report_store::ThumbsContainer* container,
+int ShowReportStream(QImage& target, report_store::Recordset& content, report_store::ThumbsContainer* container,
                      LogSink& log, int logCode);
 
 // The same for bytes already read.

@@ -11,7 +11,7 @@
 #include "platform/file_copy.h"
 #include "platform/file_io.h"
 #include "platform/freedesktop_entry.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "support/engine_harness.h"
 #include "support/planted_link.h"
 #include "support/temp_files.h"
@@ -130,9 +130,9 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         const QString path = folder + QStringLiteral("thumbs.dat");
         const bool linkThere = QFileInfo(path).isSymLink();
         try {
-            platform::saveRecordset({{QStringLiteral("Caption"), platform::FieldKind::WideText, 20}},
+            report_store::saveRecordset({{QStringLiteral("Caption"), report_store::FieldKind::WideText, 20}},
                                     {{QStringLiteral("1")}}, path);
-        } catch (const platform::RecordsetError& error) {
+        } catch (const report_store::RecordsetError& error) {
             EXPECT_TRUE(linkThere) << error.what();
             return QString();
         }

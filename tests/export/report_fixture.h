@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/report_rows.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/store_files.h"
 
 #include <QColor>
@@ -11,17 +11,13 @@
 
 #include <vector>
 
-// A selected report as the exports see it: the content rows, a clone slot and the fileinfo rows, with
-// pictures handed out by row Id (a missing Id reads as unreadable).
+// A selected report as the exports see it: the content rows and the source rows, with pictures handed
+// out by row Id (a missing Id reads as unreadable). The source rows are also kept as a fileinfo
+// recordset, for the lookups that read one.
 struct ReportFixture {
-    platform::Recordset content;
-    platform::Recordset clone;
-    platform::Recordset fileInfo;
+    report_store::Recordset fileInfo;
     QMap<int, QImage> pictures;
-    ReportRows rows{content, clone, fileInfo, [this](platform::Recordset& row) {
-                        return pictures.value(row.asInteger(QStringLiteral("Id")));
-                    },
-                    {}};
+    ReportRows rows{{}, {}, [this](const report_store::ContentRow& row) { return pictures.value(row.Id); }, {}};
 
     struct Content {
         int id;
@@ -40,34 +36,31 @@ struct ReportFixture {
 
     void open(const std::vector<Content>& contentRows, const std::vector<Source>& sourceRows)
     {
-        const auto& contentFields = report_store::contentFields();
-        std::vector<std::vector<platform::FieldValue>> rows;
+        rows.content.clear();
         for (const Content& c : contentRows) {
-            std::vector<platform::FieldValue> row(contentFields.size());
-            set(row, contentFields, "Id", qint32(c.id));
-            set(row, contentFields, "originalThumbsDbId", qint32(c.source));
-            set(row, contentFields, "Number", qint32(c.id * 10));
-            set(row, contentFields, "OriginalName", c.originalName);
-            set(row, contentFields, "ExternalFileRef", c.externalFileRef);
-            set(row, contentFields, "FileExt", QStringLiteral(".jpg"));
-            if (c.modified.isValid())
-                set(row, contentFields, "ModifiedDate", c.modified);
-            if (!c.hashMD5.isEmpty())
-                set(row, contentFields, "hashMD5", c.hashMD5);
-            rows.push_back(std::move(row));
+            report_store::ContentRow row;
+            row.Id = c.id;
+            row.originalThumbsDbId = c.source;
+            row.Number = c.id * 10;
+            row.OriginalName = c.originalName;
+            row.ExternalFileRef = c.externalFileRef;
+            row.FileExt = QStringLiteral(".jpg");
+            row.ModifiedDate = c.modified;
+            row.hashMD5 = c.hashMD5;
+            rows.content.push_back(row);
         }
-        content.openWith(contentFields, std::move(rows));
-        const auto& sourceFields = report_store::fileInfoFields();
-        std::vector<std::vector<platform::FieldValue>> sources;
+        rows.sources.clear();
+        std::vector<std::vector<report_store::FieldValue>> sources;
         for (const Source& s : sourceRows) {
-            std::vector<platform::FieldValue> row(sourceFields.size());
-            set(row, sourceFields, "Id", qint32(s.id));
-            set(row, sourceFields, "FilePath", s.path);
-            set(row, sourceFields, "FileName", s.name);
-            set(row, sourceFields, "Size", s.size);
-            sources.push_back(std::move(row));
+            report_store::SourceRow row;
+            row.Id = s.id;
+            row.FilePath = s.path;
+            row.FileName = s.name;
+            row.Size = s.size;
+            rows.sources.push_back(row);
+            sources.push_back(report_store::valuesOf(row));
         }
-        fileInfo.openWith(sourceFields, std::move(sources));
+        fileInfo.openWith(report_store::fileInfoFields(), std::move(sources));
     }
 
     // Ten rows of two sources, stored out of source order: sorted by source they are Ids 2 to 9
@@ -88,18 +81,6 @@ struct ReportFixture {
             QImage picture(id == 9 ? 48 : 96, 96, QImage::Format_RGB32);
             picture.fill(QColor(220, 20, 20));
             pictures.insert(id, picture);
-        }
-    }
-
-private:
-    static void set(std::vector<platform::FieldValue>& row, const std::vector<platform::FieldDef>& fields,
-                    const char* name, platform::FieldValue value)
-    {
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].name == QLatin1String(name)) {
-                row[i] = std::move(value);
-                return;
-            }
         }
     }
 };

@@ -45,12 +45,10 @@ TEST(ReportRows, StoredPicturesComeFromTheRowsRange)
         {0, 0, 0, QSize(0, 0)},
     };
     for (const Case& c : cases) {
-        platform::Recordset row;
-        std::vector<platform::FieldValue> values(report_store::contentFields().size());
-        values[2] = c.high;
-        values[3] = c.low;
-        values[4] = c.length;
-        row.openWith(report_store::contentFields(), {values});
+        report_store::ContentRow row;
+        row.fileOffsetHigh = c.high;
+        row.fileOffsetLow = c.low;
+        row.ThumbLen = c.length;
         SCOPED_TRACE(c.length);
         EXPECT_EQ(readStoredPicture(container.get(), row).size(), c.expected);
         EXPECT_TRUE(readStoredPicture(nullptr, row).isNull());
@@ -74,22 +72,27 @@ TEST(ReportRows, SourceLookupByIdNeverKeepsThePreviousSource)
     EXPECT_TRUE(source.texts[SourceField::filePath].isEmpty());
     EXPECT_TRUE(source.texts[SourceField::size].isEmpty());
     EXPECT_EQ(report.fileInfo.recNo(), 2);
+    // The rows the exports carry answer alike.
+    ASSERT_TRUE(readSourceById(report.rows, 12, source));
+    EXPECT_EQ(source.texts[SourceField::filePath], "/b/");
+    EXPECT_FALSE(readSourceById(report.rows, 2, source));
+    EXPECT_TRUE(source.texts[SourceField::filePath].isEmpty());
 }
 
 TEST(ReportRows, AWalkNeedsAnOpenReportWithRows)
 {
     ReportFixture report;
-    EXPECT_FALSE(report.rows.startWalk("Id ASC"));
-    EXPECT_FALSE(report.clone.isOpen());
+    EXPECT_TRUE(report.rows.walkBy(&report_store::ContentRow::Id).empty());
     report.open({{3, 1, "c", "", {}, {}}, {1, 2, "a", "", {}, {}}, {2, 1, "b", "", {}, {}}}, {});
-    report.content.moveTo(3);
-    ASSERT_TRUE(report.rows.startWalk("originalThumbsDbId ASC"));
     QStringList ids;
-    for (; !report.clone.eof(); report.clone.next())
-        ids << report.clone.asText("Id");
+    for (const report_store::ContentRow* row : report.rows.walkBy(&report_store::ContentRow::originalThumbsDbId))
+        ids << QString::number(row->Id);
     EXPECT_EQ(ids, QStringList({"3", "2", "1"}));
-    EXPECT_EQ(report.content.recNo(), 3);
-    EXPECT_TRUE(report.content.sort().isEmpty());
+    // The walk leaves the rows in their stored order.
+    QStringList stored;
+    for (const report_store::ContentRow& row : report.rows.content)
+        stored << QString::number(row.Id);
+    EXPECT_EQ(stored, QStringList({"3", "1", "2"}));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 using namespace report_store;
 using platform::Button;
-using platform::FieldValue;
-using platform::Recordset;
+using report_store::FieldValue;
+using report_store::Recordset;
 
 namespace {
 
@@ -17,7 +17,7 @@ void openContent(StoreHarness& store, const std::vector<int>& ids)
     std::vector<std::vector<FieldValue>> rows;
     for (int id : ids)
         rows.push_back({qint32(id)});
-    platform::saveRecordset(contentFields(), rows, store.path(QStringLiteral("content1.zub")));
+    report_store::saveRecordset(contentFields(), rows, store.path(QStringLiteral("content1.zub")));
     ASSERT_TRUE(store.dm().loadDataSetFromFile(store.dm().report_contentADS, store.path(QStringLiteral("content1.zub"))));
 }
 
@@ -41,7 +41,7 @@ TEST(DataModule, DeleteCurrentRecordAsksFirst)
     EXPECT_EQ(shown + actions, 0) << "No changes nothing and runs nothing";
     {
         // As the window's delete action calls it: the row deletion itself refreshes nothing.
-        platform::ScrollHandlersDetached detached(content);
+        report_store::ScrollHandlersDetached detached(content);
         EXPECT_EQ(store.dm().deleteCurrentRecord(content), 6);
     }
     EXPECT_EQ(content.recordCount(), 2);
@@ -107,7 +107,7 @@ TEST(DataModule, LocateRecordMovesWithHandlersDetachedAndRunsAfterScrollOnce)
     // A locate that fails puts the cursor and the handlers back on its way out.
     QStringList cursor;
     store.dm().callbacks().setBusyCursor = [&](bool busy) { cursor << (busy ? QStringLiteral("busy") : QStringLiteral("back")); };
-    EXPECT_THROW(store.dm().locateRecord(content, QStringLiteral("NoSuchField"), QStringLiteral("1")), platform::RecordsetError);
+    EXPECT_THROW(store.dm().locateRecord(content, QStringLiteral("NoSuchField"), QStringLiteral("1")), report_store::RecordsetError);
     EXPECT_EQ(cursor, (QStringList{QStringLiteral("busy"), QStringLiteral("back")}));
     ASSERT_TRUE(content.afterScroll);
     content.first();
@@ -120,7 +120,7 @@ TEST(DataModule, FieldSizesComeFromTheLoadedFileAndOnlyLoadableFilesAreReplaced)
     auto fields = reportsFields();
     fields[1].size = 80;
     const QString reports = store.path(QStringLiteral("reports.zub"));
-    platform::saveRecordset(fields, {}, reports);
+    report_store::saveRecordset(fields, {}, reports);
     int nameSize = 0;
     int commentSize = 0;
     store.dm().callbacks().reportFieldSizes = [&](int name, int comment) {
@@ -139,14 +139,14 @@ TEST(DataModule, FieldSizesComeFromTheLoadedFileAndOnlyLoadableFilesAreReplaced)
     EXPECT_FALSE(store.dm().report_contentADS.isOpen());
     ASSERT_EQ(store.dialogs.messageCount(), 1);
     EXPECT_TRUE(store.dialogs.messageTexts().front().startsWith(QStringLiteral("std::runtime_error: ")));
-    EXPECT_THROW(store.dm().createContentFile(content), platform::RecordsetError);
+    EXPECT_THROW(store.dm().createContentFile(content), report_store::RecordsetError);
     store.dm().reportsADS.append();
-    EXPECT_THROW(store.dm().saveDataSet(store.dm().reportsADS, content), platform::RecordsetError);
+    EXPECT_THROW(store.dm().saveDataSet(store.dm().reportsADS, content), report_store::RecordsetError);
     EXPECT_EQ(store.bytes(QStringLiteral("content3.zub")), adtg);
 
     // A loadable one is replaced by an empty file of the layout.
     store.dm().createContentFile(store.path(QStringLiteral("content4.zub")));
-    platform::saveRecordset(contentFields(), {{qint32(1)}}, store.path(QStringLiteral("content4.zub")));
+    report_store::saveRecordset(contentFields(), {{qint32(1)}}, store.path(QStringLiteral("content4.zub")));
     store.dm().createContentFile(store.path(QStringLiteral("content4.zub")));
     EXPECT_TRUE(rowsOf(store.path(QStringLiteral("content4.zub"))).isEmpty());
 }

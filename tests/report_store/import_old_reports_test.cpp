@@ -10,7 +10,7 @@
 #include <map>
 
 using namespace report_store;
-using platform::FieldValue;
+using report_store::FieldValue;
 
 namespace {
 
@@ -28,8 +28,8 @@ void writePreviousStore(const QString& folder, const std::vector<int>& ids, cons
                            kReportDate.addDays(id), QStringLiteral("1")});
         servicer.push_back({qint32(id), qint32(1), QStringLiteral("1")});
     }
-    platform::saveRecordset(reportsFields(), reports, storePath(folder, reportsFileName()));
-    platform::saveRecordset(servicerFields(), servicer, storePath(folder, servicerFileName()));
+    report_store::saveRecordset(reportsFields(), reports, storePath(folder, reportsFileName()));
+    report_store::saveRecordset(servicerFields(), servicer, storePath(folder, servicerFileName()));
     std::vector<std::vector<FieldValue>> fileInfo;
     for (int id : {1, 2}) {
         std::vector<FieldValue> row(fileInfoFields().size());
@@ -42,7 +42,7 @@ void writePreviousStore(const QString& folder, const std::vector<int>& ids, cons
         row[28] = QStringLiteral("line 21 is not imported");
         fileInfo.push_back(row);
     }
-    platform::saveRecordset(fileInfoFields(), fileInfo, storePath(folder, fileInfoFileName()));
+    report_store::saveRecordset(fileInfoFields(), fileInfo, storePath(folder, fileInfoFileName()));
     for (int id : withContainer) {
         QByteArray bytes;
         for (int i = 0; i < 40000; ++i)
@@ -63,7 +63,7 @@ void writePreviousStore(const QString& folder, const std::vector<int>& ids, cons
             values[15] = QStringLiteral("0123456789abcdef0123456789abcdef");
             content.push_back(values);
         }
-        platform::saveRecordset(contentFields(), content, storePath(folder, contentFileName(id)));
+        report_store::saveRecordset(contentFields(), content, storePath(folder, contentFileName(id)));
     }
 }
 
@@ -102,8 +102,8 @@ TEST(ImportOldReports, CopiesAPreviousStoreOfThreeReports)
     EXPECT_FALSE(fileInfo[0].contains(QStringLiteral("not imported")) || fileInfo[0].contains(QStringLiteral("kept out")));
 
     // Dates arrive to the millisecond, whatever the regional formats.
-    platform::Recordset reports;
-    platform::loadRecordset(reports, store.path(QStringLiteral("reports.zub")));
+    report_store::Recordset reports;
+    report_store::loadRecordset(reports, store.path(QStringLiteral("reports.zub")));
     reports.last();
     EXPECT_EQ(reports.asDateTime(QStringLiteral("ReportDate")), kReportDate.addDays(4));
     EXPECT_EQ(store.dm().reportsADS.recordCount(), 3) << "no default report beside imported ones";
@@ -198,7 +198,7 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
 
     StoreHarness used;
     writePreviousStore(used.previousFolder, {1}, {1});
-    platform::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
+    report_store::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
                             used.path(QStringLiteral("servicer.zub")));
     used.session->openReportDatabases();
     EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),

@@ -1,13 +1,13 @@
 #include "report_store/record_filter.h"
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <gtest/gtest.h>
 
 using namespace report_store;
-using platform::FieldKind;
-using platform::FieldValue;
-using platform::Recordset;
+using report_store::FieldKind;
+using report_store::FieldValue;
+using report_store::Recordset;
 
 TEST(RecordFilter, ConditionsByValueTypeAndOperator)
 {
@@ -60,7 +60,7 @@ TEST(RecordFilter, ConditionsByValueTypeAndOperator)
     TfilterCondition dateWithOtherCode{QStringLiteral("3/1/2024"), QStringLiteral("3/31/2024"), true, QStringLiteral("F"), 3, 0};
     EXPECT_FALSE(evalFilterCondition(QStringLiteral("3/7/2024"), dateWithOtherCode, locale));
     TfilterCondition emptyBound{QString(), QStringLiteral("9"), false, QStringLiteral("F"), 2, FilterOp::intoRange};
-    EXPECT_THROW(evalFilterCondition(QStringLiteral("5"), emptyBound, locale), platform::RecordsetError);
+    EXPECT_THROW(evalFilterCondition(QStringLiteral("5"), emptyBound, locale), report_store::RecordsetError);
     EXPECT_EQ(filterOperatorNames().size(), 13);
     EXPECT_EQ(filterOperatorNames()[FilterOp::intoRange], QStringLiteral("into range"));
 }

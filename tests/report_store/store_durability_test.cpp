@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 using namespace report_store;
-using platform::Recordset;
+using report_store::Recordset;
 
 namespace {
 
@@ -28,9 +28,9 @@ QByteArray pictureBytes(int batch, int item)
     return QStringLiteral("picture %1.%2 ").arg(batch).arg(item).toUtf8().repeated(40);
 }
 
-ThumbContentFields entry(int batch, int item)
+ContentRow entry(int batch, int item)
 {
-    ThumbContentFields fields;
+    ContentRow fields;
     fields.Number = item + 1;
     fields.InternalFileKey = QStringLiteral("%1-%2").arg(batch).arg(item);
     fields.OriginalName = fields.InternalFileKey;
@@ -55,7 +55,7 @@ ThumbContentFields entry(int batch, int item)
 std::map<int, QString> checkedRows(StoreHarness& store)
 {
     Recordset content;
-    platform::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
+    report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
     auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
     std::map<int, QString> rows;
     for (content.first(); !content.eof(); content.next()) {

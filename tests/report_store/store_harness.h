@@ -3,7 +3,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_writer.h"
@@ -54,8 +54,8 @@ struct StoreHarness {
 // The rows of a store file, each as its fields' text forms joined by "|".
 inline QStringList rowsOf(const QString& path)
 {
-    platform::Recordset set;
-    platform::loadRecordset(set, path);
+    report_store::Recordset set;
+    report_store::loadRecordset(set, path);
     QStringList rows;
     for (set.first(); !set.eof(); set.next()) {
         QStringList values;
@@ -67,9 +67,9 @@ inline QStringList rowsOf(const QString& path)
 }
 
 // The cache file the synthetic thumbnails of the tests come from.
-inline report_store::SourceCacheFile someCache()
+inline report_store::SourceRow someCache()
 {
-    report_store::SourceCacheFile source;
+    report_store::SourceRow source;
     source.FilePath = QStringLiteral("/evidence/Explorer");
     source.FileName = QStringLiteral("thumbcache_256.db");
     source.Size = 1048576;

@@ -18,15 +18,15 @@
 #include <sqlite3.h>
 
 using namespace report_store;
-using platform::Recordset;
+using report_store::Recordset;
 
 namespace {
 
 const QString kRealIndex = QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db");
 
-ThumbContentFields named(const char* name)
+ContentRow named(const char* name)
 {
-    ThumbContentFields fields;
+    ContentRow fields;
     fields.OriginalName = QString::fromLatin1(name);
     return fields;
 }
@@ -64,7 +64,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     EXPECT_EQ(added, 96);
 
     Recordset content;
-    platform::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
+    report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
     EXPECT_EQ(content.recordCount(), added);
     auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
     int id = 0;

@@ -68,8 +68,8 @@ void chooseOnCard(TpopupInfo1& options, QList<int> tick, int create, QList<Repor
 // The content rows of a report file: hashMD5 -> the bytes its range holds in the container.
 std::map<QString, QByteArray> storedThumbnails(const QString& contentPath, const QString& thumbsPath)
 {
-    platform::Recordset content;
-    platform::loadRecordset(content, contentPath);
+    report_store::Recordset content;
+    report_store::loadRecordset(content, contentPath);
     auto container = report_store::ThumbsContainer::open(thumbsPath);
     std::map<QString, QByteArray> stored;
     for (content.first(); !content.eof(); content.next()) {
@@ -181,7 +181,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
         listed = r->searchModel().rowCount();
         panelShown = r->mainPanel1->isVisible();
         // Choosing the second hit selects report 2 and its thumbnail.
-        platform::Recordset& hits = r->dm().searchThumbsADS;
+        report_store::Recordset& hits = r->dm().searchThumbsADS;
         hits.moveTo(2);
         chosen = {r->dm().reportsADS.asInteger(QStringLiteral("Id")),
                   r->dm().report_contentADS.asInteger(QStringLiteral("Id"))};
@@ -248,7 +248,7 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
 
 // The source row keeps the header rows as the file-information panel shows them below the file's
 // own node, and an XP database's one picture size.
-TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
+TEST(SourceRow, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
 {
     struct Case {
         const char* file;
@@ -276,7 +276,7 @@ TEST(SourceCacheFile, HoldsThePanelsHeaderRowsAndAnXpPictureSize)
                 shown << node->child(row)->text(0);
         }
         ASSERT_GE(shown.size(), 4);
-        const report_store::SourceCacheFile source = report_store::sourceCacheFileOf(cache);
+        const report_store::SourceRow source = report_store::sourceCacheFileOf(cache);
         EXPECT_EQ(source.FileHeaders, shown);
         EXPECT_EQ(source.ImageDimension, QString::fromLatin1(c.pictureSize));
         EXPECT_EQ(source.WinType, cache.typeName());
@@ -289,17 +289,17 @@ TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesTh
     // A previous store of two reports, each with a container of its own.
     const QString previous = h.appData + QStringLiteral("Orvane/db/");
     QDir().mkpath(previous);
-    std::vector<std::vector<platform::FieldValue>> reports, servicer;
+    std::vector<std::vector<report_store::FieldValue>> reports, servicer;
     for (int id : {1, 2}) {
         reports.push_back({qint32(id), QStringLiteral("Report %1").arg(id), QString(), QDateTime::currentDateTime(),
                            QStringLiteral("1")});
         servicer.push_back({qint32(id), qint32(1), QStringLiteral("1")});
         ASSERT_TRUE(fixtures::writeFile(previous + report_store::thumbsFileName(id), QByteArray(300000, char(id))));
-        platform::saveRecordset(report_store::contentFields(), {}, previous + report_store::contentFileName(id));
+        report_store::saveRecordset(report_store::contentFields(), {}, previous + report_store::contentFileName(id));
     }
-    platform::saveRecordset(report_store::reportsFields(), reports, previous + report_store::reportsFileName());
-    platform::saveRecordset(report_store::servicerFields(), servicer, previous + report_store::servicerFileName());
-    platform::saveRecordset(report_store::fileInfoFields(), {}, previous + report_store::fileInfoFileName());
+    report_store::saveRecordset(report_store::reportsFields(), reports, previous + report_store::reportsFileName());
+    report_store::saveRecordset(report_store::servicerFields(), servicer, previous + report_store::servicerFileName());
+    report_store::saveRecordset(report_store::fileInfoFields(), {}, previous + report_store::fileInfoFileName());
 
     TForm1& w = *h.main.window;
     w.setActiveCard(MainCard::gallery);

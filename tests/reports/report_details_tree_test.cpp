@@ -20,9 +20,9 @@ QStringList visibleRows(QTreeWidget* tree)
     return rows;
 }
 
-report_store::SourceCacheFile sourceFile(const QString& folder, const QString& name)
+report_store::SourceRow sourceFile(const QString& folder, const QString& name)
 {
-    report_store::SourceCacheFile source;
+    report_store::SourceRow source;
     source.FilePath = folder;
     source.FileName = name;
     source.Size = 4096;
@@ -48,7 +48,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     // Ten cache files, one thumbnail each, so that source Ids run past 9.
     QList<int> ids;
     for (int i = 1; i <= 11; ++i) {
-        report_store::ThumbContentFields fields;
+        report_store::ContentRow fields;
         fields.Number = i == 1 ? 0 : 40 + i;
         fields.ExternalFileRef = QStringLiteral("pic%1.jpg").arg(i);
         // The first keeps its original name and the file it came from: both go without saying.
@@ -63,8 +63,9 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
                                           sourceFile(folder, cacheName))
                    .contentId;
     }
+    r.showStoreChanges();
     h.reselect();
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
 
     const struct {
         int thumbnail;
@@ -90,7 +91,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
     // shows no details, neither the last row's nor any other file's.
-    platform::Recordset& fileInfo = r.dm().file_infoADS;
+    report_store::Recordset& fileInfo = r.dm().file_infoADS;
     ASSERT_TRUE(fileInfo.locate(QStringLiteral("FileName"), QStringLiteral("thumbcache_1.db"), false));
     fileInfo.deleteRecord();
     r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[0]));

@@ -57,7 +57,7 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     r.ReportTitleEdit->setText(QStringLiteral("Second"));
     // A name posted but not saved yet: the deletion's save writes it whatever the answer.
     {
-        platform::Recordset& reports = r.dm().reportsADS;
+        report_store::Recordset& reports = r.dm().reportsADS;
         reports.edit();
         reports.setValue(QStringLiteral("ReportName"), QStringLiteral("Second"));
         reports.post();

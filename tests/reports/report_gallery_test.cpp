@@ -34,7 +34,7 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     r.resize(1400, 900);
     r.show();
     h.addJpegs(137);
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/5. Thumbnails: 137"));
     EXPECT_EQ(r.gallery().pageBar()->maximum(), 5);
     EXPECT_EQ(checkedCell(r), 0);

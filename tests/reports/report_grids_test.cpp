@@ -27,7 +27,7 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
     TReporter1& r = h.activated();
     h.addJpegs(5);
     QTableView* grid = r.ReportContentDBGrid;
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
     const struct {
         int column;
         const char* title;
@@ -67,7 +67,7 @@ TEST(ReportGrids, TheCurrentThumbnailStaysCurrentAndTheGalleryFollowsTheNewOrder
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(5);
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
     r.dm().locateRecord(content, QStringLiteral("OriginalName"), QStringLiteral("pic002.jpg"));
     const int id = h.currentContentId();
     clickTitle(r.ReportContentDBGrid, 1);
@@ -86,7 +86,7 @@ TEST(ReportGrids, ASortedSearchGridKeepsTheHitThatWasCurrentAmongHitsOfOneReport
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(3);
-    platform::Recordset& search = r.dm().searchThumbsADS;
+    report_store::Recordset& search = r.dm().searchThumbsADS;
     const QDateTime when(QDate(2024, 5, 1), QTime(12, 0));
     search.openWith(report_store::searchFields(),
                     {{qint32(1), QStringLiteral("Default"), qint32(3), QStringLiteral("pic003.jpg"), when, QStringLiteral("c")},

@@ -40,7 +40,7 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("Id"), QString::number(h.cellTags()[1]));
     ASSERT_EQ(r().dm().report_contentADS.asText(QStringLiteral("OriginalName")), QStringLiteral("pic002.jpg"));
     ASSERT_FALSE(reportName().isEmpty());
-    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), r().dm().report_contentADS);
+    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), report_store::currentRowOf<report_store::ContentRow>(r().dm().report_contentADS));
     ASSERT_TRUE(stored.startsWith("\xFF\xD8"));
 
     for (int kind : {0, 1, 2}) {

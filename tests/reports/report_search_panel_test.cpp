@@ -16,7 +16,7 @@ namespace {
 
 void openHits(TReporter1& r, const std::vector<std::pair<int, int>>& hits)
 {
-    std::vector<std::vector<platform::FieldValue>> rows;
+    std::vector<std::vector<report_store::FieldValue>> rows;
     for (const auto& [report, content] : hits)
         rows.push_back({qint32(report), QStringLiteral("Default"), qint32(content), QStringLiteral("pic"),
                         QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")});
@@ -73,7 +73,7 @@ TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNot
     TReporter1& r = h.activated();
     h.addJpegs(3);
     openHits(r, {{1, 3}, {7, 1}});
-    platform::Recordset& hits = r.dm().searchThumbsADS;
+    report_store::Recordset& hits = r.dm().searchThumbsADS;
     hits.moveTo(1);
     EXPECT_EQ(h.currentContentId(), 3);
     EXPECT_EQ(checkedCell(r), 2);

@@ -36,15 +36,17 @@ QByteArray withTail(QByteArray head, int size = 64)
 int addWithFields(ReporterHarness& h, const QByteArray& bytes, const QString& fileName, const QString& fileExt,
                   const QString& sourceFolder)
 {
-    report_store::ThumbContentFields fields;
+    report_store::ContentRow fields;
     fields.OriginalName = fileName + fileExt;
     fields.FileName = fileName;
     fields.FileExt = fileExt;
-    report_store::SourceCacheFile source;
+    report_store::SourceRow source;
     source.FilePath = sourceFolder;
     source.FileName = QStringLiteral("thumbcache_256.db");
     const int reportId = h.reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
-    return report_store::addThumbnail(h.reporter->store(), reportId, bytes, fields, source).contentId;
+    const int id = report_store::addThumbnail(h.reporter->store(), reportId, bytes, fields, source).contentId;
+    h.reporter->showStoreChanges();
+    return id;
 }
 
 bool select(ReporterHarness& h, int id)
@@ -54,7 +56,7 @@ bool select(ReporterHarness& h, int id)
 
 void setHash(ReporterHarness& h, const QString& hash)
 {
-    platform::Recordset& content = h.reporter->dm().report_contentADS;
+    report_store::Recordset& content = h.reporter->dm().report_contentADS;
     content.edit();
     content.setValue(QStringLiteral("hashMD5"), hash);
     content.post();
@@ -251,7 +253,7 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(select(h, id));
-        platform::Recordset& content = r.dm().report_contentADS;
+        report_store::Recordset& content = r.dm().report_contentADS;
         content.edit();
         content.setValue(QStringLiteral("ThumbLen"), c.thumbLen);
         content.post();
@@ -485,6 +487,7 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
         for (int i = 0; i < engine.list.count(); ++i) {
             const QString written = extract::extractListItem(cache, i, fromCache.path());
             const report_store::AddResult added = report_store::addCacheItem(r.store(), reportId, cache, i);
+            r.showStoreChanges();
             // Every entry the cache extraction writes gets its own row, even when another entry has equal bytes.
             EXPECT_EQ(added.outcome == report_store::AddOutcome::Added, !written.isEmpty()) << "entry " << i;
             if (!written.isEmpty()) {
@@ -494,7 +497,7 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
             }
         }
         h.reselect();
-        platform::Recordset& content = r.dm().report_contentADS;
+        report_store::Recordset& content = r.dm().report_contentADS;
         ASSERT_EQ(content.recordCount(), extracted);
         std::set<QString> seen;
         for (content.first(); !content.eof(); content.next()) {

@@ -30,7 +30,7 @@ TEST(ReportWindowLook, AReportWithThumbnailsAndSearchResultsIsDrawnInItsGridsAnd
     r.resize(1400, 860);
     r.show();
     h.addJpegs(12);
-    std::vector<std::vector<platform::FieldValue>> rows{
+    std::vector<std::vector<report_store::FieldValue>> rows{
         {qint32(1), QStringLiteral("Default Custom Thumbnail Database"), qint32(4), QStringLiteral("pic004.jpg"),
          QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")}};
     r.dm().searchThumbsADS.openWith(report_store::searchFields(), rows);

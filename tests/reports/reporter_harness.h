@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_harness.h"
 #include "platform/special_folders.h"
 #include "report_store/thumb_writer.h"
@@ -83,13 +83,15 @@ struct ReporterHarness {
     // Adds a thumbnail to the selected report through the store's writer.
     int add(const QByteArray& bytes, const QString& name)
     {
-        report_store::ThumbContentFields fields;
+        report_store::ContentRow fields;
         fields.OriginalName = name;
-        report_store::SourceCacheFile source;
+        report_store::SourceRow source;
         source.FilePath = folders.path();
         source.FileName = QStringLiteral("thumbcache_96.db");
         const int reportId = reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
-        return report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
+        const int id = report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
+        reporter->showStoreChanges();
+        return id;
     }
 
     // Adds `count` distinct small JPEGs and selects the report again, as a user would see it.
@@ -103,7 +105,7 @@ struct ReporterHarness {
 
     void reselect()
     {
-        platform::Recordset& reports = reporter->dm().reportsADS;
+        report_store::Recordset& reports = reporter->dm().reportsADS;
         reports.afterScroll(reports);
     }
 

@@ -16,8 +16,8 @@ using fixtures::pngOf;
 // hold them.
 void damageRow(ReporterHarness& h, int id, const std::vector<std::pair<const char*, double>>& values)
 {
-    platform::Recordset& content = h.reporter->dm().report_contentADS;
-    platform::ScrollHandlersDetached detached(content);
+    report_store::Recordset& content = h.reporter->dm().report_contentADS;
+    report_store::ScrollHandlersDetached detached(content);
     ASSERT_TRUE(content.locate(QStringLiteral("Id"), QString::number(id), false));
     content.edit();
     for (const auto& [field, value] : values)
@@ -57,7 +57,7 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
     for (const auto& c : cases)
         h.add(c.bytes, QString::fromLatin1(c.name));
     h.reselect();
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
     int row = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +86,7 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
     TReporter1& r = h.activated();
     const int id = h.add(fixtures::solidJpeg(16, 16, Qt::green), QStringLiteral("a.jpg"));
     h.reselect();
-    platform::Recordset& content = r.dm().report_contentADS;
+    report_store::Recordset& content = r.dm().report_contentADS;
     const qint64 size = r.store().thumbsHandle->size();
     const struct {
         const char* what;

@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "report_store/store_session.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -30,11 +31,26 @@ QByteArray lineOf(const QStringList& values)
 }
 
 // The source cache file's path and name, nothing between them; empty when its row is gone.
-QString sourceLocation(ReportRows& rows)
+QString sourceLocation(const ReportRows& rows, const report_store::ContentRow& row)
 {
     TsourceFileRec source;
-    readSourceById(rows.fileInfo, rows.clone.asInteger(kSourceColumn), source);
+    readSourceById(rows, row.originalThumbsDbId, source);
     return source.texts[SourceField::filePath] + source.texts[SourceField::fileName];
+}
+
+// Where each ticked column sits among the content fields; throws for a field the content rows lack.
+std::vector<int> columnPositions(const QStringList& columns)
+{
+    const auto& fields = report_store::contentFields();
+    std::vector<int> positions;
+    for (const QString& column : columns) {
+        const auto found = std::find_if(fields.begin(), fields.end(),
+                                        [&column](const report_store::FieldDef& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; });
+        if (found == fields.end())
+            throw report_store::RecordsetError(QStringLiteral("no field %1").arg(column));
+        positions.push_back(int(found - fields.begin()));
+    }
+    return positions;
 }
 
 void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
@@ -45,16 +61,23 @@ void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
 
 } // namespace
 
-std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields)
+std::vector<ExportField> exportFields(const std::vector<report_store::FieldDef>& contentFields)
 {
-    static const std::pair<const char*, int> offered[] = {
-        {"Id", Text::Id},           {"OriginalName", Text::OriginalName},    {"ModifiedDate", Text::Modified},    {"FileExt", Text::FileExtension},
-        {"ExternalFileRef", Text::ExternalFileReference}, {"InternalFileKey", Text::InternalFileKey}, {"ImageDimension", Text::ImageDimension}, {"hashMD5", Text::MD5},
+    namespace f = report_store::fields::content;
+    static const std::pair<QLatin1StringView, int> offered[] = {
+        {f::kId, Text::Id},
+        {f::kOriginalName, Text::OriginalName},
+        {f::kModifiedDate, Text::Modified},
+        {f::kFileExt, Text::FileExtension},
+        {f::kExternalFileRef, Text::ExternalFileReference},
+        {f::kInternalFileKey, Text::InternalFileKey},
+        {f::kImageDimension, Text::ImageDimension},
+        {f::kHashMD5, Text::MD5},
     };
     std::vector<ExportField> fields;
-    for (const platform::FieldDef& field : contentFields) {
+    for (const report_store::FieldDef& field : contentFields) {
         for (const auto& [name, caption] : offered) {
-            if (field.name == QLatin1String(name))
+            if (field.name == name)
                 fields.push_back({field.name, caption, true});
         }
     }
@@ -104,9 +127,10 @@ QString freeCsvFileName(const QString& folder)
 QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, const CsvOptions& options,
                                       const CsvServices& services, const ExportProgress& progress)
 {
-    if (options.columns.isEmpty() || !rows.startWalk(QStringLiteral("Id ASC")))
+    const auto walk = rows.walkBy(&report_store::ContentRow::Id);
+    if (options.columns.isEmpty() || walk.empty())
         return {};
-    const qint64 total = rows.clone.recordCount();
+    const qint64 total = qint64(walk.size());
     QString name = freeCsvFileName(folder);
     if (name.isEmpty())
         name = numbered_file::numberedName(folder, kBaseName, numbered_file::kLastNumber, kExtension);
@@ -123,11 +147,15 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
         if (options.byteOrderMark)
             header.prepend("\xEF\xBB\xBF");
         writeOrThrow(*file, header);
+        const std::vector<int> positions = columnPositions(options.columns);
         qint64 count = 0;
-        for (; !rows.clone.eof(); rows.clone.next()) {
+        for (const report_store::ContentRow* row : walk) {
+            const auto stored = report_store::valuesOf(*row);
             QStringList values;
-            for (const QString& column : options.columns)
-                values << (column == kSourceColumn ? sourceLocation(rows) : rows.clone.asText(column, options.locale));
+            for (qsizetype i = 0; i < options.columns.size(); ++i)
+                values << (options.columns[i] == kSourceColumn
+                               ? sourceLocation(rows, *row)
+                               : report_store::valueText(stored[size_t(positions[size_t(i)])], options.locale));
             writeOrThrow(*file, lineOf(values));
             progress.step(name, ++count, total);
         }

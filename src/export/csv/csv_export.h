@@ -1,7 +1,8 @@
 #pragma once
 
 #include "export/export_progress.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
+#include "report_store/store_schema.h"
 
 #include <QLocale>
 #include <QString>
@@ -22,7 +23,7 @@ class Dialogs;
 namespace csv_export {
 
 // The field whose column holds the source cache file's path and name instead of its number.
-inline const QString kSourceColumn = QStringLiteral("originalThumbsDbId");
+inline constexpr QLatin1StringView kSourceColumn = report_store::fields::content::kOriginalThumbsDbId;
 
 // One row of the CSV card's column list.
 struct ExportField {
@@ -35,7 +36,7 @@ struct ExportField {
 // ModifiedDate, FileExt, ExternalFileRef, InternalFileKey, ImageDimension and hashMD5 that the content
 // file has, in its field order and ticked, then originalThumbsDbId, not ticked. The card numbers the
 // rows from 1 and shows S(captionString) beside each.
-std::vector<ExportField> exportFields(const std::vector<platform::FieldDef>& contentFields);
+std::vector<ExportField> exportFields(const std::vector<report_store::FieldDef>& contentFields);
 
 // A text a spreadsheet would run as a formula gets an apostrophe in front and goes in double quotes.
 // A text with a double quote: every double quote doubled, the whole in double quotes. A text with

@@ -13,9 +13,6 @@
 
 namespace {
 
-const QString kSortBySource = QStringLiteral("originalThumbsDbId ASC");
-const QString kSourceIdField = QStringLiteral("originalThumbsDbId");
-
 // Kind 0.
 constexpr int kInfoBox = 256;
 constexpr int kInfoStep = 15;
@@ -49,8 +46,9 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
     qint64 total = 0;
     bool completed = false;
     try {
-        const bool hasRows = rows.startWalk(kSortBySource);
-        total = hasRows ? rows.clone.recordCount() : 0;
+        const auto walk = rows.walkBy(&report_store::ContentRow::originalThumbsDbId);
+        const bool hasRows = !walk.empty();
+        total = qint64(walk.size());
         writeTop(hasRows);
         progress.start({}, fileName_, total);
         TcontentRec entry;
@@ -58,27 +56,27 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
         int rememberedSource = 0;
         // Counts every row of the walk, written or not, as the error lines and the progress show it.
         int rowNumber = 1;
-        for (; hasRows && !rows.clone.eof(); ++rowNumber) {
-            const QImage picture = rows.readPicture ? rows.readPicture(rows.clone) : QImage();
+        for (const report_store::ContentRow* row : walk) {
+            const QImage picture = rows.readPicture ? rows.readPicture(*row) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
                 const StringTable& texts = services_.strings;
-                const QString name = rows.describeRow ? rows.describeRow(rows.clone)
+                const QString name = rows.describeRow ? rows.describeRow(*row)
                                                       : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
                 errorList << name + QStringLiteral(" - ") + texts.S(Text::NoImage) + QLatin1Char('.');
-                rows.clone.next();
+                ++rowNumber;
                 continue;
             }
-            readThumbRecord(entry, [&rows](const QString& name) { return rows.clone.asText(name); });
-            const int sourceId = rows.clone.asInteger(kSourceIdField);
+            readThumbRecord(entry, *row);
+            const int sourceId = row->originalThumbsDbId;
             const bool sourceChanged = sourceId != rememberedSource;
             if (sourceChanged) {
                 rememberedSource = sourceId;
-                readSourceById(rows.fileInfo, sourceId, source);
+                readSourceById(rows, sourceId, source);
             }
-            const QByteArray stored = rows.readStoredBytes ? rows.readStoredBytes(rows.clone) : QByteArray();
+            const QByteArray stored = rows.readStoredBytes ? rows.readStoredBytes(*row) : QByteArray();
             place(picture, stored, entry, sourceChanged ? &source : nullptr);
-            rows.clone.next();
             progress.step(fileName_, rowNumber, total);
+            ++rowNumber;
         }
         completed = !document_->failed();
     } catch (const std::exception& failure) {

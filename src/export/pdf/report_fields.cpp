@@ -2,33 +2,40 @@
 
 #include "base/text_format.h"
 
-#include <utility>
+namespace {
 
-void readThumbRecord(TcontentRec& entry, const FieldText& field)
+QString shown(const report_store::FieldValue& value)
 {
-    static const std::pair<size_t, const char*> fields[] = {
-        {ContentField::number, "Number"},
-        {ContentField::originalName, "OriginalName"},
-        {ContentField::fileExt, "FileExt"},
-        {ContentField::externalFileRef, "ExternalFileRef"},
-        {ContentField::internalFileKey, "InternalFileKey"},
-        {ContentField::contentComment, "ContentComment"},
-        {ContentField::modifiedDate, "ModifiedDate"},
-        {ContentField::imageDimension, "ImageDimension"},
-    };
-    for (const auto& [slot, name] : fields)
-        entry.texts[slot] = trimBlanksAndControls(field(QString::fromLatin1(name)));
+    return trimBlanksAndControls(report_store::valueText(value));
+}
+
+QString shown(const QDateTime& time)
+{
+    return time.isValid() ? shown(report_store::FieldValue(time)) : QString();
+}
+
+} // namespace
+
+void readThumbRecord(TcontentRec& entry, const report_store::ContentRow& row)
+{
+    entry.texts[ContentField::number] = shown(row.Number);
+    entry.texts[ContentField::originalName] = shown(row.OriginalName);
+    entry.texts[ContentField::fileExt] = shown(row.FileExt);
+    entry.texts[ContentField::externalFileRef] = shown(row.ExternalFileRef);
+    entry.texts[ContentField::internalFileKey] = shown(row.InternalFileKey);
+    entry.texts[ContentField::contentComment] = shown(row.ContentComment);
+    entry.texts[ContentField::modifiedDate] = shown(row.ModifiedDate);
+    entry.texts[ContentField::imageDimension] = shown(row.ImageDimension);
     if (entry.texts[ContentField::originalName] == entry.texts[ContentField::externalFileRef])
         entry.texts[ContentField::originalName].clear();
 }
 
-void readSourceFileRecord(TsourceFileRec& source, const FieldText& field)
+void readSourceFileRecord(TsourceFileRec& source, const report_store::SourceRow& row)
 {
-    static const std::pair<size_t, const char*> fields[] = {
-        {SourceField::fileName, "FileName"},   {SourceField::filePath, "FilePath"},
-        {SourceField::size, "Size"},           {SourceField::version, "Version"},
-        {SourceField::thumbnails, "Thumbnails"}, {SourceField::imageDimension, "ImageDimension"},
-    };
-    for (const auto& [slot, name] : fields)
-        source.texts[slot] = trimBlanksAndControls(field(QString::fromLatin1(name)));
+    source.texts[SourceField::fileName] = shown(row.FileName);
+    source.texts[SourceField::filePath] = shown(row.FilePath);
+    source.texts[SourceField::size] = shown(row.Size);
+    source.texts[SourceField::version] = shown(row.Version);
+    source.texts[SourceField::thumbnails] = shown(row.Thumbnails);
+    source.texts[SourceField::imageDimension] = shown(row.ImageDimension);
 }

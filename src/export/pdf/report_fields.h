@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/records.h"
+#include "report_store/store_schema.h"
 
 #include <QString>
-
-#include <functional>
 
 // The texts of the shared records as a report's rows fill them.
 namespace ContentField {
@@ -28,13 +27,11 @@ constexpr size_t imageDimension = 5; // ImageDimension
 constexpr size_t system = 6;         // the system name; the report rows leave it empty
 } // namespace SourceField
 
-// A row's value of a field, by the field's name, in the dataset's text form.
-using FieldText = std::function<QString(const QString& fieldName)>;
-
-// Fills the eight texts a document shows from a stored thumbnail's row, each trimmed of blanks and
-// control characters; an original name equal to the external file reference is dropped, since it
-// says nothing more. The record's other texts and its numbers are left alone.
-void readThumbRecord(TcontentRec& entry, const FieldText& field);
+// Fills the eight texts a document shows from a stored thumbnail's row, each in the store's text form
+// (see report_store::valueText) and trimmed of blanks and control characters; an original name equal to
+// the external file reference is dropped, since it says nothing more. The record's other texts and
+// its numbers are left alone.
+void readThumbRecord(TcontentRec& entry, const report_store::ContentRow& row);
 
 // Fills the six texts of a source-file row, trimmed; the system name is left alone.
-void readSourceFileRecord(TsourceFileRec& source, const FieldText& field);
+void readSourceFileRecord(TsourceFileRec& source, const report_store::SourceRow& row);

@@ -12,7 +12,7 @@
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "base/batch_runner.h"
@@ -28,21 +28,17 @@
 
 namespace {
 
-const QString kIdField = QStringLiteral("Id");
 constexpr int kOpenCacheSourceId = 1;
 
 // Listed thumbnails as the rows of a report: one content row per item, numbered in the order added,
-// and one fileinfo row for the open cache.
+// and one source row for the open cache.
 class ListedRows {
 public:
     explicit ListedRows(TthumbCache& cache) : cache_(cache)
     {
-        content.createEmpty(report_store::contentFields());
-        fileInfo.createEmpty(report_store::fileInfoFields());
-        fileInfo.append();
-        fileInfo.setValue(kIdField, qint32(kOpenCacheSourceId));
-        report_store::setSourceFields(fileInfo, report_store::sourceCacheFileOf(cache));
-        fileInfo.post();
+        report_store::SourceRow source = report_store::sourceCacheFileOf(cache);
+        source.Id = kOpenCacheSourceId;
+        rows.sources.push_back(storedSourceRow(source));
     }
 
     // A row for list item n; an item the add would refuse keeps its row with empty fields, so that
@@ -52,34 +48,31 @@ public:
         const int id = int(itemOfRow_.size()) + 1;
         itemOfRow_[id] = itemIndex;
         const std::optional<report_store::CacheItem> item = report_store::readCacheItem(cache_, itemIndex);
-        content.append();
-        content.setValue(kIdField, qint32(id));
-        content.setValue(QStringLiteral("originalThumbsDbId"), qint32(kOpenCacheSourceId));
-        if (item)
-            report_store::setContentFields(content, item->fields);
-        content.post();
+        report_store::ContentRow row = item ? storedContentRow(item->fields) : report_store::ContentRow();
+        row.Id = id;
+        row.originalThumbsDbId = kOpenCacheSourceId;
+        rows.content.push_back(std::move(row));
         return id;
     }
 
-    int itemOf(platform::Recordset& row) const
+    int itemOf(const report_store::ContentRow& row) const
     {
-        const auto found = itemOfRow_.find(row.asInteger(kIdField));
+        const auto found = itemOfRow_.find(row.Id);
         return found == itemOfRow_.end() ? -1 : found->second;
     }
 
     // The entry and source records of one row, as a report's row gives them.
     void records(int id, TcontentRec& entry, TsourceFileRec& source)
     {
-        platform::Recordset row;
-        row.cloneFrom(content);
-        if (row.locate(kIdField, QString::number(id), false))
-            readThumbRecord(entry, [&row](const QString& name) { return row.asText(name); });
-        readSourceById(fileInfo, kOpenCacheSourceId, source);
+        for (const report_store::ContentRow& row : rows.content)
+            if (row.Id == id) {
+                readThumbRecord(entry, row);
+                break;
+            }
+        readSourceById(rows, kOpenCacheSourceId, source);
     }
 
-    platform::Recordset content;
-    platform::Recordset clone;
-    platform::Recordset fileInfo;
+    ReportRows rows;
 
 private:
     TthumbCache& cache_;
@@ -198,16 +191,15 @@ void TForm1::act2PDFCheckedExecute()
     // batch. Its progress card lets events through: should the user close or replace the cache
     // meanwhile, the rest of the rows have no picture rather than another cache's.
     const TthumbCache* documented = openCache_.get();
-    ReportRows rows{listed.content, listed.clone, listed.fileInfo,
-                    [this, &listed, documented](platform::Recordset& row) {
-                        QImage picture;
-                        const int item = listed.itemOf(row);
-                        if (item >= 0 && openCache_ && openCache_.get() == documented)
-                            thumbnails_->draw(item, picture, -1);
-                        return picture;
-                    },
-                    {}};
-    rows.describeRow = [this, &listed](platform::Recordset& row) { return itemDescription(listed.itemOf(row)); };
+    ReportRows& rows = listed.rows;
+    rows.readPicture = [this, &listed, documented](const report_store::ContentRow& row) {
+        QImage picture;
+        const int item = listed.itemOf(row);
+        if (item >= 0 && openCache_ && openCache_.get() == documented)
+            thumbnails_->draw(item, picture, -1);
+        return picture;
+    };
+    rows.describeRow = [this, &listed](const report_store::ContentRow& row) { return itemDescription(listed.itemOf(row)); };
     ExportProgress progress;
     progress.show = [this](const QString& text, qint64 current, qint64 total) {
         showProgress(current == total ? mainCardName(MainCard::gallery) : text, current, total);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/gallery/gallery_commands.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "ui/main/system_beep.h"
 #include "ui/main/thumb_view_actions.h"
 #include "ui/main/thumbView_zoom.h"
@@ -37,13 +37,13 @@ enum class ThumbViewMode { main, report };
 // What the window needs of the report window in report mode. Every member may be left empty.
 struct ReportViewHooks {
     // The selected report's content rows; the window walks a copy of them and starts on the current row.
-    platform::Recordset* content = nullptr;
+    report_store::Recordset* content = nullptr;
     // Draws the thumbnail of the row into `target`; the frame count, 0 when nothing was drawn.
-    std::function<int(QImage& target, platform::Recordset& row)> draw;
+    std::function<int(QImage& target, report_store::Recordset& row)> draw;
     // Rebuilds the details tree from the row and its source file.
-    std::function<void(QTreeWidget* tree, platform::Recordset& row)> fillDetails;
+    std::function<void(QTreeWidget* tree, report_store::Recordset& row)> fillDetails;
     // The report window's single extraction of the row: folder dialog, write, messages.
-    std::function<void(platform::Recordset& row)> extract;
+    std::function<void(report_store::Recordset& row)> extract;
     // The one-thumbnail PDF document of the content row with this Id.
     std::function<void(int contentId)> createPdf;
     // The quarter turns counter-clockwise (0..3) the report window shows the thumbnail of this Id
@@ -234,7 +234,7 @@ private:
     QTimer progressTimer_;
     // Report mode: the window's own copy of the content rows (so that nothing else moves its cursor)
     // and the Ids they hold, ascending.
-    platform::Recordset contentClone_;
+    report_store::Recordset contentClone_;
     std::vector<int> ids_;
     int activated_ = 0;
     ZoomLimits limits_;

@@ -7,6 +7,7 @@
 #include "report_store/holds_rows.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_picture.h"
+#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -15,13 +16,13 @@
 
 namespace {
 
-const QString kIdField = QStringLiteral("Id");
+constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
 
 } // namespace
 
 void TthumbView1::startReportWalk()
 {
-    platform::Recordset* content = host_.report.content;
+    report_store::Recordset* content = host_.report.content;
     // A closed or empty report gives nothing to walk: the window draws nothing.
     if (!content || !holdsRows(*content))
         return;
@@ -76,7 +77,7 @@ void TthumbView1::showCurrentRecord()
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
         setCaption(QString::number(currentIndex_) + QStringLiteral(". ") +
-                   contentClone_.asText(QStringLiteral("OriginalName")));
+                   contentClone_.asText(report_store::fields::content::kOriginalName));
         if (host_.report.fillDetails)
             host_.report.fillDetails(ThumbDetailsTreeView_, contentClone_);
         else

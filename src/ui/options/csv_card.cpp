@@ -3,7 +3,7 @@
 #include "base/string_table.h"
 #include "base/text_ids.h"
 #include "export/csv/csv_export.h"
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "ui/options/radio_group.h"
 #include "ui/widgets/named.h"
 
@@ -76,7 +76,7 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
     connect(csxExpCancelBtn, &QPushButton::clicked, this, &CsvExportCard::cancelClicked);
 }
 
-void CsvExportCard::prepare(const StringTable& strings, const std::vector<platform::FieldDef>& contentFields)
+void CsvExportCard::prepare(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields)
 {
     csxExpLabel->setText(strings.S(Text::SelectTheFieldsToExport));
     csvExportBotTopPanel->show();
@@ -89,7 +89,7 @@ void CsvExportCard::prepare(const StringTable& strings, const std::vector<platfo
     csxExpOkBitBtn->setEnabled(!checkedFields().isEmpty());
 }
 
-void CsvExportCard::fillExportFields(const StringTable& strings, const std::vector<platform::FieldDef>& contentFields)
+void CsvExportCard::fillExportFields(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields)
 {
     clearExportFields();
     fieldsListView->setUpdatesEnabled(false);

@@ -11,7 +11,7 @@ class QTreeWidget;
 class RadioGroup;
 class StringTable;
 
-namespace platform {
+namespace report_store {
 struct FieldDef;
 }
 
@@ -24,9 +24,9 @@ public:
 
     // Captions, the encoding choice (with the mark), the column list, and OK enabled only when a row is
     // ticked now: ticking rows afterwards does not change it.
-    void prepare(const StringTable& strings, const std::vector<platform::FieldDef>& contentFields);
+    void prepare(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields);
     // Rebuilds the column list from the content fields.
-    void fillExportFields(const StringTable& strings, const std::vector<platform::FieldDef>& contentFields);
+    void fillExportFields(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields);
     void clearExportFields();
 
     // The ticked fields, in list order.

@@ -116,7 +116,7 @@ void TpopupInfo1::showMasks(const QStringList& masks)
     update();
 }
 
-void TpopupInfo1::showCsvExport(const std::vector<platform::FieldDef>& contentFields)
+void TpopupInfo1::showCsvExport(const std::vector<report_store::FieldDef>& contentFields)
 {
     place(OptionsCard::csvExport);
     setWindowTitle(seams_.strings.S(Text::ExportFileSetup));
@@ -125,7 +125,7 @@ void TpopupInfo1::showCsvExport(const std::vector<platform::FieldDef>& contentFi
     update();
 }
 
-void TpopupInfo1::fillExportFields(const std::vector<platform::FieldDef>& contentFields)
+void TpopupInfo1::fillExportFields(const std::vector<report_store::FieldDef>& contentFields)
 {
     csvExportCard_->fillExportFields(seams_.strings, contentFields);
 }

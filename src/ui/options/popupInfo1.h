@@ -21,8 +21,11 @@ class StringTable;
 struct TfileInfo;
 
 namespace platform {
-struct FieldDef;
 class SystemInfo;
+}
+
+namespace report_store {
+struct FieldDef;
 }
 
 // What the options window needs of the program.
@@ -62,8 +65,8 @@ public:
     void showMasks(const QStringList& masks);
     // The CSV columns on offer among the report store's content fields, and the encoding; OK is enabled
     // when a column is ticked as the card opens.
-    void showCsvExport(const std::vector<platform::FieldDef>& contentFields);
-    void fillExportFields(const std::vector<platform::FieldDef>& contentFields);
+    void showCsvExport(const std::vector<report_store::FieldDef>& contentFields);
+    void fillExportFields(const std::vector<report_store::FieldDef>& contentFields);
     void clearExportFields();
     // The ticked columns in list order, and whether the file gets the byte order mark.
     QStringList csvColumns() const;

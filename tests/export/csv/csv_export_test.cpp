@@ -226,7 +226,7 @@ TEST(CsvExport, NoColumnOrNoRowsWritesAndShowsNothing)
     EXPECT_TRUE(harness.run({}).isEmpty());
     harness.report.open({}, {});
     EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
-    harness.report.content.close();
+    harness.report.rows.content.clear();
     EXPECT_TRUE(harness.run(kDefaultColumns).isEmpty());
     EXPECT_TRUE(harness.files().isEmpty());
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
@@ -259,8 +259,8 @@ TEST(CsvExport, TheColumnListOfTheCard)
     EXPECT_EQ(rows, QStringList({"Id 127 1", "OriginalName 3 1", "ModifiedDate 4 1", "FileExt 94 1", "ExternalFileRef 95 1",
                                  "InternalFileKey 96 1", "ImageDimension 40 1", "hashMD5 172 1", "originalThumbsDbId 252 0"}));
     // A content file without some of the fields offers the rest, and always the source column.
-    const std::vector<platform::FieldDef> older = {{"hashMD5", platform::FieldKind::Text, 32},
-                                                   {"Id", platform::FieldKind::Integer, 0}};
+    const std::vector<report_store::FieldDef> older = {{"hashMD5", report_store::FieldKind::Text, 32},
+                                                   {"Id", report_store::FieldKind::Integer, 0}};
     rows.clear();
     for (const ExportField& field : exportFields(older))
         rows << field.fieldName;

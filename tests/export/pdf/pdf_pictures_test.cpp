@@ -56,7 +56,7 @@ TEST(PdfPictures, StoredJpegsAreTheDocumentsImageStreams)
                     {{1, QStringLiteral("/cases/"), QStringLiteral("thumbcache_256.db"), 4096}});
         for (auto it = stored.begin(); it != stored.end(); ++it)
             report.pictures.insert(it.key(), decoded(it.value()));
-        report.rows.readStoredBytes = [&stored](platform::Recordset& row) { return stored.value(row.asInteger(QStringLiteral("Id"))); };
+        report.rows.readStoredBytes = [&stored](const report_store::ContentRow& row) { return stored.value(row.Id); };
         PdfSetup setup;
         setup.kind = kind;
         QStringList errors;

@@ -191,24 +191,35 @@ TEST(PdfTextBlocks, CommentBlockHeadingThenTheCommentTwentyApart)
 
 TEST(PdfTextBlocks, ReadThumbRecordTrimsAndDropsARepeatedName)
 {
-    const QMap<QString, QString> row = {
-        {"Number", " 12 "},          {"OriginalName", "{ABC}"},         {"ModifiedDate", "02.01.2024"},
-        {"FileExt", ".jpg\t"},       {"ExternalFileRef", "{ABC}"},      {"InternalFileKey", "\nkey"},
-        {"ImageDimension", "96x96"}, {"ContentComment", " Коммент "},
-    };
+    report_store::ContentRow row;
+    row.Number = 12;
+    row.OriginalName = "{ABC}";
+    row.ModifiedDate = QDateTime(QDate(2024, 1, 2), QTime(0, 0));
+    row.FileExt = ".jpg\t";
+    row.ExternalFileRef = "{ABC}";
+    row.InternalFileKey = "\nkey";
+    row.ImageDimension = "96x96";
+    row.ContentComment = " Коммент ";
     TcontentRec entry;
     entry.numbers[0] = 5;
     entry.texts[1] = QStringLiteral("kept");
-    readThumbRecord(entry, [&](const QString& field) { return row.value(field); });
-    EXPECT_EQ(entry.texts, (std::array<QString, 12>{"12", "kept", "96x96", "", "02.01.2024", "", ".jpg", "{ABC}", "key",
+    readThumbRecord(entry, row);
+    const QString date = report_store::valueText(row.ModifiedDate);
+    EXPECT_EQ(entry.texts, (std::array<QString, 12>{"12", "kept", "96x96", "", date, "", ".jpg", "{ABC}", "key",
                                                     "Коммент", "", ""}));
     EXPECT_EQ(entry.numbers[0], 5);
 
     TsourceFileRec source;
     source.texts[SourceField::system] = QStringLiteral("Windows 10");
-    readSourceFileRecord(source, [&](const QString& field) { return field == "FilePath" ? QStringLiteral(" /x/ ") : field; });
-    EXPECT_EQ(source.texts, (std::array<QString, 7>{"/x/", "FileName", "Size", "Version", "Thumbnails", "ImageDimension",
-                                                    "Windows 10"}));
+    report_store::SourceRow file;
+    file.FilePath = " /x/ ";
+    file.FileName = "FileName";
+    file.Size = 3;
+    file.Version = 4;
+    file.Thumbnails = 5;
+    file.ImageDimension = "ImageDimension";
+    readSourceFileRecord(source, file);
+    EXPECT_EQ(source.texts, (std::array<QString, 7>{"/x/", "FileName", "3", "4", "5", "ImageDimension", "Windows 10"}));
 }
 
 } // namespace

@@ -347,10 +347,10 @@ TEST(ReportPdf, AFailureInTheWalkLeavesNoFile)
         harness.dialogs.answers = {platform::Button::Ok, platform::Button::Yes};
         ReportFixture report;
         report.openTwoSources();
-        report.rows.readPicture = [&report](platform::Recordset& row) {
-            if (row.asInteger("Id") == 7)
+        report.rows.readPicture = [&report](const report_store::ContentRow& row) {
+            if (row.Id == 7)
                 throw std::runtime_error("the container went away");
-            return report.pictures.value(row.asInteger("Id"));
+            return report.pictures.value(row.Id);
         };
         bool mainCardShown = false;
         ExportProgress progress;

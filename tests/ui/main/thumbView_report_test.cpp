@@ -21,9 +21,9 @@
 
 namespace {
 
-using platform::FieldDef;
-using platform::FieldKind;
-using platform::FieldValue;
+using report_store::FieldDef;
+using report_store::FieldKind;
+using report_store::FieldValue;
 
 // A report's content rows with the given Ids, in the order given (the grid's order), named "t<Id>.jpg";
 // the fake report window draws a picture of 50 + Id by 40 pixels unless the Id is in `blank`.
@@ -46,7 +46,7 @@ struct ReportViewFixture : ::testing::Test {
         ThumbViewHost h{noList, strings, log, [] { return static_cast<TthumbCache*>(nullptr); }, {}, {}, [] { return 5; },
                         {},     [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}, {}, {}};
         h.report.content = &content;
-        h.report.draw = [this](QImage& target, platform::Recordset& row) {
+        h.report.draw = [this](QImage& target, report_store::Recordset& row) {
             const int id = row.asInteger(QStringLiteral("Id"));
             drawn.push_back(id);
             if (blank.count(id))
@@ -55,11 +55,11 @@ struct ReportViewFixture : ::testing::Test {
             target.fill(Qt::darkCyan);
             return 1;
         };
-        h.report.fillDetails = [this](QTreeWidget* tree, platform::Recordset& row) {
+        h.report.fillDetails = [this](QTreeWidget* tree, report_store::Recordset& row) {
             tree->clear();
             tree->addTopLevelItem(new QTreeWidgetItem(QStringList{row.asText(QStringLiteral("OriginalName"))}));
         };
-        h.report.extract = [this](platform::Recordset& row) { extracted.push_back(row.asInteger(QStringLiteral("Id"))); };
+        h.report.extract = [this](report_store::Recordset& row) { extracted.push_back(row.asInteger(QStringLiteral("Id"))); };
         h.report.createPdf = [this](int id) { documented.push_back(id); };
         return h;
     }
@@ -68,7 +68,7 @@ struct ReportViewFixture : ::testing::Test {
     MemoryLogSink log;
     ThumbList list;
     ListThumbnailSource noList{list, [](int, QImage&, int) {}}; // report mode walks the rows alone
-    platform::Recordset content;
+    report_store::Recordset content;
     std::set<int> blank;
     std::vector<int> drawn;
     std::vector<int> extracted;

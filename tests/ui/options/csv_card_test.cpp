@@ -2,7 +2,7 @@
 // what the card hands back after OK or Cancel.
 #include "ui/options/csv_card.h"
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 #include "report_store/store_files.h"
 #include "ui/options/options_window_fixture.h"
 #include "ui/options/radio_group.h"
@@ -105,7 +105,7 @@ TEST(CsvCard, TheOkButtonIsDecidedAsTheCardOpensAndCancelClosesIt)
     CsvExportCard& card = w.csvExportCard();
 
     // A content set with none of the eight fields: the source column alone, numbered 1, and no OK.
-    w.showCsvExport({{QStringLiteral("ThumbLen"), platform::FieldKind::Double}, {QStringLiteral("active"), platform::FieldKind::Integer}});
+    w.showCsvExport({{QStringLiteral("ThumbLen"), report_store::FieldKind::Double}, {QStringLiteral("active"), report_store::FieldKind::Integer}});
     const std::vector<Row> rows = rowsShown(*card.fieldsListView);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].number, QStringLiteral("1"));

@@ -1,8 +1,8 @@
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace report_store {
 
 namespace {
 
@@ -568,4 +568,4 @@ void Recordset::forgetDeletedRowIds()
         table_->deletedRowIds.clear();
 }
 
-} // namespace platform
+} // namespace report_store

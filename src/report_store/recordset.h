@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace report_store {
 
 // The kinds of field a report-store recordset knows. Text sizes count characters.
 enum class FieldKind { Integer, Double, DateTime, WideText, Text };
@@ -186,4 +186,4 @@ private:
     Recordset::Handler afterScroll_;
 };
 
-} // namespace platform
+} // namespace report_store

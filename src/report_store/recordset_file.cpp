@@ -1,4 +1,4 @@
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 
 #include "platform/sqlite_file.h"
 
@@ -13,7 +13,12 @@
 #include <functional>
 #include <unistd.h>
 
-namespace platform {
+namespace report_store {
+
+using platform::SqliteFile;
+using platform::SqliteFileError;
+using platform::SqliteStatement;
+using platform::SqliteTransaction;
 
 namespace {
 
@@ -404,4 +409,81 @@ void loadRecordset(Recordset& set, const QString& path)
     set.openWith(std::move(fields), std::move(rows), std::move(rowIds));
 }
 
-} // namespace platform
+
+void readColumns(const QString& path, const std::vector<FieldDef>& columns,
+                 const std::function<void(const std::vector<FieldValue>& row)>& visit)
+{
+    asRecordsetWork([&] {
+        const auto file = openForReading(path);
+        const std::vector<FieldDef> stored = fieldsOf(*file);
+        QStringList names;
+        for (const FieldDef& column : columns) {
+            const auto found = std::find_if(stored.begin(), stored.end(),
+                                            [&column](const FieldDef& field) { return field.name == column.name; });
+            if (found == stored.end() || found->kind != column.kind)
+                fail(path, QStringLiteral("the file holds no field %1 of the kind this store reads").arg(column.name));
+            names << quoted(column.name);
+        }
+        const auto select =
+            file->prepare(QStringLiteral("SELECT %1 FROM recordset ORDER BY rowid").arg(names.join(QLatin1Char(','))));
+        std::vector<FieldValue> row(columns.size());
+        while (select->step()) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[i] = columnValue(select->get(), static_cast<int>(i), columns[i], path);
+            visit(row);
+        }
+    });
+}
+
+namespace {
+
+const FieldDef& storedField(const std::vector<FieldDef>& fields, const QString& name, const QString& path)
+{
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [&name](const FieldDef& field) { return field.name == name; });
+    if (found == fields.end())
+        fail(path, QStringLiteral("the file holds no field %1").arg(name));
+    return *found;
+}
+
+} // namespace
+
+int updateWhere(const QString& path, const QString& keyField, qint32 key,
+                const std::vector<std::pair<QString, FieldValue>>& values)
+{
+    return asRecordsetWork([&] {
+        const auto file = SqliteFile::open(path, SqliteFile::Mode::openExisting);
+        SqliteTransaction transaction(*file);
+        const std::vector<FieldDef> fields = fieldsOf(*file);
+        storedField(fields, keyField, path);
+        int changed = 0;
+        for (const auto& [name, value] : values) {
+            const FieldDef& field = storedField(fields, name, path);
+            const auto update = file->prepare(
+                QStringLiteral("UPDATE recordset SET %1 = ? WHERE %2 = ?").arg(quoted(name), quoted(keyField)));
+            bindFieldValue(*update, 1, valueForField(field, value));
+            update->bindInt(2, key);
+            update->step();
+            changed = std::max(changed, sqlite3_changes(file->handle()));
+        }
+        transaction.commit();
+        return changed;
+    });
+}
+
+int deleteWhere(const QString& path, const QString& keyField, qint32 key)
+{
+    return asRecordsetWork([&] {
+        const auto file = SqliteFile::open(path, SqliteFile::Mode::openExisting);
+        SqliteTransaction transaction(*file);
+        storedField(fieldsOf(*file), keyField, path);
+        const auto remove = file->prepare(QStringLiteral("DELETE FROM recordset WHERE %1 = ?").arg(quoted(keyField)));
+        remove->bindInt(1, key);
+        remove->step();
+        const int changed = sqlite3_changes(file->handle());
+        transaction.commit();
+        return changed;
+    });
+}
+
+} // namespace report_store

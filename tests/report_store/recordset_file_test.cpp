@@ -1,4 +1,4 @@
-#include "platform/recordset_file.h"
+#include "report_store/recordset_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace platform;
+using namespace report_store;
 
 namespace {
 

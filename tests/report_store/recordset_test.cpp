@@ -1,10 +1,10 @@
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-using namespace platform;
+using namespace report_store;
 
 namespace {
 

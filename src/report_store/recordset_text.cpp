@@ -1,8 +1,8 @@
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <charconv>
 
-namespace platform {
+namespace report_store {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<QDateTime> parseDateTimeText(const QString& text, const QLocale& l
     return std::nullopt;
 }
 
-} // namespace platform
+} // namespace report_store

@@ -1,16 +1,20 @@
 #pragma once
 
-#include "platform/recordset.h"
+#include "report_store/recordset.h"
 
 #include <QString>
 
 namespace platform {
+class SqliteStatement;
+}
+
+namespace report_store {
 
 // A recordset kept in one SQLite file: one table `recordset` whose columns are the fields in order,
 // declared INTEGER, DOUBLE, DATETEXT, WTEXT(n) or TEXT(n) so that kinds and sizes travel with the file
 // (the declared types of the texts and dates give them TEXT affinity, so "0123" stays a text), rows in
 // rowid order, date-times as local "yyyy-MM-dd HH:mm:ss.zzz", null for a field never assigned.
-// Every write changes the file in place inside one SQLite transaction (see SqliteFile): an interrupted
+// Every write changes the file in place inside one SQLite transaction (see platform::SqliteFile): an interrupted
 // write leaves the rows as they were before it.
 
 // Posts a pending edit, then writes what changed since the set was loaded or last saved: rows appended,
@@ -50,6 +54,19 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// Reads the fields `columns` (by name, in that order, each of the kind given) of every row in rowid
+// order, without loading the file into a recordset. Throws RecordsetError, also for a file that lacks
+// one of them or holds it with another kind.
+void readColumns(const QString& path, const std::vector<FieldDef>& columns,
+                 const std::function<void(const std::vector<FieldValue>& row)>& visit);
+
+// Sets these fields (values cut to the fields' sizes) in every row whose integer field `keyField` is
+// `key`, in one transaction; the number of rows changed. Throws RecordsetError.
+int updateWhere(const QString& path, const QString& keyField, qint32 key,
+                const std::vector<std::pair<QString, FieldValue>>& values);
+// Deletes every row whose integer field `keyField` is `key`; the number of rows deleted.
+int deleteWhere(const QString& path, const QString& keyField, qint32 key);
+
 // True for a regular file that is an SQLite database with no table at all: what a creation that was
 // interrupted before its first commit leaves, and so free to be made again.
 bool isEmptyDatabase(const QString& path);
@@ -59,7 +76,6 @@ QString declaredType(const FieldDef& field);
 std::optional<FieldDef> fieldFromDeclaration(const QString& name, const QString& declaredType);
 
 // The SQL that binds one value of the field's kind, as the file stores it.
-class SqliteStatement;
-void bindFieldValue(SqliteStatement& statement, int column, const FieldValue& value);
+void bindFieldValue(platform::SqliteStatement& statement, int column, const FieldValue& value);
 
-} // namespace platform
+} // namespace report_store

@@ -1,0 +1,131 @@
+#include "store_harness.h"
+
+#include "platform/md5.h"
+#include "report_store/report_store.h"
+#include "support/temp_files.h"
+
+#include <gtest/gtest.h>
+
+using namespace report_store;
+
+namespace {
+
+ContentRow entry(const char* name, int number)
+{
+    ContentRow fields;
+    fields.OriginalName = QString::fromLatin1(name);
+    fields.Number = number;
+    return fields;
+}
+
+// Adds each picture to its report in one batch; the Ids given, in order.
+std::vector<int> addAll(ReportStore& store, const std::vector<std::tuple<int, QByteArray, ContentRow>>& pictures)
+{
+    const auto batch = store.beginAdd(someCache());
+    std::vector<int> ids;
+    for (const auto& [reportId, bytes, fields] : pictures) {
+        const AddResult result = batch->add(reportId, bytes, fields);
+        EXPECT_EQ(result.outcome, AddOutcome::Added) << qPrintable(result.error);
+        ids.push_back(result.contentId);
+    }
+    EXPECT_TRUE(batch->commit().isEmpty());
+    return ids;
+}
+
+QStringList idsOf(const std::vector<ContentRow>& rows)
+{
+    QStringList ids;
+    for (const ContentRow& row : rows)
+        ids << QString::number(row.Id);
+    return ids;
+}
+
+TEST(ReportStore, AReportsRowsAreReadByIdAsTheWriterStoredThem)
+{
+    StoreHarness harness;
+    harness.session->openReportDatabases(); // report 1
+    ReportStore store(harness.storeFolder);
+    addAll(store, {{1, "first", entry("a.jpg", 1)}, {1, "second", entry("b.jpg", 2)}});
+
+    const auto rows = store.rows(1);
+    ASSERT_TRUE(rows) << qPrintable(rows.errorText());
+    EXPECT_EQ(idsOf(*rows), QStringList({"1", "2"}));
+    EXPECT_EQ((*rows)[1].OriginalName, "b.jpg");
+    EXPECT_EQ((*rows)[1].Number, 2);
+    EXPECT_EQ((*rows)[1].hashMD5, platform::md5Hex("second"));
+    EXPECT_EQ((*rows)[1].fileOffsetLow, 5);
+    EXPECT_EQ((*rows)[1].ThumbLen, 6);
+    EXPECT_TRUE((*rows)[1].ContentComment.isNull());
+
+    const auto sources = store.sources();
+    ASSERT_TRUE(sources);
+    ASSERT_EQ(sources->size(), 1u);
+    EXPECT_EQ(sources->front().FileName, "thumbcache_256.db");
+    const auto reports = store.reports();
+    ASSERT_TRUE(reports);
+    ASSERT_EQ(reports->size(), 1u);
+    EXPECT_EQ(reports->front().ReportName, "Default Custom Thumbnail Database");
+
+    const auto missing = store.rows(7);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.errorText().contains("content7.zub")) << qPrintable(missing.errorText());
+}
+
+TEST(ReportStore, EditsAndDeletionsAreOnTheDiskWhenTheCallReturns)
+{
+    StoreHarness harness;
+    harness.session->openReportDatabases();
+    ReportStore store(harness.storeFolder);
+    addAll(store, {{1, "first", entry("a.jpg", 1)}, {1, "second", entry("b.jpg", 2)}});
+
+    EXPECT_TRUE(store.setRowComment(1, 2, "seen on the desktop"));
+    EXPECT_TRUE(rowsOf(harness.path("content1.zub"))[1].contains("|seen on the desktop|"));
+    EXPECT_TRUE(store.setReportTexts(1, "Case 7", "Laptop"));
+    EXPECT_EQ(store.reports()->front().ReportComment, "Laptop");
+    EXPECT_TRUE(store.deleteRow(1, 1));
+    EXPECT_EQ(idsOf(*store.rows(1)), QStringList({"2"}));
+
+    struct Refused {
+        const char* what;
+        StoreStatus status;
+    };
+    const Refused refused[] = {
+        {"a comment on a row that is not there", store.setRowComment(1, 1, "x")},
+        {"a row deleted twice", store.deleteRow(1, 1)},
+        {"a report that is not there", store.setReportTexts(4, "x", "y")},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(r.status) << r.what;
+
+    EXPECT_TRUE(store.deleteReport(1));
+    EXPECT_TRUE(store.reports()->empty());
+    EXPECT_FALSE(harness.files().contains("content1.zub"));
+    EXPECT_FALSE(harness.files().contains("thumbs1.zub"));
+    EXPECT_FALSE(store.deleteReport(1));
+}
+
+TEST(ReportStore, AnMd5SearchListsEveryRowHoldingTheBytesInEveryReport)
+{
+    StoreHarness harness;
+    harness.session->openReportDatabases();
+    harness.session->ActionAddReportExecute(false); // report 2
+    harness.session->ActionAddReportExecute(false); // report 3
+    ReportStore store(harness.storeFolder);
+    addAll(store, {{3, "wanted", entry("w3.jpg", 1)},
+                   {1, "other", entry("o.jpg", 2)},
+                   {1, "wanted", entry("w1.jpg", 3)},
+                   {1, "wanted", entry("again.jpg", 4)}});
+    ASSERT_TRUE(fixtures::writeFile(harness.path("content2.zub"), "no database"));
+
+    QStringList skipped;
+    const auto found = store.findByMd5(QStringLiteral("  ") + platform::md5Hex("wanted").toUpper(), &skipped);
+    ASSERT_TRUE(found);
+    QStringList hits;
+    for (const SearchRow& row : *found)
+        hits << QStringLiteral("%1/%2 %3").arg(row.reportId).arg(row.contentId).arg(row.OriginalName);
+    EXPECT_EQ(hits, QStringList({"1/2 w1.jpg", "1/3 again.jpg", "3/1 w3.jpg"}));
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].contains("content2.zub"));
+}
+
+} // namespace
