@@ -8,11 +8,11 @@
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "report_store/store_result.h"
 #include "report_store/store_session.h"
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 namespace csv_export {
 
@@ -56,7 +56,7 @@ std::vector<int> columnPositions(const QStringList& columns)
 void writeOrThrow(platform::NewFile& file, const QByteArray& bytes)
 {
     if (!file.write(bytes))
-        throw std::runtime_error("cannot write " + file.path().toStdString());
+        throw report_store::RecordsetError(QStringLiteral("cannot write %1").arg(file.path()));
 }
 
 } // namespace
@@ -136,12 +136,12 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
         name = numbered_file::numberedName(folder, kBaseName, numbered_file::kLastNumber, kExtension);
     progress.start(services.strings.S(Text::SaveToCSV), name, total);
 
-    bool written = false;
-    try {
+    // The failures of the file and of the rows' fields reach the user as the store's one error.
+    const report_store::StoreStatus outcome = report_store::storeCall([&] {
         QString why;
         std::unique_ptr<platform::NewFile> file = numbered_file::createNumberedFile(folder, kBaseName, kExtension, &why);
         if (!file)
-            throw std::runtime_error(why.toStdString());
+            throw report_store::RecordsetError(why);
         name = file->path();
         QByteArray header = lineOf(options.columns);
         if (options.byteOrderMark)
@@ -160,15 +160,15 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             progress.step(name, ++count, total);
         }
         if (!file->commit(&why))
-            throw std::runtime_error(why.toStdString());
-        written = true;
-    } catch (const std::exception& failure) {
-        logError(services.log, QString::fromLocal8Bit(failure.what()), report_store::kReportLogCode, name);
-    }
+            throw report_store::RecordsetError(why);
+        return report_store::StoreDone{};
+    });
+    if (!outcome)
+        logError(services.log, outcome.errorText(), report_store::kReportLogCode, name);
     progress.finish(name, total);
 
     const StringTable& texts = services.strings;
-    if (!written) {
+    if (!outcome) {
         services.dialogs.message(platform::MessageKind::Error, texts.S(Text::Pellucid), texts.S(Text::UnableToCreate) + QStringLiteral(": ") + name,
                                  {platform::Button::Ok});
         return {};
