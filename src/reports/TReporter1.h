@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_progress.h"
+#include "reports/report_actions.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_commands.h"
 
@@ -200,10 +201,7 @@ public:
     QWidget* ActivityIndicator1 = nullptr;
     std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
 
-    QAction* action(const QString& name) const;
-    const std::vector<QAction*>& actions() const { return actions_; }
-    QList<QAction*> recordMenuActions() const;  // the content grid's menu, in order
-    QList<QAction*> galleryMenuActions() const; // the gallery picture's menu, in order
+    const ReportActions& actions() const { return *actions_; }
     // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
     QMenu* RepsmallImagePopupMenu = nullptr;
     void RepsmallImagePopupMenuPopup(int cell);
@@ -260,7 +258,7 @@ private:
     // the row's plain FileName and FileExt name a file that exists; disables them otherwise.
     void updateOriginalView(report_store::Recordset& content, const QString& sourceFolder);
     void openStoredThumbnail(bool chooseProgram);
-    void updateReportField(const QString& field, const QString& text, const QString& updateAction);
+    void updateReportField(const QString& field, const QString& text, QAction* updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(report_store::Recordset& reports);
     void showContentRow(report_store::Recordset& content);
@@ -279,7 +277,7 @@ private:
 
     ReporterSeams seams_;
     std::unique_ptr<report_store::StoreSession> store_;
-    std::vector<QAction*> actions_;
+    std::unique_ptr<ReportActions> actions_;
     std::unique_ptr<RecordsetModel> reportsModel_;
     std::unique_ptr<RecordsetModel> contentModel_;
     std::unique_ptr<RecordsetModel> searchModel_;

@@ -101,7 +101,7 @@ QWidget* TReporter1::buildTopPanel()
     row->setContentsMargins(2, 2, 2, 2);
     auto* bar = named(new QToolBar(topPanel), "mainToolBar");
     bar->setIconSize(QSize(32, 32));
-    bar->addAction(action(QStringLiteral("exitAct")));
+    bar->addAction(actions_->exitAct);
     row->addWidget(bar);
     // Beside the tool bar rather than in it: the tool bar would show it again whenever it lays out.
     showSearchBigButton = named(new QToolButton(topPanel), "showSearchBigButton");
@@ -171,8 +171,8 @@ QWidget* TReporter1::buildReportColumn()
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->addWidget(toolBar(top, "reportsToolBar",
-                              {action(QStringLiteral("ActionAddReport")), action(QStringLiteral("ActionDeleteReport")),
-                               action(QStringLiteral("ActionUpdateReport"))}));
+                              {actions_->ActionAddReport, actions_->ActionDeleteReport,
+                               actions_->ActionUpdateReport}));
     captionLabels["ReportDbsLabel"] = named(new QLabel(top), "ReportDbsLabel");
     topRow->addWidget(captionLabels["ReportDbsLabel"], 1);
     showSearchToolButton = named(new QToolButton(top), "showSearchToolButton");
@@ -188,7 +188,7 @@ QWidget* TReporter1::buildReportColumn()
     auto* nameRow = new QHBoxLayout;
     captionLabels["ReportTitleLabel"] = named(new QLabel(info), "ReportTitleLabel");
     nameRow->addWidget(captionLabels["ReportTitleLabel"], 1);
-    nameRow->addWidget(toolBar(info, "updReportNameToolBar", {action(QStringLiteral("ActionUpdateReportName"))}));
+    nameRow->addWidget(toolBar(info, "updReportNameToolBar", {actions_->ActionUpdateReportName}));
     infoLayout->addLayout(nameRow);
     ReportTitleEdit = named(new QLineEdit(info), "ReportTitleEdit");
     infoLayout->addWidget(ReportTitleEdit);
@@ -197,7 +197,7 @@ QWidget* TReporter1::buildReportColumn()
     auto* commentRow = new QHBoxLayout;
     captionLabels["ReportCommentLabel"] = named(new QLabel(info), "ReportCommentLabel");
     commentRow->addWidget(captionLabels["ReportCommentLabel"], 1);
-    commentRow->addWidget(toolBar(info, "updReportCommentToolBar", {action(QStringLiteral("ActionUpdateReportComment"))}));
+    commentRow->addWidget(toolBar(info, "updReportCommentToolBar", {actions_->ActionUpdateReportComment}));
     infoLayout->addLayout(commentRow);
     ReportCommentMemo = named(new QPlainTextEdit(info), "ReportCommentMemo");
     infoLayout->addWidget(ReportCommentMemo, 1);
@@ -220,9 +220,9 @@ QWidget* TReporter1::buildContentColumn()
     captionLabels["RepContentHeaderPanel"]->setFont(bold);
     headerRow->addWidget(captionLabels["RepContentHeaderPanel"], 1);
     headerRow->addWidget(toolBar(header, "contentToolBar",
-                                 {action(QStringLiteral("ActionDeleteComment")), action(QStringLiteral("ActionUpdateComment")),
-                                  action(QStringLiteral("ActionCreatePDFfromReport")),
-                                  action(QStringLiteral("ActionCSVExportfromReport"))}));
+                                 {actions_->ActionDeleteComment, actions_->ActionUpdateComment,
+                                  actions_->ActionCreatePDFfromReport,
+                                  actions_->ActionCSVExportfromReport}));
     layout->addWidget(header);
     ReportContentDBGrid = grid(panel, "ReportContentDBGrid", contentModel_.get(), QColor(192, 220, 192));
     layout->addWidget(ReportContentDBGrid, 75);
@@ -234,7 +234,7 @@ QWidget* TReporter1::buildContentColumn()
     captionLabels["CommentHeaderPanel"]->setFont(bold);
     captionLabels["CommentHeaderPanel"]->setAlignment(Qt::AlignCenter);
     commentRow->addWidget(captionLabels["CommentHeaderPanel"], 1);
-    commentRow->addWidget(toolBar(commentHeader, "updContentCommentToolBar", {action(QStringLiteral("ActionUpdateComment"))}));
+    commentRow->addWidget(toolBar(commentHeader, "updContentCommentToolBar", {actions_->ActionUpdateComment}));
     layout->addWidget(commentHeader);
     ContentCommentMemo = named(new QPlainTextEdit(panel), "ContentCommentMemo");
     layout->addWidget(ContentCommentMemo, 25);

@@ -19,11 +19,11 @@
 
 void TReporter1::connectExportCommands()
 {
-    connect(action(QStringLiteral("ActionCreatePDFfromReport")), &QAction::triggered, this,
+    connect(actions_->ActionCreatePDFfromReport, &QAction::triggered, this,
             [this] { ActionCreatePDFfromReportExecute(); });
-    connect(action(QStringLiteral("RepContActionCreatePDF")), &QAction::triggered, this,
+    connect(actions_->RepContActionCreatePDF, &QAction::triggered, this,
             [this] { RepContActionCreatePDFExecute(); });
-    connect(action(QStringLiteral("ActionCSVExportfromReport")), &QAction::triggered, this,
+    connect(actions_->ActionCSVExportfromReport, &QAction::triggered, this,
             [this] { ActionCSVExportfromReportExecute(); });
 }
 
@@ -55,7 +55,7 @@ void TReporter1::ActionCreatePDFfromReportExecute()
     if (!beginPdfOfSelectedReport(true))
         return;
     // The card's caption names the work under way, not the export that ran before it.
-    progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
+    progressTitleLabel->setText(actions_->ActionCreatePDFfromReport->text());
     ReportRows rows = reportRowsOf(store());
     main.makeRowsPdf(rows, exportProgress());
     if (seams_.options && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {

@@ -33,8 +33,8 @@ void TReporter1::setSearchFlag(int flag)
 void TReporter1::ActionShowSearchExecute()
 {
     mainPanel1->show();
-    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
-    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
+    showSearchToolButton->setDefaultAction(actions_->ActionHideSearch);
+    showSearchBigButton->setDefaultAction(actions_->ActionHideSearch);
     report_store::Recordset& hits = dm().searchThumbsADS;
     if (hits.isOpen() && hits.afterScroll)
         hits.afterScroll(hits);
@@ -44,8 +44,8 @@ void TReporter1::ActionShowSearchExecute()
 void TReporter1::ActionHideSearchExecute()
 {
     mainPanel1->hide();
-    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
-    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
+    showSearchToolButton->setDefaultAction(actions_->ActionShowSearch);
+    showSearchBigButton->setDefaultAction(actions_->ActionShowSearch);
 }
 
 void TReporter1::serchedThDBGridDblClick()

@@ -51,7 +51,7 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         dialogs().answers = {Button::Ok, kind == 0 ? Button::Yes : Button::No};
         h.main.shell.calls.clear();
         script->then(pdfCard(kind));
-        r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+        r().actions().RepContActionCreatePDF->trigger();
 
         ASSERT_EQ(filesIn(folder), QStringList{QStringLiteral("report00001.pdf")});
         const QString path = folder + QStringLiteral("report00001.pdf");
@@ -115,7 +115,7 @@ TEST_F(ReportExports, AFailedDocumentLeavesNoFileOpensNothingAndSaysSo)
     dialogs().paths = {folder};
     dialogs().answers = {Button::Ok, Button::Yes};
     script->then(pdfCard(1));
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
 
     ASSERT_EQ(dialogs().calls.size(), 2u) << "the folder dialog and one message";
     EXPECT_EQ(dialogs().calls[1].messageKind, platform::MessageKind::Error);
@@ -133,13 +133,13 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     h.main.seedSettings({{"LastPdfDir", "/earlier/"}});
 
     // Cancel in the folder dialog: the card is never shown.
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     EXPECT_EQ(script->runs(), 0);
 
     // Cancel on the card: the folder is offered next time but not stored.
     dialogs().paths = {out};
     script->then(cancel());
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     EXPECT_EQ(script->runs(), 1);
     EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
@@ -150,7 +150,7 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     dialogs().paths = {out};
     script->then(pdfCard(0));
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     ASSERT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("No Image!")});
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Warning);
     EXPECT_TRUE(filesIn(out).isEmpty());
@@ -179,7 +179,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
         EXPECT_TRUE(tree.isVisible());
         w.reject();
     });
-    r().action(QStringLiteral("ActionCreatePDFfromReport"))->trigger();
+    r().actions().ActionCreatePDFfromReport->trigger();
 
     const QString path = out + QStringLiteral("report00001.pdf");
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("report00001.pdf")});
@@ -200,7 +200,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     dialogs().paths = {out};
     dialogs().answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
-    r().action(QStringLiteral("ActionCreatePDFfromReport"))->trigger();
+    r().actions().ActionCreatePDFfromReport->trigger();
     EXPECT_EQ(filesIn(out).size(), 2);
     EXPECT_TRUE(h.main.window->errorList().isEmpty());
     EXPECT_EQ(dialogs().messageTexts().size(), 2);

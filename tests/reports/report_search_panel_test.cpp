@@ -43,8 +43,8 @@ TEST(ReportSearchPanel, IsOfferedOnlyWithResultsAndItsButtonsOfferTheOtherState)
     EXPECT_FALSE(r.showSearchBigButton->isVisible());
     h.addJpegs(3);
     openHits(r, {{1, 2}, {1, 3}});
-    QAction* show = r.action(QStringLiteral("ActionShowSearch"));
-    QAction* hide = r.action(QStringLiteral("ActionHideSearch"));
+    QAction* show = r.actions().ActionShowSearch;
+    QAction* hide = r.actions().ActionHideSearch;
     EXPECT_TRUE(r.showSearchBigButton->isVisible());
     EXPECT_EQ(r.showSearchBigButton->defaultAction(), show);
     EXPECT_EQ(show->toolTip(), QStringLiteral("Show Search Results: 2"));
