@@ -96,9 +96,6 @@ void TReporter1::FormCreate()
 {
     buildActions();
     setupWidgets();
-    progressTitleLabel->clear();
-    waitLabel->clear();
-    pcPanel->clear();
     showSearchToolButton->setProperty("Tag", 0);
     showSearchBigButton->setProperty("Tag", 0);
     tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();

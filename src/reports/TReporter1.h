@@ -31,6 +31,7 @@ class QMenu;
 class CellPicture;
 class QWidget;
 class RecordsetModel;
+class ProgressCard;
 class ReportGallery;
 class TForm1;
 class TpopupInfo1;
@@ -104,10 +105,8 @@ public:
     static void addTreeValueNode(const QString& value, QTreeWidget* tree, const QString& caption,
                                  QTreeWidgetItem* parent);
 
-    // The progress card of the long report work: 0 starts it, equal values finish it, values between
-    // raise the percentage (never lower it).
-    void showProgress(const QString& text, qint64 current, qint64 total);
-    void showProgressControls(bool show);
+    // The progress card of the long report work (the exports).
+    ProgressCard& progressCard() const { return *progressCard_; }
     // The search panel and the double clicks that choose a row again.
     void ActionShowSearchExecute();
     void ActionHideSearchExecute();
@@ -194,11 +193,6 @@ public:
     QToolButton* showSearchToolButton = nullptr;
     QToolButton* showSearchBigButton = nullptr;
     QWidget* dbGalleryGridPanel = nullptr;
-    QLabel* progressTitleLabel = nullptr;
-    QLabel* pcPanel = nullptr;
-    QLabel* waitLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QWidget* ActivityIndicator1 = nullptr;
     std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
 
     const ReportActions& actions() const { return *actions_; }
@@ -284,7 +278,7 @@ private:
     std::unique_ptr<ReportGallery> gallery_;
     int popupCell_ = -1;
     bool fillingEditors_ = false;
-    bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
+    ProgressCard* progressCard_ = nullptr; // owned by CardPanel1
     QString mainCardBeforeImport_; // the main window's card while the import shows its progress
 };
 

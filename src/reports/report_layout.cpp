@@ -7,7 +7,7 @@
 #include "base/string_table.h"
 #include "base/text_ids.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/progress_card.h"
 #include "ui/widgets/brand_picture.h"
 #include "ui/widgets/named.h"
 
@@ -279,25 +279,8 @@ QWidget* TReporter1::buildSearchArea()
 
 QWidget* TReporter1::buildProgressCard()
 {
-    auto* card = named(new QWidget(CardPanel1), "progressCard");
-    auto* layout = column(card, 8);
-    progressTitleLabel = named(new QLabel(card), "progressTitleLabel");
-    progressTitleLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(progressTitleLabel);
-    pcPanel = named(new QLabel(card), "pcPanel");
-    pcPanel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(pcPanel);
-    ProgressBar1 = named(new QProgressBar(card), "ProgressBar1");
-    layout->addWidget(ProgressBar1);
-    auto* waitPanel = named(new QWidget(card), "waitPanel");
-    auto* waitColumn = column(waitPanel);
-    waitColumn->addSpacing(60);
-    ActivityIndicator1 = named(new ActivityIndicator(waitPanel), "ActivityIndicator1");
-    waitColumn->addWidget(ActivityIndicator1, 0, Qt::AlignHCenter);
-    waitColumn->addSpacing(20);
-    waitLabel = named(new QLabel(waitPanel), "waitLabel");
-    waitLabel->setAlignment(Qt::AlignCenter);
-    waitColumn->addWidget(waitLabel, 1);
-    layout->addWidget(waitPanel, 1);
-    return card;
+    progressCard_ = named(new ProgressCard(ProgressCardShape::column, CardPanel1), "progressCard");
+    // The activity indicator is a sight of Windows Vista and later.
+    progressCard_->setShowIndicator(seams_.main.settings().osMajor() >= 6);
+    return progressCard_;
 }

@@ -80,39 +80,3 @@ void TReporter1::searchHitChosen(report_store::Recordset& hits)
     dm().searchThumbsADSAfterScroll(hits);
     followCurrentRow(serchedThDBGrid, searchModel());
 }
-
-void TReporter1::showProgressControls(bool show)
-{
-    ActivityIndicator1->setVisible(show && seams_.main.settings().osMajor() >= 6);
-    pcPanel->clear();
-    pcPanel->setVisible(show);
-    ProgressBar1->setVisible(show);
-    ProgressBar1->setValue(ProgressBar1->minimum());
-    waitLabel->clear();
-    waitLabel->setVisible(show);
-}
-
-void TReporter1::showProgress(const QString& text, qint64 current, qint64 total)
-{
-    if (current == 0) {
-        ProgressBar1->setRange(0, 100);
-        showProgressControls(true);
-        // A second start before a finish keeps one hourglass, not two.
-        if (!hourglassShown_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        hourglassShown_ = true;
-    } else if (current == total) {
-        if (hourglassShown_)
-            QApplication::restoreOverrideCursor();
-        hourglassShown_ = false;
-        ProgressBar1->setValue(ProgressBar1->maximum());
-    } else {
-        const int percent = int(std::trunc(double(current) / double(total) * 100.0));
-        if (ProgressBar1->value() < percent) {
-            ProgressBar1->setValue(percent);
-            pcPanel->setText(QString::number(ProgressBar1->value()) + QStringLiteral(" %"));
-            waitLabel->setText(text);
-        }
-    }
-    QCoreApplication::processEvents();
-}

@@ -1,4 +1,5 @@
 // The report window's CSV export: the folder, the CSV card's choices and the file they give.
+#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
 
 #include "support/extract_fixtures.h"
@@ -50,7 +51,7 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_EQ(r().progressTitleLabel->text(), QStringLiteral("Save to CSV"));
+    EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Save to CSV"));
 
     // The second file: no mark, the source column alone.
     dialogs().calls.clear();

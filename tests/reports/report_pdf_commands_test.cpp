@@ -1,5 +1,6 @@
 // The report window's PDF commands, from the folder dialog and the set-up card to the file checked
 // with poppler and qpdf.
+#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
 
 #include "export/report_rows.h"
@@ -191,7 +192,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     EXPECT_EQ(pdfObjects(path).count("/Subtype /Text"), 2) << "one note per drawn thumbnail";
     EXPECT_EQ(pdfInfo(path).value(QStringLiteral("Title")), reportName());
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_EQ(r().progressTitleLabel->text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
+    EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
 
     // Every thumbnail readable: the list is emptied and no question is asked.
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
