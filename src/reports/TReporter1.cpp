@@ -96,9 +96,6 @@ void TReporter1::FormCreate()
 {
     buildActions();
     setupWidgets();
-    progressTitleLabel->clear();
-    waitLabel->clear();
-    pcPanel->clear();
     showSearchToolButton->setProperty("Tag", 0);
     showSearchBigButton->setProperty("Tag", 0);
     tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();
@@ -110,18 +107,18 @@ void TReporter1::FormCreate()
                                                findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings());
     connectGrids();
     connectEditors();
-    connect(action(QStringLiteral("exitAct")), &QAction::triggered, this, [this] { close(); });
-    connect(action(QStringLiteral("ActionAddReport")), &QAction::triggered, this, [this] { ActionAddReportExecute(false); });
-    connect(action(QStringLiteral("ActionUpdateReportName")), &QAction::triggered, this,
+    connect(actions_->exitAct, &QAction::triggered, this, [this] { close(); });
+    connect(actions_->ActionAddReport, &QAction::triggered, this, [this] { ActionAddReportExecute(false); });
+    connect(actions_->ActionUpdateReportName, &QAction::triggered, this,
             [this] { ActionUpdateReportNameExecute(); });
-    connect(action(QStringLiteral("ActionUpdateReportComment")), &QAction::triggered, this,
+    connect(actions_->ActionUpdateReportComment, &QAction::triggered, this,
             [this] { ActionUpdateReportCommentExecute(); });
-    connect(action(QStringLiteral("ActionUpdateReport")), &QAction::triggered, this, [this] { ActionUpdateReportExecute(); });
-    connect(action(QStringLiteral("ActionDeleteReport")), &QAction::triggered, this, [this] { ActionDeleteReportExecute(); });
-    connect(action(QStringLiteral("ActionUpdateComment")), &QAction::triggered, this, [this] { ActionUpdateCommentExecute(); });
-    connect(action(QStringLiteral("ActionDeleteComment")), &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
-    connect(action(QStringLiteral("ActionShowSearch")), &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
-    connect(action(QStringLiteral("ActionHideSearch")), &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
+    connect(actions_->ActionUpdateReport, &QAction::triggered, this, [this] { ActionUpdateReportExecute(); });
+    connect(actions_->ActionDeleteReport, &QAction::triggered, this, [this] { ActionDeleteReportExecute(); });
+    connect(actions_->ActionUpdateComment, &QAction::triggered, this, [this] { ActionUpdateCommentExecute(); });
+    connect(actions_->ActionDeleteComment, &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
+    connect(actions_->ActionShowSearch, &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
+    connect(actions_->ActionHideSearch, &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
     connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
     connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::commandTriggered, this,
@@ -248,8 +245,8 @@ void TReporter1::showReportRow(report_store::Recordset& reports)
     } else {
         ReportTitleEdit->setText(reports.asText(report_store::fields::reports::kReportName));
         ReportCommentMemo->setPlainText(reports.asText(report_store::fields::reports::kReportComment));
-        action(QStringLiteral("ActionUpdateReportName"))->setEnabled(false);
-        action(QStringLiteral("ActionUpdateReportComment"))->setEnabled(false);
+        actions_->ActionUpdateReportName->setEnabled(false);
+        actions_->ActionUpdateReportComment->setEnabled(false);
     }
     fillingEditors_ = false;
     updateLengthBar(ReportTitleProgressBar, int(ReportTitleEdit->text().size()));
@@ -261,8 +258,8 @@ void TReporter1::showReportRow(report_store::Recordset& reports)
 
 void TReporter1::showContentRow(report_store::Recordset& content)
 {
-    action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
-    action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
+    actions_->RepActionOrigView->setEnabled(false);
+    actions_->RepContActionOrigView->setEnabled(false);
     if (!content.isOpen())
         return;
     fillingEditors_ = true;
@@ -280,7 +277,7 @@ void TReporter1::showContentRow(report_store::Recordset& content)
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();
-    action(QStringLiteral("ActionUpdateComment"))->setEnabled(false);
+    actions_->ActionUpdateComment->setEnabled(false);
     followCurrentRow(ReportContentDBGrid, *contentModel_);
 }
 
@@ -305,11 +302,11 @@ void TReporter1::updateLengthBar(QProgressBar* bar, int length)
 
 void TReporter1::connectEditors()
 {
-    const auto watch = [this](QObject* editor, const char* updateAction, QProgressBar* bar, auto textOf) {
+    const auto watch = [this](QObject* editor, QAction* updateAction, QProgressBar* bar, auto textOf) {
         editor->installEventFilter(this);
         const auto changed = [this, updateAction, bar, textOf] {
             if (!fillingEditors_)
-                action(QString::fromLatin1(updateAction))->setEnabled(true);
+                updateAction->setEnabled(true);
             updateLengthBar(bar, int(textOf().size()));
         };
         if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -317,10 +314,10 @@ void TReporter1::connectEditors()
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
             connect(memo, &QPlainTextEdit::textChanged, this, changed);
     };
-    watch(ReportTitleEdit, "ActionUpdateReportName", ReportTitleProgressBar, [this] { return ReportTitleEdit->text(); });
-    watch(ReportCommentMemo, "ActionUpdateReportComment", ReportCommentMemoProgressBar,
+    watch(ReportTitleEdit, actions_->ActionUpdateReportName, ReportTitleProgressBar, [this] { return ReportTitleEdit->text(); });
+    watch(ReportCommentMemo, actions_->ActionUpdateReportComment, ReportCommentMemoProgressBar,
           [this] { return ReportCommentMemo->toPlainText(); });
-    watch(ContentCommentMemo, "ActionUpdateComment", ContentCommentMemoProgressBar,
+    watch(ContentCommentMemo, actions_->ActionUpdateComment, ContentCommentMemoProgressBar,
           [this] { return ContentCommentMemo->toPlainText(); });
 }
 
@@ -497,16 +494,16 @@ void TReporter1::updateContentActions()
 {
     report_store::Recordset& content = dm().report_contentADS;
     const bool on = holdsRows(content);
-    for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
-        action(QString::fromLatin1(name))->setEnabled(on);
-    action(QStringLiteral("ActionCSVExportfromReport"))->setEnabled(action(QStringLiteral("ActionCreatePDFfromReport"))->isEnabled());
+    for (QAction* act : {actions_->ActionCreatePDFfromReport, actions_->ActionDeleteComment, actions_->ActionUpdateComment})
+        act->setEnabled(on);
+    actions_->ActionCSVExportfromReport->setEnabled(actions_->ActionCreatePDFfromReport->isEnabled());
     ReportContentDBGrid->setContextMenuPolicy(on ? Qt::ActionsContextMenu : Qt::NoContextMenu);
 }
 
 void TReporter1::updateSearchButtons()
 {
-    QAction* hide = action(QStringLiteral("ActionHideSearch"));
-    QAction* show = action(QStringLiteral("ActionShowSearch"));
+    QAction* hide = actions_->ActionHideSearch;
+    QAction* show = actions_->ActionShowSearch;
     const bool results = showSearchBigButton->property("Tag").toInt() != 0;
     if (!results) {
         mainPanel1->hide();

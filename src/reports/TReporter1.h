@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_progress.h"
+#include "reports/report_actions.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_commands.h"
 
@@ -30,6 +31,7 @@ class QMenu;
 class CellPicture;
 class QWidget;
 class RecordsetModel;
+class ProgressCard;
 class ReportGallery;
 class TForm1;
 class TpopupInfo1;
@@ -103,10 +105,8 @@ public:
     static void addTreeValueNode(const QString& value, QTreeWidget* tree, const QString& caption,
                                  QTreeWidgetItem* parent);
 
-    // The progress card of the long report work: 0 starts it, equal values finish it, values between
-    // raise the percentage (never lower it).
-    void showProgress(const QString& text, qint64 current, qint64 total);
-    void showProgressControls(bool show);
+    // The progress card of the long report work (the exports).
+    ProgressCard& progressCard() const { return *progressCard_; }
     // The search panel and the double clicks that choose a row again.
     void ActionShowSearchExecute();
     void ActionHideSearchExecute();
@@ -193,17 +193,9 @@ public:
     QToolButton* showSearchToolButton = nullptr;
     QToolButton* showSearchBigButton = nullptr;
     QWidget* dbGalleryGridPanel = nullptr;
-    QLabel* progressTitleLabel = nullptr;
-    QLabel* pcPanel = nullptr;
-    QLabel* waitLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QWidget* ActivityIndicator1 = nullptr;
     std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
 
-    QAction* action(const QString& name) const;
-    const std::vector<QAction*>& actions() const { return actions_; }
-    QList<QAction*> recordMenuActions() const;  // the content grid's menu, in order
-    QList<QAction*> galleryMenuActions() const; // the gallery picture's menu, in order
+    const ReportActions& actions() const { return *actions_; }
     // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
     QMenu* RepsmallImagePopupMenu = nullptr;
     void RepsmallImagePopupMenuPopup(int cell);
@@ -260,7 +252,7 @@ private:
     // the row's plain FileName and FileExt name a file that exists; disables them otherwise.
     void updateOriginalView(report_store::Recordset& content, const QString& sourceFolder);
     void openStoredThumbnail(bool chooseProgram);
-    void updateReportField(const QString& field, const QString& text, const QString& updateAction);
+    void updateReportField(const QString& field, const QString& text, QAction* updateAction);
     // The data module's callbacks: the window's share of the scroll handlers.
     void showReportRow(report_store::Recordset& reports);
     void showContentRow(report_store::Recordset& content);
@@ -279,14 +271,14 @@ private:
 
     ReporterSeams seams_;
     std::unique_ptr<report_store::StoreSession> store_;
-    std::vector<QAction*> actions_;
+    std::unique_ptr<ReportActions> actions_;
     std::unique_ptr<RecordsetModel> reportsModel_;
     std::unique_ptr<RecordsetModel> contentModel_;
     std::unique_ptr<RecordsetModel> searchModel_;
     std::unique_ptr<ReportGallery> gallery_;
     int popupCell_ = -1;
     bool fillingEditors_ = false;
-    bool hourglassShown_ = false; // the progress card's hourglass is on the cursor stack
+    ProgressCard* progressCard_ = nullptr; // owned by CardPanel1
     QString mainCardBeforeImport_; // the main window's card while the import shows its progress
 };
 

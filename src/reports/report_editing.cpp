@@ -15,7 +15,7 @@
 
 // One field of the selected report from its editor, posted directly (the selection is not shown
 // again) and saved; the field's update action goes off.
-void TReporter1::updateReportField(const QString& field, const QString& text, const QString& updateAction)
+void TReporter1::updateReportField(const QString& field, const QString& text, QAction* updateAction)
 {
     report_store::Recordset& reports = dm().reportsADS;
     if (!holdsRows(reports))
@@ -32,18 +32,18 @@ void TReporter1::updateReportField(const QString& field, const QString& text, co
         return;
     }
     reportsModel().reload();
-    action(updateAction)->setEnabled(false);
+    updateAction->setEnabled(false);
 }
 
 void TReporter1::ActionUpdateReportNameExecute()
 {
-    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(), QStringLiteral("ActionUpdateReportName"));
+    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(), actions_->ActionUpdateReportName);
 }
 
 void TReporter1::ActionUpdateReportCommentExecute()
 {
     updateReportField(report_store::fields::reports::kReportComment, ReportCommentMemo->toPlainText(),
-                      QStringLiteral("ActionUpdateReportComment"));
+                      actions_->ActionUpdateReportComment);
 }
 
 void TReporter1::ActionUpdateReportExecute()
@@ -79,7 +79,7 @@ void TReporter1::ActionUpdateCommentExecute()
     } catch (const std::exception& error) {
         dm().showFailure(error);
     }
-    action(QStringLiteral("ActionUpdateComment"))->setEnabled(false);
+    actions_->ActionUpdateComment->setEnabled(false);
 }
 
 void TReporter1::ActionDeleteReportExecute()

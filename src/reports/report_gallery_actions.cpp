@@ -16,22 +16,22 @@
 namespace {
 
 struct MenuCommand {
-    const char* galleryAction;
+    QAction* ReportActions::*galleryAction;
     GalleryCommand command;
-    const char* contentAction; // the grid's action doing the same to the current row; null for picture commands
+    QAction* ReportActions::*contentAction; // the grid's action doing the same to the current row; null for picture commands
 };
 
 constexpr MenuCommand kMenuCommands[] = {
-    {"RepActionLeftRotate", GalleryCommand::RotateLeft, nullptr},
-    {"RepActionRightRotate", GalleryCommand::RotateRight, nullptr},
-    {"RepActionBestFit", GalleryCommand::BestFit, nullptr},
-    {"RepActionActualSize", GalleryCommand::ActualSize, nullptr},
-    {"RepActionExtractSelected", GalleryCommand::ExtractSelected, "RepContActionExtractSelected"},
-    {"RepActionCreatePDF", GalleryCommand::CreatePdf, "RepContActionCreatePDF"},
-    {"RepActionView", GalleryCommand::View, "RepContActionView"},
-    {"RepActionOpenViaShell", GalleryCommand::OpenViaShell, "RepContActionOpenViaShell"},
-    {"RepActionOpenWith", GalleryCommand::OpenWith, "RepContActionOpenWith"},
-    {"RepActionOrigView", GalleryCommand::OrigView, "RepContActionOrigView"},
+    {&ReportActions::RepActionLeftRotate, GalleryCommand::RotateLeft, nullptr},
+    {&ReportActions::RepActionRightRotate, GalleryCommand::RotateRight, nullptr},
+    {&ReportActions::RepActionBestFit, GalleryCommand::BestFit, nullptr},
+    {&ReportActions::RepActionActualSize, GalleryCommand::ActualSize, nullptr},
+    {&ReportActions::RepActionExtractSelected, GalleryCommand::ExtractSelected, &ReportActions::RepContActionExtractSelected},
+    {&ReportActions::RepActionCreatePDF, GalleryCommand::CreatePdf, &ReportActions::RepContActionCreatePDF},
+    {&ReportActions::RepActionView, GalleryCommand::View, &ReportActions::RepContActionView},
+    {&ReportActions::RepActionOpenViaShell, GalleryCommand::OpenViaShell, &ReportActions::RepContActionOpenViaShell},
+    {&ReportActions::RepActionOpenWith, GalleryCommand::OpenWith, &ReportActions::RepContActionOpenWith},
+    {&ReportActions::RepActionOrigView, GalleryCommand::OrigView, &ReportActions::RepContActionOrigView},
 };
 
 const MenuCommand* menuCommand(GalleryCommand command)
@@ -48,17 +48,16 @@ void TReporter1::buildGalleryMenu()
 {
     RepsmallImagePopupMenu = new QMenu(this);
     RepsmallImagePopupMenu->setObjectName(QStringLiteral("RepsmallImagePopupMenu"));
-    for (QAction* entry : galleryMenuActions()) {
+    for (QAction* entry : actions_->galleryMenu()) {
         // Groups: the picture's view, writing it out, showing it elsewhere, its original file.
-        const QString name = entry->objectName();
-        if (name == QLatin1String("RepActionExtractSelected") || name == QLatin1String("RepActionView") ||
-            name == QLatin1String("RepActionOrigView"))
+        if (entry == actions_->RepActionExtractSelected || entry == actions_->RepActionView ||
+            entry == actions_->RepActionOrigView)
             RepsmallImagePopupMenu->addSeparator();
         RepsmallImagePopupMenu->addAction(entry);
     }
     for (const MenuCommand& entry : kMenuCommands) {
         const GalleryCommand command = entry.command;
-        connect(action(QString::fromLatin1(entry.galleryAction)), &QAction::triggered, this,
+        connect(actions_.get()->*entry.galleryAction, &QAction::triggered, this,
                 [this, command] { runGalleryAction(command, std::nullopt); });
     }
     connect(&gallery().page(), &TGalleryPage::pictureMenuRequested, this, [this](int cell, const QPoint& at) {
@@ -71,13 +70,13 @@ void TReporter1::RepsmallImagePopupMenuPopup(int cell)
 {
     popupCell_ = cell;
     if (const CellPicture* image = gallery().cellImage(cell)) {
-        action(QStringLiteral("RepActionBestFit"))->setEnabled(!image->stretch());
-        action(QStringLiteral("RepActionActualSize"))->setEnabled(image->stretch());
+        actions_->RepActionBestFit->setEnabled(!image->stretch());
+        actions_->RepActionActualSize->setEnabled(image->stretch());
     }
     // The original-view actions follow the pointed thumbnail: its row becomes current, as a click on
     // it makes it, and the row change looks for its source file again.
-    action(QStringLiteral("RepActionOrigView"))->setEnabled(false);
-    action(QStringLiteral("RepContActionOrigView"))->setEnabled(false);
+    actions_->RepActionOrigView->setEnabled(false);
+    actions_->RepContActionOrigView->setEnabled(false);
     QString cellText;
     locatePopupImage(cell, cellText);
 }
@@ -129,5 +128,5 @@ void TReporter1::runGalleryAction(GalleryCommand command, std::optional<int> con
         break;
     }
     if (const MenuCommand* entry = menuCommand(command); entry && entry->contentAction)
-        action(QString::fromLatin1(entry->contentAction))->trigger();
+        (actions_.get()->*entry->contentAction)->trigger();
 }

@@ -1,56 +1,15 @@
-// The report window's texts: the actions with their pictures and captions, the column titles and the
-// labels, all from the language string table.
+// The report window's texts: the actions' captions, the column titles and the labels, all from the
+// language string table.
 #include "reports/TReporter1.h"
 #include "base/text_ids.h"
 
 #include "reports/recordset_model.h"
-#include "ui/widgets/image_list.h"
 #include "ui/main/thumbsDbEngine1.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QTableView>
 
 namespace {
-
-// caption 0 means the action shows only a hint; hintIsCaption copies the caption into the hint.
-struct ActionText {
-    const char* name;
-    int image;
-    int caption;
-    int hint;
-};
-
-constexpr ActionText kActionTexts[] = {
-    {"exitAct", ImageIndex::quit, 0, 185},
-    {"RepActionActualSize", ImageIndex::actualSize, 11, 11},
-    {"RepActionBestFit", ImageIndex::bestFit, 10, 10},
-    {"RepActionLeftRotate", ImageIndex::rotateLeft, 12, 12},
-    {"RepActionRightRotate", ImageIndex::rotateRight, 13, 13},
-    {"RepActionOpenViaShell", ImageIndex::view, 17, 17},
-    {"RepActionOrigView", ImageIndex::fileInfo, 29, 29},
-    {"RepActionOpenWith", ImageIndex::openWith, 25, 25},
-    {"RepActionView", ImageIndex::view, 184, 184},
-    {"RepContActionView", ImageIndex::view, 184, 184},
-    {"RepActionExtractSelected", ImageIndex::extract, 24, 24},
-    {"RepActionCreatePDF", ImageIndex::pdf, 199, 199},
-    {"RepContActionExtractSelected", ImageIndex::extract, 24, 24},
-    {"RepContActionCreatePDF", ImageIndex::pdf, 199, 199},
-    {"RepContActionOpenWith", ImageIndex::openWith, 25, 25},
-    {"RepContActionOrigView", ImageIndex::fileInfo, 29, 29},
-    {"RepContActionOpenViaShell", ImageIndex::view, 17, 17},
-    {"ActionUpdateReport", ImageIndex::settings, 113, 113},
-    {"ActionAddReport", ImageIndex::addToReport, 111, 111},
-    {"ActionDeleteReport", ImageIndex::quit, 112, 112},
-    {"ActionUpdateReportName", ImageIndex::settings, 128, 128},
-    {"ActionUpdateReportComment", ImageIndex::settings, 129, 129},
-    {"ActionHideSearch", ImageIndex::search, 253, 253},
-    {"ActionShowSearch", ImageIndex::search, 254, 254},
-    {"ActionCreatePDFfromReport", ImageIndex::pdf, 134, 134},
-    {"ActionCSVExportfromReport", ImageIndex::extract, 168, 168},
-    {"ActionUpdateComment", ImageIndex::settings, 119, 119},
-    {"ActionDeleteComment", ImageIndex::quit, 120, 120},
-};
 
 struct FieldCaption {
     const char* key;
@@ -79,40 +38,7 @@ constexpr LabelText kLabelTexts[] = {
 
 void TReporter1::buildActions()
 {
-    for (const ActionText& entry : kActionTexts) {
-        auto* act = new QAction(this);
-        act->setObjectName(QString::fromLatin1(entry.name));
-        act->setIcon(imageListIcon(entry.image));
-        act->setProperty("imageIndex", entry.image);
-        actions_.push_back(act);
-    }
-}
-
-QAction* TReporter1::action(const QString& name) const
-{
-    for (QAction* act : actions_)
-        if (act->objectName() == name)
-            return act;
-    return nullptr;
-}
-
-QList<QAction*> TReporter1::recordMenuActions() const
-{
-    QList<QAction*> list;
-    for (const char* name : {"RepContActionView", "RepContActionExtractSelected", "RepContActionOpenViaShell",
-                             "RepContActionOpenWith", "RepContActionCreatePDF", "RepContActionOrigView"})
-        list << action(QString::fromLatin1(name));
-    return list;
-}
-
-QList<QAction*> TReporter1::galleryMenuActions() const
-{
-    QList<QAction*> list;
-    for (const char* name : {"RepActionLeftRotate", "RepActionRightRotate", "RepActionBestFit", "RepActionActualSize",
-                             "RepActionExtractSelected", "RepActionCreatePDF", "RepActionView", "RepActionOpenViaShell",
-                             "RepActionOpenWith", "RepActionOrigView"})
-        list << action(QString::fromLatin1(name));
-    return list;
+    actions_ = std::make_unique<ReportActions>(this);
 }
 
 QString TReporter1::getFieldCaption(const QString& fieldName) const
@@ -136,17 +62,7 @@ void TReporter1::applyLanguage()
     const StringTable& strings = seams_.main.strings();
     drawBrandImage();
     const QString count = getSearchCountText();
-    for (const ActionText& entry : kActionTexts) {
-        QAction* act = action(QString::fromLatin1(entry.name));
-        if (entry.caption)
-            act->setText(strings.S(entry.caption));
-        QString hint = strings.S(entry.hint);
-        if (act->objectName() == QLatin1String("ActionHideSearch") || act->objectName() == QLatin1String("ActionShowSearch"))
-            hint += QStringLiteral(": ") + count;
-        act->setToolTip(hint);
-        if (!entry.caption)
-            act->setText(hint);
-    }
+    actions_->applyLanguage(strings, count);
     for (RecordsetModel* model : {reportsModel_.get(), contentModel_.get(), searchModel_.get()}) {
         QStringList captions;
         for (const QString& field : model->fields())

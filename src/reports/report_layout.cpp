@@ -7,7 +7,7 @@
 #include "base/string_table.h"
 #include "base/text_ids.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "ui/widgets/activity_indicator.h"
+#include "ui/widgets/progress_card.h"
 #include "ui/widgets/brand_picture.h"
 #include "ui/widgets/named.h"
 
@@ -101,7 +101,7 @@ QWidget* TReporter1::buildTopPanel()
     row->setContentsMargins(2, 2, 2, 2);
     auto* bar = named(new QToolBar(topPanel), "mainToolBar");
     bar->setIconSize(QSize(32, 32));
-    bar->addAction(action(QStringLiteral("exitAct")));
+    bar->addAction(actions_->exitAct);
     row->addWidget(bar);
     // Beside the tool bar rather than in it: the tool bar would show it again whenever it lays out.
     showSearchBigButton = named(new QToolButton(topPanel), "showSearchBigButton");
@@ -171,8 +171,8 @@ QWidget* TReporter1::buildReportColumn()
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->addWidget(toolBar(top, "reportsToolBar",
-                              {action(QStringLiteral("ActionAddReport")), action(QStringLiteral("ActionDeleteReport")),
-                               action(QStringLiteral("ActionUpdateReport"))}));
+                              {actions_->ActionAddReport, actions_->ActionDeleteReport,
+                               actions_->ActionUpdateReport}));
     captionLabels["ReportDbsLabel"] = named(new QLabel(top), "ReportDbsLabel");
     topRow->addWidget(captionLabels["ReportDbsLabel"], 1);
     showSearchToolButton = named(new QToolButton(top), "showSearchToolButton");
@@ -188,7 +188,7 @@ QWidget* TReporter1::buildReportColumn()
     auto* nameRow = new QHBoxLayout;
     captionLabels["ReportTitleLabel"] = named(new QLabel(info), "ReportTitleLabel");
     nameRow->addWidget(captionLabels["ReportTitleLabel"], 1);
-    nameRow->addWidget(toolBar(info, "updReportNameToolBar", {action(QStringLiteral("ActionUpdateReportName"))}));
+    nameRow->addWidget(toolBar(info, "updReportNameToolBar", {actions_->ActionUpdateReportName}));
     infoLayout->addLayout(nameRow);
     ReportTitleEdit = named(new QLineEdit(info), "ReportTitleEdit");
     infoLayout->addWidget(ReportTitleEdit);
@@ -197,7 +197,7 @@ QWidget* TReporter1::buildReportColumn()
     auto* commentRow = new QHBoxLayout;
     captionLabels["ReportCommentLabel"] = named(new QLabel(info), "ReportCommentLabel");
     commentRow->addWidget(captionLabels["ReportCommentLabel"], 1);
-    commentRow->addWidget(toolBar(info, "updReportCommentToolBar", {action(QStringLiteral("ActionUpdateReportComment"))}));
+    commentRow->addWidget(toolBar(info, "updReportCommentToolBar", {actions_->ActionUpdateReportComment}));
     infoLayout->addLayout(commentRow);
     ReportCommentMemo = named(new QPlainTextEdit(info), "ReportCommentMemo");
     infoLayout->addWidget(ReportCommentMemo, 1);
@@ -220,9 +220,9 @@ QWidget* TReporter1::buildContentColumn()
     captionLabels["RepContentHeaderPanel"]->setFont(bold);
     headerRow->addWidget(captionLabels["RepContentHeaderPanel"], 1);
     headerRow->addWidget(toolBar(header, "contentToolBar",
-                                 {action(QStringLiteral("ActionDeleteComment")), action(QStringLiteral("ActionUpdateComment")),
-                                  action(QStringLiteral("ActionCreatePDFfromReport")),
-                                  action(QStringLiteral("ActionCSVExportfromReport"))}));
+                                 {actions_->ActionDeleteComment, actions_->ActionUpdateComment,
+                                  actions_->ActionCreatePDFfromReport,
+                                  actions_->ActionCSVExportfromReport}));
     layout->addWidget(header);
     ReportContentDBGrid = grid(panel, "ReportContentDBGrid", contentModel_.get(), QColor(192, 220, 192));
     layout->addWidget(ReportContentDBGrid, 75);
@@ -234,7 +234,7 @@ QWidget* TReporter1::buildContentColumn()
     captionLabels["CommentHeaderPanel"]->setFont(bold);
     captionLabels["CommentHeaderPanel"]->setAlignment(Qt::AlignCenter);
     commentRow->addWidget(captionLabels["CommentHeaderPanel"], 1);
-    commentRow->addWidget(toolBar(commentHeader, "updContentCommentToolBar", {action(QStringLiteral("ActionUpdateComment"))}));
+    commentRow->addWidget(toolBar(commentHeader, "updContentCommentToolBar", {actions_->ActionUpdateComment}));
     layout->addWidget(commentHeader);
     ContentCommentMemo = named(new QPlainTextEdit(panel), "ContentCommentMemo");
     layout->addWidget(ContentCommentMemo, 25);
@@ -279,25 +279,8 @@ QWidget* TReporter1::buildSearchArea()
 
 QWidget* TReporter1::buildProgressCard()
 {
-    auto* card = named(new QWidget(CardPanel1), "progressCard");
-    auto* layout = column(card, 8);
-    progressTitleLabel = named(new QLabel(card), "progressTitleLabel");
-    progressTitleLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(progressTitleLabel);
-    pcPanel = named(new QLabel(card), "pcPanel");
-    pcPanel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(pcPanel);
-    ProgressBar1 = named(new QProgressBar(card), "ProgressBar1");
-    layout->addWidget(ProgressBar1);
-    auto* waitPanel = named(new QWidget(card), "waitPanel");
-    auto* waitColumn = column(waitPanel);
-    waitColumn->addSpacing(60);
-    ActivityIndicator1 = named(new ActivityIndicator(waitPanel), "ActivityIndicator1");
-    waitColumn->addWidget(ActivityIndicator1, 0, Qt::AlignHCenter);
-    waitColumn->addSpacing(20);
-    waitLabel = named(new QLabel(waitPanel), "waitLabel");
-    waitLabel->setAlignment(Qt::AlignCenter);
-    waitColumn->addWidget(waitLabel, 1);
-    layout->addWidget(waitPanel, 1);
-    return card;
+    progressCard_ = named(new ProgressCard(ProgressCardShape::column, CardPanel1), "progressCard");
+    // The activity indicator is a sight of Windows Vista and later.
+    progressCard_->setShowIndicator(seams_.main.settings().osMajor() >= 6);
+    return progressCard_;
 }

@@ -12,6 +12,7 @@
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
+#include "ui/widgets/progress_card.h"
 #include "report_store/store_schema.h"
 
 #include <QAction>
@@ -19,11 +20,11 @@
 
 void TReporter1::connectExportCommands()
 {
-    connect(action(QStringLiteral("ActionCreatePDFfromReport")), &QAction::triggered, this,
+    connect(actions_->ActionCreatePDFfromReport, &QAction::triggered, this,
             [this] { ActionCreatePDFfromReportExecute(); });
-    connect(action(QStringLiteral("RepContActionCreatePDF")), &QAction::triggered, this,
+    connect(actions_->RepContActionCreatePDF, &QAction::triggered, this,
             [this] { RepContActionCreatePDFExecute(); });
-    connect(action(QStringLiteral("ActionCSVExportfromReport")), &QAction::triggered, this,
+    connect(actions_->ActionCSVExportfromReport, &QAction::triggered, this,
             [this] { ActionCSVExportfromReportExecute(); });
 }
 
@@ -32,10 +33,12 @@ ExportProgress TReporter1::exportProgress()
     ExportProgress progress;
     progress.showProgressCard = [this](const QString& title) {
         if (!title.isEmpty())
-            progressTitleLabel->setText(title);
+            progressCard_->setTitle(title);
         setActiveCard(QStringLiteral("progressCard"));
     };
-    progress.show = [this](const QString& text, qint64 current, qint64 total) { showProgress(text, current, total); };
+    progress.show = [this](const QString& text, qint64 current, qint64 total) {
+        progressCard_->report(text, current, total);
+    };
     progress.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
     return progress;
 }
@@ -55,7 +58,7 @@ void TReporter1::ActionCreatePDFfromReportExecute()
     if (!beginPdfOfSelectedReport(true))
         return;
     // The card's caption names the work under way, not the export that ran before it.
-    progressTitleLabel->setText(action(QStringLiteral("ActionCreatePDFfromReport"))->text());
+    progressCard_->setTitle(actions_->ActionCreatePDFfromReport->text());
     ReportRows rows = reportRowsOf(store());
     main.makeRowsPdf(rows, exportProgress());
     if (seams_.options && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {

@@ -33,8 +33,8 @@ void TReporter1::setSearchFlag(int flag)
 void TReporter1::ActionShowSearchExecute()
 {
     mainPanel1->show();
-    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
-    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionHideSearch")));
+    showSearchToolButton->setDefaultAction(actions_->ActionHideSearch);
+    showSearchBigButton->setDefaultAction(actions_->ActionHideSearch);
     report_store::Recordset& hits = dm().searchThumbsADS;
     if (hits.isOpen() && hits.afterScroll)
         hits.afterScroll(hits);
@@ -44,8 +44,8 @@ void TReporter1::ActionShowSearchExecute()
 void TReporter1::ActionHideSearchExecute()
 {
     mainPanel1->hide();
-    showSearchToolButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
-    showSearchBigButton->setDefaultAction(action(QStringLiteral("ActionShowSearch")));
+    showSearchToolButton->setDefaultAction(actions_->ActionShowSearch);
+    showSearchBigButton->setDefaultAction(actions_->ActionShowSearch);
 }
 
 void TReporter1::serchedThDBGridDblClick()
@@ -79,40 +79,4 @@ void TReporter1::searchHitChosen(report_store::Recordset& hits)
     }
     dm().searchThumbsADSAfterScroll(hits);
     followCurrentRow(serchedThDBGrid, searchModel());
-}
-
-void TReporter1::showProgressControls(bool show)
-{
-    ActivityIndicator1->setVisible(show && seams_.main.settings().osMajor() >= 6);
-    pcPanel->clear();
-    pcPanel->setVisible(show);
-    ProgressBar1->setVisible(show);
-    ProgressBar1->setValue(ProgressBar1->minimum());
-    waitLabel->clear();
-    waitLabel->setVisible(show);
-}
-
-void TReporter1::showProgress(const QString& text, qint64 current, qint64 total)
-{
-    if (current == 0) {
-        ProgressBar1->setRange(0, 100);
-        showProgressControls(true);
-        // A second start before a finish keeps one hourglass, not two.
-        if (!hourglassShown_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        hourglassShown_ = true;
-    } else if (current == total) {
-        if (hourglassShown_)
-            QApplication::restoreOverrideCursor();
-        hourglassShown_ = false;
-        ProgressBar1->setValue(ProgressBar1->maximum());
-    } else {
-        const int percent = int(std::trunc(double(current) / double(total) * 100.0));
-        if (ProgressBar1->value() < percent) {
-            ProgressBar1->setValue(percent);
-            pcPanel->setText(QString::number(ProgressBar1->value()) + QStringLiteral(" %"));
-            waitLabel->setText(text);
-        }
-    }
-    QCoreApplication::processEvents();
 }

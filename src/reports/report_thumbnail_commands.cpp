@@ -27,8 +27,6 @@
 namespace {
 
 constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
-// The grid's and the gallery's entries for the original file are on and off together.
-constexpr const char* kOriginalViewActions[] = {"RepActionOrigView", "RepContActionOrigView"};
 
 // FileName and FileExt come from the cache that was examined: only a plain name may be joined to the
 // source folder, never one that climbs out of it or into a folder below.
@@ -115,8 +113,8 @@ void TReporter1::updateOriginalView(report_store::Recordset& content, const QStr
         if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
             path = sourceFolder + name + extension;
     }
-    for (const char* name : kOriginalViewActions) {
-        QAction* view = action(QString::fromLatin1(name));
+    // The grid's and the gallery's entries for the original file are on and off together.
+    for (QAction* view : {actions_->RepActionOrigView, actions_->RepContActionOrigView}) {
         view->setEnabled(!path.isEmpty());
         view->setData(path);
     }
@@ -124,14 +122,14 @@ void TReporter1::updateOriginalView(report_store::Recordset& content, const QStr
 
 void TReporter1::RepContActionOrigViewExecute()
 {
-    const QString path = action(QStringLiteral("RepContActionOrigView"))->data().toString();
+    const QString path = actions_->RepContActionOrigView->data().toString();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         platform::shellOpenFile(seams_.main.shell(), seams_.dialogs, path);
         return;
     }
     // The file went away since the row was shown.
-    for (const char* name : kOriginalViewActions)
-        action(QString::fromLatin1(name))->setEnabled(false);
+    for (QAction* view : {actions_->RepActionOrigView, actions_->RepContActionOrigView})
+        view->setEnabled(false);
 }
 
 void TReporter1::RepContActionViewExecute()
@@ -176,15 +174,15 @@ void TReporter1::connectContentCommands()
         view.setWindowModality(Qt::ApplicationModal);
         view.exec();
     };
-    const std::pair<const char*, void (TReporter1::*)()> commands[] = {
-        {"RepContActionExtractSelected", &TReporter1::RepContActionExtractSelectedExecute},
-        {"RepContActionOpenViaShell", &TReporter1::RepContActionOpenViaShellExecute},
-        {"RepContActionOpenWith", &TReporter1::RepContActionOpenWithExecute},
-        {"RepContActionOrigView", &TReporter1::RepContActionOrigViewExecute},
-        {"RepContActionView", &TReporter1::RepContActionViewExecute},
+    const std::pair<QAction*, void (TReporter1::*)()> commands[] = {
+        {actions_->RepContActionExtractSelected, &TReporter1::RepContActionExtractSelectedExecute},
+        {actions_->RepContActionOpenViaShell, &TReporter1::RepContActionOpenViaShellExecute},
+        {actions_->RepContActionOpenWith, &TReporter1::RepContActionOpenWithExecute},
+        {actions_->RepContActionOrigView, &TReporter1::RepContActionOrigViewExecute},
+        {actions_->RepContActionView, &TReporter1::RepContActionViewExecute},
     };
-    for (const auto& [name, handler] : commands)
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    for (const auto& [act, handler] : commands)
+        connect(act, &QAction::triggered, this, handler);
     connect(&gallery(), &ReportGallery::pictureDoubleClicked, this,
             [this](int cell) { runGalleryAction(GalleryCommand::View, cell); });
     buildRecordMenu();
@@ -193,12 +191,16 @@ void TReporter1::connectContentCommands()
 void TReporter1::buildRecordMenu()
 {
     // The grid shows its actions as its pop-up menu while the report has content (updateContentActions).
-    const auto separator = [this] {
-        auto* line = new QAction(ReportContentDBGrid);
-        line->setSeparator(true);
-        return line;
-    };
-    for (const char* name : {"RepContActionView", "-", "RepContActionExtractSelected", "-", "RepContActionOpenViaShell",
-                             "RepContActionOpenWith", "-", "RepContActionCreatePDF", "-", "RepContActionOrigView"})
-        ReportContentDBGrid->addAction(name[0] == '-' ? separator() : action(QString::fromLatin1(name)));
+    // Groups: viewing it, writing it out, showing it elsewhere, its document, its original file.
+    const ReportActions& a = *actions_;
+    QAction* const separator = nullptr;
+    for (QAction* act : {a.RepContActionView, separator, a.RepContActionExtractSelected, separator,
+                         a.RepContActionOpenViaShell, a.RepContActionOpenWith, separator, a.RepContActionCreatePDF,
+                         separator, a.RepContActionOrigView}) {
+        if (!act) {
+            act = new QAction(ReportContentDBGrid);
+            act->setSeparator(true);
+        }
+        ReportContentDBGrid->addAction(act);
+    }
 }

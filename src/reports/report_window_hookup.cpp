@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 namespace {
 
 // The main window's add and search commands reach the report window through these.
@@ -52,8 +54,11 @@ void connectReportWindow(TForm1& main, TReporter1& reporter)
     ProgramMapSources& sources = main.programMapSources();
     sources.reportAction = [&reporter](const QString& name) {
         reporter.applyLanguage();
-        return reporter.action(name);
+        // The help page names the commands it describes; the object names are the actions' names.
+        const QList<QAction*> all = reporter.actions().all();
+        const auto found = std::find_if(all.begin(), all.end(), [&](QAction* act) { return act->objectName() == name; });
+        return found == all.end() ? nullptr : *found;
     };
-    sources.reportRecordMenuActions = [&reporter] { return reporter.recordMenuActions(); };
-    sources.reportGalleryMenuActions = [&reporter] { return reporter.galleryMenuActions(); };
+    sources.reportRecordMenuActions = [&reporter] { return reporter.actions().recordMenu(); };
+    sources.reportGalleryMenuActions = [&reporter] { return reporter.actions().galleryMenu(); };
 }

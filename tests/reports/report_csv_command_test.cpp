@@ -1,4 +1,5 @@
 // The report window's CSV export: the folder, the CSV card's choices and the file they give.
+#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
 
 #include "support/extract_fixtures.h"
@@ -36,7 +37,7 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     h.main.seedSettings({{"LastPdfDir", "/earlier/"}});
     dialogs().paths = {out};
     script->then(csvCard());
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
 
     const QString path = out + QStringLiteral("content_report00001.csv");
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("content_report00001.csv")});
@@ -50,7 +51,7 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_EQ(r().progressTitleLabel->text(), QStringLiteral("Save to CSV"));
+    EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Save to CSV"));
 
     // The second file: no mark, the source column alone.
     dialogs().calls.clear();
@@ -60,7 +61,7 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
             card.fieldsListView->topLevelItem(i)->setCheckState(0, i == 8 ? Qt::Checked : Qt::Unchecked);
         card.bomRadioGroup->button(1)->click();
     }));
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
     const QByteArray second = fixtures::readWholeFile(out + QStringLiteral("content_report00002.csv"));
     const QString source = QDir::toNativeSeparators(h.folders.path()) + QDir::separator() + QStringLiteral("thumbcache_96.db");
     EXPECT_EQ(second, QByteArray("originalThumbsDbId\n") + (source + QLatin1Char('\n')).repeated(3).toUtf8());
@@ -70,7 +71,7 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
 {
     h.addJpegs(2);
     // Cancel in the folder dialog: the card is not shown.
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
     EXPECT_EQ(script->runs(), 0);
 
     // Cancel on the card, and OK with every column unticked: no file, nothing said.
@@ -80,8 +81,8 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
         for (int i = 0; i < card.fieldsListView->topLevelItemCount(); ++i)
             card.fieldsListView->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
     }));
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
     EXPECT_EQ(script->runs(), 2);
     EXPECT_TRUE(filesIn(out).isEmpty());
     EXPECT_EQ(dialogs().messageCount(), 0);
@@ -90,7 +91,7 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
     const QString folder = unwritableFolder();
     dialogs().paths = {folder};
     script->then(csvCard());
-    r().action(QStringLiteral("ActionCSVExportfromReport"))->trigger();
+    r().actions().ActionCSVExportfromReport->trigger();
     ASSERT_EQ(dialogs().messageCount(), 1);
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Error);
     EXPECT_EQ(dialogs().calls.back().text, QStringLiteral("Unable to Create: ") + folder + QStringLiteral("content_report00001.csv"));

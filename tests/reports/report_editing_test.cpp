@@ -23,23 +23,23 @@ TEST(ReportEditing, NameAndCommentAreTrimmedAndSavedAloneOrTogether)
     ReporterHarness h;
     TReporter1& r = h.activated();
     r.ReportTitleEdit->setText(QStringLiteral("  Case 12\t"));
-    EXPECT_TRUE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
-    r.action(QStringLiteral("ActionUpdateReportName"))->trigger();
+    EXPECT_TRUE(r.actions().ActionUpdateReportName->isEnabled());
+    r.actions().ActionUpdateReportName->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|No Comment"});
-    EXPECT_FALSE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
+    EXPECT_FALSE(r.actions().ActionUpdateReportName->isEnabled());
     EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Case 12"));
 
     r.ReportCommentMemo->setPlainText(QStringLiteral("\n first line\nsecond line  \n"));
-    r.action(QStringLiteral("ActionUpdateReportComment"))->trigger();
+    r.actions().ActionUpdateReportComment->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|first line\nsecond line"});
 
     r.ReportTitleEdit->setText(QStringLiteral(" Both "));
     r.ReportCommentMemo->setPlainText(QStringLiteral(" at once "));
-    r.action(QStringLiteral("ActionUpdateReport"))->trigger();
+    r.actions().ActionUpdateReport->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Both|at once"});
     // The report is shown again from what was stored.
     EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Both"));
-    EXPECT_FALSE(r.action(QStringLiteral("ActionUpdateReportName"))->isEnabled());
+    EXPECT_FALSE(r.actions().ActionUpdateReportName->isEnabled());
 
     // A new session reads the same.
     h.reporter.reset();
@@ -63,14 +63,14 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
         reports.post();
     }
     h.main.dialogs.answers = {platform::Button::No};
-    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Confirm Delete of Thumbnail Database"});
     EXPECT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2|Second|"}));
     EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Second"));
     EXPECT_EQ(r.store().contentPath, h.storeFile("content2.zub"));
 
     h.main.dialogs.answers = {platform::Button::Yes};
-    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Default Custom Thumbnail Database|No Comment"});
     EXPECT_FALSE(QFileInfo::exists(h.storeFile("content2.zub")));
     EXPECT_FALSE(QFileInfo::exists(h.storeFile("thumbs2.zub")));
@@ -83,11 +83,11 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     // The last report goes: nothing of it stays on show.
     h.addJpegs(2);
     h.main.dialogs.answers = {platform::Button::Yes};
-    r.action(QStringLiteral("ActionDeleteReport"))->trigger();
+    r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(r.ReportTitleEdit->text(), QString());
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
-    EXPECT_FALSE(r.action(QStringLiteral("ActionDeleteComment"))->isEnabled());
+    EXPECT_FALSE(r.actions().ActionDeleteComment->isEnabled());
 }
 
 TEST(ReportEditing, DeletingAThumbnailBlanksOnlyItsCellAndKeepsTheContainer)
@@ -101,12 +101,12 @@ TEST(ReportEditing, DeletingAThumbnailBlanksOnlyItsCellAndKeepsTheContainer)
     r.dm().locateRecord(r.dm().report_contentADS, QStringLiteral("Id"), QString::number(tags[1]));
 
     h.main.dialogs.answers = {platform::Button::No};
-    r.action(QStringLiteral("ActionDeleteComment"))->trigger();
+    r.actions().ActionDeleteComment->trigger();
     EXPECT_EQ(rowsOf(h.storeFile("content1.zub")).size(), 4);
     EXPECT_EQ(h.cellTags(), tags);
 
     h.main.dialogs.answers = {platform::Button::Yes};
-    r.action(QStringLiteral("ActionDeleteComment"))->trigger();
+    r.actions().ActionDeleteComment->trigger();
     EXPECT_EQ(rowsOf(h.storeFile("content1.zub")).size(), 3);
     EXPECT_EQ(QFileInfo(h.storeFile("thumbs1.zub")).size(), containerSize);
     QList<int> expected = tags;
@@ -135,7 +135,7 @@ TEST(ReportEditing, AReportWhoseContainerCannotBeMadeLeavesThePreviousReportSele
     EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
 
     r.ContentCommentMemo->setPlainText(QStringLiteral("seen twice"));
-    r.action(QStringLiteral("ActionUpdateComment"))->trigger();
+    r.actions().ActionUpdateComment->trigger();
     const QStringList rows = rowsOf(h.storeFile("content1.zub"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("seen twice")));

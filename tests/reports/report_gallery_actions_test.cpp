@@ -88,18 +88,18 @@ TEST(ReportGalleryActions, MenuCommandsRunTheGridsCommandOnThePointedThumbnail)
 
     const struct {
         const char* menuAction;
-        const char* contentAction;
+        QAction* contentAction;
         int cell;
     } cases[] = {
-        {"RepActionExtractSelected", "RepContActionExtractSelected", 2},
-        {"RepActionCreatePDF", "RepContActionCreatePDF", 3},
-        {"RepActionView", "RepContActionView", 1},
-        {"RepActionOpenViaShell", "RepContActionOpenViaShell", 0},
-        {"RepActionOpenWith", "RepContActionOpenWith", 2},
+        {"RepActionExtractSelected", r.actions().RepContActionExtractSelected, 2},
+        {"RepActionCreatePDF", r.actions().RepContActionCreatePDF, 3},
+        {"RepActionView", r.actions().RepContActionView, 1},
+        {"RepActionOpenViaShell", r.actions().RepContActionOpenViaShell, 0},
+        {"RepActionOpenWith", r.actions().RepContActionOpenWith, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menuAction);
-        QAction* content = r.action(QString::fromLatin1(c.contentAction));
+        QAction* content = c.contentAction;
         content->setEnabled(true);
         QList<int> ranOn;
         const auto connection =

@@ -98,7 +98,7 @@ TEST(ReportGallery, AContentFileThatCannotBeLoadedShowsAnEmptyReportWithItsActio
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(3);
-    ASSERT_TRUE(r.action(QStringLiteral("ActionDeleteComment"))->isEnabled());
+    ASSERT_TRUE(r.actions().ActionDeleteComment->isEnabled());
     r.dm().report_contentADS.close();
     {
         QFile file(h.storeFile("content1.zub"));
@@ -110,8 +110,9 @@ TEST(ReportGallery, AContentFileThatCannotBeLoadedShowsAnEmptyReportWithItsActio
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
     EXPECT_EQ(r.contentModel().rowCount(), 0);
-    for (const char* name : {"ActionCreatePDFfromReport", "ActionDeleteComment", "ActionUpdateComment"})
-        EXPECT_FALSE(r.action(QString::fromLatin1(name))->isEnabled()) << name;
+    for (QAction* act : {r.actions().ActionCreatePDFfromReport, r.actions().ActionDeleteComment,
+                         r.actions().ActionUpdateComment})
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     // The file that could not be loaded is still there, untouched.
     QFile file(h.storeFile("content1.zub"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 // The report window's PDF commands, from the folder dialog and the set-up card to the file checked
 // with poppler and qpdf.
+#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
 
 #include "export/report_rows.h"
@@ -51,7 +52,7 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         dialogs().answers = {Button::Ok, kind == 0 ? Button::Yes : Button::No};
         h.main.shell.calls.clear();
         script->then(pdfCard(kind));
-        r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+        r().actions().RepContActionCreatePDF->trigger();
 
         ASSERT_EQ(filesIn(folder), QStringList{QStringLiteral("report00001.pdf")});
         const QString path = folder + QStringLiteral("report00001.pdf");
@@ -115,7 +116,7 @@ TEST_F(ReportExports, AFailedDocumentLeavesNoFileOpensNothingAndSaysSo)
     dialogs().paths = {folder};
     dialogs().answers = {Button::Ok, Button::Yes};
     script->then(pdfCard(1));
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
 
     ASSERT_EQ(dialogs().calls.size(), 2u) << "the folder dialog and one message";
     EXPECT_EQ(dialogs().calls[1].messageKind, platform::MessageKind::Error);
@@ -133,13 +134,13 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     h.main.seedSettings({{"LastPdfDir", "/earlier/"}});
 
     // Cancel in the folder dialog: the card is never shown.
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     EXPECT_EQ(script->runs(), 0);
 
     // Cancel on the card: the folder is offered next time but not stored.
     dialogs().paths = {out};
     script->then(cancel());
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     EXPECT_EQ(script->runs(), 1);
     EXPECT_EQ(h.main.window->settings().lastPdfDir, out);
     EXPECT_EQ(h.main.stored("LastPdfDir"), QStringLiteral("/earlier/"));
@@ -150,7 +151,7 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     dialogs().paths = {out};
     script->then(pdfCard(0));
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
-    r().action(QStringLiteral("RepContActionCreatePDF"))->trigger();
+    r().actions().RepContActionCreatePDF->trigger();
     ASSERT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("No Image!")});
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Warning);
     EXPECT_TRUE(filesIn(out).isEmpty());
@@ -179,7 +180,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
         EXPECT_TRUE(tree.isVisible());
         w.reject();
     });
-    r().action(QStringLiteral("ActionCreatePDFfromReport"))->trigger();
+    r().actions().ActionCreatePDFfromReport->trigger();
 
     const QString path = out + QStringLiteral("report00001.pdf");
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("report00001.pdf")});
@@ -191,7 +192,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     EXPECT_EQ(pdfObjects(path).count("/Subtype /Text"), 2) << "one note per drawn thumbnail";
     EXPECT_EQ(pdfInfo(path).value(QStringLiteral("Title")), reportName());
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_EQ(r().progressTitleLabel->text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
+    EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
 
     // Every thumbnail readable: the list is emptied and no question is asked.
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
@@ -200,7 +201,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     dialogs().paths = {out};
     dialogs().answers = {Button::Ok, Button::No};
     script->then(pdfCard(0));
-    r().action(QStringLiteral("ActionCreatePDFfromReport"))->trigger();
+    r().actions().ActionCreatePDFfromReport->trigger();
     EXPECT_EQ(filesIn(out).size(), 2);
     EXPECT_TRUE(h.main.window->errorList().isEmpty());
     EXPECT_EQ(dialogs().messageTexts().size(), 2);

@@ -1,4 +1,5 @@
 // The report window's search panel, the choice of a search result and the progress card.
+#include "ui/widgets/progress_card.h"
 #include "reporter_harness.h"
 
 #include "report_store/store_files.h"
@@ -43,8 +44,8 @@ TEST(ReportSearchPanel, IsOfferedOnlyWithResultsAndItsButtonsOfferTheOtherState)
     EXPECT_FALSE(r.showSearchBigButton->isVisible());
     h.addJpegs(3);
     openHits(r, {{1, 2}, {1, 3}});
-    QAction* show = r.action(QStringLiteral("ActionShowSearch"));
-    QAction* hide = r.action(QStringLiteral("ActionHideSearch"));
+    QAction* show = r.actions().ActionShowSearch;
+    QAction* hide = r.actions().ActionHideSearch;
     EXPECT_TRUE(r.showSearchBigButton->isVisible());
     EXPECT_EQ(r.showSearchBigButton->defaultAction(), show);
     EXPECT_EQ(show->toolTip(), QStringLiteral("Show Search Results: 2"));
@@ -92,29 +93,45 @@ TEST(ReportProgressCard, ThePercentageOnlyGrowsAndIsCutOff)
     TReporter1& r = h.make();
     r.setActiveCard(QStringLiteral("progressCard"));
     r.show();
-    r.showProgress(QStringLiteral("a.pdf"), 0, 100);
-    EXPECT_TRUE(r.ProgressBar1->isVisible());
-    EXPECT_EQ(r.pcPanel->text(), QString());
+    r.progressCard().report(QStringLiteral("a.pdf"), 0, 100);
+    EXPECT_TRUE(r.progressCard().bar().isVisible());
+    EXPECT_EQ(r.progressCard().percentLabel().text(), QString());
     const struct {
         qint64 current, total;
         const char* shown;
         int bar;
     } steps[] = {{25, 100, "25 %", 25}, {50, 100, "50 %", 50}, {40, 100, "50 %", 50}, {199, 200, "99 %", 99}};
     for (const auto& s : steps) {
-        r.showProgress(QStringLiteral("b.pdf"), s.current, s.total);
-        EXPECT_EQ(r.pcPanel->text(), QString::fromLatin1(s.shown)) << s.current;
-        EXPECT_EQ(r.ProgressBar1->value(), s.bar) << s.current;
+        r.progressCard().report(QStringLiteral("b.pdf"), s.current, s.total);
+        EXPECT_EQ(r.progressCard().percentLabel().text(), QString::fromLatin1(s.shown)) << s.current;
+        EXPECT_EQ(r.progressCard().bar().value(), s.bar) << s.current;
     }
-    EXPECT_EQ(r.waitLabel->text(), QStringLiteral("b.pdf"));
-    r.showProgress(QStringLiteral("c.pdf"), 200, 200);
-    EXPECT_EQ(r.ProgressBar1->value(), 100);
-    EXPECT_EQ(r.pcPanel->text(), QStringLiteral("99 %"));
+    EXPECT_EQ(r.progressCard().textLabel().text(), QStringLiteral("b.pdf"));
+    r.progressCard().report(QStringLiteral("c.pdf"), 200, 200);
+    EXPECT_EQ(r.progressCard().bar().value(), 100);
+    EXPECT_EQ(r.progressCard().percentLabel().text(), QStringLiteral("99 %"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // An empty report starts the card again; it does not finish it.
-    r.showProgress(QString(), 0, 0);
-    EXPECT_EQ(r.ProgressBar1->value(), 0);
-    EXPECT_EQ(r.pcPanel->text(), QString());
+    r.progressCard().report(QString(), 0, 0);
+    EXPECT_EQ(r.progressCard().bar().value(), 0);
+    EXPECT_EQ(r.progressCard().percentLabel().text(), QString());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    r.showProgress(QString(), 1, 1);
+    r.progressCard().report(QString(), 1, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ReportProgressCard, AZeroTotalIsSafeAndASecondEmptyStartEndsTheCard)
+{
+    ReporterHarness h;
+    TReporter1& r = h.make();
+    r.setActiveCard(QStringLiteral("progressCard"));
+    r.show();
+    r.progressCard().report(QString(), 0, 0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    r.progressCard().report(QStringLiteral("a.pdf"), 1, 0);
+    EXPECT_EQ(r.progressCard().percentLabel().text(), QString());
+    EXPECT_EQ(r.progressCard().bar().value(), 0);
+    r.progressCard().report(QString(), 0, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(r.progressCard().running());
 }

@@ -191,7 +191,7 @@ TEST(ReportExtraction, TheFolderIsStoredFirstAndAFailureShowsTheErrorBoxAndRepla
         ASSERT_TRUE(fixtures::writeFile(stem + QString::number(n) + QStringLiteral(".jpg"), QByteArray::number(n)));
 
     h.main.dialogs.paths.push_back(out.path());
-    r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
+    r.actions().RepContActionExtractSelected->trigger();
     EXPECT_EQ(h.main.stored("LastDirOut"), QDir::toNativeSeparators(folder));
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
     EXPECT_EQ(filesIn(folder).size(), 10001);
@@ -201,7 +201,7 @@ TEST(ReportExtraction, TheFolderIsStoredFirstAndAFailureShowsTheErrorBoxAndRepla
     // Cancelling the folder dialog does nothing at all.
     h.main.dialogs.calls.clear();
     h.main.dialogs.paths.push_back(std::nullopt);
-    r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
+    r.actions().RepContActionExtractSelected->trigger();
     EXPECT_EQ(h.main.dialogs.messageCount(), 0);
 }
 
@@ -222,7 +222,7 @@ TEST(ReportExtraction, AWriteThatFailsLeavesNoFileAndASuccessNamesTheFileAndOffe
 
     h.main.dialogs.paths.push_back(out.path());
     h.main.dialogs.answers = {platform::Button::Ok, platform::Button::Yes};
-    r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
+    r.actions().RepContActionExtractSelected->trigger();
     const QString written = folder + QLatin1Char('_') + platform::md5Hex(jpeg) + QStringLiteral("_thmb.jpg");
     EXPECT_EQ(fixtures::readWholeFile(written), jpeg);
     EXPECT_EQ(h.main.dialogs.messageTexts().value(0),
@@ -260,7 +260,7 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
         const int logged = int(h.main.window->log().entries().size());
         h.main.dialogs.calls.clear();
         h.main.dialogs.paths.push_back(out.path());
-        r.action(QStringLiteral("RepContActionExtractSelected"))->trigger();
+        r.actions().RepContActionExtractSelected->trigger();
         EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
         EXPECT_EQ(filesIn(out.path()), QStringList{});
         EXPECT_GT(int(h.main.window->log().entries().size()), logged) << "the reason is logged";
@@ -276,16 +276,16 @@ TEST(ReportOpenCommands, OpenAndOpenWithWriteIntoThePrivateFolderAndListTheFileF
     const int picture = h.add(jpeg, QStringLiteral("d.jpg"));
     const int refused = h.add(unknown, QStringLiteral("e.bin"));
     const struct {
-        const char* action;
+        QAction* action;
         const char* verb;
-    } cases[] = {{"RepContActionOpenViaShell", "open"}, {"RepContActionOpenWith", "openWith"}};
+    } cases[] = {{r.actions().RepContActionOpenViaShell, "open"}, {r.actions().RepContActionOpenWith, "openWith"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(c.action->objectName().toStdString());
         h.main.shell.calls.clear();
         h.main.dialogs.calls.clear();
         const qsizetype listed = h.main.window->tempFiles().size();
         ASSERT_TRUE(select(h, picture));
-        r.action(QString::fromLatin1(c.action))->trigger();
+        c.action->trigger();
         ASSERT_EQ(h.main.window->tempFiles().size(), listed + 1);
         const QString path = h.main.window->tempFiles().last();
         EXPECT_EQ(QFileInfo(path).absolutePath(),
@@ -298,7 +298,7 @@ TEST(ReportOpenCommands, OpenAndOpenWithWriteIntoThePrivateFolderAndListTheFileF
 
         // A row that cannot be written opens nothing and says so.
         ASSERT_TRUE(select(h, refused));
-        r.action(QString::fromLatin1(c.action))->trigger();
+        c.action->trigger();
         EXPECT_EQ(h.main.window->tempFiles().size(), listed + 1);
         EXPECT_EQ(h.main.shell.calls.size(), 1u);
         EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Fatal Error!")});
@@ -336,9 +336,9 @@ TEST(ReportOpenCommands, TheOriginalFileIsOfferedOnlyForAPlainNameThatExistsInTh
         const int id = addWithFields(h, withTail(QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray::number(++n)),
                                      QString::fromLatin1(c.fileName), QString::fromLatin1(c.fileExt), source);
         ASSERT_TRUE(select(h, id));
-        QAction* grid = r.action(QStringLiteral("RepContActionOrigView"));
+        QAction* grid = r.actions().RepContActionOrigView;
         EXPECT_EQ(grid->isEnabled(), c.offered);
-        EXPECT_EQ(r.action(QStringLiteral("RepActionOrigView"))->isEnabled(), c.offered);
+        EXPECT_EQ(r.actions().RepActionOrigView->isEnabled(), c.offered);
         h.main.shell.calls.clear();
         grid->trigger();
         if (c.offered) {
@@ -356,20 +356,20 @@ TEST(ReportOpenCommands, TheOriginalFileIsOfferedOnlyForAPlainNameThatExistsInTh
     const QList<int> tags = h.cellTags();
     ASSERT_TRUE(select(h, 3));
     r.RepsmallImagePopupMenuPopup(tags.indexOf(1));
-    EXPECT_TRUE(r.action(QStringLiteral("RepActionOrigView"))->isEnabled());
+    EXPECT_TRUE(r.actions().RepActionOrigView->isEnabled());
     EXPECT_EQ(h.currentContentId(), 1);
     r.RepsmallImagePopupMenuPopup(tags.indexOf(4));
-    EXPECT_FALSE(r.action(QStringLiteral("RepActionOrigView"))->isEnabled());
+    EXPECT_FALSE(r.actions().RepActionOrigView->isEnabled());
 
     // The file gone since the row was shown: nothing opens and both actions are switched off.
     ASSERT_TRUE(select(h, 1));
-    ASSERT_TRUE(r.action(QStringLiteral("RepContActionOrigView"))->isEnabled());
+    ASSERT_TRUE(r.actions().RepContActionOrigView->isEnabled());
     QFile::remove(source + QStringLiteral("holiday.jpg"));
     h.main.shell.calls.clear();
-    r.action(QStringLiteral("RepContActionOrigView"))->trigger();
+    r.actions().RepContActionOrigView->trigger();
     EXPECT_TRUE(h.main.shell.calls.empty());
-    EXPECT_FALSE(r.action(QStringLiteral("RepContActionOrigView"))->isEnabled());
-    EXPECT_FALSE(r.action(QStringLiteral("RepActionOrigView"))->isEnabled());
+    EXPECT_FALSE(r.actions().RepContActionOrigView->isEnabled());
+    EXPECT_FALSE(r.actions().RepActionOrigView->isEnabled());
 }
 
 TEST(ReportOpenCommands, TheContentGridOffersItsCommandsInGroupsWhileTheReportHasThumbnails)
@@ -414,14 +414,14 @@ TEST(ReportThumbnailView, WalksTheIdsThatExistAndClosingOnAnotherSelectsIt)
         }
     };
     ASSERT_TRUE(select(h, 1));
-    r.action(QStringLiteral("RepContActionView"))->trigger();
+    r.actions().RepContActionView->trigger();
     EXPECT_EQ(h.viewStarts, QList<int>{1});
     EXPECT_EQ(shown, (QList<int>{2, 5, 1}));
     EXPECT_EQ(captions.value(1), QStringLiteral("Thumbnail # 5. pic005.jpg"));
 
     // Closing on Id 5 makes it the current row in the grid, the gallery and the details.
     h.inThumbView = [](TthumbView1& view) { view.prevActExecute(); };
-    r.action(QStringLiteral("RepContActionView"))->trigger();
+    r.actions().RepContActionView->trigger();
     EXPECT_EQ(h.currentContentId(), 5);
     const QModelIndex current = r.ReportContentDBGrid->currentIndex();
     EXPECT_EQ(r.contentModel().data(r.contentModel().index(current.row(), 0)).toInt(), 5);
@@ -454,7 +454,7 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
         view.prevActExecute();
     };
     ASSERT_TRUE(select(h, 1));
-    r.action(QStringLiteral("RepContActionView"))->trigger();
+    r.actions().RepContActionView->trigger();
 
     ASSERT_TRUE(select(h, 3));
     const QByteArray third = *stored_thumbnail::ExtractReporttoStream(r.dm().report_contentADS, r.store().thumbsHandle.get(),

@@ -84,9 +84,10 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.ReportsDBGrid->currentIndex().row(), 0);
     // An empty report offers no content actions.
-    for (const char* name : {"ActionCreatePDFfromReport", "ActionCSVExportfromReport", "ActionDeleteComment",
-                             "ActionUpdateComment"})
-        EXPECT_FALSE(r.action(QString::fromLatin1(name))->isEnabled()) << name;
+    const ReportActions& a = r.actions();
+    for (QAction* act : {a.ActionCreatePDFfromReport, a.ActionCSVExportfromReport, a.ActionDeleteComment,
+                         a.ActionUpdateComment})
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     EXPECT_EQ(h.main.dialogs.messageCount(), 0);
     // The options window's PDF texts take the report fields' lengths.
     EXPECT_EQ(options.pdfSetUpCard().authorEdit->maxTextLength(), 150);
@@ -115,8 +116,8 @@ TEST(ReportWindowActivation, CaptionsComeFromTheStringTableAtEveryActivation)
 {
     ReporterHarness h;
     TReporter1& r = h.activated();
-    EXPECT_EQ(r.action(QStringLiteral("ActionAddReport"))->text(), QStringLiteral("Create Custom Thumbnail Database"));
-    EXPECT_EQ(r.action(QStringLiteral("ActionShowSearch"))->toolTip(), QStringLiteral("Show Search Results: 0"));
+    EXPECT_EQ(r.actions().ActionAddReport->text(), QStringLiteral("Create Custom Thumbnail Database"));
+    EXPECT_EQ(r.actions().ActionShowSearch->toolTip(), QStringLiteral("Show Search Results: 0"));
     EXPECT_EQ(r.contentModel().headerData(2, Qt::Horizontal).toString(), QStringLiteral("MD5"));
     const struct {
         const char* field;
@@ -179,5 +180,5 @@ TEST(ReportWindowEditors, TheLengthBarFollowsTheTextAndShorteningKeysAlwaysPass)
     EXPECT_EQ(r.ContentCommentMemo->toPlainText().size(), 254);
     EXPECT_EQ(r.ContentCommentMemoProgressBar->value(), 254);
     EXPECT_EQ(h.beeps, 1);
-    EXPECT_TRUE(r.action(QStringLiteral("ActionUpdateComment"))->isEnabled());
+    EXPECT_TRUE(r.actions().ActionUpdateComment->isEnabled());
 }
