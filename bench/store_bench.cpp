@@ -138,8 +138,8 @@ bool exportCsv(TReporter1& window, TForm1& main, platform::Dialogs& dialogs, con
     for (const auto& field : csv_export::exportFields(report_store::contentFields()))
         if (field.ticked)
             options.columns << field.fieldName;
-    ReportRows rows = reportRowsOf(window.store());
-    return !csv_export::CreateCSVExportFileFromReport(folder, rows, options, {main.strings(), dialogs, main.log()}).isEmpty();
+    std::optional<ReportRows> rows = window.shownReportRows();
+    return rows && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()}).isEmpty();
 }
 
 struct AddFigures {

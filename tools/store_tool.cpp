@@ -25,6 +25,7 @@
 #include "extract/extraction_dispatcher.h"
 #include "platform/dialogs.h"
 #include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
@@ -37,6 +38,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -101,6 +103,18 @@ bool selectReport(report_store::StoreSession& session, const QString& id)
     return dm.locateRecord(dm.reportsADS, report_store::fields::reports::kId, id) && dm.report_contentADS.isOpen();
 }
 
+// The selected report's rows, read from the store by its Id; the failure printed.
+std::optional<ReportRows> selectedReportRows(report_store::StoreSession& session)
+{
+    const int reportId = session.DM1().reportsADS.asInteger(report_store::fields::reports::kId);
+    auto rows = reportRowsOf(report_store::ReportStore(session.dbDir), reportId, session.thumbsHandle.get());
+    if (!rows) {
+        std::fprintf(stderr, "%s\n", qPrintable(rows.errorText()));
+        return std::nullopt;
+    }
+    return std::move(*rows);
+}
+
 bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
 {
     const std::pair<const char*, bool platform::PdfPermissions::*> names[] = {
@@ -153,10 +167,12 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
     PdfMaker maker({strings, dialogs, shell, log});
     if (!maker.setUp(args[3], setup))
         return 1;
-    ReportRows rows = reportRowsOf(session);
+    std::optional<ReportRows> rows = selectedReportRows(session);
+    if (!rows)
+        return 1;
     QStringList errors;
-    const QString written = setup.kind == 0 ? maker.makePdfWithInfo(rows, errors)
-                                            : maker.makePdfGrid(setup.kind, setup.perRow, rows, errors);
+    const QString written = setup.kind == 0 ? maker.makePdfWithInfo(*rows, errors)
+                                            : maker.makePdfGrid(setup.kind, setup.perRow, *rows, errors);
     for (const QString& line : errors)
         std::fprintf(stderr, "error list: %s\n", qPrintable(line));
     if (written.isEmpty())
@@ -182,8 +198,10 @@ int writeCsv(report_store::StoreSession& session, platform::Dialogs& dialogs, co
         std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
         return 1;
     }
-    ReportRows rows = reportRowsOf(session);
-    const QString written = csv_export::CreateCSVExportFileFromReport(args[3], rows, options, {strings, dialogs, log});
+    std::optional<ReportRows> rows = selectedReportRows(session);
+    if (!rows)
+        return 1;
+    const QString written = csv_export::CreateCSVExportFileFromReport(args[3], *rows, options, {strings, dialogs, log});
     if (written.isEmpty())
         return 1;
     print(written);

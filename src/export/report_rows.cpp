@@ -2,7 +2,7 @@
 
 #include "export/pdf/report_fields.h"
 #include "platform/image_decoder.h"
-#include "report_store/store_session.h"
+#include "report_store/report_store.h"
 #include "report_store/thumbs_container.h"
 
 #include <algorithm>
@@ -27,14 +27,19 @@ const report_store::SourceRow* ReportRows::sourceById(int id) const
     return found == sources.end() ? nullptr : &*found;
 }
 
-ReportRows reportRowsOf(report_store::StoreSession& session)
+report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
+                                                   report_store::ThumbsContainer* container)
 {
-    report_store::TDM1& dm = session.DM1();
-    return ReportRows{report_store::rowsOf<ContentRow>(dm.report_contentADS),
-                      report_store::rowsOf<report_store::SourceRow>(dm.file_infoADS),
-                      [&session](const ContentRow& row) { return readStoredPicture(session.thumbsHandle.get(), row); },
+    auto content = store.rows(reportId);
+    if (!content)
+        return report_store::StoreError{content.errorText()};
+    auto sources = store.sources();
+    if (!sources)
+        return report_store::StoreError{sources.errorText()};
+    return ReportRows{std::move(*content), std::move(*sources),
+                      [container](const ContentRow& row) { return readStoredPicture(container, row); },
                       {},
-                      [&session](const ContentRow& row) { return readStoredBytes(session.thumbsHandle.get(), row); }};
+                      [container](const ContentRow& row) { return readStoredBytes(container, row); }};
 }
 
 QImage readStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)

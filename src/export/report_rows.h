@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/records.h"
+#include "report_store/store_result.h"
 #include "report_store/store_schema.h"
 
 #include <QByteArray>
@@ -11,14 +12,13 @@
 #include <vector>
 
 namespace report_store {
-class StoreSession;
+class ReportStore;
 class ThumbsContainer;
 } // namespace report_store
 
-// What the report exports (the whole-report PDF documents and the CSV file) read of the selected
-// report: its rows and the source rows they name, as values. The report window fills it from its
-// data module (reportRowsOf does so from a StoreSession); tests fill it with rows and a picture
-// function of their own.
+// What the report exports (the whole-report PDF documents and the CSV file) read of one report: its
+// rows and the source rows they name, as values. The report window fills it from the store by the
+// shown report's Id (reportRowsOf); tests fill it with rows and a picture function of their own.
 struct ReportRows {
     std::vector<report_store::ContentRow> content; // the selected report's rows, in stored order
     std::vector<report_store::SourceRow> sources;  // the rows of fileinfo.zub
@@ -36,8 +36,10 @@ struct ReportRows {
     const report_store::SourceRow* sourceById(int id) const;
 };
 
-// The session's rows, with pictures read from its open container (none open: every picture is null).
-ReportRows reportRowsOf(report_store::StoreSession& session);
+// The rows of report `reportId` and the store's source rows, read from the store's files, with pictures
+// read from `container` (null: every picture is null), which must outlive the rows' functions.
+report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
+                                                   report_store::ThumbsContainer* container);
 
 // The picture stored for the row: its range of the container, read and decoded. A null image when the
 // range is unusable, does not lie in the container or does not decode.

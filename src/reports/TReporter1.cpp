@@ -1,8 +1,11 @@
 #include "reports/TReporter1.h"
 
+#include "export/report_rows.h"
+#include "platform/dialogs.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
 #include "report_store/holds_rows.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
@@ -416,6 +419,22 @@ void TReporter1::showStoreChanges()
     report_store::Recordset& reports = module.reportsADS;
     if (reports.isOpen() && reports.afterScroll)
         reports.afterScroll(reports);
+}
+
+int TReporter1::shownReportId()
+{
+    report_store::Recordset& reports = dm().reportsADS;
+    return holdsRows(reports) ? reports.asInteger(report_store::fields::reports::kId) : 0;
+}
+
+std::optional<ReportRows> TReporter1::shownReportRows()
+{
+    auto rows = reportRowsOf(report_store::ReportStore(store().dbDir), shownReportId(), store().thumbsHandle.get());
+    if (!rows) {
+        seams_.dialogs.message(platform::MessageKind::Information, QString(), rows.errorText(), {platform::Button::Ok});
+        return std::nullopt;
+    }
+    return std::move(*rows);
 }
 
 void TReporter1::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ class QWidget;
 class RecordsetModel;
 class ProgressCard;
 class ReportGallery;
+struct ReportRows;
 class TForm1;
 class TpopupInfo1;
 class TthumbView1;
@@ -82,6 +83,11 @@ public:
     // After the store changed beneath the window (an add): reads the source rows and the shown
     // report again. The writers never touch the window; whoever ran one asks for this.
     void showStoreChanges();
+    // The Id of the report the window shows; 0 when none.
+    int shownReportId();
+    // The shown report's rows and the source rows, read from the store for an export; a failure to
+    // read them is shown to the user, and nothing returned.
+    std::optional<ReportRows> shownReportRows();
 
     // Language and layout services.
     void applyLanguage();

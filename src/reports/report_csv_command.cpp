@@ -27,7 +27,9 @@ void TReporter1::ActionCSVExportfromReportExecute()
     if (options.columns.isEmpty())
         return;
     options.byteOrderMark = seams_.options->csvByteOrderMark();
-    ReportRows rows = reportRowsOf(store());
-    csv_export::CreateCSVExportFileFromReport(*folder, rows, options, {main.strings(), seams_.dialogs, main.log()},
+    std::optional<ReportRows> rows = shownReportRows();
+    if (!rows)
+        return;
+    csv_export::CreateCSVExportFileFromReport(*folder, *rows, options, {main.strings(), seams_.dialogs, main.log()},
                                               exportProgress());
 }

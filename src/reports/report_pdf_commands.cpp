@@ -59,8 +59,10 @@ void TReporter1::ActionCreatePDFfromReportExecute()
         return;
     // The card's caption names the work under way, not the export that ran before it.
     progressCard_->setTitle(actions_->ActionCreatePDFfromReport->text());
-    ReportRows rows = reportRowsOf(store());
-    main.makeRowsPdf(rows, exportProgress());
+    std::optional<ReportRows> rows = shownReportRows();
+    if (!rows)
+        return;
+    main.makeRowsPdf(*rows, exportProgress());
     if (seams_.options && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
         seams_.options->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
         seams_.options->exec();

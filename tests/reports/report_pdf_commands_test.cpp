@@ -4,6 +4,7 @@
 #include "report_exports_fixture.h"
 
 #include "export/report_rows.h"
+#include "report_store/report_store.h"
 #include "support/pdf_tools.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/info_tree_card.h"
@@ -195,8 +196,11 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
 
     // Every thumbnail readable: the list is emptied and no question is asked.
-    r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
-    r().dm().report_contentADS.deleteRecord();
+    // The export reads the report from the store, so the row goes there.
+    ASSERT_TRUE(r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg")));
+    const int brokenId = r().dm().report_contentADS.asInteger(QStringLiteral("Id"));
+    ASSERT_TRUE(report_store::ReportStore(r().store().dbDir).deleteRow(r().shownReportId(), brokenId));
+    r().showStoreChanges();
     dialogs().calls.clear();
     dialogs().paths = {out};
     dialogs().answers = {Button::Ok, Button::No};
