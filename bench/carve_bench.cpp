@@ -5,13 +5,13 @@
 // Prints one line per run: items, seconds, GiB/s. With OFFSETS_OUT, writes the start offset of every
 // carved item, one per line.
 
-#include "counting_progress.h"
-#include "memory_figures.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "counting_progress.h"
+#include "memory_figures.h"
 #include "opencache/thumbCache.h"
 
 #include <QElapsedTimer>

@@ -75,8 +75,8 @@ const Folders& folders()
         // Every per-size cache file name of every index version leads to the one cache file.
         const QString indexPath = QString::fromStdString((f.index / "thumbcache_idx.db").string());
         const QString folder = folderOfFile(indexPath);
-        for (IndexVersion v : {IndexVersion::Vista, IndexVersion::Win7, IndexVersion::Win8, IndexVersion::Win81,
-                               IndexVersion::Win10}) {
+        for (IndexVersion v :
+             {IndexVersion::Vista, IndexVersion::Win7, IndexVersion::Win8, IndexVersion::Win81, IndexVersion::Win10}) {
             for (int size = 0; size < sizeCount(v); ++size) {
                 const fs::path link = cacheFileName(v, folder, size, indexPath).toStdString();
                 std::error_code ignored;

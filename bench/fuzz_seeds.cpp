@@ -67,8 +67,8 @@ QByteArray encoded(const char* format, int side)
 // One picture of every kind the display draws, each above the minimum side where it has one.
 std::vector<QByteArray> pictures()
 {
-    return {fixtures::solidJpeg(12, 12, Qt::green), encoded("PNG", 3), encoded("BMP", 11),
-            fixtures::animatedGif(3), fixtures::multiPageTiff(2)};
+    return {fixtures::solidJpeg(12, 12, Qt::green), encoded("PNG", 3), encoded("BMP", 11), fixtures::animatedGif(3),
+            fixtures::multiPageTiff(2)};
 }
 
 // A cache file holding every picture; the entry positions in `positions`.
@@ -115,16 +115,17 @@ QByteArray indexWithCache(Generation generation, quint32 cacheVersion)
     return littleEndian(indexBytes.size(), 2) + indexBytes + cache;
 }
 
-// A byte range of a cache file: generation (its row in the generation table), frame (0 all, 1 the first, 2 the second), data position and length, entry position (and its
-// multiplier), then the file.
+// A byte range of a cache file: generation (its row in the generation table), frame (0 all, 1 the first, 2 the second),
+// data position and length, entry position (and its multiplier), then the file.
 QByteArray rangeOfCache(FileGeneration generation, quint32 version, int picture, char frame = 0)
 {
     std::vector<quint32> positions;
     const QByteArray cache = pictureCache(version, positions);
     const QByteArray data = pictures()[static_cast<size_t>(picture)];
     const qsizetype at = cache.indexOf(data);
-    return QByteArray(1, static_cast<char>(generation)) + QByteArray(1, frame) + littleEndian(at, 4) + littleEndian(data.size(), 4)
-        + littleEndian(positions[static_cast<size_t>(picture)], 2) + QByteArray(1, 0) + cache;
+    return QByteArray(1, static_cast<char>(generation)) + QByteArray(1, frame) + littleEndian(at, 4)
+        + littleEndian(data.size(), 4) + littleEndian(positions[static_cast<size_t>(picture)], 2) + QByteArray(1, 0)
+        + cache;
 }
 
 bool write(const QString& folder, const QString& name, char walk, const QByteArray& bytes)
@@ -154,10 +155,14 @@ bool writeDisplaySeeds(const QString& folder)
         && write(folder, QStringLiteral("show_index_win8"), 3, whole(indexWithCache(Generation::Win8, 30)))
         && write(folder, QStringLiteral("show_index_win81"), 3, whole(indexWithCache(Generation::Win81, 31)))
         && write(folder, QStringLiteral("show_index_win10"), 3, whole(indexWithCache(Generation::Win10, 32)))
-        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4, whole(rangeOfCache(FileGeneration::vistaCache, 20, 0)))
-        && write(folder, QStringLiteral("show_range_win7_gif"), 4, whole(rangeOfCache(FileGeneration::win7Cache, 21, 3, 2)))
-        && write(folder, QStringLiteral("show_range_win10_tiff"), 4, whole(rangeOfCache(FileGeneration::win10Cache, 32, 4)))
-        && write(folder, QStringLiteral("show_range_carved_png"), 4, whole(rangeOfCache(FileGeneration::carving, 32, 1)));
+        && write(folder, QStringLiteral("show_range_vista_jpeg"), 4,
+                 whole(rangeOfCache(FileGeneration::vistaCache, 20, 0)))
+        && write(folder, QStringLiteral("show_range_win7_gif"), 4,
+                 whole(rangeOfCache(FileGeneration::win7Cache, 21, 3, 2)))
+        && write(folder, QStringLiteral("show_range_win10_tiff"), 4,
+                 whole(rangeOfCache(FileGeneration::win10Cache, 32, 4)))
+        && write(folder, QStringLiteral("show_range_carved_png"), 4,
+                 whole(rangeOfCache(FileGeneration::carving, 32, 1)));
 }
 
 int main(int argc, char** argv)

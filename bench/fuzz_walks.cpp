@@ -48,14 +48,14 @@ void checkIndexRecords(const ThumbList& list, qint64 size)
         const TaList& r = *list.item(i).record;
         const int kind = r.entryKind;
         require(kind == 10 || kind == 11 || kind == 30 || kind == 31 || kind == 32);
-        const IndexEntryLayout& layout = indexEntryLayout(kind == 10   ? IndexVersion::Vista
-                                                          : kind == 11 ? IndexVersion::Win7
-                                                          : kind == 30 ? IndexVersion::Win8
-                                                          : kind == 31 ? IndexVersion::Win81
-                                                                       : IndexVersion::Win10);
+        const IndexEntryLayout& layout = indexEntryLayout(kind == 10       ? IndexVersion::Vista
+                                                              : kind == 11 ? IndexVersion::Win7
+                                                              : kind == 30 ? IndexVersion::Win8
+                                                              : kind == 31 ? IndexVersion::Win81
+                                                                           : IndexVersion::Win10);
         require(r.entryPosition >= layout.firstEntry && r.entryPosition + layout.entryLength <= size);
         require((r.entryPosition - layout.firstEntry) % layout.entryLength == 0);
-        require(r.sizeRankText() == QStringLiteral("00"));  // no cache files lie beside a fuzzed index
+        require(r.sizeRankText() == QStringLiteral("00")); // no cache files lie beside a fuzzed index
         for (quint32 offset : r.sizeOffsets())
             require(offset != 0xFFFFFFFFu);
     }
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const StringTable strings;
     const unsigned walk = data[0] % 7;
-    const platform::MemoryByteSource file(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+    const platform::MemoryByteSource file(
+        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
     ThumbList list;
     MemoryLogSink log;
     NullProgress progress;
@@ -81,13 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             scanCacheFile(layout, context, info, file, QStringLiteral("fuzz.db"));
         } catch (const Exception&) {
-            require(file.size() < 24);  // only a header cut short goes back to the caller
+            require(file.size() < 24); // only a header cut short goes back to the caller
         }
         checkCacheRecords(list, layout, file.size());
     } else {
         static constexpr FileGeneration kIndexes[] = {FileGeneration::vistaIndex, FileGeneration::win7Index,
                                                       FileGeneration::win8Index, FileGeneration::win10Index};
-        listIndexEntries(kIndexes[walk - 3], context, info, file, QStringLiteral("/nonexistent-fuzz-folder/thumbcache_idx.db"));
+        listIndexEntries(kIndexes[walk - 3], context, info, file,
+                         QStringLiteral("/nonexistent-fuzz-folder/thumbcache_idx.db"));
         checkIndexRecords(list, file.size());
     }
     return 0;

@@ -71,8 +71,8 @@ void fillSynthetic(ThumbList& list, int count)
         record->setNumber(number);
         record->hash = 0x9E3779B97F4A7C15ull * static_cast<quint64>(number);
         record->setSizeRank(number % 14);
-        list.add(std::move(record), {QStringLiteral("%1").arg(0x9E3779B97F4A7C15ull * number, 16, 16, QLatin1Char('0')),
-                                     QString()});
+        list.add(std::move(record),
+                 {QStringLiteral("%1").arg(0x9E3779B97F4A7C15ull * number, 16, 16, QLatin1Char('0')), QString()});
     }
 }
 
@@ -138,8 +138,8 @@ int main(int argc, char** argv)
         fillSynthetic(list, options.items);
     } else {
         shownName = options.file;
-        cache = std::make_unique<TthumbCache>(EngineContext{list, strings, log, progress},
-                                              options.rows * options.cols, options.file, false);
+        cache = std::make_unique<TthumbCache>(EngineContext{list, strings, log, progress}, options.rows * options.cols,
+                                              options.file, false);
         generation = cache->generation();
         if (list.isEmpty()) {
             std::printf("%s: nothing listed (type \"%s\"); no gallery to time\n", qPrintable(options.file),

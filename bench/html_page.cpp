@@ -46,8 +46,16 @@ int main(int argc, char** argv)
     // A start that is not the first: no first-start steps, no opening of the user's own cache.
     registry.writeString(platform::RegistryRoot::CurrentUser, QStringLiteral("Software\\Orvane\\Pellucid41\\Sys"),
                          QStringLiteral("Version"), QStringLiteral("ver. 4.1"));
-    TForm1 window({registry, dialogs, shell, system, [](int) { return QString(); }, [] { return QString(); },
-                   QDir::currentPath() + QLatin1Char('/'), {}, {}, {}});
+    TForm1 window({registry,
+                   dialogs,
+                   shell,
+                   system,
+                   [](int) { return QString(); },
+                   [] { return QString(); },
+                   QDir::currentPath() + QLatin1Char('/'),
+                   {},
+                   {},
+                   {}});
     window.FormActivate();
     window.openCacheFile(file, false);
     const int listed = window.thumbList().count();

@@ -65,14 +65,20 @@ struct AllMasks final : LocatorOptions {
 QString nameOf(qint64 i)
 {
     switch (i % 100) {
-    case 0: return QStringLiteral("Thumbs.db");
-    case 50: return QStringLiteral("ehthumbs.db");
-    default: break;
+    case 0:
+        return QStringLiteral("Thumbs.db");
+    case 50:
+        return QStringLiteral("ehthumbs.db");
+    default:
+        break;
     }
     switch (i % 10) {
-    case 0: return i % 20 == 0 ? QStringLiteral("thumbcache_%1.db").arg(i) : QStringLiteral("iconcache_%1.db").arg(i);
-    case 5: return QStringLiteral("other_%1.db").arg(i);
-    default: return QStringLiteral("img_%1.jpg").arg(i);
+    case 0:
+        return i % 20 == 0 ? QStringLiteral("thumbcache_%1.db").arg(i) : QStringLiteral("iconcache_%1.db").arg(i);
+    case 5:
+        return QStringLiteral("other_%1.db").arg(i);
+    default:
+        return QStringLiteral("img_%1.jpg").arg(i);
     }
 }
 
@@ -82,7 +88,9 @@ int make(const QString& folder, qint64 files, bool allFound)
         const QString dir = QStringLiteral("%1/d%2/e%3").arg(folder).arg(i / 10000).arg(i / 100 % 100);
         if (i % 100 == 0 && !QDir().mkpath(dir))
             return 1;
-        const int fd = ::open(QFile::encodeName(dir + QLatin1Char('/') + (allFound ? QStringLiteral("thumbcache_%1.db").arg(i) : nameOf(i))).constData(),
+        const int fd = ::open(QFile::encodeName(dir + QLatin1Char('/')
+                                                + (allFound ? QStringLiteral("thumbcache_%1.db").arg(i) : nameOf(i)))
+                                  .constData(),
                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return 1;
@@ -116,7 +124,7 @@ int walk(const QString& folder, int runs)
 
 double cpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }

@@ -121,7 +121,8 @@ int main(int argc, char** argv)
             const QByteArray& image = images[i];
             const qint64 from = std::max(starts[i], at);
             const qint64 to = std::min(starts[i] + image.size(), at + length);
-            std::memcpy(chunk.data() + (from - at), image.constData() + (from - starts[i]), static_cast<size_t>(to - from));
+            std::memcpy(chunk.data() + (from - at), image.constData() + (from - starts[i]),
+                        static_cast<size_t>(to - from));
         }
         // An image that began in the previous chunk and runs into this one.
         if (next > 0) {

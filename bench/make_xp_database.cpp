@@ -30,8 +30,9 @@ int main(int argc, char** argv)
     const QImage base = xpfixtures::quadrantPicture(96, 72);
     for (int i = 0; i < entries; ++i) {
         const auto id = static_cast<quint32>(i + 1);
-        records.emplace_back(id, QStringLiteral("C:\\Documents and Settings\\examiner\\My Pictures\\holiday %1.jpg").arg(id),
-                             xpfixtures::fileTimeOf(2005, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i % 60));
+        records.emplace_back(
+            id, QStringLiteral("C:\\Documents and Settings\\examiner\\My Pictures\\holiday %1.jpg").arg(id),
+            xpfixtures::fileTimeOf(2005, 1 + i % 12, 1 + i % 28, i % 24, i % 60, i % 60));
         QImage picture = base;
         QPainter(&picture).fillRect(i % 80, i % 60, 16, 12, QColor::fromRgb(static_cast<QRgb>(0x9E3779B9u * id)));
         streams.emplace_back(ID2String14(id, combined), xpfixtures::completeJpegStream(xpfixtures::rgbJpeg(picture)));

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         const size_t length = kept + got;
         const char* p = buffer.data();
         const char* const limit = buffer.data() + (length >= carry ? length - carry : 0);
-        while (p < limit && (p = static_cast<const char*>(std::memchr(p, identifier[0], static_cast<size_t>(limit - p))))) {
+        while (p < limit
+               && (p = static_cast<const char*>(std::memchr(p, identifier[0], static_cast<size_t>(limit - p))))) {
             if (std::memcmp(p + 1, identifier + 1, carry) == 0)
                 ++found;
             ++p;

@@ -4,12 +4,12 @@
 // (ascending, then descending), each choice from a shuffled list. Prints the slowest of ROUNDS choices
 // per entry and direction beside the goal, and checks the order each choice leaves.
 
-#include "memory_figures.h"
 #include "base/generation.h"
 #include "base/log_sink.h"
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/thumb_list.h"
+#include "memory_figures.h"
 #include "platform/heap_policy.h"
 #include "ui/gallery/sort_panel.h"
 
@@ -34,7 +34,8 @@ void fill(ThumbList& list, int items)
         auto record = std::make_unique<TaList>();
         record->setNumber(i + 1);
         // Folders and times repeat as they do in a real cache; sizes take a handful of ranks.
-        record->setName(QStringLiteral("C:\\Users\\examiner\\Pictures\\%1\\IMG_%2.JPG").arg(random() % 300).arg(random() % 100000));
+        record->setName(
+            QStringLiteral("C:\\Users\\examiner\\Pictures\\%1\\IMG_%2.JPG").arg(random() % 300).arg(random() % 100000));
         record->setFileTime(132000000000000000ULL + static_cast<quint64>(random() % 1000) * 864000000000ULL);
         record->setSizeRank(static_cast<int>(random() % 16));
         const QStringList subItems{record->name(), record->dateText(), QString(), QString()};
@@ -97,8 +98,9 @@ int main(int argc, char** argv)
                     const int b = list.item(i).caption().toInt();
                     ordered = ascending ? a < b : a > b;
                 }
-                const QString what = QStringLiteral("%1 %2 %3").arg(typeName, panel.entry(row).caption,
-                                                                    ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
+                const QString what = QStringLiteral("%1 %2 %3")
+                                         .arg(typeName, panel.entry(row).caption,
+                                              ascending ? QStringLiteral("ascending") : QStringLiteral("descending"));
                 std::printf("%-48s %8.1f ms (slowest of %d, %6ld page faults)   goal: <= %.0f ms%s\n", qPrintable(what),
                             worst, rounds, worstFaults, kGoalMs, ordered ? "" : "   WRONG ORDER");
                 if (worst > kGoalMs || !ordered)

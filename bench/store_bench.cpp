@@ -7,9 +7,6 @@
 // "goals missed: …". --cap stops the add after SECONDS, a missed goal; --base gives the run of a
 // smaller size, which this run may cost at most 1.2 times per thumbnail.
 
-#include "memory_figures.h"
-#include "store_bench_set.h"
-#include "store_limit.h"
 #include "base/engine_context.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
@@ -17,6 +14,7 @@
 #include "base/thumb_list.h"
 #include "export/csv/csv_export.h"
 #include "export/report_rows.h"
+#include "memory_figures.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
@@ -29,6 +27,8 @@
 #include "reports/TReporter1.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "store_bench_set.h"
+#include "store_limit.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/main/thumbsDbEngine1.h"
 
@@ -48,9 +48,9 @@
 
 namespace {
 
-constexpr double kAddGoal = 3.0;   // times SQLite's one-transaction insert ...
+constexpr double kAddGoal = 3.0; // times SQLite's one-transaction insert ...
 constexpr int kAddGoalSize = 10000; // ... when adding this many
-constexpr double kViewGoal = 1.5;  // open, sorts and page, times SQLite's selects
+constexpr double kViewGoal = 1.5; // open, sorts and page, times SQLite's selects
 constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's (12 times for ten times as many)
 
 // The add the main window runs on its ticked thumbnails, over every listed item. The one place to
@@ -80,9 +80,17 @@ struct Program {
         system.screenWidthOverride = 1920;
         registry.writeString(platform::RegistryRoot::CurrentUser, QStringLiteral("Software\\Orvane\\Pellucid41\\Sys"),
                              QStringLiteral("Version"), QStringLiteral("ver. 4.1"));
-        main = std::make_unique<TForm1>(MainWindowSeams{registry, dialogs, shell, system, [](int) { return QString(); },
-                                                        [] { return QString(); }, QDir::currentPath() + QLatin1Char('/'),
-                                                        {}, {}, {}, {}});
+        main = std::make_unique<TForm1>(MainWindowSeams{registry,
+                                                        dialogs,
+                                                        shell,
+                                                        system,
+                                                        [](int) { return QString(); },
+                                                        [] { return QString(); },
+                                                        QDir::currentPath() + QLatin1Char('/'),
+                                                        {},
+                                                        {},
+                                                        {},
+                                                        {}});
     }
 
     // A report window as the program makes it, started on the store in `appData`.
@@ -91,8 +99,9 @@ struct Program {
         auto window = std::make_unique<TReporter1>(ReporterSeams{*main, dialogs, system, [this](int kind) {
                                                                      if (kind == platform::FolderKind::appData)
                                                                          return appData;
-                                                                     return kind == platform::FolderKind::temporary ? temp
-                                                                                                                    : QString();
+                                                                     return kind == platform::FolderKind::temporary
+                                                                         ? temp
+                                                                         : QString();
                                                                  }});
         window->beep = [] {};
         window->FormActivate();
@@ -127,8 +136,8 @@ QString limitText(double ms)
 void openLastReport(TReporter1& window)
 {
     RecordsetModel& reports = window.reportsModel();
-    window.ReportsDBGrid->selectionModel()->setCurrentIndex(reports.index(reports.rowCount() - 1, 0),
-                                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window.ReportsDBGrid->selectionModel()->setCurrentIndex(
+        reports.index(reports.rowCount() - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // The CSV card's ticked columns, written where the report's exports go.
@@ -139,7 +148,9 @@ bool exportCsv(TReporter1& window, TForm1& main, platform::Dialogs& dialogs, con
         if (field.ticked)
             options.columns << field.fieldName;
     std::optional<ReportRows> rows = window.shownReportRows();
-    return rows && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()}).isEmpty();
+    return rows
+        && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()})
+                .isEmpty();
 }
 
 struct AddFigures {
@@ -190,12 +201,13 @@ double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTime
             emit window.ReportContentDBGrid->horizontalHeader()->sectionClicked(column);
             const double ms = msSince(clock);
             total += ms;
-            const QString what = QStringLiteral("sort %1 %2").arg(content.caption(column),
-                                                                  descending ? QStringLiteral("descending") : QStringLiteral("ascending"));
+            const QString what = QStringLiteral("sort %1 %2")
+                                     .arg(content.caption(column),
+                                          descending ? QStringLiteral("descending") : QStringLiteral("ascending"));
             const auto at = static_cast<size_t>(column * 2 + (descending ? 1 : 0));
             const QString beside = at < limit.sorts.size()
-                                       ? limitText(limit.sorts[at]) + QStringLiteral(" (by %1)").arg(limitColumns.value(column))
-                                       : QStringLiteral("no limit");
+                ? limitText(limit.sorts[at]) + QStringLiteral(" (by %1)").arg(limitColumns.value(column))
+                : QStringLiteral("no limit");
             if (content.sortDescending() != descending) {
                 printFigure(what + QStringLiteral(" WRONG WAY"), ms, beside);
                 missed << what;
@@ -215,7 +227,8 @@ double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTime
     printFigure(QStringLiteral("page 2 of the gallery"), pageMs, limitText(limit.page));
     const double allowed = kViewGoal * limit.total();
     printFigure(QStringLiteral("open, sorts and page"), total,
-                limitText(limit.total()) + QStringLiteral("   goal: <= %1 x = %2 ms").arg(kViewGoal).arg(allowed, 0, 'f', 1));
+                limitText(limit.total())
+                    + QStringLiteral("   goal: <= %1 x = %2 ms").arg(kViewGoal).arg(allowed, 0, 'f', 1));
     if (total > allowed)
         missed << QStringLiteral("open, sorts and page %1 x the selects").arg(total / limit.total(), 0, 'f', 1);
     return total;
@@ -327,11 +340,15 @@ int main(int argc, char** argv)
                     .arg(arguments.baseSize)
                     .arg(allowed, 0, 'f', 1);
         if (runMs > allowed)
-            missed << QStringLiteral("run %1 x the %2 run").arg(runMs / arguments.baseMs, 0, 'f', 1).arg(arguments.baseSize);
+            missed << QStringLiteral("run %1 x the %2 run")
+                          .arg(runMs / arguments.baseMs, 0, 'f', 1)
+                          .arg(arguments.baseSize);
     }
     printFigure(QStringLiteral("run (add, open, sorts, page, CSV)"), runMs, scale);
     std::printf("peak memory: %.0f MiB\n", peakBytes() / 1048576.0);
     std::printf("run ms: %.1f\n", runMs);
-    std::printf("%s\n", missed.isEmpty() ? "goals met" : qPrintable(QStringLiteral("goals missed: ") + missed.join(QStringLiteral(", "))));
+    std::printf("%s\n",
+                missed.isEmpty() ? "goals met"
+                                 : qPrintable(QStringLiteral("goals missed: ") + missed.join(QStringLiteral(", "))));
     return 0;
 }

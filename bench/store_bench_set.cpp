@@ -24,8 +24,9 @@ QByteArray basePicture()
     std::mt19937 random(29);
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
-            image.setPixel(x, y, qRgb(x * 2 + static_cast<int>(random() % 40), y * 2 + static_cast<int>(random() % 40),
-                                      static_cast<int>(random() % 256)));
+            image.setPixel(x, y,
+                           qRgb(x * 2 + static_cast<int>(random() % 40), y * 2 + static_cast<int>(random() % 40),
+                                static_cast<int>(random() % 256)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

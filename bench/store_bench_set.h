@@ -8,7 +8,7 @@
 
 // One thumbnail of the synthetic set, as a plain database would hold it: the limit's rows.
 struct BenchPicture {
-    QString name;     // the identifier Windows gives it
+    QString name; // the identifier Windows gives it
     QString modified; // its time stamp, in the text form the store keeps dates in
     QString md5;
     QByteArray bytes;

@@ -77,11 +77,12 @@ void readGrid(sqlite3* db, const QString& order)
 
 void readPage(sqlite3* db, const QString& order, int pageSize, int offset)
 {
-    const Statement rows = prepare(
-        db, QStringLiteral("SELECT id, name, modified, picture FROM content ORDER BY %1 LIMIT %2 OFFSET %3")
-                .arg(order)
-                .arg(pageSize)
-                .arg(offset));
+    const Statement rows =
+        prepare(db,
+                QStringLiteral("SELECT id, name, modified, picture FROM content ORDER BY %1 LIMIT %2 OFFSET %3")
+                    .arg(order)
+                    .arg(pageSize)
+                    .arg(offset));
     while (sqlite3_step(rows.get()) == SQLITE_ROW) {
         const auto* blob = static_cast<const uchar*>(sqlite3_column_blob(rows.get(), 3));
         if (QImage::fromData(blob, sqlite3_column_bytes(rows.get(), 3)).isNull())
@@ -102,14 +103,16 @@ double insertAll(const QString& path, const std::vector<BenchPicture>& pictures,
     clock.start();
     const Database db = open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     execute(db.get(), "PRAGMA synchronous=FULL");
-    execute(db.get(), "CREATE TABLE content (id INTEGER PRIMARY KEY, source INTEGER, offset_high REAL, offset_low REAL,"
-                      " length REAL, number INTEGER, name TEXT, comment TEXT, modified TEXT, file_name TEXT, ext TEXT,"
-                      " external_ref TEXT, internal_key TEXT, dimension TEXT, extracted_from TEXT, md5 TEXT,"
-                      " active TEXT, picture BLOB)");
+    execute(db.get(),
+            "CREATE TABLE content (id INTEGER PRIMARY KEY, source INTEGER, offset_high REAL, offset_low REAL,"
+            " length REAL, number INTEGER, name TEXT, comment TEXT, modified TEXT, file_name TEXT, ext TEXT,"
+            " external_ref TEXT, internal_key TEXT, dimension TEXT, extracted_from TEXT, md5 TEXT,"
+            " active TEXT, picture BLOB)");
     execute(db.get(), "BEGIN");
     {
-        const Statement insert = prepare(db.get(), QStringLiteral(
-            "INSERT INTO content VALUES (?1, 1, 0, 0, ?2, ?1, ?3, '', ?4, ?3, '.jpg', '', ?3, '96x96', ?5, ?6, 'T', ?7)"));
+        const Statement insert = prepare(db.get(),
+                                         QStringLiteral("INSERT INTO content VALUES (?1, 1, 0, 0, ?2, ?1, ?3, '', ?4, "
+                                                        "?3, '.jpg', '', ?3, '96x96', ?5, ?6, 'T', ?7)"));
         qint64 id = 0;
         for (const BenchPicture& picture : pictures) {
             sqlite3_bind_int64(insert.get(), 1, ++id);

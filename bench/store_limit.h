@@ -18,9 +18,9 @@ QStringList sortColumns();
 double insertAll(const QString& path, const std::vector<BenchPicture>& pictures, const QString& sourcePath);
 
 struct SelectTimes {
-    double open = 0;           // open, every row of the grid's columns, the first page
+    double open = 0; // open, every row of the grid's columns, the first page
     std::vector<double> sorts; // per sort column: ascending, then descending
-    double page = 0;           // the second page
+    double page = 0; // the second page
     double total() const;
 };
 

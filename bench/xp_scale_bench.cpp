@@ -3,14 +3,14 @@
 // (or the first EXTRACT_LIMIT) into a temporary folder through the one extraction entry point.
 // Prints the listing time, the extraction time and the cost of one entry.
 
-#include "counting_progress.h"
 #include "base/engine_context.h"
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
-#include "opencache/thumbCache.h"
 #include "base/thumb_list.h"
+#include "counting_progress.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
 
 #include <QDir>
 #include <QElapsedTimer>

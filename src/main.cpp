@@ -1,5 +1,4 @@
 #include "locator/fileLocator.h"
-#include "ui/main/main_window_host.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
 #include "platform/registry.h"
@@ -8,6 +7,7 @@
 #include "platform/system_info.h"
 #include "reports/TReporter1.h"
 #include "reports/report_window_hookup.h"
+#include "ui/main/main_window_host.h"
 #include "ui/main/style_sheet.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
@@ -56,10 +56,17 @@ int main(int argc, char** argv)
         const auto shell = platform::makeSystemShell();
         const platform::SystemInfo& system = platform::systemInfo();
         const platform::SpecialFolders folders(*registry, system);
-        TForm1 window({*registry, *dialogs, *shell, system,
+        TForm1 window({*registry,
+                       *dialogs,
+                       *shell,
+                       system,
                        [&folders](int kind) { return folders.getSpecialFolder(kind); },
-                       [&folders] { return folders.getThumbCacheDir(); }, QCoreApplication::applicationDirPath(),
-                       commandLineNames(argc, argv), {}, {}, {}});
+                       [&folders] { return folders.getThumbCacheDir(); },
+                       QCoreApplication::applicationDirPath(),
+                       commandLineNames(argc, argv),
+                       {},
+                       {},
+                       {}});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
         window.attachOptionsWindow(options);

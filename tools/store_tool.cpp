@@ -17,22 +17,22 @@
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
-#include "opencache/thumbCache.h"
 #include "base/thumb_list.h"
 #include "export/csv/csv_export.h"
 #include "export/pdf/pdfMaker.h"
 #include "export/report_rows.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
-#include "report_store/recordset_file.h"
-#include "report_store/report_store.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
+#include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
+#include "report_store/store_schema.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
 #include "report_store/thumbs_container.h"
-#include "report_store/store_schema.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -68,8 +68,8 @@ void printRows(const QString& path)
     QStringList names;
     for (const auto& field : set.fields())
         names << field.name;
-    print(QStringLiteral("%1: %2 row(s) [%3]").arg(QDir(path).dirName(), QString::number(set.recordCount()),
-                                                   names.join(QLatin1Char('|'))));
+    print(QStringLiteral("%1: %2 row(s) [%3]")
+              .arg(QDir(path).dirName(), QString::number(set.recordCount()), names.join(QLatin1Char('|'))));
     for (set.first(); !set.eof(); set.next()) {
         QStringList values;
         for (const auto& field : set.fields())
@@ -80,12 +80,13 @@ void printRows(const QString& path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
-                         "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
-                         "       store_tool search <store-folder> <md5>\n"
-                         "       store_tool pdf <store-folder> <report-id> <out-folder> <kind> [--per-row N]"
-                         " [--user P] [--owner P] [--deny LIST]\n"
-                         "       store_tool csv <store-folder> <report-id> <out-folder> [--no-bom] [--columns LIST]\n");
+    std::fprintf(stderr,
+                 "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
+                 "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
+                 "       store_tool search <store-folder> <md5>\n"
+                 "       store_tool pdf <store-folder> <report-id> <out-folder> <kind> [--per-row N]"
+                 " [--user P] [--owner P] [--deny LIST]\n"
+                 "       store_tool csv <store-folder> <report-id> <out-folder> [--no-bom] [--columns LIST]\n");
     return 2;
 }
 
@@ -141,8 +142,8 @@ bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
     return true;
 }
 
-int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings,
-             LogSink& log, const QStringList& args)
+int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
+             const QStringList& args)
 {
     bool kindOk = false;
     bool perRowOk = false;
@@ -155,7 +156,7 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
     setup.userPassword = optionValue(args, QStringLiteral("--user"));
     setup.ownerPassword = optionValue(args, QStringLiteral("--owner"));
     setup.encrypt = args.contains(QStringLiteral("--user")) || args.contains(QStringLiteral("--owner"))
-                    || args.contains(QStringLiteral("--deny"));
+        || args.contains(QStringLiteral("--deny"));
     if (!selectReport(session, args[2])) {
         std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
         return 1;
@@ -225,8 +226,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString previous = command == QLatin1String("make") && args.size() > 2
-                                 ? QDir(args[2]).absolutePath()
-                                 : QDir(folder).filePath(QStringLiteral("no-previous-store"));
+        ? QDir(args[2]).absolutePath()
+        : QDir(folder).filePath(QStringLiteral("no-previous-store"));
     ConsoleDialogs dialogs;
     StringTable strings;
     MemoryLogSink log;
@@ -236,8 +237,8 @@ int main(int argc, char** argv)
     try {
         session.openReportDatabases();
         if (command == QLatin1String("make")) {
-            for (const QString& name : {report_store::reportsFileName(), report_store::fileInfoFileName(),
-                                        report_store::servicerFileName()})
+            for (const QString& name :
+                 {report_store::reportsFileName(), report_store::fileInfoFileName(), report_store::servicerFileName()})
                 printRows(report_store::storePath(folder, name));
         } else if (command == QLatin1String("add") && (args.size() == 4 || args.size() == 5)) {
             bool ok = false;
@@ -266,7 +267,10 @@ int main(int argc, char** argv)
             const int added = batch.added();
             if (!failures.isEmpty())
                 status = 1;
-            print(QStringLiteral("%1 listed, %2 added, %3 already stored").arg(list.count()).arg(added).arg(batch.alreadyStored()));
+            print(QStringLiteral("%1 listed, %2 added, %3 already stored")
+                      .arg(list.count())
+                      .arg(added)
+                      .arg(batch.alreadyStored()));
             printRows(report_store::storePath(folder, report_store::contentFileName(reportId)));
             printRows(session.fileInfoPath);
         } else if (command == QLatin1String("pdf") && args.size() >= 5) {

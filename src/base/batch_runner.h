@@ -44,13 +44,13 @@ struct BatchServices {
     const BatchFolderChooser& chooseFolder; // asked once, only when something is ticked
     ProgressSink& progress; // the wait card; it also lets events through between the items
     BusyState& busy;
-    QString returnCard;     // the card the wait card gives way to at the end
+    QString returnCard; // the card the wait card gives way to at the end
 };
 
 enum class BatchOutcome {
-    Busy,          // other work holds the busy state: nothing was done
+    Busy, // other work holds the busy state: nothing was done
     NothingTicked, // no folder was asked for
-    NoFolder,      // the user declined the folder
+    NoFolder, // the user declined the folder
     Ran,
 };
 

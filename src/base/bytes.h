@@ -8,15 +8,17 @@
 #include <optional>
 #include <span>
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // The little-endian reader lives with the file formats below the program; the program names it plainly.
-using platform::ByteSpan;
-using platform::LittleEndianReader;
 using platform::asBytes;
+using platform::ByteSpan;
 using platform::bytesToUInt32LE;
 using platform::bytesToUInt64LE;
 using platform::compareBytes;
+using platform::LittleEndianReader;
 
 int countZeroBytes(ByteSpan bytes);
 

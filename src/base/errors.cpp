@@ -13,9 +13,8 @@ Exception::Exception(const QString& tag, const QString& sourceName, int line, co
                      const QString& detail)
     : Exception(detail.isEmpty() ? formatErrorMessage(tag, sourceName, line, functionName)
                                  : formatErrorMessage(tag, sourceName, line, functionName) + QStringLiteral(" (")
-                  + detail + QLatin1Char(')'))
-{
-}
+                        + detail + QLatin1Char(')'))
+{}
 
 QString describeException(const std::exception& error)
 {

@@ -7,9 +7,9 @@
 
 // Tags that open every error text; they tell what kind of failure it was.
 namespace ErrorTag {
-inline const QString ioFailure = QStringLiteral("#!#");     // a call on a file, stream or image failed
-inline const QString badData = QStringLiteral("#?#");       // the bytes are not what the routine expects
-inline const QString emptyEntry = QStringLiteral("#_#");    // the entry holds no image data
+inline const QString ioFailure = QStringLiteral("#!#"); // a call on a file, stream or image failed
+inline const QString badData = QStringLiteral("#?#"); // the bytes are not what the routine expects
+inline const QString emptyEntry = QStringLiteral("#_#"); // the entry holds no image data
 inline const QString caughtUnknown = QStringLiteral("#!!!#"); // made by a handler's catch-all, never raised
 }
 

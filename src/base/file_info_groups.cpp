@@ -1,6 +1,5 @@
 #include "base/file_info_groups.h"
 
-
 namespace {
 
 std::vector<int> slotRange(int first, int last)
@@ -16,11 +15,16 @@ std::vector<int> slotRange(int first, int last)
 InfoFamily infoFamilyOf(FileGeneration generation)
 {
     switch (roleOf(generation)) {
-    case FileRole::database: return InfoFamily::xpDatabase;
-    case FileRole::index: return InfoFamily::index;
-    case FileRole::cacheFile: return InfoFamily::cacheFile;
-    case FileRole::carved: return InfoFamily::carved;
-    case FileRole::none: break;
+    case FileRole::database:
+        return InfoFamily::xpDatabase;
+    case FileRole::index:
+        return InfoFamily::index;
+    case FileRole::cacheFile:
+        return InfoFamily::cacheFile;
+    case FileRole::carved:
+        return InfoFamily::carved;
+    case FileRole::none:
+        break;
     }
     return InfoFamily::unknown;
 }
@@ -36,7 +40,8 @@ std::vector<InfoGroup> fileInfoGroups(FileGeneration generation)
     case InfoFamily::cacheFile:
         return {{InfoSlot::headerTitle, slotRange(InfoSlot::signatureRow, InfoSlot::lastHeaderRow), true}};
     case InfoFamily::carved:
-    case InfoFamily::unknown: break;
+    case InfoFamily::unknown:
+        break;
     }
     return {};
 }
@@ -69,7 +74,8 @@ std::optional<qint64> shownVersion(FileGeneration generation, const TfileInfo& i
         return ok ? std::optional<qint64>(number) : std::nullopt;
     };
     switch (infoFamilyOf(generation)) {
-    case InfoFamily::xpDatabase: return leadingNumber(info.text(InfoSlot::xpCatalogVersion));
+    case InfoFamily::xpDatabase:
+        return leadingNumber(info.text(InfoSlot::xpCatalogVersion));
     case InfoFamily::index:
     case InfoFamily::cacheFile:
         for (int slot = InfoSlot::signatureRow + 1; slot <= InfoSlot::lastHeaderRow; ++slot)
@@ -77,7 +83,8 @@ std::optional<qint64> shownVersion(FileGeneration generation, const TfileInfo& i
                 return leadingNumber(info.text(slot));
         break;
     case InfoFamily::carved:
-    case InfoFamily::unknown: break;
+    case InfoFamily::unknown:
+        break;
     }
     return std::nullopt;
 }

@@ -22,23 +22,23 @@ enum class IndexVersion { Vista, Win7, Win8, Win81, Win10 };
 enum class CacheLayout { Vista, Win7, Win8 };
 
 enum class FileGeneration {
-    none,         // nothing listed (yet)
-    unknown,      // the first bytes say nothing known, or too few were read
-    xpDatabase,   // Thumbs.db / ehthumbs.db, a compound file
-    vistaCache,   // every cache-file version byte not named below
+    none, // nothing listed (yet)
+    unknown, // the first bytes say nothing known, or too few were read
+    xpDatabase, // Thumbs.db / ehthumbs.db, a compound file
+    vistaCache, // every cache-file version byte not named below
     win7Cache,
     win80Cache,
     win8v2Cache,
     win8Cache,
     win81Cache,
     win10Cache,
-    vistaIndex,   // every version byte at offset 4 but 21
+    vistaIndex, // every version byte at offset 4 but 21
     win7Index,
     win8Index,
     win81Index,
     win10Index,
     unknownIndex, // a Windows 8 to 10 index whose version byte is none of the known: nobody lists it
-    carving,      // images carved from any file
+    carving, // images carved from any file
 };
 
 // What a file of the generation holds, which decides how it is listed.
@@ -48,9 +48,9 @@ enum class FileRole { none, database, cacheFile, index, carved };
 enum class HeaderMark {
     none,
     compoundFile, // the compound-file signature at offset 0
-    cacheFile,    // "CMMM" at offset 0, the version byte at 4
-    indexAt0,     // "IMMM" at offset 0, the version byte at 4 (Vista, Windows 7)
-    indexAt4,     // "IMMM" at offset 4, the version byte at 8 (Windows 8 to 10)
+    cacheFile, // "CMMM" at offset 0, the version byte at 4
+    indexAt0, // "IMMM" at offset 0, the version byte at 4 (Vista, Windows 7)
+    indexAt4, // "IMMM" at offset 4, the version byte at 8 (Windows 8 to 10)
 };
 
 // Per index version, the sizes an index entry can point into. A size index is a position in the
@@ -58,11 +58,11 @@ enum class HeaderMark {
 // its per-size cache file, its line in the size chooser, its piece of an entry's sizes text, the
 // record slot that keeps the entry's offset, and the file-information text that counts it.
 struct CacheSizeRow {
-    const char* fileName;  // Vista and Windows 7: the whole name; the others: the part after the prefix
-    const char* caption;   // the chooser line's value: "32x32", "SR", "WIDE ALT", ...
-    const char* fragment;  // its piece of the sizes text, starting with a blank
+    const char* fileName; // Vista and Windows 7: the whole name; the others: the part after the prefix
+    const char* caption; // the chooser line's value: "32x32", "SR", "WIDE ALT", ...
+    const char* fragment; // its piece of the sizes text, starting with a blank
     CacheSize slot;
-    int countText;         // TfileInfo text of its count row
+    int countText; // TfileInfo text of its count row
 };
 
 inline constexpr int kNoEntryKind = -1;
@@ -70,30 +70,54 @@ inline constexpr int kAnyOtherVersion = -1;
 
 struct GenerationRow {
     FileGeneration generation;
-    int fileTypeCode;      // shown and stored: 1..10, 99; 0 nothing listed, -1 not classified
-    const char* typeName;  // shown and stored; empty where a file has none
+    int fileTypeCode; // shown and stored: 1..10, 99; 0 nothing listed, -1 not classified
+    const char* typeName; // shown and stored; empty where a file has none
     FileRole role;
-    int entryKind;         // of the records listed from the file; kNoEntryKind when nothing is listed
+    int entryKind; // of the records listed from the file; kNoEntryKind when nothing is listed
     std::optional<IndexVersion> indexLayout;
     std::optional<CacheLayout> cacheLayout; // of the file's entries, or of the cache files an index points into
     HeaderMark mark;
-    int versionByte;       // the low byte that picks the row among its mark's; kAnyOtherVersion for the rest
-    std::span<const CacheSizeRow> sizeTable;   // index rows: table order
-    std::span<const int> displayOrder;         // index rows: size indexes, the largest picture first
+    int versionByte; // the low byte that picks the row among its mark's; kAnyOtherVersion for the rest
+    std::span<const CacheSizeRow> sizeTable; // index rows: table order
+    std::span<const int> displayOrder; // index rows: size indexes, the largest picture first
 };
 
 // Every row, one per FileGeneration, in the enum's order.
 std::span<const GenerationRow> generationTable();
 const GenerationRow& generationRow(FileGeneration generation);
 
-inline int fileTypeCodeOf(FileGeneration generation) { return generationRow(generation).fileTypeCode; }
-inline QString typeNameOf(FileGeneration generation) { return QLatin1String(generationRow(generation).typeName); }
-inline FileRole roleOf(FileGeneration generation) { return generationRow(generation).role; }
-inline bool isIndex(FileGeneration generation) { return roleOf(generation) == FileRole::index; }
-inline bool isCacheFile(FileGeneration generation) { return roleOf(generation) == FileRole::cacheFile; }
-inline std::optional<IndexVersion> indexLayoutOf(FileGeneration generation) { return generationRow(generation).indexLayout; }
-inline std::optional<CacheLayout> cacheLayoutOf(FileGeneration generation) { return generationRow(generation).cacheLayout; }
-inline std::span<const int> displayOrderOf(FileGeneration generation) { return generationRow(generation).displayOrder; }
+inline int fileTypeCodeOf(FileGeneration generation)
+{
+    return generationRow(generation).fileTypeCode;
+}
+inline QString typeNameOf(FileGeneration generation)
+{
+    return QLatin1String(generationRow(generation).typeName);
+}
+inline FileRole roleOf(FileGeneration generation)
+{
+    return generationRow(generation).role;
+}
+inline bool isIndex(FileGeneration generation)
+{
+    return roleOf(generation) == FileRole::index;
+}
+inline bool isCacheFile(FileGeneration generation)
+{
+    return roleOf(generation) == FileRole::cacheFile;
+}
+inline std::optional<IndexVersion> indexLayoutOf(FileGeneration generation)
+{
+    return generationRow(generation).indexLayout;
+}
+inline std::optional<CacheLayout> cacheLayoutOf(FileGeneration generation)
+{
+    return generationRow(generation).cacheLayout;
+}
+inline std::span<const int> displayOrderOf(FileGeneration generation)
+{
+    return generationRow(generation).displayOrder;
+}
 
 // The generation that a header mark and its version byte pick (every mark has a row for the other bytes).
 FileGeneration generationOfHeader(HeaderMark mark, quint8 versionByte);

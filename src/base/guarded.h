@@ -9,9 +9,9 @@
 // Where a routine runs and whom it tells when it fails.
 struct HandlerSite {
     LogSink& sink;
-    QString fileName;     // the file the failure concerns
-    QString sourceName;   // e.g. "thumbCache"
-    int line;             // the handler's line, fixed per call site
+    QString fileName; // the file the failure concerns
+    QString sourceName; // e.g. "thumbCache"
+    int line; // the handler's line, fixed per call site
     QString functionName; // e.g. "processVistaIdx"
     int code = LogCode::caught;
     // A handler with only a catch-all clause: whatever it catches is logged as its "#!!!#" text.

@@ -14,9 +14,9 @@ public:
 
 // Log codes.
 namespace LogCode {
-constexpr int caught = 100;      // a failure caught in a handler
+constexpr int caught = 100; // a failure caught in a handler
 constexpr int unknownKind = 660; // an opened file of no known kind
-constexpr int locator = 300;     // the file locator's handlers
+constexpr int locator = 300; // the file locator's handlers
 }
 
 // Keeps what it is given; the main window's sink and the tests' sink.

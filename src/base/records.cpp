@@ -20,8 +20,12 @@
 namespace {
 
 // The extensions the readers and the carver give; any other is kept with the record's names.
-const std::array<QString, 7> kExtensions = {QStringLiteral(".jpg"), QStringLiteral(".png"), QStringLiteral(".bmp"),
-                                            QStringLiteral(".gif"), QStringLiteral(".tif"), QStringLiteral("---"),
+const std::array<QString, 7> kExtensions = {QStringLiteral(".jpg"),
+                                            QStringLiteral(".png"),
+                                            QStringLiteral(".bmp"),
+                                            QStringLiteral(".gif"),
+                                            QStringLiteral(".tif"),
+                                            QStringLiteral("---"),
                                             QString()};
 constexpr quint8 kOtherExtension = 0xFF;
 constexpr quint8 kNoRank = 0xFF;
@@ -227,12 +231,30 @@ void TaList::setNameField(QString RecordNames::*field, const QString& value, con
     names().*field = value;
 }
 
-QString TaList::name() const { return nameField(&RecordNames::name, nameOfKind(entryKind)); }
-void TaList::setName(const QString& name) { setNameField(&RecordNames::name, name, nameOfKind(entryKind)); }
-QString TaList::path() const { return nameField(&RecordNames::path, {}); }
-void TaList::setPath(const QString& path) { setNameField(&RecordNames::path, path, {}); }
-QString TaList::streamName() const { return nameField(&RecordNames::streamName, {}); }
-void TaList::setStreamName(const QString& streamName) { setNameField(&RecordNames::streamName, streamName, {}); }
+QString TaList::name() const
+{
+    return nameField(&RecordNames::name, nameOfKind(entryKind));
+}
+void TaList::setName(const QString& name)
+{
+    setNameField(&RecordNames::name, name, nameOfKind(entryKind));
+}
+QString TaList::path() const
+{
+    return nameField(&RecordNames::path, {});
+}
+void TaList::setPath(const QString& path)
+{
+    setNameField(&RecordNames::path, path, {});
+}
+QString TaList::streamName() const
+{
+    return nameField(&RecordNames::streamName, {});
+}
+void TaList::setStreamName(const QString& streamName)
+{
+    setNameField(&RecordNames::streamName, streamName, {});
+}
 
 bool TaList::isIndexEntry() const
 {

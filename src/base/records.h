@@ -11,11 +11,28 @@
 #include <optional>
 #include <utility>
 
-namespace platform { class CompoundFile; }
+namespace platform {
+class CompoundFile;
+}
 
 // The sizes a cache file can hold. 1600 is Windows 8.1's own size.
 enum class CacheSize {
-    s32, s96, s256, s1024, SR, s16, s48, WIDE, EXIF, s768, s1280, s1920, s2560, WIDE_ALT, CUSTOM_STREAM, s1600,
+    s32,
+    s96,
+    s256,
+    s1024,
+    SR,
+    s16,
+    s48,
+    WIDE,
+    EXIF,
+    s768,
+    s1280,
+    s1920,
+    s2560,
+    WIDE_ALT,
+    CUSTOM_STREAM,
+    s1600,
 };
 constexpr int kCacheSizeCount = 16;
 // The most cache offsets one index entry holds (Windows 10's).
@@ -30,7 +47,8 @@ template <size_t N, class Side>
 class TextsOnDemand {
 public:
     TextsOnDemand() = default;
-    TextsOnDemand(const TextsOnDemand& other) : block_(other.block_ ? std::make_unique<Block>(*other.block_) : nullptr) {}
+    TextsOnDemand(const TextsOnDemand& other) : block_(other.block_ ? std::make_unique<Block>(*other.block_) : nullptr)
+    {}
     TextsOnDemand& operator=(const TextsOnDemand& other)
     {
         if (this != &other)
@@ -71,7 +89,9 @@ private:
     };
     struct Block {
         Block() = default;
-        Block(const Block& other) : side(other.side), shown(other.shown ? std::make_unique<Shown>(*other.shown) : nullptr) {}
+        Block(const Block& other)
+            : side(other.side), shown(other.shown ? std::make_unique<Shown>(*other.shown) : nullptr)
+        {}
         Side side;
         std::unique_ptr<Shown> shown;
     };
@@ -134,9 +154,9 @@ struct TaList {
     TextsOnDemand<21, RecordNames> headerTexts;
     int entryKind = 0;
     bool checked = false;
-    qint8 angle = 0;       // quarter turns, kept within -2..2
-    quint8 viewType = 0;   // 0 stretched to the cell, otherwise actual size
-    quint8 inStorage = 0;  // 1: the thumbnail lies in a stream of an XP database
+    qint8 angle = 0; // quarter turns, kept within -2..2
+    quint8 viewType = 0; // 0 stretched to the cell, otherwise actual size
+    quint8 inStorage = 0; // 1: the thumbnail lies in a stream of an XP database
 
     // The running number, from 1; the list item's caption is its decimal text.
     int number() const { return number_; }
@@ -203,8 +223,8 @@ private:
 
     std::array<quint32, kIndexSizeCount> slots_{};
     int number_ = 0;
-    quint8 extension_ = 0;      // index into the short table of extensions
-    quint8 sizeRank_ = 0xFF;    // none
+    quint8 extension_ = 0; // index into the short table of extensions
+    quint8 sizeRank_ = 0xFF; // none
     bool hasFileTime_ = false;
     bool fileTimeAside_ = false;
 };
@@ -262,13 +282,13 @@ struct TcatalogState {
 
     int catalogVersion = 0;
     std::unique_ptr<platform::CompoundFile> storage;
-    QByteArray catalogStream;      // the whole "Catalog" stream, read once
+    QByteArray catalogStream; // the whole "Catalog" stream, read once
     bool catalogOpen = false;
     quint32 combinedCatalogValue = 0;
     int entryCount = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    QString name;                  // the current record's name (at most 272 UTF-16 units)
+    QString name; // the current record's name (at most 272 UTF-16 units)
     quint32 currentRecordId = 0;
 
     // The database stays open for the life of the open cache; what the file on disk looked like when it

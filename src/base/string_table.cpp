@@ -49,8 +49,9 @@ void StringTable::loadEnglish()
             hints_[number] = QString::fromLatin1(text);
     }
     // The PDF labels stay English whatever the language.
-    const int pdfSources[] = {Text::ThumbnailInfo,  Text::OriginalNumber,        Text::OriginalName,    Text::Modified,
-                              Text::FileExtension, Text::ExternalFileReference, Text::InternalFileKey, Text::ImageDimension};
+    const int pdfSources[] = {Text::ThumbnailInfo,   Text::OriginalNumber, Text::OriginalName,
+                              Text::Modified,        Text::FileExtension,  Text::ExternalFileReference,
+                              Text::InternalFileKey, Text::ImageDimension};
     for (int i = 0; i < 8; ++i)
         pdfHints_[i] = hints_.at(pdfSources[i]);
 }
@@ -133,8 +134,9 @@ int StringTable::SetStringConst(const QString& code, const QString& folder, LogS
         return 1;
 
     const auto logFailure = [&] {
-        logError(log, formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("langUnit"), kLangUnitHandlerLine,
-                                         QStringLiteral("SetStringConst")),
+        logError(log,
+                 formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("langUnit"), kLangUnitHandlerLine,
+                                    QStringLiteral("SetStringConst")),
                  LogCode::caught, path);
     };
 

@@ -6,11 +6,11 @@
 #include <QString>
 
 // The decimal and hexadecimal forms every panel uses (C formatting rules).
-QString ulongToText(quint32 value);   // "%lu"
-QString longToText(qint32 value);     // "%ld"
-QString int64ToText(qint64 value);    // "%lli"
-QString hex32Text(quint32 value);     // "0x" + 8 upper-case hex digits
-QString hex16Text(quint32 value);     // "0x" + 4 upper-case hex digits of the low 16 bits
+QString ulongToText(quint32 value); // "%lu"
+QString longToText(qint32 value); // "%ld"
+QString int64ToText(qint64 value); // "%lli"
+QString hex32Text(quint32 value); // "0x" + 8 upper-case hex digits
+QString hex16Text(quint32 value); // "0x" + 4 upper-case hex digits of the low 16 bits
 
 using platform::folderSeparator;
 using platform::includeTrailingBackslash;

@@ -2,8 +2,8 @@
 
 #include "base/records.h"
 
-#include <QString>
 #include <QSharedData>
+#include <QString>
 #include <QStringList>
 
 #include <algorithm>
@@ -108,8 +108,8 @@ public:
     // index once; otherwise nothing moves and false is returned.
     bool arrange(std::span<const int> order);
 
-    QString hint;                      // the list's hint text
-    std::function<void()> onChanged;   // called when an update bracket closes or the list is cleared
+    QString hint; // the list's hint text
+    std::function<void()> onChanged; // called when an update bracket closes or the list is cleared
 
 private:
     std::vector<ThumbListItem> items_;

@@ -209,7 +209,9 @@ QString displayPath(QByteArrayView native)
         } else {
             length = 1;
             text += QStringLiteral("\\x")
-                + QString::number(static_cast<unsigned char>(native[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+                + QString::number(static_cast<unsigned char>(native[at]), 16)
+                      .rightJustified(2, QLatin1Char('0'))
+                      .toUpper();
         }
         at += length;
     }

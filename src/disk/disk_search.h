@@ -53,7 +53,7 @@ bool isTextPath(QByteArrayView native);
 // What the file system says of a found file, without opening it.
 struct FileFacts {
     bool exists = false;
-    qint64 size = 0;                   // 64-bit; 0 when the file is gone
+    qint64 size = 0; // 64-bit; 0 when the file is gone
     std::optional<QDateTime> modified; // the last write to the second, UTC; none when unreadable
 };
 FileFacts fileFacts(const QByteArray& nativePath);

@@ -48,10 +48,7 @@ private:
         if (show)
             show(text, current, total);
     }
-    qint64 now() const
-    {
-        return clock ? clock() : steadyClockMs();
-    }
+    qint64 now() const { return clock ? clock() : steadyClockMs(); }
 
     mutable ProgressPace pace_;
 };

@@ -46,8 +46,7 @@ QString fileLink(const QString& path)
 
 HtmlCreator::HtmlCreator(Environment environment, QString sourceName, QString outFolder)
     : env_(std::move(environment)), sourceName_(std::move(sourceName)), outFolder_(std::move(outFolder))
-{
-}
+{}
 
 QByteArray HtmlCreator::buildPage()
 {
@@ -67,12 +66,14 @@ QByteArray HtmlCreator::buildPage(ProgressTicker* ticker)
     page += QStringLiteral("<STYLE type=text/css>tr {vertical-align: middle;}"
                            "body {font-family: Arial, sans-serif; font-size: 14pt; }</STYLE>");
     page += QStringLiteral("</HEAD><BODY><div class=\"container-fluid\">");
-    page += QStringLiteral("<CENTER><H2>") + escaped(s.S(Text::ThumbnailsExtractionReport)) + QStringLiteral("</H2></CENTER>");
+    page += QStringLiteral("<CENTER><H2>") + escaped(s.S(Text::ThumbnailsExtractionReport))
+        + QStringLiteral("</H2></CENTER>");
     page += QStringLiteral("<CENTER><H3>") + escaped(s.S(Text::File)) + QStringLiteral(": ") + escaped(sourceName_)
         + QStringLiteral("</H3></CENTER>");
     page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
     page += QStringLiteral("<CENTER><H3>") + escaped(s.S(Text::Thumbnails)) + QStringLiteral(": ") + QString::number(n)
-        + QStringLiteral(". ") + escaped(s.S(Text::ExtractedTo)) + QLatin1Char(' ') + escaped(outFolder_) + QStringLiteral("</H3></CENTER>");
+        + QStringLiteral(". ") + escaped(s.S(Text::ExtractedTo)) + QLatin1Char(' ') + escaped(outFolder_)
+        + QStringLiteral("</H3></CENTER>");
     page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
     page += QStringLiteral("<center><table cellspacing='1' cellpadding='1' border='0'>");
 

@@ -21,7 +21,7 @@ public:
         const StringTable& strings;
         ProgressSink& progress;
         LogSink& log;
-        QString programFolder;        // ends with the separator; stands for "$" in the head lines
+        QString programFolder; // ends with the separator; stands for "$" in the head lines
     };
 
     HtmlCreator(Environment environment, QString sourceName, QString outFolder);

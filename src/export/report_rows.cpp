@@ -22,8 +22,8 @@ std::vector<const ContentRow*> ReportRows::walkBy(qint32 ContentRow::*field) con
 
 const report_store::SourceRow* ReportRows::sourceById(int id) const
 {
-    const auto found = std::find_if(sources.begin(), sources.end(),
-                                    [id](const report_store::SourceRow& row) { return row.Id == id; });
+    const auto found =
+        std::find_if(sources.begin(), sources.end(), [id](const report_store::SourceRow& row) { return row.Id == id; });
     return found == sources.end() ? nullptr : &*found;
 }
 
@@ -36,7 +36,8 @@ report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportSto
     auto sources = store.sources();
     if (!sources)
         return report_store::StoreError{sources.errorText()};
-    return ReportRows{std::move(*content), std::move(*sources),
+    return ReportRows{std::move(*content),
+                      std::move(*sources),
                       [container](const ContentRow& row) { return readStoredPicture(container, row); },
                       {},
                       [container](const ContentRow& row) { return readStoredBytes(container, row); }};

@@ -21,7 +21,7 @@ class ThumbsContainer;
 // shown report's Id (reportRowsOf); tests fill it with rows and a picture function of their own.
 struct ReportRows {
     std::vector<report_store::ContentRow> content; // the selected report's rows, in stored order
-    std::vector<report_store::SourceRow> sources;  // the rows of fileinfo.zub
+    std::vector<report_store::SourceRow> sources; // the rows of fileinfo.zub
     // The stored thumbnail of a row, decoded; a null image when it cannot be read.
     std::function<QImage(const report_store::ContentRow& row)> readPicture;
     // What an error line calls a row left out; empty: "Thumbnail # " and the row's number in the walk.

@@ -23,7 +23,8 @@ void copyRange(const QString& sourceFile, ItemOutput& output, const QString& pla
                qint64 dataLength)
 {
     if (dataPosition < 0 || dataLength < 0)
-        fail(ErrorTag::badData, 6358, QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
+        fail(ErrorTag::badData, 6358,
+             QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
     QString error;
     const auto source = platform::ReadOnlyFile::open(sourceFile, &error);
     if (!source)
@@ -40,8 +41,8 @@ void copyRange(const QString& sourceFile, ItemOutput& output, const QString& pla
 
 } // namespace
 
-bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition,
-                         qint64 dataLength, LogSink& log)
+bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition, qint64 dataLength,
+                         LogSink& log)
 {
     FolderOutput output(QString{});
     return copyFileRange(sourceFile, output, outputPath, dataPosition, dataLength, log);

@@ -19,8 +19,8 @@ inline constexpr qint64 kDefaultRangeLength = 409600;
 // False, with the failure logged against `sourceFile`, when the source cannot be opened (it may have
 // vanished), the position or length is negative, no byte lies at the position, a read or write fails,
 // or the output name is taken or cannot be created; nothing is then left at `outputPath`.
-bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition,
-                         qint64 dataLength, LogSink& log);
+bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition, qint64 dataLength,
+                         LogSink& log);
 // The same into `output`, at the place it gave.
 bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
                    qint64 dataLength, LogSink& log);

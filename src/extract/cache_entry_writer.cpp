@@ -87,8 +87,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& tag, int line, const QString& detail) const
     {
-        throw Exception(tag, kSourceName, line, function(),
-                        QStringLiteral("%1 in %2").arg(detail, cacheFile_));
+        throw Exception(tag, kSourceName, line, function(), QStringLiteral("%1 in %2").arg(detail, cacheFile_));
     }
 
     EntryLayout locate(const platform::ReadOnlyFile& file, qint64 entryPosition, bool& noImage) const
@@ -111,18 +110,21 @@ private:
         const qint64 identifierAt = entryPosition + headerLength;
         const qint64 identifierSize = header.identifierSize;
         if (identifierSize > kMaxIdentifierSize)
-            fail(ErrorTag::badData, 6452, QStringLiteral("identifier size %1 at %2").arg(identifierSize).arg(entryPosition));
+            fail(ErrorTag::badData, 6452,
+                 QStringLiteral("identifier size %1 at %2").arg(identifierSize).arg(entryPosition));
 
         const EntryDataRange range = entryDataRule(layout_, header).read;
         if (!range.readable())
             fail(ErrorTag::badData, 6471, range.fault);
         entry.dataPosition = range.position;
         if (!platform::fits(entry.dataPosition, header.dataSize, file.size()))
-            fail(ErrorTag::ioFailure, 6477,
-                 QStringLiteral("data of %1 bytes at %2 run past the end").arg(header.dataSize).arg(entry.dataPosition));
+            fail(
+                ErrorTag::ioFailure, 6477,
+                QStringLiteral("data of %1 bytes at %2 run past the end").arg(header.dataSize).arg(entry.dataPosition));
         const auto identifier = file.readBytes(identifierAt, identifierSize);
         if (!identifier)
-            fail(ErrorTag::ioFailure, 6452, QStringLiteral("identifier of %1 bytes at %2").arg(identifierSize).arg(identifierAt));
+            fail(ErrorTag::ioFailure, 6452,
+                 QStringLiteral("identifier of %1 bytes at %2").arg(identifierSize).arg(identifierAt));
         entry.identifier = *identifier;
         return entry;
     }

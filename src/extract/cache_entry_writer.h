@@ -12,11 +12,11 @@ class ItemOutput;
 
 // What copying one cache entry left behind.
 struct EntryCopy {
-    QString path;           // the written file; empty when nothing was written
-    QString extension;      // ".png", ".gif", ".jpg", ".tif" or ".bmp"
+    QString path; // the written file; empty when nothing was written
+    QString extension; // ".png", ".gif", ".jpg", ".tif" or ".bmp"
     QString identifierText; // the entry's identifier, as text
-    QString hashText;       // "0x" and the entry hash's 8 bytes as upper-case hexadecimal pairs
-    bool noImage = false;   // the entry holds no image data
+    QString hashText; // "0x" and the entry hash's 8 bytes as upper-case hexadecimal pairs
+    bool noImage = false; // the entry holds no image data
 };
 
 // Copies the image data of the cache entry at `entryPosition` of `cacheFile` unchanged into a new

@@ -46,13 +46,15 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     EntryCopy last;
     QString lastCacheFile;
     bool noImage = false;
-    const SizeWalkResult walk =
-        walkSizes(std::span(positions).first(count), idxDisplayOrder(version), sizeIndex, [&](int index, qint64 at) {
+    const SizeWalkResult walk = walkSizes(
+        std::span(positions).first(count), idxDisplayOrder(version), sizeIndex,
+        [&](int index, qint64 at) {
             lastCacheFile = cacheFileName(version, folder, index, indexFile);
             last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName());
             noImage = noImage || last.noImage;
             return last.path;
-        }, output);
+        },
+        output);
 
     TcontentRec& status = cache.extractionStatus();
     if (walk.path.isEmpty()) {
@@ -135,7 +137,8 @@ QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, i
         cache.extractionStatus().clear();
         // Names are joined to the folder; an empty one would write into whatever the current folder is.
         if (output.where().isEmpty())
-            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, QStringLiteral("no output folder"));
+            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
+                            QStringLiteral("no output folder"));
         if (const auto version = indexLayoutOfEntryKind(record->entryKind))
             return extractIndexEntry(cache, *record, *version, output, sizeIndex);
         return extractItemBytes(cache, *record, output);

@@ -23,8 +23,7 @@ class ItemOutput;
 // file, and for index entries the extension, identifier and hash texts (the cache's own identifier and
 // hash texts take them too). When nothing was written only the status text may be set: "No Image" when
 // an entry tried held no image data. Never throws; failures are logged to the cache's log sink.
-QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder,
-                        int sizeIndex = kAutomaticSize);
+QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder, int sizeIndex = kAutomaticSize);
 // The same into `output`; the returned path is where it put the thumbnail (in memory, the file name
 // alone).
 QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex = kAutomaticSize);

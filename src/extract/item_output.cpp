@@ -14,8 +14,8 @@ std::optional<QString> FolderOutput::place(const QString& fileName)
     return freeFileName(outputPathIn(folder_, fileName));
 }
 
-void FolderOutput::copyRange(const platform::ByteSource& source, qint64 position, qint64 length,
-                             const QString& placed, const RangeCopySite& site)
+void FolderOutput::copyRange(const platform::ByteSource& source, qint64 position, qint64 length, const QString& placed,
+                             const RangeCopySite& site)
 {
     writeRangeToNewFile(source, position, length, placed, site);
 }
@@ -25,8 +25,8 @@ bool FolderOutput::holds(const QString& placed) const
     return !placed.isEmpty() && QFileInfo::exists(placed);
 }
 
-void MemoryOutput::copyRange(const platform::ByteSource& source, qint64 position, qint64 length,
-                             const QString& placed, const RangeCopySite& site)
+void MemoryOutput::copyRange(const platform::ByteSource& source, qint64 position, qint64 length, const QString& placed,
+                             const RangeCopySite& site)
 {
     Q_UNUSED(placed);
     bytes_.clear();

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 namespace extract {
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 namespace extract {
 

@@ -17,8 +17,8 @@ inline constexpr int kAutomaticSize = -1;
 using SizeCopier = std::function<QString(int sizeIndex, qint64 entryPosition)>;
 
 struct SizeWalkResult {
-    QString path;          // the written file; empty when no try wrote one
-    int lastTried = -1;    // the size index of the try that ended the walk; -1 when none was tried
+    QString path; // the written file; empty when no try wrote one
+    int lastTried = -1; // the size index of the try that ended the walk; -1 when none was tried
 };
 
 // Chooses which size of an index entry is written. `positions` holds, per size index, the entry's

@@ -207,7 +207,8 @@ void TfileLocator1::applyLanguage()
 void TfileLocator1::retitleColumns()
 {
     const StringTable& t = host_.strings();
-    ListView2_->setHeaderLabels({t.S(Text::Number), t.S(Text::File), t.S(Text::Size), t.S(Text::Modified), t.S(Text::Location)});
+    ListView2_->setHeaderLabels(
+        {t.S(Text::Number), t.S(Text::File), t.S(Text::Size), t.S(Text::Modified), t.S(Text::Location)});
     if (sortColumn_ >= 0)
         setSortArrow(-1, sortAscending_, sortColumn_);
 }
@@ -246,7 +247,7 @@ void TfileLocator1::FormResize()
     const int side = host_.sideMenuWidth();
     // The outer bounds, title bar and borders included, as the main window's are measured.
     const QRect outer(main.left() + side + 100, main.top(), main.width() - side - 100,
-                main.height() - host_.galleryPanelHeight());
+                      main.height() - host_.galleryPanelHeight());
     // The window system adds the title bar and borders around the client area that setGeometry()
     // places: they come out of the outer bounds, not on top of them.
     const QRect frame = frameGeometry();

@@ -36,6 +36,7 @@ class ResultItem final : public QTreeWidgetItem {
 public:
     explicit ResultItem(locator::ResultRecord record);
     const locator::ResultRecord& record() const { return record_; }
+
 private:
     locator::ResultRecord record_;
 };
@@ -45,9 +46,9 @@ struct LocatorFileOps {
     // Copies one file whole: true only when every byte reached the target, which an existing file is
     // replaced by only then.
     // `read` tells how the source stood before and after, so that a move deletes only what it copied.
-    using WholeFileCopy = std::function<bool(const QString& source, const QString& target,
-                                             const platform::CopyProgress& progress, QString* error,
-                                             platform::CopiedSource* read)>;
+    using WholeFileCopy =
+        std::function<bool(const QString& source, const QString& target, const platform::CopyProgress& progress,
+                           QString* error, platform::CopiedSource* read)>;
     WholeFileCopy copyWhole = [](const QString& source, const QString& target, const platform::CopyProgress& progress,
                                  QString* error, platform::CopiedSource* read) {
         return platform::copyFileWithAttributes(source, target, progress, error, read);
@@ -130,19 +131,19 @@ public:
 
     // What the window shows, for the main window and the tests; each widget keeps its component name
     // as its object name.
-    QTreeWidget& resultList() const { return *ListView2_; }   // "ListView2"
-    QLabel& statusLine() const { return *statusLabel0_; }     // "statusLabel0"
-    QLabel& countLabel() const { return *statusLabel2_; }     // "statusLabel2", under the progress card
+    QTreeWidget& resultList() const { return *ListView2_; } // "ListView2"
+    QLabel& statusLine() const { return *statusLabel0_; } // "statusLabel0"
+    QLabel& countLabel() const { return *statusLabel2_; } // "statusLabel2", under the progress card
     ProgressCard& progressCard() const { return *progressCard_; }
     QProgressBar& fileShowBar() const { return *fileShowProgressBar_; } // "fileShowProgressBar"
-    QToolButton& fileShowButton() const { return *fileShowToolBtn_; }   // "fileShowToolBtn"
+    QToolButton& fileShowButton() const { return *fileShowToolBtn_; } // "fileShowToolBtn"
     const QTimer& fileShowTimer() const { return fileShowTimer_; }
     const QTimer& fileShowProgressTimer() const { return fileShowProgressTimer_; }
     bool isFileShowRunning() const { return fileShowRunning_; }
     // The four parts of the status line: root, count, time and the last file's outcome.
     const std::array<QString, 4>& statusTexts() const { return statusTexts_; }
     const QStringList& maskListBox() const { return maskListBox_; } // the masks offered to the search
-    const QStringList& rootsList() const { return rootsList_; }     // the folders searched since the last clear
+    const QStringList& rootsList() const { return rootsList_; } // the folders searched since the last clear
     const QString& chosenFolder() const { return chosenFolder_; }
     int sortColumn() const { return sortColumn_; } // -1 while unsorted
 
@@ -183,7 +184,8 @@ private:
     // The progress card and the batch's state, once its folder is chosen.
     void beginBatch(int files);
     // Works on one file; the copy it wrote, if any.
-    std::optional<QString> processResultFile(const ResultItem& item, const QString& destination, FileOperation operation);
+    std::optional<QString> processResultFile(const ResultItem& item, const QString& destination,
+                                             FileOperation operation);
     QString shredResultFile(const locator::ResultRecord& record);
     // The outcome of a batch: the list and status line, the errors or "Operation Complete".
     void endBatch(qint64 elapsedMs, const QStringList& copies);

@@ -31,8 +31,7 @@ class ChosenResults final : public BatchItems {
 public:
     ChosenResults(const QTreeWidget& list, int selected, bool anyTicked)
         : list_(list), selected_(selected), anyTicked_(anyTicked)
-    {
-    }
+    {}
     int count() const override { return list_.topLevelItemCount(); }
     bool isTicked(int item) const override
     {
@@ -67,8 +66,7 @@ void TfileLocator1::processFileLActExecute(FileOperation operation)
     public:
         Step(TfileLocator1& window, FileOperation operation, int files)
             : window_(window), operation_(operation), files_(files)
-        {
-        }
+        {}
         void begin(const QString&) override { window_.beginBatch(files_); }
         std::optional<WrittenFile> run(int item, const QString& folder) override
         {
@@ -119,7 +117,8 @@ std::optional<QString> TfileLocator1::chooseTargetFolder(FileOperation operation
     const StringTable& t = host_.strings();
     if (!chosenFolder_.isEmpty() && !QFileInfo(chosenFolder_).isDir())
         chosenFolder_.clear();
-    const QString caption = operation == FileOperation::copy ? t.S(Text::CopySelectedFileTo) : t.S(Text::MoveSelectedFileTo);
+    const QString caption =
+        operation == FileOperation::copy ? t.S(Text::CopySelectedFileTo) : t.S(Text::MoveSelectedFileTo);
     const std::optional<QString> folder = host_.dialogs().chooseFolder(caption, chosenFolder_);
     if (!folder || folder->isEmpty())
         return std::nullopt;
@@ -144,7 +143,8 @@ void TfileLocator1::endBatch(qint64 elapsedMs, const QStringList& copies)
 {
     const StringTable& t = host_.strings();
     const QStringList& errors = host_.errFilesListBox();
-    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedMs / 1000) + QLatin1Char(' ') + t.S(Text::Seconds);
+    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedMs / 1000) + QLatin1Char(' ')
+        + t.S(Text::Seconds);
     syncResultList(copies);
     buildStatusLine();
     showCard(LocatorCard::fileLCard);
@@ -157,7 +157,8 @@ void TfileLocator1::endBatch(qint64 elapsedMs, const QStringList& copies)
             == platform::Button::Yes)
             options_.showErrors(lastBatchTitle_, lastBatchErrors_);
     } else {
-        host_.dialogs().message(platform::MessageKind::Information, operationCaption_, t.S(Text::OperationComplete), {platform::Button::Ok});
+        host_.dialogs().message(platform::MessageKind::Information, operationCaption_, t.S(Text::OperationComplete),
+                                {platform::Button::Ok});
     }
     updateActions();
 }
@@ -234,7 +235,8 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
     // The source goes only now that a complete copy stands in its place, and only when it is still the
     // very file the copy read, as it was: a file that grew, shrank or was replaced meanwhile is kept.
     if (const QString kept = reasonToKeepSource(path, read); !kept.isEmpty()) {
-        host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path + QStringLiteral(" - ") + kept);
+        host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path
+                                       + QStringLiteral(" - ") + kept);
         statusTexts_[3] = outcome + failed;
         buildStatusLine();
         return target;
@@ -305,12 +307,15 @@ bool TfileLocator1::zubCopyFile(const QString& source, const QString& target, pl
     QString why;
     bool whole = false;
     {
-        locator::FileProgressCard card(*progressCard_, clock_, t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
-        whole = files_.copyWhole(source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why, read);
+        locator::FileProgressCard card(*progressCard_, clock_,
+                                       t.S(Text::CopySelectedFileTo) + QLatin1Char(' ') + target);
+        whole = files_.copyWhole(
+            source, target, [&card](qint64 done, qint64 total) { card.report(done, total); }, &why, read);
     }
     if (!whole) {
         host_.log().writeLog(LogCode::locator, source, why);
-        host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + source + QStringLiteral(" - ") + why);
+        host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + source + QStringLiteral(" - ")
+                                       + why);
     }
     return whole;
 }
@@ -339,9 +344,9 @@ bool TfileLocator1::askConfirmation(const QString& path, const QString& question
 {
     if (!askEachFile_)
         return true;
-    const platform::Button answer = host_.dialogs().message(
-        platform::MessageKind::Question, question, question + QStringLiteral("\n\n") + path,
-        {platform::Button::Yes, platform::Button::No, platform::Button::YesToAll});
+    const platform::Button answer =
+        host_.dialogs().message(platform::MessageKind::Question, question, question + QStringLiteral("\n\n") + path,
+                                {platform::Button::Yes, platform::Button::No, platform::Button::YesToAll});
     if (answer == platform::Button::YesToAll)
         askEachFile_ = false;
     return answer == platform::Button::Yes || answer == platform::Button::YesToAll;
@@ -373,7 +378,8 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
 
 QString TfileLocator1::shredFailureText(const QString& path, const QString& cause) const
 {
-    return QLatin1Char(' ') + path + QStringLiteral(" - ") + host_.strings().S(Text::Error) + QStringLiteral("! ") + cause;
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + host_.strings().S(Text::Error) + QStringLiteral("! ")
+        + cause;
 }
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file)

@@ -32,7 +32,8 @@ void TfileLocator1::searchAllfileLActExecute()
     previousCount_ = -1;
     captionLabel2_->setText(t.S(Text::Found) + QStringLiteral(": "));
 
-    const std::optional<QString> folder = host_.dialogs().chooseFolder(t.S(Text::CollectAllThumbnailCacheFilesFrom), QString());
+    const std::optional<QString> folder =
+        host_.dialogs().chooseFolder(t.S(Text::CollectAllThumbnailCacheFilesFrom), QString());
     if (!folder || folder->isEmpty())
         return;
     chosenFolder_ = *folder;
@@ -45,8 +46,9 @@ void TfileLocator1::searchAllfileLActExecute()
         return;
 
     if (resultCount() > 0) {
-        const platform::Button answer = host_.dialogs().message(platform::MessageKind::Question, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::ClearList),
-                                                                 {platform::Button::Yes, platform::Button::No});
+        const platform::Button answer =
+            host_.dialogs().message(platform::MessageKind::Question, t.S(Text::CollectAllThumbnailCacheFilesFrom),
+                                    t.S(Text::ClearList), {platform::Button::Yes, platform::Button::No});
         if (answer == platform::Button::Yes) {
             clearResultList();
         } else {
@@ -83,19 +85,23 @@ void TfileLocator1::runSearch()
     pace.restart(clock_.nowMs());
     // Pending events are served as the count is redrawn: once per candidate would cost the walk more
     // than the file system does.
-    const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(chosenFolder_, [&](const QString& name) {
-        const bool accepted = locator::matchesAnyMask(name, searchMasks_);
-        if (accepted)
-            ++foundCount_;
-        if (pace.due(clock_.nowMs()))
-            showFoundCount();
-        return accepted;
-    }, files_.openFolder);
+    const std::optional<locator::WalkResult> walked = locator::walkCacheFiles(
+        chosenFolder_,
+        [&](const QString& name) {
+            const bool accepted = locator::matchesAnyMask(name, searchMasks_);
+            if (accepted)
+                ++foundCount_;
+            if (pace.due(clock_.nowMs()))
+                showFoundCount();
+            return accepted;
+        },
+        files_.openFolder);
     showFoundCount();
     QApplication::restoreOverrideCursor();
     if (!walked) {
         // A root that is gone lists nothing: the files of an earlier walk are not this search's results.
-        host_.log().writeLog(LogCode::caught, QString(), host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_);
+        host_.log().writeLog(LogCode::caught, QString(),
+                             host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_);
         foundFiles_.clear();
     } else {
         foundFiles_ = walked->found;
@@ -126,7 +132,8 @@ void TfileLocator1::runSearch()
         listWalkProblems(*walked);
     if (!walked) {
         const StringTable& t = host_.strings();
-        host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom), t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_,
+        host_.dialogs().message(platform::MessageKind::Error, t.S(Text::CollectAllThumbnailCacheFilesFrom),
+                                t.S(Text::IncorrectPath) + QStringLiteral(": ") + chosenFolder_,
                                 {platform::Button::Ok});
     }
 }
@@ -199,7 +206,8 @@ void TfileLocator1::listWalkProblems(const locator::WalkResult& walked)
     lastBatchTitle_ = t.S(Text::CollectAllThumbnailCacheFilesFrom) + QLatin1Char(' ') + chosenFolder_;
     lastBatchErrors_ = lines;
     actions_.errorsShowfileLAct->setEnabled(true);
-    statusTexts_[1] += QStringLiteral(", ") + t.S(Text::ErrorsList) + QStringLiteral(": ") + QString::number(lines.size());
+    statusTexts_[1] +=
+        QStringLiteral(", ") + t.S(Text::ErrorsList) + QStringLiteral(": ") + QString::number(lines.size());
     buildStatusLine();
 }
 
@@ -208,7 +216,8 @@ void TfileLocator1::finishSearch(int elapsedSeconds)
     const StringTable& t = host_.strings();
     statusTexts_[0] = t.S(Text::Root) + QStringLiteral(": ") + chosenFolder_;
     statusTexts_[1] = t.S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
-    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ') + t.S(Text::Seconds);
+    statusTexts_[2] = t.S(Text::Time) + QStringLiteral(": ") + QString::number(elapsedSeconds) + QLatin1Char(' ')
+        + t.S(Text::Seconds);
     buildStatusLine();
     showCard(LocatorCard::fileLCard);
 

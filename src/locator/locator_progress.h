@@ -14,8 +14,7 @@ class ProgressCardSink final : public ProgressSink {
 public:
     ProgressCardSink(ProgressCard& card, const MsClock& clock, QString status)
         : card_(card), clock_(clock), status_(std::move(status))
-    {
-    }
+    {}
     void showProgress(const QString&, qint64 current, qint64 total) override { card_.report(status_, current, total); }
     qint64 clockMs() const override { return clock_.nowMs(); }
 
@@ -30,7 +29,8 @@ private:
 // that size.
 class FileProgressCard {
 public:
-    FileProgressCard(ProgressCard& card, const MsClock& clock, QString status) : sink_(card, clock, std::move(status)) {}
+    FileProgressCard(ProgressCard& card, const MsClock& clock, QString status) : sink_(card, clock, std::move(status))
+    {}
 
     void report(qint64 done, qint64 total)
     {

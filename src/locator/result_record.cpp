@@ -51,21 +51,30 @@ QString modifiedText(const std::optional<QDateTime>& modified)
 QString columnText(const ResultRecord& record, int column)
 {
     switch (column) {
-    case numberColumn: return QString::number(record.number);
-    case nameColumn: return record.name;
-    case sizeColumn: return QString::number(record.size);
-    case dateColumn: return modifiedText(record.modified);
-    case folderColumn: return record.folder;
-    default: return {};
+    case numberColumn:
+        return QString::number(record.number);
+    case nameColumn:
+        return record.name;
+    case sizeColumn:
+        return QString::number(record.size);
+    case dateColumn:
+        return modifiedText(record.modified);
+    case folderColumn:
+        return record.folder;
+    default:
+        return {};
     }
 }
 
 int compareResults(const ResultRecord& a, const ResultRecord& b, int column)
 {
     switch (column) {
-    case numberColumn: return threeWay(a.number, b.number);
-    case nameColumn: return compareFolded(a.name, b.name);
-    case sizeColumn: return threeWay(a.size, b.size);
+    case numberColumn:
+        return threeWay(a.number, b.number);
+    case nameColumn:
+        return compareFolded(a.name, b.name);
+    case sizeColumn:
+        return threeWay(a.size, b.size);
     case dateColumn: {
         const bool hasA = a.modified && a.modified->isValid();
         const bool hasB = b.modified && b.modified->isValid();
@@ -73,7 +82,8 @@ int compareResults(const ResultRecord& a, const ResultRecord& b, int column)
             return threeWay(hasA, hasB); // what cannot be read comes first
         return threeWay(a.modified->toMSecsSinceEpoch(), b.modified->toMSecsSinceEpoch());
     }
-    default: return compareFolded(a.folder, b.folder);
+    default:
+        return compareFolded(a.folder, b.folder);
     }
 }
 

@@ -15,9 +15,9 @@ struct ResultRecord {
     QString name;
     qint64 size = 0;
     std::optional<QDateTime> modified; // UTC, to the second; none when it could not be read
-    QString folder;                    // ends with the folder separator
-    QString fullPath;                  // as text; bytes that are not UTF-8 written as \xHH
-    QByteArray nativePath;             // as the file system spells it: what every operation uses
+    QString folder; // ends with the folder separator
+    QString fullPath; // as text; bytes that are not UTF-8 written as \xHH
+    QByteArray nativePath; // as the file system spells it: what every operation uses
 };
 
 // The texts of the list's columns: number, file name, size, modification date, folder.

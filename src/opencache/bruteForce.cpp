@@ -32,8 +32,7 @@ class CarvedItems {
 public:
     CarvedItems(TBruteForceCtx& ctx, int maxItems)
         : ctx_(ctx), list_(*ctx.list), maxItems_(maxItems), columns_{ctx.label, ctx.extension}
-    {
-    }
+    {}
 
     // Closes the open item at `start` and opens one there. False, with nothing opened, once the list
     // holds the ceiling's number of items.
@@ -90,16 +89,14 @@ private:
 class MarkerScanner {
 public:
     MarkerScanner(CarvedItems& items, qint64 blockSize)
-        : items_(items), blockSize_(std::max<qint64>(blockSize, 1)),
-          buffer_(static_cast<size_t>(kCarry + blockSize_))
-    {
-    }
+        : items_(items), blockSize_(std::max<qint64>(blockSize, 1)), buffer_(static_cast<size_t>(kCarry + blockSize_))
+    {}
 
     // Room for the next read, behind the bytes carried over.
     std::span<std::byte> freeSpace()
     {
-        return std::as_writable_bytes(std::span(buffer_)).subspan(static_cast<size_t>(carried_),
-                                                                  static_cast<size_t>(blockSize_));
+        return std::as_writable_bytes(std::span(buffer_))
+            .subspan(static_cast<size_t>(carried_), static_cast<size_t>(blockSize_));
     }
 
     // `count` bytes were read into freeSpace().
@@ -139,7 +136,7 @@ private:
     qint64 blockSize_;
     std::vector<char> buffer_;
     qint64 carried_ = 0; // bytes of the previous block at the buffer's start
-    qint64 base_ = 0;    // file offset of buffer_[0]
+    qint64 base_ = 0; // file offset of buffer_[0]
 };
 
 // An item runs to the next start only as long as its JPEG cannot be followed to its own end: bytes past

@@ -10,7 +10,9 @@ class StringTable;
 class ThumbList;
 struct EngineContext;
 struct TfileInfo;
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // File carving: every JFIF identifier ('J' 'F' 'I' 'F' 0) found anywhere in a file becomes one list
 // item, a byte range of the file that starts at the image's start-of-image marker, six bytes before the
@@ -25,9 +27,9 @@ namespace platform { class ByteSource; }
 struct TBruteForceCtx {
     QString fileName;
     const StringTable* strings = nullptr; // carried for the run; the carving itself shows no text
-    ThumbList* list = nullptr;            // the items are appended here
-    QString label;                        // the name of every carved item ("---")
-    QString extension;                    // the extension text of every carved item ("---")
+    ThumbList* list = nullptr; // the items are appended here
+    QString label; // the name of every carved item ("---")
+    QString extension; // the extension text of every carved item ("---")
 };
 
 constexpr qint64 kMaxCarvedLength = 10 * 1024 * 1024;
@@ -39,8 +41,8 @@ constexpr qint64 kIdentifierOffset = 6;
 
 struct CarvingOptions {
     qint64 blockSize = 4 * 1024 * 1024; // bytes per read; the items found do not depend on it
-    int progressIntervalMs = 100;       // the wait card and the event loop are served this often
-    int maxItems = kMaxCarvedItems;     // the list's ceiling (tests lower it)
+    int progressIntervalMs = 100; // the wait card and the event loop are served this often
+    int maxItems = kMaxCarvedItems; // the list's ceiling (tests lower it)
 };
 
 // Fills the context from the open file's information record and the engine, then runs BruteForce.
@@ -49,9 +51,9 @@ bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& ex
 
 // Carves the context's file, read-only. True when the file was read to its end and the list holds at
 // least one item. At the ceiling of options.maxItems items the carving stops: the last item runs to
-// the start of the first image it did not add, the stop is logged (code 100) and the result is false. Every failure is logged (code 100) and gives false; the items found before it stay,
-// the last one closed at the bytes read so far. The wait card gets (0, size) first and (size, size)
-// last, on every path.
+// the start of the first image it did not add, the stop is logged (code 100) and the result is false. Every failure is
+// logged (code 100) and gives false; the items found before it stay, the last one closed at the bytes read so far. The
+// wait card gets (0, size) first and (size, size) last, on every path.
 bool BruteForce(TBruteForceCtx& ctx, LogSink& log, ProgressSink& progress, const CarvingOptions& options = {});
 
 // The same on a source that is already open.

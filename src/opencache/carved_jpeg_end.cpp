@@ -27,8 +27,7 @@ class ForwardReader {
 public:
     ForwardReader(const platform::ByteSource& source, qint64 position, qint64 limit)
         : source_(source), position_(position), limit_(limit)
-    {
-    }
+    {}
 
     qint64 position() const { return position_; }
 
@@ -77,7 +76,8 @@ private:
             return true;
         window_.resize(static_cast<size_t>(kWindow));
         const qint64 want = std::min(kWindow, limit_ - position_);
-        const qint64 got = source_.readAt(position_, std::as_writable_bytes(std::span(window_)).first(static_cast<size_t>(want)));
+        const qint64 got =
+            source_.readAt(position_, std::as_writable_bytes(std::span(window_)).first(static_cast<size_t>(want)));
         windowStart_ = position_;
         windowLength_ = std::max<qint64>(got, 0);
         return windowLength_ > 0;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <span>
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // Where the JPEG whose start-of-image marker lies at `start` ends: the offset just after its
 // end-of-image marker. The walk follows the structure: marker segments by their lengths, the

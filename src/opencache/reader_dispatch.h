@@ -6,7 +6,9 @@
 
 class TthumbCache;
 struct TcatalogState;
-namespace platform { class ReadOnlyFile; }
+namespace platform {
+class ReadOnlyFile;
+}
 
 // The one place where the open-cache object meets the format readers of xp/ and thumbcache/.
 namespace readers {

@@ -30,12 +30,8 @@ qint64 getFileSize64(const QString& fileName)
 
 TthumbCache::TthumbCache(EngineContext context, int thumbsPerPage, const QString& fileName, bool carving,
                          const CarvingOptions& carvingOptions)
-    : context_(context),
-      thumbsPerPage_(thumbsPerPage),
-      fileName_(fileName),
-      carving_(carving),
-      carvingOptions_(carvingOptions),
-      fileInfo_(std::make_unique<TfileInfo>()),
+    : context_(context), thumbsPerPage_(thumbsPerPage), fileName_(fileName), carving_(carving),
+      carvingOptions_(carvingOptions), fileInfo_(std::make_unique<TfileInfo>()),
       extractionStatus_(std::make_unique<TcontentRec>())
 {
     fileInfo_->text(InfoSlot::fullName) = fileName;
@@ -103,8 +99,8 @@ void TthumbCache::listXpDatabase(const QString& fileName)
         return;
     fileInfo_->text(InfoSlot::xpCatalogVersion) = QString::number(state.catalogVersion);
     fileInfo_->text(InfoSlot::entryCount) = QString::number(state.entryCount);
-    fileInfo_->text(InfoSlot::xpPictureSize) = ulongToText(static_cast<quint32>(state.pictureWidth)) + QStringLiteral(" x ")
-        + ulongToText(static_cast<quint32>(state.pictureHeight));
+    fileInfo_->text(InfoSlot::xpPictureSize) = ulongToText(static_cast<quint32>(state.pictureWidth))
+        + QStringLiteral(" x ") + ulongToText(static_cast<quint32>(state.pictureHeight));
     readers::readCatalog14(*this, state, fileName);
 }
 
@@ -118,11 +114,13 @@ FileGeneration TthumbCache::AnalyzingHeader14(const QString& fileName)
             throw Exception(ErrorTag::ioFailure, kSourceName, 338, function, error);
         const qint64 size = file->size();
         if (size < Signature::kMinClassifiedSize)
-            throw Exception(ErrorTag::badData, kSourceName, 345, function,
-                            QStringLiteral("%1 bytes, at least %2 needed").arg(size).arg(Signature::kMinClassifiedSize));
+            throw Exception(
+                ErrorTag::badData, kSourceName, 345, function,
+                QStringLiteral("%1 bytes, at least %2 needed").arg(size).arg(Signature::kMinClassifiedSize));
         const auto head = file->readBytes(0, std::min(size, Signature::kHeadBytes));
         if (!head)
-            throw Exception(ErrorTag::ioFailure, kSourceName, 352, function, QStringLiteral("short read of the header"));
+            throw Exception(ErrorTag::ioFailure, kSourceName, 352, function,
+                            QStringLiteral("short read of the header"));
 
         const FileKind kind = classifyFileHeader(asBytes(head->constData(), head->size()));
         if (kind.needsMoreBytes)

@@ -51,8 +51,8 @@ public:
 
     // Classifies a file by its signature and version byte and returns its generation, or unknown for
     // a file of no known kind (too short, no known signature, unreadable; logged with code 100). Sets
-    // the generation when its row has a type name; a single cache file is listed by its scanner here, and a compound file of at
-    // least 77 bytes gets its header texts. Never throws.
+    // the generation when its row has a type name; a single cache file is listed by its scanner here, and a compound
+    // file of at least 77 bytes gets its header texts. Never throws.
     FileGeneration AnalyzingHeader14(const QString& fileName);
     // Sets the display order of the cache sizes for the index generations; others change nothing.
     void setIdxFileOrder(FileGeneration generation);
@@ -66,9 +66,9 @@ public:
     static inline const QString thumbImageName = QStringLiteral("thumbImage");
 
     int chosenSizeIndex = -1;
-    QStringList sizeList;         // "0=16x16" lines of one index entry, for the size chooser
-    QString entryHashText;        // the hash of the cache entry last read
-    QString entryIdentifierText;  // the identifier of the cache entry last read
+    QStringList sizeList; // "0=16x16" lines of one index entry, for the size chooser
+    QString entryHashText; // the hash of the cache entry last read
+    QString entryIdentifierText; // the identifier of the cache entry last read
     std::unique_ptr<TthumbInfo> thumbInfo;
 
 private:

@@ -25,9 +25,12 @@ int showIdxSize(IndexVersion version, const DisplaySite& site, QImage& target, Q
                 const QString& cacheFile)
 {
     switch (version) {
-    case IndexVersion::Vista: return ShowVistaStream(site, target, work, offset, cacheFile, false);
-    case IndexVersion::Win7: return ShowVistaStream(site, target, work, offset, cacheFile, true);
-    default: return ShowWin8Stream(site, target, work, offset, cacheFile);
+    case IndexVersion::Vista:
+        return ShowVistaStream(site, target, work, offset, cacheFile, false);
+    case IndexVersion::Win7:
+        return ShowVistaStream(site, target, work, offset, cacheFile, true);
+    default:
+        return ShowWin8Stream(site, target, work, offset, cacheFile);
     }
 }
 
@@ -99,12 +102,12 @@ void showOtherThumb(TthumbCache& cache, TaList& record, QImage& preview, QImage&
 
 DisplaySite displaySite(TthumbCache& cache)
 {
-    return DisplaySite{cache.context().strings, cache.context().log, cache.fileName(), cache.thumbInfo.get(),
-                       &cache.extractionStatus(), &cache.entryIdentifierText};
+    return DisplaySite{cache.context().strings, cache.context().log,       cache.fileName(),
+                       cache.thumbInfo.get(),   &cache.extractionStatus(), &cache.entryIdentifierText};
 }
 
-bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, const QString& targetName,
-                   int itemIndex, int sizeIndex)
+bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, const QString& targetName, int itemIndex,
+                   int sizeIndex)
 {
     images.preview = QImage();
     target = QImage();

@@ -25,8 +25,8 @@ struct DisplayImages {
 // index outside the list, an explicit size outside the table or without an offset, and a call while a
 // listing runs draw nothing. `target` ends up with the preview image: a null image when nothing was
 // drawn. Returns whether something was drawn. Never throws.
-bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, const QString& targetName,
-                   int itemIndex, int sizeIndex);
+bool showThumbnail(TthumbCache& cache, DisplayImages& images, QImage& target, const QString& targetName, int itemIndex,
+                   int sizeIndex);
 
 // What the display routines report to and fill for the open cache.
 DisplaySite displaySite(TthumbCache& cache);

@@ -16,35 +16,35 @@ namespace {
 constexpr qint64 kHeaderSize = 512;
 constexpr std::array<std::byte, 8> kSignature{std::byte{0xD0}, std::byte{0xCF}, std::byte{0x11}, std::byte{0xE0},
                                               std::byte{0xA1}, std::byte{0xB1}, std::byte{0x1A}, std::byte{0xE1}};
-constexpr qint64 kMajorVersionAt = 26;        // u16: 3 (512-byte sectors) or 4 (4096-byte sectors)
-constexpr qint64 kSectorShiftAt = 30;         // u16: 9 or 12
-constexpr qint64 kMiniSectorShiftAt = 32;     // u16: 6
-constexpr qint64 kFatSectorCountAt = 44;      // u32
+constexpr qint64 kMajorVersionAt = 26; // u16: 3 (512-byte sectors) or 4 (4096-byte sectors)
+constexpr qint64 kSectorShiftAt = 30; // u16: 9 or 12
+constexpr qint64 kMiniSectorShiftAt = 32; // u16: 6
+constexpr qint64 kFatSectorCountAt = 44; // u32
 constexpr qint64 kFirstDirectorySectorAt = 48; // u32
-constexpr qint64 kMiniStreamCutoffAt = 56;    // u32: streams below this size live in the mini stream (4096)
-constexpr qint64 kFirstMiniFatSectorAt = 60;  // u32
-constexpr qint64 kMiniFatSectorCountAt = 64;  // u32
-constexpr qint64 kFirstDifatSectorAt = 68;    // u32
-constexpr qint64 kDifatSectorCountAt = 72;    // u32
-constexpr qint64 kDifatAt = 76;               // 109 x u32: the first FAT sector numbers
+constexpr qint64 kMiniStreamCutoffAt = 56; // u32: streams below this size live in the mini stream (4096)
+constexpr qint64 kFirstMiniFatSectorAt = 60; // u32
+constexpr qint64 kMiniFatSectorCountAt = 64; // u32
+constexpr qint64 kFirstDifatSectorAt = 68; // u32
+constexpr qint64 kDifatSectorCountAt = 72; // u32
+constexpr qint64 kDifatAt = 76; // 109 x u32: the first FAT sector numbers
 constexpr int kHeaderDifatCount = 109;
 
 // Sector numbers above kMaxRegularSector are markers, never sectors.
 constexpr quint32 kMaxRegularSector = 0xFFFFFFFAu;
 constexpr quint32 kEndOfChain = 0xFFFFFFFEu; // 0xFFFFFFFF marks a free sector
-constexpr quint32 kNoStream = 0xFFFFFFFFu;   // no sibling or child
+constexpr quint32 kNoStream = 0xFFFFFFFFu; // no sibling or child
 
 // Directory entry (128 bytes).
 constexpr qint64 kDirEntrySize = 128;
-constexpr qint64 kNameAt = 0;          // 64 bytes: UTF-16LE name with its NUL
+constexpr qint64 kNameAt = 0; // 64 bytes: UTF-16LE name with its NUL
 constexpr qint64 kNameSlot = 64;
-constexpr qint64 kNameLengthAt = 64;   // u16: bytes of the name including the NUL
-constexpr qint64 kTypeAt = 66;         // u8: 0 unused, 1 storage, 2 stream, 5 root
-constexpr qint64 kLeftAt = 68;         // u32: sibling tree
-constexpr qint64 kRightAt = 72;        // u32
-constexpr qint64 kChildAt = 76;        // u32: root of the children's tree
+constexpr qint64 kNameLengthAt = 64; // u16: bytes of the name including the NUL
+constexpr qint64 kTypeAt = 66; // u8: 0 unused, 1 storage, 2 stream, 5 root
+constexpr qint64 kLeftAt = 68; // u32: sibling tree
+constexpr qint64 kRightAt = 72; // u32
+constexpr qint64 kChildAt = 76; // u32: root of the children's tree
 constexpr qint64 kStartSectorAt = 116; // u32
-constexpr qint64 kSizeAt = 120;        // u64; version 3 files use only the low 32 bits
+constexpr qint64 kSizeAt = 120; // u64; version 3 files use only the low 32 bits
 constexpr int kTypeStorage = 1;
 constexpr int kTypeStream = 2;
 constexpr int kTypeRoot = 5;
@@ -213,8 +213,7 @@ std::vector<CompoundFile::Piece> CompoundFile::sectorPieces(const std::vector<qu
     return pieces;
 }
 
-CompoundFile::Chain CompoundFile::followChain(quint32 start, const QByteArray& table, qint64 limit,
-                                              qint64 wanted) const
+CompoundFile::Chain CompoundFile::followChain(quint32 start, const QByteArray& table, qint64 limit, qint64 wanted) const
 {
     Chain chain;
     const LittleEndianReader entries(asBytes(table.constData(), table.size()));
@@ -235,9 +234,10 @@ CompoundFile::Chain CompoundFile::followChain(quint32 start, const QByteArray& t
         }
         if (sector > kMaxRegularSector || static_cast<qint64>(sector) >= limit) {
             chain.complete = false;
-            chain.note = QStringLiteral("the sector chain leads to %1 after %2 sectors, outside the file or not a sector")
-                             .arg(sectorText(sector))
-                             .arg(chain.sectors.size());
+            chain.note =
+                QStringLiteral("the sector chain leads to %1 after %2 sectors, outside the file or not a sector")
+                    .arg(sectorText(sector))
+                    .arg(chain.sectors.size());
             break;
         }
         if (visited[sector]) {
@@ -309,7 +309,8 @@ void CompoundFile::loadFat()
     for (size_t k = 0; k < fatSectors.size(); ++k) {
         if (fatSectors[k] > kMaxRegularSector || static_cast<qint64>(fatSectors[k]) >= available) {
             if (missing++ == 0)
-                notes_ << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(fatSectors[k]));
+                notes_
+                    << QStringLiteral("FAT sector %1 (%2) lies outside the file").arg(k).arg(sectorText(fatSectors[k]));
             continue;
         }
         present.push_back(fatSectors[k]);
@@ -388,8 +389,7 @@ void CompoundFile::listTree()
     auto usable = [&](quint32 index) {
         if (index == kNoStream)
             return false;
-        if (index >= count || visited[index] || directory_[index].type == 0
-            || directory_[index].type == kTypeRoot) {
+        if (index >= count || visited[index] || directory_[index].type == 0 || directory_[index].type == kTypeRoot) {
             if (!reportedBadLink)
                 notes_ << QStringLiteral("the directory tree links to entry %1, which is outside the directory, "
                                          "unused or already seen; that branch is skipped")
@@ -437,7 +437,9 @@ void CompoundFile::listTree()
         const DirEntry& entry = directory_[static_cast<size_t>(index)];
         const QString path = prefix.isEmpty() ? entry.name : prefix + QLatin1Char('/') + entry.name;
         const bool storage = entry.type == kTypeStorage;
-        listed_.push_back({path, storage ? 0 : static_cast<qint64>(std::min<quint64>(entry.size, std::numeric_limits<qint64>::max())), storage});
+        listed_.push_back(
+            {path, storage ? 0 : static_cast<qint64>(std::min<quint64>(entry.size, std::numeric_limits<qint64>::max())),
+             storage});
         listedIndex_.push_back(index);
         const auto& kids = children_[static_cast<size_t>(index)];
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -545,7 +547,8 @@ std::optional<CompoundFile::Stream> CompoundFile::readEntry(int index, QString* 
         for (quint32 sector : chain.sectors) {
             const qint64 at = static_cast<qint64>(sector) * unit;
             const qint64 length = std::min({unit, remaining, mini.size - at});
-            pieces.push_back({sectorOffset(mini.sectors[static_cast<size_t>(at / sectorSize)]) + at % sectorSize, length});
+            pieces.push_back(
+                {sectorOffset(mini.sectors[static_cast<size_t>(at / sectorSize)]) + at % sectorSize, length});
             remaining -= length;
         }
     } else {

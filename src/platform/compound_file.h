@@ -30,14 +30,14 @@ public:
     struct Stream {
         QByteArray bytes;
         qint64 declaredSize = 0; // the size the directory gives
-        bool complete = true;    // false: the chain broke and `bytes` holds the part before the break
-        QString note;            // why the stream is short; empty when complete
+        bool complete = true; // false: the chain broke and `bytes` holds the part before the break
+        QString note; // why the stream is short; empty when complete
     };
 
     // One stream or storage below the root; `path` joins the names from the root with "/".
     struct Entry {
         QString path;
-        qint64 size = 0;      // the size the directory gives (0 for storages)
+        qint64 size = 0; // the size the directory gives (0 for storages)
         bool storage = false;
     };
 
@@ -88,8 +88,8 @@ private:
     };
     struct MiniStream {
         std::vector<quint32> sectors; // the root entry's sectors
-        qint64 size = 0;              // the bytes they hold of the mini stream
-        QString note;                 // why the mini stream is short
+        qint64 size = 0; // the bytes they hold of the mini stream
+        QString note; // why the mini stream is short
     };
 
     explicit CompoundFile(std::unique_ptr<ByteSource> source);
@@ -127,12 +127,12 @@ private:
     quint32 firstDifatSector_ = 0;
     quint32 difatSectorCount_ = 0;
     std::vector<quint32> difatHead_;
-    QByteArray fat_;     // u32 entries, as in the file
+    QByteArray fat_; // u32 entries, as in the file
     QByteArray miniFat_; // u32 entries, as in the file
     std::vector<DirEntry> directory_;
     std::vector<std::vector<int>> children_; // per directory entry, its children in tree order
     std::vector<Entry> listed_;
-    std::vector<int> listedIndex_;           // directory index of each listed entry
+    std::vector<int> listedIndex_; // directory index of each listed entry
     QStringList notes_;
     mutable std::optional<MiniStream> miniStream_;
     // The root's streams by name and by case-folded name, made by the first lookup: an XP database

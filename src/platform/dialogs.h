@@ -51,7 +51,7 @@ public:
                    const std::vector<Button>& buttons) override;
 
     std::deque<std::optional<QString>> paths; // answers of the pickers, in order
-    std::deque<Button> answers;               // answers of the message boxes, in order
+    std::deque<Button> answers; // answers of the message boxes, in order
     std::vector<Call> calls;
 
     int messageCount() const;

@@ -13,12 +13,18 @@ namespace {
 QMessageBox::StandardButton toQt(Button button)
 {
     switch (button) {
-    case Button::Ok: return QMessageBox::Ok;
-    case Button::Cancel: return QMessageBox::Cancel;
-    case Button::Yes: return QMessageBox::Yes;
-    case Button::No: return QMessageBox::No;
-    case Button::YesToAll: return QMessageBox::YesToAll;
-    case Button::None: break;
+    case Button::Ok:
+        return QMessageBox::Ok;
+    case Button::Cancel:
+        return QMessageBox::Cancel;
+    case Button::Yes:
+        return QMessageBox::Yes;
+    case Button::No:
+        return QMessageBox::No;
+    case Button::YesToAll:
+        return QMessageBox::YesToAll;
+    case Button::None:
+        break;
     }
     return QMessageBox::NoButton;
 }
@@ -26,12 +32,18 @@ QMessageBox::StandardButton toQt(Button button)
 Button fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Ok: return Button::Ok;
-    case QMessageBox::Cancel: return Button::Cancel;
-    case QMessageBox::Yes: return Button::Yes;
-    case QMessageBox::No: return Button::No;
-    case QMessageBox::YesToAll: return Button::YesToAll;
-    default: return Button::None;
+    case QMessageBox::Ok:
+        return Button::Ok;
+    case QMessageBox::Cancel:
+        return Button::Cancel;
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    case QMessageBox::YesToAll:
+        return Button::YesToAll;
+    default:
+        return Button::None;
     }
 }
 
@@ -46,8 +58,7 @@ std::optional<QString> chosen(const QString& path)
 // the caller can offer to create it.
 class FolderPicker final : public QFileDialog {
 public:
-    FolderPicker(const QString& title, const QString& folder)
-        : QFileDialog(QApplication::activeWindow(), title, folder)
+    FolderPicker(const QString& title, const QString& folder) : QFileDialog(QApplication::activeWindow(), title, folder)
     {
         setFileMode(QFileDialog::Directory);
         setOption(QFileDialog::ShowDirsOnly);
@@ -107,10 +118,18 @@ public:
         box.setWindowTitle(title);
         box.setText(text);
         switch (kind) {
-        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageKind::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
         }
         QMessageBox::StandardButtons standard;
         for (Button b : buttons)

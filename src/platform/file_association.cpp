@@ -64,11 +64,12 @@ bool writeDefault(const MimeLocations& where, const DbAssociation& association)
     const QString handler = dbHandlerId(association.className);
     text = setKeyFileValue(text, QStringLiteral("Default Applications"), type, handler + QLatin1Char(';'));
 
-    QStringList added = keyFileValue(text, QStringLiteral("Added Associations"), type)
-                            .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList added =
+        keyFileValue(text, QStringLiteral("Added Associations"), type).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     added.removeAll(handler);
     added.prepend(handler);
-    text = setKeyFileValue(text, QStringLiteral("Added Associations"), type, added.join(QLatin1Char(';')) + QLatin1Char(';'));
+    text = setKeyFileValue(text, QStringLiteral("Added Associations"), type,
+                           added.join(QLatin1Char(';')) + QLatin1Char(';'));
 
     if (where.configHome.isEmpty() || !QDir().mkpath(where.configHome))
         return false;
@@ -136,8 +137,8 @@ bool dbFilesClaimed(const QString& ownType)
     return false;
 }
 
-StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association,
-                                     Dialogs& dialogs, bool dbClaimed)
+StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association, Dialogs& dialogs,
+                                     bool dbClaimed)
 {
     if (dbClaimed) {
         const Button answer = dialogs.message(MessageKind::Question, association.applicationName, association.question,
@@ -164,8 +165,10 @@ StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssocia
         return StepResult::failed;
 
     if (where.refreshCaches) {
-        const bool refreshed = runIfInstalled(QStringLiteral("update-mime-database"), QDir(where.dataHome).filePath(QStringLiteral("mime")))
-            && runIfInstalled(QStringLiteral("update-desktop-database"), QDir(where.dataHome).filePath(QStringLiteral("applications")));
+        const bool refreshed = runIfInstalled(QStringLiteral("update-mime-database"),
+                                              QDir(where.dataHome).filePath(QStringLiteral("mime")))
+            && runIfInstalled(QStringLiteral("update-desktop-database"),
+                              QDir(where.dataHome).filePath(QStringLiteral("applications")));
         if (!refreshed)
             return StepResult::failed;
     }

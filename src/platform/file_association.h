@@ -10,7 +10,7 @@ class Dialogs;
 
 // Where a freedesktop desktop keeps the user's file types and default applications.
 struct MimeLocations {
-    QString dataHome;   // holds mime/packages/ and applications/
+    QString dataHome; // holds mime/packages/ and applications/
     QString configHome; // holds mimeapps.list
     // Rebuild the desktop's caches with update-mime-database and update-desktop-database where
     // they are installed; without them the files are written and the desktop reads them when it
@@ -34,7 +34,7 @@ bool dbFilesClaimed(const QString& ownType);
 // entry and the default in mimeapps.list. When `dbClaimed` the user is asked first; each part
 // that cannot be written is then reported and the next one still tried. Unasked, the first
 // part that cannot be written ends the step.
-StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association,
-                                     Dialogs& dialogs, bool dbClaimed);
+StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association, Dialogs& dialogs,
+                                     bool dbClaimed);
 
 } // namespace platform

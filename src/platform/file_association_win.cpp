@@ -5,8 +5,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 #include <utility>
@@ -42,7 +42,7 @@ public:
         const std::wstring text = toWide(value);
         const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
         return RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes)
-                   == ERROR_SUCCESS
+            == ERROR_SUCCESS
             && RegFlushKey(key_) == ERROR_SUCCESS;
     }
 

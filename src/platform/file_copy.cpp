@@ -90,8 +90,8 @@ std::optional<FileIdentity> identityOf(const QString& path)
 #endif
 }
 
-bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress,
-                            QString* error, CopiedSource* read)
+bool copyFileWithAttributes(const QString& source, const QString& target, const CopyProgress& progress, QString* error,
+                            CopiedSource* read)
 {
     return copyFileWithSteps(source, target, progress, error, systemWriteSteps(), read);
 }

@@ -4,8 +4,7 @@ namespace platform {
 
 ReplacementFile::ReplacementFile(std::unique_ptr<NewFile> file) : file_(std::move(file)) {}
 
-std::unique_ptr<ReplacementFile> ReplacementFile::create(const QString& target, QString* error,
-                                                         const WriteSteps& steps)
+std::unique_ptr<ReplacementFile> ReplacementFile::create(const QString& target, QString* error, const WriteSteps& steps)
 {
     const auto refuse = [&](const QString& why) {
         if (error)

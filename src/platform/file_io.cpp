@@ -51,8 +51,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* e
     // The descriptor is the one thing looked at, so no name can change between a look and the open; it
     // is opened without blocking so that a FIFO cannot hold the open. Extraction opens a cache file per
     // thumbnail, so the look costs no more calls than this.
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return refuse(errno == ENOENT ? QStringLiteral("no such file: %1").arg(path)
                                       : QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
@@ -91,7 +90,8 @@ qint64 ReadOnlyFile::readAt(qint64 position, std::span<std::byte> out) const
 #ifdef Q_OS_UNIX
     // One call per read, where a seek and a read would be two.
     while (total < static_cast<qint64>(out.size())) {
-        const ssize_t got = ::pread(descriptor_, target + total, out.size() - static_cast<size_t>(total), position + total);
+        const ssize_t got =
+            ::pread(descriptor_, target + total, out.size() - static_cast<size_t>(total), position + total);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -165,10 +165,9 @@ void syncFolder(const QString& folder)
 } // namespace
 
 NewFile::NewFile(QString path, QString temporaryPath, Existing existing, Manner manner)
-    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), existing_(existing),
-      manner_(std::move(manner)), file_(temporaryPath_)
-{
-}
+    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), existing_(existing), manner_(std::move(manner)),
+      file_(temporaryPath_)
+{}
 
 NewFile::~NewFile()
 {
@@ -268,8 +267,9 @@ bool NewFile::commit(QString* error)
     if (finish(failure))
         return true;
     if (error)
-        *error = failure.step == Failure::Step::place ? QStringLiteral("cannot create %1: %2").arg(path_, failure.reason)
-                                                      : failure.reason;
+        *error = failure.step == Failure::Step::place
+            ? QStringLiteral("cannot create %1: %2").arg(path_, failure.reason)
+            : failure.reason;
     return false;
 }
 
@@ -316,8 +316,8 @@ void NewFile::discard()
 #ifdef Q_OS_UNIX
     // Something put at the temporary name after we made it is not ours to remove.
     struct stat now {};
-    if (::lstat(QFile::encodeName(temporaryPath_).constData(), &now) != 0
-        || static_cast<quint64>(now.st_dev) != device_ || static_cast<quint64>(now.st_ino) != inode_)
+    if (::lstat(QFile::encodeName(temporaryPath_).constData(), &now) != 0 || static_cast<quint64>(now.st_dev) != device_
+        || static_cast<quint64>(now.st_ino) != inode_)
         return;
 #endif
     QFile::remove(temporaryPath_);

@@ -48,7 +48,7 @@ private:
 
 // What NewFile::create does when the target name is already taken, by a file or by a link.
 enum class Existing {
-    keep,    // refuse: nothing is overwritten that nobody asked to overwrite
+    keep, // refuse: nothing is overwritten that nobody asked to overwrite
     replace, // the user asked for this name (a page that is rewritten): the finished file is renamed
              // over it, which replaces a link there itself and never the file the link points to
 };
@@ -89,7 +89,7 @@ private:
     // What a file gets beyond what every file gets.
     struct Manner {
         const char* suffix = ".part"; // of the temporary names
-        bool durable = false;         // on the disk, and its name in the folder, before success is told
+        bool durable = false; // on the disk, and its name in the folder, before success is told
         WriteSteps steps = systemWriteSteps();
     };
     // Why a step failed: the reason alone, for each front to say in its own words.
@@ -110,7 +110,7 @@ private:
     Manner manner_;
     QFile file_;
     bool created_ = false; // the temporary file is ours: only then may discard() remove it
-    quint64 device_ = 0;   // its identity, so that a file put in its place meanwhile is left alone
+    quint64 device_ = 0; // its identity, so that a file put in its place meanwhile is left alone
     quint64 inode_ = 0;
     bool failed_ = false;
     bool committed_ = false;

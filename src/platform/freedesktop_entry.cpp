@@ -39,7 +39,8 @@ QString desktopExecArgument(const QString& argument)
     for (const QChar c : argument) {
         if (c == QLatin1Char('%'))
             result += QStringLiteral("%%");
-        else if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
+        else if (quote
+                 && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
             result += QLatin1Char('\\') + QString(c);
         else
             result += c;

@@ -14,11 +14,11 @@ QString desktopExecArgument(const QString& argument);
 // An application entry: a launcher on the desktop, or the handler of a file type.
 struct DesktopEntry {
     QString name;
-    QString program;       // the program file
-    QString fileArgument;  // a field code such as "%f", or empty
+    QString program; // the program file
+    QString fileArgument; // a field code such as "%f", or empty
     QString workingFolder; // empty for none
-    QString mimeType;      // the type it handles, or empty
-    bool hidden = false;   // kept out of the application menus
+    QString mimeType; // the type it handles, or empty
+    bool hidden = false; // kept out of the application menus
 };
 
 QString desktopEntryText(const DesktopEntry& entry);

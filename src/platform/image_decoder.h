@@ -25,10 +25,10 @@ public:
 
     explicit ImageDecoder(QByteArray bytes);
 
-    bool canRead() const;    // the leading bytes are one of the five kinds and its reader accepts them
-    QString format() const;  // "bmp", "png", "jpeg", "gif" or "tiff"; empty for anything else
-    int frameCount() const;  // frames of a GIF, pages of a TIFF; 1 for single pictures, 0 when unreadable
-    QSize size() const;      // as the header claims it; for a GIF its canvas
+    bool canRead() const; // the leading bytes are one of the five kinds and its reader accepts them
+    QString format() const; // "bmp", "png", "jpeg", "gif" or "tiff"; empty for anything else
+    int frameCount() const; // frames of a GIF, pages of a TIFF; 1 for single pictures, 0 when unreadable
+    QSize size() const; // as the header claims it; for a GIF its canvas
     // Null when the frame does not exist, cannot be decoded or is past the pixel bound.
     QImage frame(int index) const;
     // Up to `count` frames from `first` on, decoded in one pass within one pixel bound; the frames

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <jpeglib.h>
@@ -70,7 +70,8 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
 {
     if (setjmp(d.errors.jump))
         return false;
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
     components = d.info.num_components;
     adobeMarker = d.info.saw_Adobe_marker;
@@ -103,7 +104,7 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
         return false;
     // Allocated from libjpeg's own pool, so a jump out of a failing read leaks nothing.
     JSAMPARRAY rowBuffer = (*d.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
-                                                      static_cast<JDIMENSION>(width * channels), 1);
+                                                       static_cast<JDIMENSION>(width * channels), 1);
     const bool adobeInverted = d.info.saw_Adobe_marker; // Adobe CMYK JPEGs store inverted ink values
     while (d.info.output_scanline < d.info.output_height) {
         const int y = static_cast<int>(d.info.output_scanline);
@@ -111,7 +112,8 @@ bool decodeInto(Decompressor& d, std::span<const std::byte> bytes, FourComponent
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = rowBuffer[0] + static_cast<size_t>(x) * static_cast<size_t>(channels);
-            if (channels == 3 || (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker)) {
+            if (channels == 3
+                || (channels == 4 && mode == FourComponentMode::RawRgbFirst && !d.info.saw_Adobe_marker)) {
                 out[x] = qRgb(p[0], p[1], p[2]);
             } else if (channels == 4) {
                 int c = p[0], m = p[1], ye = p[2], k = p[3];
@@ -184,7 +186,8 @@ QSize jpegSize(std::span<const std::byte> bytes)
     auto& d = *decompressor;
     if (setjmp(d.errors.jump))
         return {0, 0};
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
     return {static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height)};
 }

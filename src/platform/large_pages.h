@@ -20,8 +20,7 @@ struct LargePageAllocator {
     LargePageAllocator() = default;
     template <typename U>
     LargePageAllocator(const LargePageAllocator<U>&) noexcept
-    {
-    }
+    {}
 
     T* allocate(std::size_t count)
     {

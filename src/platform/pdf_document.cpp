@@ -108,11 +108,11 @@ QByteArray identityToUnicodeMap()
            "/CMapName /Adobe-Identity-UCS def\n"
            "/CMapType 2 def\n"
            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
-           + ranges
-           + "endcmap\n"
-             "CMapName currentdict /CMap defineresource pop\n"
-             "end\n"
-             "end\n";
+        + ranges
+        + "endcmap\n"
+          "CMapName currentdict /CMap defineresource pop\n"
+          "end\n"
+          "end\n";
 }
 
 quint16 bigEndian16(QByteArrayView bytes, qsizetype at)
@@ -153,12 +153,14 @@ std::optional<QSize> haruJpegFrameSize(QByteArrayView jpeg)
     return std::nullopt;
 }
 
-HPDF_REAL component(int value) { return static_cast<HPDF_REAL>(value / 255.0); }
+HPDF_REAL component(int value)
+{
+    return static_cast<HPDF_REAL>(value / 255.0);
+}
 
 class HaruPdfDocument final : public PdfDocument {
 public:
-    HaruPdfDocument()
-        : pdf_(HPDF_New(&HaruPdfDocument::onError, this))
+    HaruPdfDocument() : pdf_(HPDF_New(&HaruPdfDocument::onError, this))
     {
         if (!pdf_) {
             fail(QStringLiteral("libharu could not start a document"));
@@ -263,7 +265,8 @@ public:
             return;
         const double baseline = y + size_ * HPDF_Font_GetAscent(font) / 1000.0;
         HPDF_Page_BeginText(page_);
-        HPDF_Page_TextOut(page_, x, pageHeight() - baseline, writableUtf8(fitPdfText(text), &glyphs(), replaced_).constData());
+        HPDF_Page_TextOut(page_, x, pageHeight() - baseline,
+                          writableUtf8(fitPdfText(text), &glyphs(), replaced_).constData());
         HPDF_Page_EndText(page_);
     }
 
@@ -330,10 +333,11 @@ public:
         if (failed_ || !page_)
             return;
         const double height = pageHeight();
-        const HPDF_Rect rect{static_cast<HPDF_REAL>(rectangle.left()), static_cast<HPDF_REAL>(height - rectangle.bottom()),
-                             static_cast<HPDF_REAL>(rectangle.right()), static_cast<HPDF_REAL>(height - rectangle.top())};
-        const HPDF_Annotation note
-            = HPDF_Page_CreateTextAnnot(page_, rect, writableUtf8(fitPdfText(text), nullptr, replaced_).constData(), utf8_);
+        const HPDF_Rect rect{
+            static_cast<HPDF_REAL>(rectangle.left()), static_cast<HPDF_REAL>(height - rectangle.bottom()),
+            static_cast<HPDF_REAL>(rectangle.right()), static_cast<HPDF_REAL>(height - rectangle.top())};
+        const HPDF_Annotation note = HPDF_Page_CreateTextAnnot(
+            page_, rect, writableUtf8(fitPdfText(text), nullptr, replaced_).constData(), utf8_);
         if (failed_ || !note)
             return fail(QStringLiteral("the note could not be added"));
         HPDF_TextAnnot_SetIcon(note, HPDF_ANNOT_ICON_COMMENT);
@@ -368,8 +372,9 @@ public:
 private:
     static void onError(HPDF_STATUS error, HPDF_STATUS detail, void* self)
     {
-        static_cast<HaruPdfDocument*>(self)->fail(
-            QStringLiteral("libharu error 0x%1 (detail %2)").arg(static_cast<uint>(error), 4, 16, QLatin1Char('0')).arg(detail));
+        static_cast<HaruPdfDocument*>(self)->fail(QStringLiteral("libharu error 0x%1 (detail %2)")
+                                                      .arg(static_cast<uint>(error), 4, 16, QLatin1Char('0'))
+                                                      .arg(detail));
     }
 
     void fail(const QString& why)
@@ -382,8 +387,8 @@ private:
 
     int addJpeg(QByteArrayView jpeg, const char* failure)
     {
-        const HPDF_Image image = HPDF_LoadJpegImageFromMem(
-            pdf_, reinterpret_cast<const HPDF_BYTE*>(jpeg.data()), static_cast<HPDF_UINT>(jpeg.size()));
+        const HPDF_Image image = HPDF_LoadJpegImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(jpeg.data()),
+                                                           static_cast<HPDF_UINT>(jpeg.size()));
         if (failed_ || !image) {
             fail(QString::fromLatin1(failure));
             return -1;
@@ -418,7 +423,8 @@ private:
         // The stream keeps its dictionary; only what it holds changes.
         HPDF_MemStream_FreeData(map->stream);
         static const QByteArray text = identityToUnicodeMap();
-        HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.constData()), static_cast<HPDF_UINT>(text.size()));
+        HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.constData()),
+                          static_cast<HPDF_UINT>(text.size()));
     }
 
     // The coverage caches what it learns, so measuring fills it too.

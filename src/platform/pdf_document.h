@@ -54,7 +54,7 @@ public:
     // in effect on it.
     virtual void addPage() = 0;
     virtual int pageCount() const = 0;
-    virtual double pageWidth() const = 0;  // of the current page
+    virtual double pageWidth() const = 0; // of the current page
     virtual double pageHeight() const = 0; // of the current page
     // Makes the current page 1 x 1 point, the closing page of a document that would have one page.
     virtual void shrinkPageToOnePoint() = 0;

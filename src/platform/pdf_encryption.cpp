@@ -45,20 +45,21 @@ std::optional<QByteArray> encryptPdf(QByteArrayView plain, const QString& userPa
     const QByteArray user = userPassword.toLatin1();
     const QByteArray owner = ownerPassword.isEmpty() ? randomOwnerPassword() : ownerPassword.toLatin1();
     const qpdf_r3_print_e print = !permissions.print ? qpdf_r3p_none
-                                  : permissions.printFaithfully ? qpdf_r3p_full
-                                                                : qpdf_r3p_low;
+        : permissions.printFaithfully                ? qpdf_r3p_full
+                                                     : qpdf_r3p_low;
     try {
         QPDF document;
         document.setSuppressWarnings(true);
         document.processMemoryFile("document", plain.data(), static_cast<size_t>(plain.size()));
         QPDFWriter writer(document);
         writer.setOutputMemory();
-        writer.setR3EncryptionParametersInsecure(user.constData(), owner.constData(), permissions.extractForAccessibility,
-                                                 permissions.copy, permissions.assemble, permissions.annotate,
-                                                 permissions.fillForms, permissions.modify, print);
+        writer.setR3EncryptionParametersInsecure(
+            user.constData(), owner.constData(), permissions.extractForAccessibility, permissions.copy,
+            permissions.assemble, permissions.annotate, permissions.fillForms, permissions.modify, print);
         writer.write();
         const auto buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          static_cast<qsizetype>(buffer->getSize()));
     } catch (const std::exception& failure) {
         if (error)
             *error = QString::fromLocal8Bit(failure.what());

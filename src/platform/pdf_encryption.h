@@ -11,14 +11,14 @@ namespace platform {
 // What the reader of an encrypted document may do without the owner password (the bits of the
 // document's permission word).
 struct PdfPermissions {
-    bool print = true;                   // bit 3
-    bool printFaithfully = true;         // bit 12; only together with print
-    bool modify = true;                  // bit 4
-    bool copy = true;                    // bit 5
-    bool annotate = true;                // bit 6
-    bool fillForms = true;               // bit 9
+    bool print = true; // bit 3
+    bool printFaithfully = true; // bit 12; only together with print
+    bool modify = true; // bit 4
+    bool copy = true; // bit 5
+    bool annotate = true; // bit 6
+    bool fillForms = true; // bit 9
     bool extractForAccessibility = true; // bit 10
-    bool assemble = true;                // bit 11
+    bool assemble = true; // bit 11
 };
 
 // Whether a password can be written as typed: printable ASCII only, since the document's key is made

@@ -9,7 +9,7 @@ namespace platform {
 using PlaceStep = std::function<int(const char* from, const char* to)>;
 
 struct PlaceSteps {
-    PlaceStep link;            // a hard link
+    PlaceStep link; // a hard link
     PlaceStep renameNoReplace; // a rename that refuses to replace
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 QString rootName(RegistryRoot root)
 {
-    return root == RegistryRoot::CurrentUser ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_LOCAL_MACHINE");
+    return root == RegistryRoot::CurrentUser ? QStringLiteral("HKEY_CURRENT_USER")
+                                             : QStringLiteral("HKEY_LOCAL_MACHINE");
 }
 
 // QSettings separates groups with '/'; our key paths use '\'.
@@ -88,7 +89,8 @@ private:
 #else
         QString folder = folder_;
         if (folder.isEmpty())
-            folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvane");
+            folder =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvane");
         QDir().mkpath(folder);
         settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + rootName(root) + QStringLiteral(".ini"),
                                                QSettings::IniFormat);

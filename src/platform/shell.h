@@ -24,7 +24,7 @@ struct ProgramIdentity {
     QString productName = QStringLiteral("Pellucid");
     QString shortVersion = QStringLiteral("4.1");
     QString versionDigits = QStringLiteral("41");
-    QString executable;    // full path of the program file
+    QString executable; // full path of the program file
     QString programFolder; // its folder, ending in the separator
 
     static ProgramIdentity current();
@@ -39,19 +39,19 @@ struct ProgramIdentity {
 
 // A shortcut to the program.
 struct ProgramLink {
-    QString name;          // file name without extension
-    QString target;        // the program file; also its icon on Windows
+    QString name; // file name without extension
+    QString target; // the program file; also its icon on Windows
     QString workingFolder; // without trailing separator
 };
 
 // What the ".db" association writes and the texts it may show.
 struct DbAssociation {
-    QString className;       // "Pellucid41"
+    QString className; // "Pellucid41"
     QString applicationName; // "Pellucid 4.1"
     QString executable;
-    QString description;     // what the file type is called
-    QString question;        // asked when ".db" files already have a handler
-    QString unableToCreate;  // shown when one part of the association cannot be written (asked branch)
+    QString description; // what the file type is called
+    QString question; // asked when ".db" files already have a handler
+    QString unableToCreate; // shown when one part of the association cannot be written (asked branch)
 };
 
 // What the program asks of the desktop shell.

@@ -19,27 +19,81 @@ const QSet<QString>& runnableExtensions()
 {
     static const QSet<QString> extensions = {
         // programs and installers
-        QStringLiteral("EXE"), QStringLiteral("COM"), QStringLiteral("SCR"), QStringLiteral("PIF"),
-        QStringLiteral("CPL"), QStringLiteral("MSI"), QStringLiteral("MSP"), QStringLiteral("MST"),
-        QStringLiteral("MSC"), QStringLiteral("DLL"), QStringLiteral("SYS"), QStringLiteral("DRV"),
-        QStringLiteral("OCX"), QStringLiteral("HTA"), QStringLiteral("JAR"), QStringLiteral("APPLICATION"),
-        QStringLiteral("APPREF-MS"), QStringLiteral("GADGET"), QStringLiteral("APPX"), QStringLiteral("MSIX"),
-        QStringLiteral("APPIMAGE"), QStringLiteral("RUN"), QStringLiteral("BIN"), QStringLiteral("ELF"),
-        QStringLiteral("OUT"), QStringLiteral("APP"), QStringLiteral("DEB"), QStringLiteral("RPM"),
+        QStringLiteral("EXE"),
+        QStringLiteral("COM"),
+        QStringLiteral("SCR"),
+        QStringLiteral("PIF"),
+        QStringLiteral("CPL"),
+        QStringLiteral("MSI"),
+        QStringLiteral("MSP"),
+        QStringLiteral("MST"),
+        QStringLiteral("MSC"),
+        QStringLiteral("DLL"),
+        QStringLiteral("SYS"),
+        QStringLiteral("DRV"),
+        QStringLiteral("OCX"),
+        QStringLiteral("HTA"),
+        QStringLiteral("JAR"),
+        QStringLiteral("APPLICATION"),
+        QStringLiteral("APPREF-MS"),
+        QStringLiteral("GADGET"),
+        QStringLiteral("APPX"),
+        QStringLiteral("MSIX"),
+        QStringLiteral("APPIMAGE"),
+        QStringLiteral("RUN"),
+        QStringLiteral("BIN"),
+        QStringLiteral("ELF"),
+        QStringLiteral("OUT"),
+        QStringLiteral("APP"),
+        QStringLiteral("DEB"),
+        QStringLiteral("RPM"),
         // scripts
-        QStringLiteral("BAT"), QStringLiteral("CMD"), QStringLiteral("JS"), QStringLiteral("JSE"),
-        QStringLiteral("VB"), QStringLiteral("VBS"), QStringLiteral("VBE"), QStringLiteral("WS"),
-        QStringLiteral("WSF"), QStringLiteral("WSC"), QStringLiteral("WSH"), QStringLiteral("SCT"),
-        QStringLiteral("PS1"), QStringLiteral("PS1XML"), QStringLiteral("PS2"), QStringLiteral("PSC1"),
-        QStringLiteral("PSM1"), QStringLiteral("PSD1"), QStringLiteral("MSH"), QStringLiteral("REG"),
-        QStringLiteral("INF"), QStringLiteral("INS"), QStringLiteral("ISP"), QStringLiteral("CHM"),
-        QStringLiteral("SH"), QStringLiteral("BASH"), QStringLiteral("CSH"), QStringLiteral("KSH"),
-        QStringLiteral("ZSH"), QStringLiteral("PY"), QStringLiteral("PYW"), QStringLiteral("PL"),
-        QStringLiteral("RB"), QStringLiteral("COMMAND"), QStringLiteral("TOOL"),
+        QStringLiteral("BAT"),
+        QStringLiteral("CMD"),
+        QStringLiteral("JS"),
+        QStringLiteral("JSE"),
+        QStringLiteral("VB"),
+        QStringLiteral("VBS"),
+        QStringLiteral("VBE"),
+        QStringLiteral("WS"),
+        QStringLiteral("WSF"),
+        QStringLiteral("WSC"),
+        QStringLiteral("WSH"),
+        QStringLiteral("SCT"),
+        QStringLiteral("PS1"),
+        QStringLiteral("PS1XML"),
+        QStringLiteral("PS2"),
+        QStringLiteral("PSC1"),
+        QStringLiteral("PSM1"),
+        QStringLiteral("PSD1"),
+        QStringLiteral("MSH"),
+        QStringLiteral("REG"),
+        QStringLiteral("INF"),
+        QStringLiteral("INS"),
+        QStringLiteral("ISP"),
+        QStringLiteral("CHM"),
+        QStringLiteral("SH"),
+        QStringLiteral("BASH"),
+        QStringLiteral("CSH"),
+        QStringLiteral("KSH"),
+        QStringLiteral("ZSH"),
+        QStringLiteral("PY"),
+        QStringLiteral("PYW"),
+        QStringLiteral("PL"),
+        QStringLiteral("RB"),
+        QStringLiteral("COMMAND"),
+        QStringLiteral("TOOL"),
         // launchers
-        QStringLiteral("LNK"), QStringLiteral("URL"), QStringLiteral("SCF"), QStringLiteral("DESKTOP"),
-        QStringLiteral("WEBLOC"), QStringLiteral("INETLOC"), QStringLiteral("SETTINGCONTENT-MS"),
-        QStringLiteral("LIBRARY-MS"), QStringLiteral("SEARCH-MS"), QStringLiteral("XNK"),
+        QStringLiteral("LNK"),
+        QStringLiteral("URL"),
+        QStringLiteral("SCF"),
+        QStringLiteral("DESKTOP"),
+        QStringLiteral("WEBLOC"),
+        QStringLiteral("INETLOC"),
+        QStringLiteral("SETTINGCONTENT-MS"),
+        QStringLiteral("LIBRARY-MS"),
+        QStringLiteral("SEARCH-MS"),
+        QStringLiteral("XNK"),
     };
     return extensions;
 }
@@ -57,9 +111,12 @@ bool startsLikeProgram(const QString& path)
     static const QByteArray magics[] = {
         QByteArrayLiteral("MZ"),
         QByteArrayLiteral("#!"),
-        QByteArrayLiteral("\x7f" "ELF"),
-        QByteArrayLiteral("\xfe\xed\xfa\xce"), QByteArrayLiteral("\xfe\xed\xfa\xcf"),
-        QByteArrayLiteral("\xce\xfa\xed\xfe"), QByteArrayLiteral("\xcf\xfa\xed\xfe"),
+        QByteArrayLiteral("\x7f"
+                          "ELF"),
+        QByteArrayLiteral("\xfe\xed\xfa\xce"),
+        QByteArrayLiteral("\xfe\xed\xfa\xcf"),
+        QByteArrayLiteral("\xce\xfa\xed\xfe"),
+        QByteArrayLiteral("\xcf\xfa\xed\xfe"),
         QByteArrayLiteral("\xca\xfe\xba\xbe"),
     };
     for (const QByteArray& magic : magics)
@@ -92,13 +149,17 @@ bool isRunnableFile(const QString& path)
 QString shellOpenErrorText(OpenResult result, const QString& file)
 {
     switch (result) {
-    case OpenResult::fileNotFound: return QStringLiteral("The specified file was not found:\n") + file;
-    case OpenResult::pathNotFound: return QStringLiteral("The specified path was not found:\n") + file;
+    case OpenResult::fileNotFound:
+        return QStringLiteral("The specified file was not found:\n") + file;
+    case OpenResult::pathNotFound:
+        return QStringLiteral("The specified path was not found:\n") + file;
     case OpenResult::accessDenied:
         return QStringLiteral("The operating system denied access to the specified file:\n") + file;
-    case OpenResult::sharingViolation: return QStringLiteral("A sharing violation occurred:\n") + file;
+    case OpenResult::sharingViolation:
+        return QStringLiteral("A sharing violation occurred:\n") + file;
     case OpenResult::opened:
-    case OpenResult::otherFailure: break;
+    case OpenResult::otherFailure:
+        break;
     }
     return {};
 }

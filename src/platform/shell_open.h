@@ -10,10 +10,10 @@ class Dialogs;
 
 // What opening a file through the shell came to.
 enum class ShellOpenOutcome {
-    opened,       // the system's handler took it
-    errorShown,   // one of the four failures the user is told of
-    openWithShown,// any other failure: the user picks the program
-    folderShown,  // the file could run, so only its folder was opened
+    opened, // the system's handler took it
+    errorShown, // one of the four failures the user is told of
+    openWithShown, // any other failure: the user picks the program
+    folderShown, // the file could run, so only its folder was opened
 };
 
 // Whether opening the file could run it: programs, scripts and launchers by their extension, and

@@ -10,8 +10,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace platform {
 
@@ -52,11 +52,16 @@ public:
         if (result > 32)
             return OpenResult::opened;
         switch (result) {
-        case SE_ERR_FNF: return OpenResult::fileNotFound;
-        case SE_ERR_PNF: return OpenResult::pathNotFound;
-        case SE_ERR_ACCESSDENIED: return OpenResult::accessDenied;
-        case SE_ERR_SHARE: return OpenResult::sharingViolation;
-        default: return OpenResult::otherFailure;
+        case SE_ERR_FNF:
+            return OpenResult::fileNotFound;
+        case SE_ERR_PNF:
+            return OpenResult::pathNotFound;
+        case SE_ERR_ACCESSDENIED:
+            return OpenResult::accessDenied;
+        case SE_ERR_SHARE:
+            return OpenResult::sharingViolation;
+        default:
+            return OpenResult::otherFailure;
         }
     }
 

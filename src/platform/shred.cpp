@@ -47,7 +47,8 @@ bool overwritePasses(ShredTarget& target, int passes, QString* error)
             return fail(QStringLiteral("cannot return to the start for pass %1").arg(pass));
         for (qint64 written = 0; written < blocks; ++written) {
             if (!target.write(block))
-                return fail(QStringLiteral("write of block %1 of %2 failed in pass %3").arg(written).arg(blocks).arg(pass));
+                return fail(
+                    QStringLiteral("write of block %1 of %2 failed in pass %3").arg(written).arg(blocks).arg(pass));
         }
         if (!target.sync())
             return fail(QStringLiteral("pass %1 did not reach the disk").arg(pass));

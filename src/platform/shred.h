@@ -49,11 +49,11 @@ using ShredTargetOpener = std::function<std::unique_ptr<ShredTarget>(const QStri
 bool overwritePasses(ShredTarget& target, int passes, QString* error = nullptr);
 
 enum class ShredStatus {
-    shredded,        // overwritten by every pass, then deleted
-    absent,          // nothing at that path: nothing to do
-    openFailed,      // not opened for overwriting (read-only, a link, not a regular file): left alone
+    shredded, // overwritten by every pass, then deleted
+    absent, // nothing at that path: nothing to do
+    openFailed, // not opened for overwriting (read-only, a link, not a regular file): left alone
     overwriteFailed, // a pass did not complete: the file stays, so nobody takes it for shredded
-    deleteFailed,    // overwritten, but the name remains
+    deleteFailed, // overwritten, but the name remains
 };
 
 struct ShredResult {

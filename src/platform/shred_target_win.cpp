@@ -28,7 +28,7 @@ public:
 
     bool rewind() override
     {
-        LARGE_INTEGER start {};
+        LARGE_INTEGER start{};
         return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0;
     }
 
@@ -71,8 +71,8 @@ std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error
     if (handle == INVALID_HANDLE_VALUE)
         return fail(systemError(GetLastError()));
 
-    BY_HANDLE_FILE_INFORMATION info {};
-    LARGE_INTEGER size {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
     QString why;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
         why = QStringLiteral("not a regular file");

@@ -54,7 +54,7 @@ QString SpecialFolders::getSpecialFolder(int kind) const
             folder = QString::fromWCharArray(buffer, length);
     }
 #endif
-        break;
+    break;
     case FolderKind::temporary:
         folder = QDir::toNativeSeparators(QDir::tempPath());
         break;
@@ -65,7 +65,8 @@ QString SpecialFolders::getSpecialFolder(int kind) const
 #ifdef Q_OS_WIN
         folder = registry_
                      .readString(RegistryRoot::LocalMachine,
-                                 QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths"),
+                                 QStringLiteral(
+                                     "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths"),
                                  QStringLiteral("Directory"))
                      .value_or(QString());
 #else

@@ -37,9 +37,11 @@ void refuseForeignJournal(const QString& path)
 // keeps SQLite from ever creating the file through a name somebody else placed.
 void createEmptyFileExclusively(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw SqliteFileError(QStringLiteral("%1: cannot be created: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw SqliteFileError(
+            QStringLiteral("%1: cannot be created: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     ::close(fd);
 }
 

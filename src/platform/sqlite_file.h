@@ -20,7 +20,9 @@ public:
 // One prepared statement; reset before each use by the owner.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, QString path) : db_(db), statement_(statement), path_(std::move(path)) {}
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, QString path)
+        : db_(db), statement_(statement), path_(std::move(path))
+    {}
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;

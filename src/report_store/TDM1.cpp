@@ -3,16 +3,15 @@
 #include "base/errors.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
-#include "report_store/recordset_file.h"
 #include "report_store/holds_rows.h"
 #include "report_store/record_filter.h"
+#include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace report_store {
-
 
 namespace {
 
@@ -24,7 +23,8 @@ constexpr int kConfirmDeleteThumbnail = 247;
 QString rowIdentity(Recordset& set, const StringTable& strings)
 {
     QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + set.asText(fields::content::kId);
-    const QString name = set.fieldDef(fields::content::kOriginalName) ? set.asText(fields::content::kOriginalName).trimmed() : QString();
+    const QString name =
+        set.fieldDef(fields::content::kOriginalName) ? set.asText(fields::content::kOriginalName).trimmed() : QString();
     if (!name.isEmpty())
         identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
     return identity;
@@ -174,7 +174,8 @@ void TDM1::deleteReport(Recordset& reports)
 {
     try {
         if (dialogs_.message(platform::MessageKind::Question, QString(), strings_.S(kConfirmDeleteReport),
-                             {platform::Button::Yes, platform::Button::No}) != platform::Button::Yes)
+                             {platform::Button::Yes, platform::Button::No})
+            != platform::Button::Yes)
             return;
         const int id = reports.asInteger(fields::reports::kId);
         report_contentADS.close();
@@ -254,7 +255,8 @@ void TDM1::reportsADSAfterOpen(Recordset& set)
 {
     set.afterScroll = [this](Recordset& rows) { reportsADSAfterScroll(rows); };
     if (callbacks_.reportFieldSizes)
-        callbacks_.reportFieldSizes(fieldSize(set, fields::reports::kReportName), fieldSize(set, fields::reports::kReportComment));
+        callbacks_.reportFieldSizes(fieldSize(set, fields::reports::kReportName),
+                                    fieldSize(set, fields::reports::kReportComment));
 }
 
 void TDM1::reportsADSAfterScroll(Recordset& set)

@@ -1,10 +1,10 @@
 #include "report_store/cache_item_adder.h"
 
-#include "opencache/thumbCache.h"
 #include "base/file_info_groups.h"
 #include "base/thumb_list.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
+#include "opencache/thumbCache.h"
 #include "platform/image_decoder.h"
 
 #include "report_store/store_session.h"
@@ -96,8 +96,7 @@ QString entryIdentity(const TaList& record)
 
 CacheItemBatch::CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports)
     : session_(session), cache_(cache), reports_(std::move(reports)), batch_(session.dbDir, sourceCacheFileOf(cache))
-{
-}
+{}
 
 std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 {

@@ -3,8 +3,8 @@
 #include "base/errors.h"
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "platform/file_copy.h"
 #include "base/text_ids.h"
+#include "platform/file_copy.h"
 #include "platform/sqlite_file.h"
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
@@ -16,7 +16,6 @@
 #include <optional>
 
 namespace report_store {
-
 
 namespace {
 
@@ -157,8 +156,8 @@ void importOneReport(StoreSession& session, int id)
 bool storeHoldsNothing(StoreSession& session)
 {
     TDM1& dm = session.DM1();
-    return idsOfReportFiles(session.dbDir).empty() && dm.file_infoADS.isOpen() && dm.file_infoADS.recordCount() == 0 &&
-           dm.servicerADS.isOpen() && dm.servicerADS.recordCount() == 0;
+    return idsOfReportFiles(session.dbDir).empty() && dm.file_infoADS.isOpen() && dm.file_infoADS.recordCount() == 0
+        && dm.servicerADS.isOpen() && dm.servicerADS.recordCount() == 0;
 }
 
 } // namespace
@@ -175,9 +174,9 @@ bool zubCopyFile(StoreSession& session, const QString& source, const QString& ta
     if (copied)
         return true;
     logError(session.log(),
-             QStringLiteral("Exception: ") + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__,
-                                                                 QStringLiteral("zubCopyFile")) +
-                 QStringLiteral(" ") + error,
+             QStringLiteral("Exception: ")
+                 + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__, QStringLiteral("zubCopyFile"))
+                 + QStringLiteral(" ") + error,
              kReportLogCode, source);
     session.addErrorLine(session.strings().S(kFatalError));
     return false;
@@ -217,7 +216,8 @@ void importOldReports(StoreSession& session)
         try {
             importOneReport(session, id);
         } catch (const std::exception& failure) {
-            skipped(session.strings().S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id), failure);
+            skipped(session.strings().S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id),
+                    failure);
         }
         session.setOverallProgress(k, n);
         dm.reportsOldADS.next();

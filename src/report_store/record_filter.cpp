@@ -1,7 +1,7 @@
 #include "report_store/record_filter.h"
 
-#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
+#include "report_store/recordset.h"
 
 namespace report_store {
 
@@ -53,10 +53,12 @@ QDateTime toDate(const QString& text, const QLocale& locale)
 const QStringList& filterOperatorNames()
 {
     static const QStringList names = {
-        QStringLiteral("больше"),     QStringLiteral("больше или равно"), QStringLiteral("меньше"),
-        QStringLiteral("меньше или равно"), QStringLiteral("equal"),   QStringLiteral("не равно"),
-        QStringLiteral("не равно"),   QStringLiteral("и"),                QStringLiteral("или"),
-        QStringLiteral("into range"), QStringLiteral("out of range"),     QStringLiteral("contains"),
+        QStringLiteral("больше"),       QStringLiteral("больше или равно"),
+        QStringLiteral("меньше"),       QStringLiteral("меньше или равно"),
+        QStringLiteral("equal"),        QStringLiteral("не равно"),
+        QStringLiteral("не равно"),     QStringLiteral("и"),
+        QStringLiteral("или"),          QStringLiteral("into range"),
+        QStringLiteral("out of range"), QStringLiteral("contains"),
         QStringLiteral("не содержит"),
     };
     return names;

@@ -14,12 +14,12 @@ namespace report_store {
 
 // One field condition of the data module's record filter.
 struct TfilterCondition {
-    QString lowText;  // the value compared with (text operators), or the range's lower bound
+    QString lowText; // the value compared with (text operators), or the range's lower bound
     QString highText; // the range's upper bound; text operators ignore it
     bool result = false; // this condition's result at its last evaluation
     QString fieldName;
     int valueType = 0; // 0 text, 1 integer, 2 floating-point number, 3 and 4 date
-    int op = 0;        // operator code, index into filterOperatorNames()
+    int op = 0; // operator code, index into filterOperatorNames()
 };
 
 // The conditions in the order they are tested (the list the filter walks from its head).

@@ -402,8 +402,8 @@ bool Recordset::locate(const QString& fieldName, const QString& key, bool partia
         case FieldKind::WideText:
         case FieldKind::Text: {
             const QString text = valueText(value);
-            match = partialKey ? text.startsWith(key, Qt::CaseInsensitive)
-                               : text.compare(key, Qt::CaseInsensitive) == 0;
+            match =
+                partialKey ? text.startsWith(key, Qt::CaseInsensitive) : text.compare(key, Qt::CaseInsensitive) == 0;
             break;
         }
         }
@@ -547,8 +547,7 @@ ScrollHandlersDetached::~ScrollHandlersDetached()
     set_.afterScroll = std::move(afterScroll_);
 }
 
-void Recordset::forEachStoredRow(
-    const std::function<void(qint64& rowId, const std::vector<FieldValue>& values)>& visit)
+void Recordset::forEachStoredRow(const std::function<void(qint64& rowId, const std::vector<FieldValue>& values)>& visit)
 {
     if (!table_)
         return;

@@ -57,10 +57,11 @@ int digitsAt(const char* text, int count)
 QDateTime storedDateTime(const char* text, int length)
 {
     constexpr int kLength = 23; // yyyy-MM-dd HH:mm:ss.zzz
-    if (text && length == kLength && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
-        text[16] == ':' && text[19] == '.') {
+    if (text && length == kLength && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':'
+        && text[16] == ':' && text[19] == '.') {
         const QDate date(digitsAt(text, 4), digitsAt(text + 5, 2), digitsAt(text + 8, 2));
-        const QTime time(digitsAt(text + 11, 2), digitsAt(text + 14, 2), digitsAt(text + 17, 2), digitsAt(text + 20, 3));
+        const QTime time(digitsAt(text + 11, 2), digitsAt(text + 14, 2), digitsAt(text + 17, 2),
+                         digitsAt(text + 20, 3));
         if (date.isValid() && time.isValid())
             return QDateTime(date, time);
     }
@@ -122,7 +123,8 @@ std::vector<FieldDef> fieldsOf(SqliteFile& file)
         const QString fieldName = QString::fromUtf8(name ? name : "");
         const auto field = fieldFromDeclaration(fieldName, QString::fromUtf8(type ? type : ""));
         if (!field)
-            fail(file.path(), QStringLiteral("field %1 has the unknown type %2").arg(fieldName, QString::fromUtf8(type)));
+            fail(file.path(),
+                 QStringLiteral("field %1 has the unknown type %2").arg(fieldName, QString::fromUtf8(type)));
         fields.push_back(*field);
     }
     if (fields.empty())
@@ -408,7 +410,6 @@ void loadRecordset(Recordset& set, const QString& path)
     });
     set.openWith(std::move(fields), std::move(rows), std::move(rowIds));
 }
-
 
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
                  const std::function<void(const std::vector<FieldValue>& row)>& visit)

@@ -1,8 +1,8 @@
 #include "report_store/report_list.h"
 
 #include "report_store/recordset_file.h"
-#include "report_store/store_session.h"
 #include "report_store/store_schema.h"
+#include "report_store/store_session.h"
 
 namespace report_store {
 

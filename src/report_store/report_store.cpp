@@ -65,7 +65,8 @@ StoreResult<std::vector<SearchRow>> ReportStore::findByMd5(const QString& md5, Q
     if (!reportRows)
         return StoreError{reportRows.errorText()};
     std::vector<ReportRow> ordered = *reportRows;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const ReportRow& a, const ReportRow& b) { return a.Id < b.Id; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.Id < b.Id; });
     const QString wanted = md5.trimmed();
     std::vector<SearchRow> found;
     for (const ReportRow& report : ordered) {
@@ -80,7 +81,8 @@ StoreResult<std::vector<SearchRow>> ReportStore::findByMd5(const QString& md5, Q
         }
         for (const ContentRow& row : *content)
             if (row.hashMD5.compare(wanted, Qt::CaseInsensitive) == 0)
-                found.push_back({report.Id, report.ReportName, row.Id, row.OriginalName, row.ModifiedDate, row.hashMD5});
+                found.push_back(
+                    {report.Id, report.ReportName, row.Id, row.OriginalName, row.ModifiedDate, row.hashMD5});
     }
     return found;
 }
@@ -113,8 +115,9 @@ StoreStatus ReportStore::setReportTexts(int reportId, const QString& name, const
 StoreStatus ReportStore::deleteRow(int reportId, int contentId)
 {
     return storeCall([&] {
-        return changedOrFail(deleteWhere(storePath(folder_, contentFileName(reportId)), fields::content::kId, contentId),
-                             rowName(reportId, contentId));
+        return changedOrFail(
+            deleteWhere(storePath(folder_, contentFileName(reportId)), fields::content::kId, contentId),
+            rowName(reportId, contentId));
     });
 }
 

@@ -4,7 +4,6 @@
 
 namespace report_store {
 
-
 namespace {
 
 struct Column {
@@ -244,7 +243,7 @@ std::vector<Row> rowsOf(report_store::Recordset& set)
 #define REPORT_STORE_ROW(Row)                                                                                          \
     template std::vector<FieldValue> valuesOf<Row>(const Row&);                                                        \
     template Row rowFrom<Row>(std::span<const FieldValue>);                                                            \
-    template Row currentRowOf<Row>(report_store::Recordset&);                                                              \
+    template Row currentRowOf<Row>(report_store::Recordset&);                                                          \
     template std::vector<Row> rowsOf<Row>(report_store::Recordset&);
 REPORT_STORE_ROW(ReportRow)
 REPORT_STORE_ROW(ContentRow)
@@ -291,7 +290,8 @@ QString ascendingBy(QLatin1StringView field)
 FieldValue fieldValue(const ContentRow& row, QStringView name)
 {
     const auto& fields = contentFields();
-    const auto found = std::find_if(fields.begin(), fields.end(), [name](const FieldDef& field) { return field.name == name; });
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [name](const FieldDef& field) { return field.name == name; });
     if (found == fields.end())
         return {};
     return valuesOf(row)[size_t(found - fields.begin())];

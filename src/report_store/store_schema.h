@@ -104,7 +104,7 @@ struct ReportRow {
 struct ContentRow {
     qint32 Id = 0;
     qint32 originalThumbsDbId = 0; // the Id of its source row in fileinfo.zub
-    double fileOffsetHigh = 0;     // its range of the container (see rangeOfRow)
+    double fileOffsetHigh = 0; // its range of the container (see rangeOfRow)
     double fileOffsetLow = 0;
     double ThumbLen = 0;
     qint32 Number = 0; // the entry's number in its source file

@@ -38,14 +38,14 @@ public:
     const StringTable& strings() const { return strings_; }
     LogSink& log() { return log_; }
 
-    QString dbDir;     // the store folder, ending in a separator
-    QString oldDbDir;  // the previous store's folder, ending in a separator
+    QString dbDir; // the store folder, ending in a separator
+    QString oldDbDir; // the previous store's folder, ending in a separator
     QString reportsPath;
     QString fileInfoPath;
     QString servicerPath;
     QString searchPath;
     QString contentPath; // the selected report's content file
-    QString thumbsPath;  // and its container
+    QString thumbsPath; // and its container
     std::unique_ptr<ThumbsContainer> thumbsHandle; // the open container; null when none is open
     bool databasesOpened = false;
 

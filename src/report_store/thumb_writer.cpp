@@ -49,7 +49,6 @@ SourceRow storedSourceRow(const SourceRow& source)
 
 namespace {
 
-
 // What makes an entry the same entry of its source file: its key, else its number in the file (from
 // 1). Empty for a thumbnail that has neither, which is never taken for another.
 QString entryKey(qint32 sourceId, const QString& key, qint32 number)
@@ -89,7 +88,8 @@ public:
         if (const auto found = known_.find(key); found != known_.end())
             return found->second;
         if (largestId_ >= kLargestId) {
-            *error = QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given").arg(largestId_);
+            *error = QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given")
+                         .arg(largestId_);
             return 0;
         }
         SourceRow row = storedSourceRow(source);
@@ -112,7 +112,8 @@ class ThumbnailAddBatch::Report {
 public:
     Report(const QString& storeFolder, int reportId)
     {
-        content_ = report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
+        content_ =
+            report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
         content_->forEachRow([this](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<ContentRow>(values);
             largestId_ = std::max(largestId_, row.Id);
@@ -130,8 +131,8 @@ public:
     QString idRefusal() const
     {
         return largestId_ >= kLargestId
-                   ? QStringLiteral("the report holds a thumbnail with the Id %1; no further Id can be given").arg(largestId_)
-                   : QString();
+            ? QStringLiteral("the report holds a thumbnail with the Id %1; no further Id can be given").arg(largestId_)
+            : QString();
     }
 
     AddResult add(QByteArrayView bytes, const ContentRow& fields, qint32 sourceId)
@@ -181,8 +182,7 @@ private:
 
 ThumbnailAddBatch::ThumbnailAddBatch(const QString& storeFolder, SourceRow source)
     : storeFolder_(storeFolder), source_(std::move(source))
-{
-}
+{}
 
 ThumbnailAddBatch::~ThumbnailAddBatch() = default;
 

@@ -24,7 +24,7 @@ SourceRow storedSourceRow(const SourceRow& source);
 enum class AddOutcome {
     Added,
     AlreadyStored, // the report holds this entry of this source file already
-    NoImage,       // the entry holds no picture: nothing to add, and nothing went wrong
+    NoImage, // the entry holds no picture: nothing to add, and nothing went wrong
     Refused,
     Failed
 };

@@ -144,7 +144,8 @@ bool ThumbsContainer::sync(QString* error)
     if (::fsync(file_.handle()) == 0)
         return true;
     if (error)
-        *error = QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
+        *error =
+            QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
 
@@ -180,7 +181,8 @@ std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QSt
     }
     if (done < 0) {
         if (error)
-            *error = QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_);
+            *error =
+                QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_);
         return std::nullopt;
     }
     return bytes;

@@ -61,7 +61,7 @@ private:
     QString path_;
     QFile file_;
     qint64 writtenEnd_ = 0; // the file's size once open, then where the next write goes
-    QByteArray pending_;    // appended, not yet written
+    QByteArray pending_; // appended, not yet written
 };
 
 } // namespace report_store

@@ -7,13 +7,13 @@
 #include "report_store/holds_rows.h"
 #include "report_store/report_store.h"
 #include "report_store/store_files.h"
+#include "report_store/store_schema.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +23,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -45,10 +45,12 @@ report_store::TDM1* DM1 = nullptr;
 namespace {
 
 const QStringList kReportFields{report_store::fields::reports::kId, report_store::fields::reports::kReportName};
-const QStringList kContentFields{report_store::fields::content::kId, report_store::fields::content::kOriginalName, report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
-const QStringList kSearchFields{report_store::fields::search::kReportId,     report_store::fields::search::kReportName,   report_store::fields::search::kContentId,
-                                report_store::fields::search::kOriginalName, report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
-
+const QStringList kContentFields{report_store::fields::content::kId, report_store::fields::content::kOriginalName,
+                                 report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
+const QStringList kSearchFields{
+    report_store::fields::search::kReportId,     report_store::fields::search::kReportName,
+    report_store::fields::search::kContentId,    report_store::fields::search::kOriginalName,
+    report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
 
 // The store folder in the application-data folder. The system naming none is a failure: a store
 // relative to whatever the current folder happens to be would scatter reports.
@@ -78,11 +80,14 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     }
     pageSize = galleryRows * galleryCols;
     beep = [] { QApplication::beep(); };
-    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields, QStringList{report_store::fields::reports::kId});
-    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields, QStringList{report_store::fields::content::kId});
+    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields,
+                                                     QStringList{report_store::fields::reports::kId});
+    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields,
+                                                     QStringList{report_store::fields::content::kId});
     // A report may hold a thumbnail found more than once; a hit is told apart by report and thumbnail.
-    searchModel_ = std::make_unique<RecordsetModel>(dm().searchThumbsADS, kSearchFields,
-                                                    QStringList{report_store::fields::search::kReportId, report_store::fields::search::kContentId});
+    searchModel_ = std::make_unique<RecordsetModel>(
+        dm().searchThumbsADS, kSearchFields,
+        QStringList{report_store::fields::search::kReportId, report_store::fields::search::kContentId});
     resize(1122, 661);
     FormCreate();
 }
@@ -105,15 +110,14 @@ void TReporter1::FormCreate()
     RepTree->clear();
     mainPanel1->hide();
     setActiveCard(QStringLiteral("mainCard"));
-    gallery_ = std::make_unique<ReportGallery>(galleryRows, galleryCols, dbGalleryGridPanel,
-                                               findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
-                                               findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings());
+    gallery_ = std::make_unique<ReportGallery>(
+        galleryRows, galleryCols, dbGalleryGridPanel, findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
+        findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings());
     connectGrids();
     connectEditors();
     connect(actions_->exitAct, &QAction::triggered, this, [this] { close(); });
     connect(actions_->ActionAddReport, &QAction::triggered, this, [this] { ActionAddReportExecute(false); });
-    connect(actions_->ActionUpdateReportName, &QAction::triggered, this,
-            [this] { ActionUpdateReportNameExecute(); });
+    connect(actions_->ActionUpdateReportName, &QAction::triggered, this, [this] { ActionUpdateReportNameExecute(); });
     connect(actions_->ActionUpdateReportComment, &QAction::triggered, this,
             [this] { ActionUpdateReportCommentExecute(); });
     connect(actions_->ActionUpdateReport, &QAction::triggered, this, [this] { ActionUpdateReportExecute(); });
@@ -317,7 +321,8 @@ void TReporter1::connectEditors()
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
             connect(memo, &QPlainTextEdit::textChanged, this, changed);
     };
-    watch(ReportTitleEdit, actions_->ActionUpdateReportName, ReportTitleProgressBar, [this] { return ReportTitleEdit->text(); });
+    watch(ReportTitleEdit, actions_->ActionUpdateReportName, ReportTitleProgressBar,
+          [this] { return ReportTitleEdit->text(); });
     watch(ReportCommentMemo, actions_->ActionUpdateReportComment, ReportCommentMemoProgressBar,
           [this] { return ReportCommentMemo->toPlainText(); });
     watch(ContentCommentMemo, actions_->ActionUpdateComment, ContentCommentMemoProgressBar,
@@ -341,10 +346,10 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        QProgressBar* bar = watched == ReportTitleEdit        ? ReportTitleProgressBar
-                            : watched == ReportCommentMemo    ? ReportCommentMemoProgressBar
-                            : watched == ContentCommentMemo   ? ContentCommentMemoProgressBar
-                                                              : nullptr;
+        QProgressBar* bar = watched == ReportTitleEdit ? ReportTitleProgressBar
+            : watched == ReportCommentMemo             ? ReportCommentMemoProgressBar
+            : watched == ContentCommentMemo            ? ContentCommentMemoProgressBar
+                                                       : nullptr;
         // Keys that shorten the text always pass; a memo has no maximum length of its own, so the bar's
         // maximum holds it.
         const auto* memo = qobject_cast<QPlainTextEdit*>(watched);
@@ -513,7 +518,8 @@ void TReporter1::updateContentActions()
 {
     report_store::Recordset& content = dm().report_contentADS;
     const bool on = holdsRows(content);
-    for (QAction* act : {actions_->ActionCreatePDFfromReport, actions_->ActionDeleteComment, actions_->ActionUpdateComment})
+    for (QAction* act :
+         {actions_->ActionCreatePDFfromReport, actions_->ActionDeleteComment, actions_->ActionUpdateComment})
         act->setEnabled(on);
     actions_->ActionCSVExportfromReport->setEnabled(actions_->ActionCreatePDFfromReport->isEnabled());
     ReportContentDBGrid->setContextMenuPolicy(on ? Qt::ActionsContextMenu : Qt::NoContextMenu);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "export/export_progress.h"
-#include "reports/report_actions.h"
 #include "report_store/store_session.h"
+#include "reports/report_actions.h"
 #include "ui/gallery/gallery_commands.h"
 
 #include <QByteArrayView>
@@ -50,7 +50,7 @@ struct ReporterSeams {
     platform::Dialogs& dialogs;
     const platform::SystemInfo& system;
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
-    TpopupInfo1* options = nullptr;                  // the options window; null: its commands do nothing
+    TpopupInfo1* options = nullptr; // the options window; null: its commands do nothing
 };
 
 // The report window: the reports, the thumbnails stored in the selected one (a grid and a paged

@@ -9,8 +9,7 @@ RecordsetModel::RecordsetModel(report_store::Recordset& set, QStringList fields,
                                QObject* parent)
     : QAbstractTableModel(parent), set_(set), fields_(std::move(fields)), identityFields_(std::move(identityFields)),
       captions_(fields_)
-{
-}
+{}
 
 void RecordsetModel::reload()
 {

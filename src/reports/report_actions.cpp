@@ -67,14 +67,14 @@ QList<QAction*> ReportActions::all() const
 
 QList<QAction*> ReportActions::recordMenu() const
 {
-    return {RepContActionView,      RepContActionExtractSelected, RepContActionOpenViaShell,
-            RepContActionOpenWith,  RepContActionCreatePDF,       RepContActionOrigView};
+    return {RepContActionView,     RepContActionExtractSelected, RepContActionOpenViaShell,
+            RepContActionOpenWith, RepContActionCreatePDF,       RepContActionOrigView};
 }
 
 QList<QAction*> ReportActions::galleryMenu() const
 {
-    return {RepActionLeftRotate,      RepActionRightRotate, RepActionBestFit,      RepActionActualSize,
-            RepActionExtractSelected, RepActionCreatePDF,   RepActionView,         RepActionOpenViaShell,
+    return {RepActionLeftRotate,      RepActionRightRotate, RepActionBestFit, RepActionActualSize,
+            RepActionExtractSelected, RepActionCreatePDF,   RepActionView,    RepActionOpenViaShell,
             RepActionOpenWith,        RepActionOrigView};
 }
 

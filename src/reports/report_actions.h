@@ -42,7 +42,7 @@ struct ReportActions {
     QAction* ActionDeleteComment;
 
     QList<QAction*> all() const;
-    QList<QAction*> recordMenu() const;  // the content grid's menu, in order
+    QList<QAction*> recordMenu() const; // the content grid's menu, in order
     QList<QAction*> galleryMenu() const; // the gallery picture's menu, in order
     // Captions and hints from the string table; the search actions' hints end in the number of hits.
     void applyLanguage(const StringTable& strings, const QString& searchCount);

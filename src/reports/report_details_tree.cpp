@@ -1,14 +1,14 @@
 // The details tree beside the report grids: what the store keeps about the current thumbnail, the cache
 // file it came from, and that file's header lines.
-#include "reports/TReporter1.h"
 #include "base/text_ids.h"
+#include "reports/TReporter1.h"
 
 #include "platform/paths.h"
 #include "report_store/TDM1.h"
-#include "ui/widgets/image_list.h"
-#include "ui/main/thumbsDbEngine1.h"
 #include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
+#include "ui/main/thumbsDbEngine1.h"
+#include "ui/widgets/image_list.h"
 
 #include <QTreeWidget>
 
@@ -54,8 +54,8 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Records
     namespace s = report_store::fields::source;
     const QString sourceId = trimmedText(*content, c::kOriginalThumbsDbId);
     // The located row must carry this very Id: any other row would show another file's details.
-    if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, s::kId, sourceId) ||
-        trimmedText(fileInfo, s::kId) != sourceId)
+    if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, s::kId, sourceId)
+        || trimmedText(fileInfo, s::kId) != sourceId)
         return;
 
     const StringTable& strings = seams_.main.strings();

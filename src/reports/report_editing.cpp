@@ -4,9 +4,9 @@
 
 #include "base/text_format.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -37,7 +37,8 @@ void TReporter1::updateReportField(const QString& field, const QString& text, QA
 
 void TReporter1::ActionUpdateReportNameExecute()
 {
-    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(), actions_->ActionUpdateReportName);
+    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(),
+                      actions_->ActionUpdateReportName);
 }
 
 void TReporter1::ActionUpdateReportCommentExecute()
@@ -54,7 +55,8 @@ void TReporter1::ActionUpdateReportExecute()
     try {
         reports.edit();
         reports.setValue(report_store::fields::reports::kReportName, trimBlanksAndControls(ReportTitleEdit->text()));
-        reports.setValue(report_store::fields::reports::kReportComment, trimBlanksAndControls(ReportCommentMemo->toPlainText()));
+        reports.setValue(report_store::fields::reports::kReportComment,
+                         trimBlanksAndControls(ReportCommentMemo->toPlainText()));
         if (dm().postRecord(reports))
             dm().saveDataSet(reports, store().reportsPath);
         else
@@ -71,7 +73,8 @@ void TReporter1::ActionUpdateCommentExecute()
         return;
     try {
         content.edit();
-        content.setValue(report_store::fields::content::kContentComment, trimBlanksAndControls(ContentCommentMemo->toPlainText()));
+        content.setValue(report_store::fields::content::kContentComment,
+                         trimBlanksAndControls(ContentCommentMemo->toPlainText()));
         if (dm().postRecord(content))
             dm().saveDataSet(content, store().contentPath);
         else

@@ -8,9 +8,9 @@
 #include "platform/file_io.h"
 #include "platform/md5.h"
 #include "report_store/recordset.h"
+#include "report_store/store_schema.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
-#include "report_store/store_schema.h"
 
 #include <QRegularExpression>
 
@@ -58,11 +58,11 @@ QString writeStoredThumbnail(report_store::Recordset& content, report_store::Thu
         // A content file without the field still names its file by its bytes.
         hash = platform::md5Hex(*bytes);
     }
-    const QString wanted =
-        extract::outputPathIn(folder, QLatin1Char('_') + hash + QStringLiteral("_thmb") + extension);
+    const QString wanted = extract::outputPathIn(folder, QLatin1Char('_') + hash + QStringLiteral("_thmb") + extension);
     const std::optional<QString> path = extract::freeFileName(wanted);
     if (!path) {
-        logFailure(log, logCode, ErrorTag::ioFailure, 1540, QStringLiteral("every numbered name of %1 is taken").arg(wanted));
+        logFailure(log, logCode, ErrorTag::ioFailure, 1540,
+                   QStringLiteral("every numbered name of %1 is taken").arg(wanted));
         return {};
     }
     QString error;

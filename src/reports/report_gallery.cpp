@@ -1,13 +1,13 @@
 #include "reports/report_gallery.h"
 
 #include "base/string_table.h"
-#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
+#include "report_store/recordset.h"
+#include "report_store/store_schema.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
-#include "report_store/store_schema.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kPageText = Text::Page;
 constexpr int kThumbnailsText = Text::Thumbnails;
-
 
 } // namespace
 
@@ -80,7 +79,8 @@ void ReportGallery::initGalleryPages(report_store::Recordset& content)
 void ReportGallery::RepsmallTrackBarChange()
 {
     const int rows = rowCount();
-    pageCaption_->setText(strings_.S(kPageText) + QStringLiteral(": %1/%2. ").arg(pageBar_->value()).arg(pageBar_->maximum())
+    pageCaption_->setText(strings_.S(kPageText)
+                          + QStringLiteral(": %1/%2. ").arg(pageBar_->value()).arg(pageBar_->maximum())
                           + strings_.S(kThumbnailsText) + QStringLiteral(": %1").arg(rows));
     const bool byUser = rows > 0 && barTag_ == 0;
     if (byUser) {

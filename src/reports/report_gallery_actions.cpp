@@ -5,10 +5,10 @@
 
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/report_gallery.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +18,8 @@ namespace {
 struct MenuCommand {
     QAction* ReportActions::*galleryAction;
     GalleryCommand command;
-    QAction* ReportActions::*contentAction; // the grid's action doing the same to the current row; null for picture commands
+    QAction* ReportActions::*
+        contentAction; // the grid's action doing the same to the current row; null for picture commands
 };
 
 constexpr MenuCommand kMenuCommands[] = {
@@ -26,7 +27,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {&ReportActions::RepActionRightRotate, GalleryCommand::RotateRight, nullptr},
     {&ReportActions::RepActionBestFit, GalleryCommand::BestFit, nullptr},
     {&ReportActions::RepActionActualSize, GalleryCommand::ActualSize, nullptr},
-    {&ReportActions::RepActionExtractSelected, GalleryCommand::ExtractSelected, &ReportActions::RepContActionExtractSelected},
+    {&ReportActions::RepActionExtractSelected, GalleryCommand::ExtractSelected,
+     &ReportActions::RepContActionExtractSelected},
     {&ReportActions::RepActionCreatePDF, GalleryCommand::CreatePdf, &ReportActions::RepContActionCreatePDF},
     {&ReportActions::RepActionView, GalleryCommand::View, &ReportActions::RepContActionView},
     {&ReportActions::RepActionOpenViaShell, GalleryCommand::OpenViaShell, &ReportActions::RepContActionOpenViaShell},
@@ -50,8 +52,8 @@ void TReporter1::buildGalleryMenu()
     RepsmallImagePopupMenu->setObjectName(QStringLiteral("RepsmallImagePopupMenu"));
     for (QAction* entry : actions_->galleryMenu()) {
         // Groups: the picture's view, writing it out, showing it elsewhere, its original file.
-        if (entry == actions_->RepActionExtractSelected || entry == actions_->RepActionView ||
-            entry == actions_->RepActionOrigView)
+        if (entry == actions_->RepActionExtractSelected || entry == actions_->RepActionView
+            || entry == actions_->RepActionOrigView)
             RepsmallImagePopupMenu->addSeparator();
         RepsmallImagePopupMenu->addAction(entry);
     }

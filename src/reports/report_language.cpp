@@ -1,7 +1,7 @@
 // The report window's texts: the actions' captions, the column titles and the labels, all from the
 // language string table.
-#include "reports/TReporter1.h"
 #include "base/text_ids.h"
+#include "reports/TReporter1.h"
 
 #include "reports/recordset_model.h"
 #include "ui/main/thumbsDbEngine1.h"
@@ -17,10 +17,22 @@ struct FieldCaption {
 };
 
 constexpr FieldCaption kFieldCaptions[] = {
-    {"id", 127},           {"number", 2},           {"reportname", 114},      {"originalname", 3},
-    {"modifieddate", 4},   {"modified", 4},         {"reportid", 256},        {"contentid", 257},
-    {"contentcomment", 118}, {"fileext", 94},       {"externalfileref", 95},  {"internalfilekey", 96},
-    {"imagedimension", 40}, {"originalthumbsdbid", 252}, {"extractedfrom", 260}, {"hashmd5", 172},
+    {"id", 127},
+    {"number", 2},
+    {"reportname", 114},
+    {"originalname", 3},
+    {"modifieddate", 4},
+    {"modified", 4},
+    {"reportid", 256},
+    {"contentid", 257},
+    {"contentcomment", 118},
+    {"fileext", 94},
+    {"externalfileref", 95},
+    {"internalfilekey", 96},
+    {"imagedimension", 40},
+    {"originalthumbsdbid", 252},
+    {"extractedfrom", 260},
+    {"hashmd5", 172},
 };
 
 struct LabelText {

@@ -1,15 +1,15 @@
 // The report window's widgets: the top strip, the three cards, the grids, editors, tree and gallery.
 #include "reports/TReporter1.h"
 
-#include "reports/recordset_model.h"
-#include "reports/eliding_header.h"
-#include "reports/report_grid_delegate.h"
 #include "base/string_table.h"
 #include "base/text_ids.h"
+#include "reports/eliding_header.h"
+#include "reports/recordset_model.h"
+#include "reports/report_grid_delegate.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "ui/widgets/progress_card.h"
 #include "ui/widgets/brand_picture.h"
 #include "ui/widgets/named.h"
+#include "ui/widgets/progress_card.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -63,7 +63,8 @@ QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model, c
     view->horizontalHeader()->setHighlightSections(false);
     // A title wider than its column keeps both ends, and with them its sort marker, around "…".
     view->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
-    view->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; }").arg(titleColour.name()));
+    view->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; }").arg(titleColour.name()));
     view->verticalHeader()->setDefaultSectionSize(18);
     // The row numbers are shown whole: the header widens with the number of digits.
     view->verticalHeader()->setMinimumWidth(12);
@@ -120,8 +121,8 @@ QWidget* TReporter1::buildTopPanel()
 void TReporter1::drawBrandImage()
 {
     const int height = kTopPanelHeight - 4;
-    brandImage->setPixmap(brandPicture({kBrandWidth, height}, seams_.main.strings().S(Text::Pellucid),
-                                       BrandBackdrop::amethystBand));
+    brandImage->setPixmap(
+        brandPicture({kBrandWidth, height}, seams_.main.strings().S(Text::Pellucid), BrandBackdrop::amethystBand));
 }
 
 QWidget* TReporter1::buildMainCard()
@@ -171,8 +172,7 @@ QWidget* TReporter1::buildReportColumn()
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->addWidget(toolBar(top, "reportsToolBar",
-                              {actions_->ActionAddReport, actions_->ActionDeleteReport,
-                               actions_->ActionUpdateReport}));
+                              {actions_->ActionAddReport, actions_->ActionDeleteReport, actions_->ActionUpdateReport}));
     captionLabels["ReportDbsLabel"] = named(new QLabel(top), "ReportDbsLabel");
     topRow->addWidget(captionLabels["ReportDbsLabel"], 1);
     showSearchToolButton = named(new QToolButton(top), "showSearchToolButton");
@@ -221,8 +221,7 @@ QWidget* TReporter1::buildContentColumn()
     headerRow->addWidget(captionLabels["RepContentHeaderPanel"], 1);
     headerRow->addWidget(toolBar(header, "contentToolBar",
                                  {actions_->ActionDeleteComment, actions_->ActionUpdateComment,
-                                  actions_->ActionCreatePDFfromReport,
-                                  actions_->ActionCSVExportfromReport}));
+                                  actions_->ActionCreatePDFfromReport, actions_->ActionCSVExportfromReport}));
     layout->addWidget(header);
     ReportContentDBGrid = grid(panel, "ReportContentDBGrid", contentModel_.get(), QColor(192, 220, 192));
     layout->addWidget(ReportContentDBGrid, 75);

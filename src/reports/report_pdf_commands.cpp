@@ -8,12 +8,12 @@
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/widgets/progress_card.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,8 +22,7 @@ void TReporter1::connectExportCommands()
 {
     connect(actions_->ActionCreatePDFfromReport, &QAction::triggered, this,
             [this] { ActionCreatePDFfromReportExecute(); });
-    connect(actions_->RepContActionCreatePDF, &QAction::triggered, this,
-            [this] { RepContActionCreatePDFExecute(); });
+    connect(actions_->RepContActionCreatePDF, &QAction::triggered, this, [this] { RepContActionCreatePDFExecute(); });
     connect(actions_->ActionCSVExportfromReport, &QAction::triggered, this,
             [this] { ActionCSVExportfromReportExecute(); });
 }

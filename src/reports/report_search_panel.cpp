@@ -2,10 +2,10 @@
 #include "reports/TReporter1.h"
 
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>

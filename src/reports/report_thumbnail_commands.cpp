@@ -9,6 +9,7 @@
 #include "platform/shell_open.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
 #include "reports/stored_thumbnail.h"
@@ -17,7 +18,6 @@
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/main/thumbsDbEngine1.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,9 +194,9 @@ void TReporter1::buildRecordMenu()
     // Groups: viewing it, writing it out, showing it elsewhere, its document, its original file.
     const ReportActions& a = *actions_;
     QAction* const separator = nullptr;
-    for (QAction* act : {a.RepContActionView, separator, a.RepContActionExtractSelected, separator,
-                         a.RepContActionOpenViaShell, a.RepContActionOpenWith, separator, a.RepContActionCreatePDF,
-                         separator, a.RepContActionOrigView}) {
+    for (QAction* act :
+         {a.RepContActionView, separator, a.RepContActionExtractSelected, separator, a.RepContActionOpenViaShell,
+          a.RepContActionOpenWith, separator, a.RepContActionCreatePDF, separator, a.RepContActionOrigView}) {
         if (!act) {
             act = new QAction(ReportContentDBGrid);
             act->setSeparator(true);

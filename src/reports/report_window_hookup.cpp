@@ -18,7 +18,8 @@ ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
         try {
             reporter.openReportDatabases();
         } catch (const std::exception& failure) {
-            logError(main.log(), QString::fromUtf8(failure.what()), report_store::kReportLogCode, reporter.store().dbDir);
+            logError(main.log(), QString::fromUtf8(failure.what()), report_store::kReportLogCode,
+                     reporter.store().dbDir);
         }
         return reporter.store().databasesOpened ? &reporter.store() : nullptr;
     };
@@ -56,7 +57,8 @@ void connectReportWindow(TForm1& main, TReporter1& reporter)
         reporter.applyLanguage();
         // The help page names the commands it describes; the object names are the actions' names.
         const QList<QAction*> all = reporter.actions().all();
-        const auto found = std::find_if(all.begin(), all.end(), [&](QAction* act) { return act->objectName() == name; });
+        const auto found =
+            std::find_if(all.begin(), all.end(), [&](QAction* act) { return act->objectName() == name; });
         return found == all.end() ? nullptr : *found;
     };
     sources.reportRecordMenuActions = [&reporter] { return reporter.actions().recordMenu(); };

@@ -2,11 +2,11 @@
 
 #include "base/log_sink.h"
 #include "platform/image_decoder.h"
-#include "report_store/recordset.h"
 #include "report_store/holds_rows.h"
+#include "report_store/recordset.h"
+#include "report_store/store_schema.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
-#include "report_store/store_schema.h"
 
 #include <QPainter>
 
@@ -26,8 +26,8 @@ void logFailure(LogSink& log, int logCode, const QString& message)
 
 } // namespace
 
-std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content, report_store::ThumbsContainer* container,
-                                                LogSink& log, int logCode)
+std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content,
+                                                report_store::ThumbsContainer* container, LogSink& log, int logCode)
 {
     try {
         const auto row = report_store::currentRowOf<report_store::ContentRow>(content);

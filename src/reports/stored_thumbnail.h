@@ -21,8 +21,8 @@ namespace stored_thumbnail {
 // The row's bytes. Refused (logged with `logCode`, nothing allocated) when a value is no whole
 // 32-bit number, the position or length is negative, the range ends past the container, no
 // container is open or the row cannot be read. An empty array for a row of length 0.
-std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content, report_store::ThumbsContainer* container,
-                                                LogSink& log, int logCode);
+std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content,
+                                                report_store::ThumbsContainer* container, LogSink& log, int logCode);
 
 // Draws the row's thumbnail into `target`, decoded from memory: one picture, or the first two frames
 // of a multi-frame GIF or TIFF side by side on white. Returns the frame count (GIF frames, TIFF pages,

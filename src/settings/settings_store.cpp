@@ -122,7 +122,8 @@ MainSettings loadSettings(const SettingsSources& sources)
         if (!registry.writeString(RegistryRoot::CurrentUser, s.settingsKey, name, value))
             logError(sources.log,
                      formatErrorMessage(ErrorTag::ioFailure, QStringLiteral("thumbsDbEngine1"), 0,
-                                        QStringLiteral("loadSettings")) + QStringLiteral(" ") + name,
+                                        QStringLiteral("loadSettings"))
+                         + QStringLiteral(" ") + name,
                      LogCode::caught, s.settingsKey);
     }
     s.firstRun = 1;

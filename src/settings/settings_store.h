@@ -7,7 +7,9 @@
 #include <functional>
 
 class LogSink;
-namespace platform { class SystemInfo; }
+namespace platform {
+class SystemInfo;
+}
 
 // Registry access by mode, the one door of every settings reader and writer. "read" returns the stored
 // text without creating anything (empty when the key or value is absent); "write" stores `value` under
@@ -93,7 +95,8 @@ MainSettings loadSettings(const SettingsSources& sources);
 class SettingsStore {
 public:
     SettingsStore(platform::Registry& registry, QString settingsKey)
-        : registry_(registry), settingsKey_(std::move(settingsKey)) {}
+        : registry_(registry), settingsKey_(std::move(settingsKey))
+    {}
 
     void write(const QString& name, const QString& value);
     void write(const QString& name, int value) { write(name, QString::number(value)); }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <limits>
 
-
 namespace {
 
 constexpr int kFirstColumns = 3;
@@ -68,10 +67,14 @@ QString getSortCaption(const StringTable& strings, FileGeneration generation, in
         return strings.S(Text::Number);
     case 1:
         switch (roleOf(generation)) {
-        case FileRole::database: return strings.S(Text::OriginalName);
-        case FileRole::index: return strings.S(Text::MaximumSizesAvailable);
-        case FileRole::cacheFile: return strings.S(Text::ExternalFileReference);
-        default: return {};
+        case FileRole::database:
+            return strings.S(Text::OriginalName);
+        case FileRole::index:
+            return strings.S(Text::MaximumSizesAvailable);
+        case FileRole::cacheFile:
+            return strings.S(Text::ExternalFileReference);
+        default:
+            return {};
         }
     case 2:
         // The XP database and the Vista index keep a time stamp per item.
@@ -187,10 +190,13 @@ qint64 runningNumberKey(const ThumbListItem& item)
 template <typename KeyOf>
 SortOrder orderByDigitTexts(const ThumbList& list, KeyOf keyOf, bool ascending)
 {
-    return orderOfEntries(gather<SortEntry>(list, [&keyOf, ascending](const ThumbListItem& item, size_t index) {
-        const DigitTextKey key = keyOf(item);
-        return sortEntry(key.major, key.low, static_cast<int>(index), ascending);
-    }, recordNumbers));
+    return orderOfEntries(gather<SortEntry>(
+        list,
+        [&keyOf, ascending](const ThumbListItem& item, size_t index) {
+            const DigitTextKey key = keyOf(item);
+            return sortEntry(key.major, key.low, static_cast<int>(index), ascending);
+        },
+        recordNumbers));
 }
 
 } // namespace
@@ -201,29 +207,37 @@ void sortThumbList(ThumbList& list, FileGeneration generation, int column, bool 
         return; // every item compares level: a stable sort moves nothing
     SortOrder order;
     if (column == 0) {
-        order = orderByNumbers(gather<qint64>(list, [](const ThumbListItem& item, size_t) {
-            return runningNumberKey(item);
-        }, recordNumbers), ascending);
+        order = orderByNumbers(
+            gather<qint64>(
+                list, [](const ThumbListItem& item, size_t) { return runningNumberKey(item); }, recordNumbers),
+            ascending);
     } else if (column == 1 && isIndex(generation)) {
         // The size rank's text has two digits at least.
-        order = orderByDigitTexts(list, [](const ThumbListItem& item) {
-            const int rank = item.record ? item.record->sizeRank() : -1;
-            return digitTextKey(rank >= 0, rank, 2);
-        }, ascending);
+        order = orderByDigitTexts(
+            list,
+            [](const ThumbListItem& item) {
+                const int rank = item.record ? item.record->sizeRank() : -1;
+                return digitTextKey(rank >= 0, rank, 2);
+            },
+            ascending);
     } else if (column == 2) {
         // The time stamp's text is "%lli".
-        order = orderByDigitTexts(list, [](const ThumbListItem& item) {
-            const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
-            return digitTextKey(fileTime.has_value(), static_cast<qint64>(fileTime.value_or(0)));
-        }, ascending);
+        order = orderByDigitTexts(
+            list,
+            [](const ThumbListItem& item) {
+                const auto fileTime = item.record ? item.record->fileTime() : std::nullopt;
+                return digitTextKey(fileTime.has_value(), static_cast<qint64>(fileTime.value_or(0)));
+            },
+            ascending);
     } else {
         const int subItem = column == 1 ? 0 : column - 1;
-        const auto texts = gather<TextView>(list, [subItem](const ThumbListItem& item, size_t) {
-            const QString& text = subItemText(item, subItem);
-            return TextView{reinterpret_cast<const char16_t*>(text.constData()), text.size()};
-        }, [subItem](const ThumbListItem& item) -> const void* {
-            return &subItemText(item, subItem);
-        });
+        const auto texts = gather<TextView>(
+            list,
+            [subItem](const ThumbListItem& item, size_t) {
+                const QString& text = subItemText(item, subItem);
+                return TextView{reinterpret_cast<const char16_t*>(text.constData()), text.size()};
+            },
+            [subItem](const ThumbListItem& item) -> const void* { return &subItemText(item, subItem); });
         order = orderByTexts(texts, ascending);
     }
     list.arrange(order);

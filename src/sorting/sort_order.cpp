@@ -38,7 +38,8 @@ void sortOnThreads(std::span<SortEntry> entries, int depth)
         sample[k] = entries[k * entries.size() / kSample];
     std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end());
     const SortEntry pivot = sample[kSample / 2];
-    const auto middle = std::partition(entries.begin(), entries.end(), [&](const SortEntry& entry) { return entry < pivot; });
+    const auto middle =
+        std::partition(entries.begin(), entries.end(), [&](const SortEntry& entry) { return entry < pivot; });
     const auto below = static_cast<size_t>(middle - entries.begin());
     forEachPart(2, [&](size_t part) {
         if (part == 0)
@@ -86,7 +87,6 @@ bool moreFollow(const SortEntry& entry, bool ascending)
     return remaining == (ascending ? kMoreFollow : ~kMoreFollow);
 }
 
-
 // A group of entries whose texts are level up to `depth`.
 struct TextGroup {
     size_t begin = 0;
@@ -124,7 +124,8 @@ public:
                 small.push_back(group);
         }
         // The largest groups first, each to the thread with the least work so far.
-        std::sort(small.begin(), small.end(), [](const TextGroup& a, const TextGroup& b) { return a.size() > b.size(); });
+        std::sort(small.begin(), small.end(),
+                  [](const TextGroup& a, const TextGroup& b) { return a.size() > b.size(); });
         std::vector<std::vector<TextGroup>> shares(static_cast<size_t>(threads));
         std::vector<size_t> load(shares.size(), 0);
         for (const TextGroup& group : small) {
@@ -218,7 +219,7 @@ private:
     }
 
     struct Chunks {
-        bool level = false;   // every entry's chunk came out level
+        bool level = false; // every entry's chunk came out level
         qsizetype shared = 0; // units from the depth on that every text shares with the group's first
     };
 

@@ -28,8 +28,9 @@ QString entryDataFault(const platform::ByteSource& file, CacheLayout layout, qin
 // header block at `entryPosition` first fills the entry-header rows of the opened file's cache
 // layout (none for XP databases and carved files); a position with no whole entry header there is
 // logged and fills no rows. For those layouts an entry whose data do not lie inside it is refused
-// (logged). A range that starts at or past the end of the file, or a negative length, appends nothing and is no failure. Returns false (logged with code 100) when the file cannot be read or
-// the data position is negative. Never throws.
+// (logged). A range that starts at or past the end of the file, or a negative length, appends nothing and is no
+// failure. Returns false (logged with code 100) when the file cannot be read or the data position is negative. Never
+// throws.
 bool ExtractFiletoStream(const DisplaySite& site, FileGeneration generation, qint64 dataPosition, qint64 dataLength,
                          qint64 entryPosition, QByteArray& stream);
 

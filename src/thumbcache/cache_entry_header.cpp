@@ -39,13 +39,18 @@ EntryDataRange readRange(CacheLayout layout, const CacheEntryHeader& header)
     range.length = dataSize;
     if (dataSize > entrySize - cacheEntryHeaderLength(layout)) {
         range.fault = QStringLiteral("data size %1 does not fit an entry of %2 bytes at %3")
-                          .arg(dataSize).arg(entrySize).arg(header.at);
+                          .arg(dataSize)
+                          .arg(entrySize)
+                          .arg(header.at);
         return range;
     }
     if (inFront > entrySize - dataSize) {
         range.fault = QStringLiteral("identifier %1 and padding %2 leave no room for %3 data bytes in an "
                                      "entry of %4 bytes at %5")
-                          .arg(header.identifierSize).arg(header.paddingSize).arg(dataSize).arg(entrySize)
+                          .arg(header.identifierSize)
+                          .arg(header.paddingSize)
+                          .arg(dataSize)
+                          .arg(entrySize)
                           .arg(header.at);
         return range;
     }
@@ -89,9 +94,10 @@ std::optional<CacheEntryHeader> decodeCacheEntryHeader(ByteSpan bytes, qint64 at
     header.paddingSize = reader.u32At(offsets.paddingSize);
     header.dataSize = reader.u32At(offsets.dataSize);
     if (layout == CacheLayout::Vista) {
-        const ByteSpan extension = *reader.bytes(CacheEntryField::vistaExtension, CacheEntryField::vistaExtensionLength);
-        header.extension = utf16LeText(reinterpret_cast<const char*>(extension.data()),
-                                       static_cast<qsizetype>(extension.size()));
+        const ByteSpan extension =
+            *reader.bytes(CacheEntryField::vistaExtension, CacheEntryField::vistaExtensionLength);
+        header.extension =
+            utf16LeText(reinterpret_cast<const char*>(extension.data()), static_cast<qsizetype>(extension.size()));
     }
     return header;
 }

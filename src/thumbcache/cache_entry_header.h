@@ -42,13 +42,13 @@ constexpr qint64 vistaExtensionLength = 8;
 qint64 cacheEntryHeaderLength(CacheLayout layout);
 
 struct CacheEntryHeader {
-    qint64 at = 0;                        // the entry's position in its file
+    qint64 at = 0; // the entry's position in its file
     quint32 entrySize = 0;
     std::array<std::byte, 8> hashBytes{}; // entryHash as stored
     quint32 identifierSize = 0;
     quint32 paddingSize = 0;
     quint32 dataSize = 0;
-    QString extension;                    // Vista only
+    QString extension; // Vista only
 
     quint64 hash() const { return bytesToUInt64LE(hashBytes.data(), 8); }
 };

@@ -6,12 +6,9 @@
 #include <array>
 
 CacheEntryWalk::CacheEntryWalk(const platform::ByteSource& file, const CacheFileHeader& header)
-    : file_(file),
-      header_(header),
-      headerLength_(cacheEntryHeaderLength(header.layout)),
+    : file_(file), header_(header), headerLength_(cacheEntryHeaderLength(header.layout)),
       identifierCap_(header.layout == CacheLayout::Win8 ? kBlockIdentifierCap : kLongIdentifierCap),
-      fileSize_(file.size()),
-      position_(header.firstEntryOffset)
+      fileSize_(file.size()), position_(header.firstEntryOffset)
 {
     if (header_.lastEntryOffset >= 0 && position_ > header_.lastEntryOffset)
         end_ = CacheWalkEnd::AboveLastEntry;

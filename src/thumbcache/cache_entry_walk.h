@@ -7,17 +7,19 @@
 
 #include <optional>
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // Why a chain of cache entries ended.
 enum class CacheWalkEnd {
     Running,
-    EndOfFile,       // the next position is at or behind the end of the file
-    NoSignature,     // the next position does not hold "CMMM"
-    RunsPastEnd,     // the entry's size field, or the entry itself, reaches past the end of the file
-    AboveLastEntry,  // Windows 8..10: the next position lies above lastEntryOffset
-    EntryTooSmall,   // entrySize is smaller than the entry header, so the walk could not advance
-    ReadFailed,      // the device failed
+    EndOfFile, // the next position is at or behind the end of the file
+    NoSignature, // the next position does not hold "CMMM"
+    RunsPastEnd, // the entry's size field, or the entry itself, reaches past the end of the file
+    AboveLastEntry, // Windows 8..10: the next position lies above lastEntryOffset
+    EntryTooSmall, // entrySize is smaller than the entry header, so the walk could not advance
+    ReadFailed, // the device failed
 };
 
 // Walks a cache file's chain of entries: from the first entry position, each entry leads to the

@@ -44,8 +44,8 @@ struct CacheFileHeader {
     quint32 value16 = 0;
     quint32 value20 = 0;
     CacheLayout layout = CacheLayout::Vista;
-    qint64 firstEntryOffset = 0;  // where the chain of entries begins
-    qint64 lastEntryOffset = -1;  // Windows 8..10: no entry is read above it; -1: no limit
+    qint64 firstEntryOffset = 0; // where the chain of entries begins
+    qint64 lastEntryOffset = -1; // Windows 8..10: no entry is read above it; -1: no limit
 
     quint8 versionByte() const { return static_cast<quint8>(formatVersion & 0xFF); }
     // The low 16 bits of formatVersion: a Vista file's chain starts 4 bytes further on.

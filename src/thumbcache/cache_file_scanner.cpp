@@ -3,13 +3,13 @@
 #include "base/engine_context.h"
 #include "base/errors.h"
 #include "base/guarded.h"
+#include "base/progress_ticker.h"
 #include "base/records.h"
 #include "base/text_format.h"
 #include "base/thumb_list.h"
 #include "platform/byte_source.h"
 #include "thumbcache/file_info_texts.h"
 #include "thumbcache/image_type.h"
-#include "base/progress_ticker.h"
 
 #include <array>
 #include <memory>
@@ -94,8 +94,8 @@ int scanCacheFile(CacheLayout layout, EngineContext& context, TfileInfo& info, c
                 throw Exception(ErrorTag::badData, kSourceName, __LINE__, functionName,
                                 context.list.fullText(QStringLiteral("entries"), QStringLiteral("entries"), entry->at));
             const ByteSpan identifierBytes = walk.identifierBytes();
-            const QString identifier =
-                utf16LeText(reinterpret_cast<const char*>(identifierBytes.data()), static_cast<qsizetype>(identifierBytes.size()));
+            const QString identifier = utf16LeText(reinterpret_cast<const char*>(identifierBytes.data()),
+                                                   static_cast<qsizetype>(identifierBytes.size()));
             QString extension;
             if (data->length >= 0) {
                 std::array<std::byte, kImageSignatureLength> leading{};

@@ -6,11 +6,13 @@
 
 struct EngineContext;
 struct TfileInfo;
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // What one scan saw; tests and tools read it, the program needs only the list.
 struct CacheScanStats {
-    int walked = 0;  // entries of the chain, listed or not
+    int walked = 0; // entries of the chain, listed or not
     int listed = 0;
     CacheWalkEnd end = CacheWalkEnd::Running;
 };

@@ -35,7 +35,8 @@ int showEntryData(const DisplaySite& site, const QByteArray& data, const QString
     if (site.view) {
         site.view->dataFile = dataFile;
         site.view->dataSize = data.size();
-        site.view->imageType = imageExtFromSignature(bytes.first(std::min<size_t>(bytes.size(), kImageSignatureLength)));
+        site.view->imageType =
+            imageExtFromSignature(bytes.first(std::min<size_t>(bytes.size(), kImageSignatureLength)));
         site.view->md5Text = platform::md5Hex(data);
     }
     if (data.size() < kImageSignatureLength) {
@@ -55,8 +56,8 @@ int showEntryData(const DisplaySite& site, const QByteArray& data, const QString
     return drawEntryBytes(site, data, frame, rule, target, work, animated);
 }
 
-int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset,
-                    const QString& cacheFile, bool win7)
+int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset, const QString& cacheFile,
+                    bool win7)
 {
     const EntryDrawRules rules{false, 0, ErrorTag::badData, QStringLiteral("ShowVistaStream")};
     return showCacheEntry(win7 ? CacheLayout::Win7 : CacheLayout::Vista, site, target, work, entryOffset, cacheFile,
@@ -66,8 +67,7 @@ int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint6
 // A Windows 8 to 10 picture smaller than this on either side is not drawn.
 constexpr int kMinPictureSide = 10;
 
-int ShowWin8Stream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset,
-                   const QString& cacheFile)
+int ShowWin8Stream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset, const QString& cacheFile)
 {
     const EntryDrawRules rules{true, kMinPictureSide, ErrorTag::ioFailure, QStringLiteral("ShowWin8Stream")};
     return showCacheEntry(CacheLayout::Win8, site, target, work, entryOffset, cacheFile, rules);

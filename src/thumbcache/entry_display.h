@@ -15,15 +15,14 @@
 // PNG data, and in Windows 8 to 10 entries bitmap data ("BM"), is drawn at any size of 1 x 1 or more;
 // any other picture of a Windows 8 to 10 entry must be wider and taller than the open cache's minimum
 // picture side (10).
-int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset,
-                    const QString& cacheFile, bool win7);
-int ShowWin8Stream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset,
-                   const QString& cacheFile);
+int ShowVistaStream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset, const QString& cacheFile,
+                    bool win7);
+int ShowWin8Stream(const DisplaySite& site, QImage& target, QImage& work, qint64 entryOffset, const QString& cacheFile);
 
 // How one kind of show draws its data, and the names its failures carry.
 struct EntryDrawRules {
-    bool bitmapsLikePng;  // "BM" data is drawn like PNG data, without the minimum side
-    int minSide;          // exclusive, for every picture drawn neither like PNG data nor as a bitmap above
+    bool bitmapsLikePng; // "BM" data is drawn like PNG data, without the minimum side
+    int minSide; // exclusive, for every picture drawn neither like PNG data nor as a bitmap above
     QString loadFailureTag;
     QString functionName;
 };

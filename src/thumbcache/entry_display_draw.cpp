@@ -80,8 +80,8 @@ DrawOutcome zubDrawImage(const platform::ImageDecoder& image, int frame, QImage&
     return outcome;
 }
 
-int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule,
-                   QImage& target, QImage& work, bool& animated)
+int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule, QImage& target,
+                   QImage& work, bool& animated)
 {
     int frameCount = 0;
     work = QImage();
@@ -121,9 +121,10 @@ int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, 
         logError(site.log, describeException(error), LogCode::caught, site.openedFile);
     } catch (...) {
         target = QImage();
-        logError(site.log,
-                 formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, rule.loadFailureLine, rule.functionName),
-                 LogCode::caught, site.openedFile);
+        logError(
+            site.log,
+            formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, rule.loadFailureLine, rule.functionName),
+            LogCode::caught, site.openedFile);
     }
     return frameCount;
 }

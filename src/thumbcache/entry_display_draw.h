@@ -5,13 +5,15 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace platform { class ImageDecoder; }
+namespace platform {
+class ImageDecoder;
+}
 
 // What one drawing on the work image did.
 struct DrawOutcome {
-    bool drawn = false;   // the work image holds the picture
-    int frameCount = 0;   // GIF frames, TIFF pages, 1 for a still picture; 0 when unreadable
-    int framesDrawn = 0;  // 2 side by side, 1 for a single frame, 0 when none was laid out
+    bool drawn = false; // the work image holds the picture
+    int frameCount = 0; // GIF frames, TIFF pages, 1 for a still picture; 0 when unreadable
+    int framesDrawn = 0; // 2 side by side, 1 for a single frame, 0 when none was laid out
     bool animated = false; // a GIF of two or more frames
 };
 
@@ -23,9 +25,9 @@ DrawOutcome zubDrawImage(const platform::ImageDecoder& image, int frame, QImage&
 
 // How entry bytes of one kind are drawn.
 struct DrawRule {
-    int minSide;             // width and height must each be above this (0: any picture of 1 x 1 or more)
-    QString loadFailureTag;  // the tag logged when the bytes are no picture
-    QString functionName;    // the routine named in logged failures
+    int minSide; // width and height must each be above this (0: any picture of 1 x 1 or more)
+    QString loadFailureTag; // the tag logged when the bytes are no picture
+    QString functionName; // the routine named in logged failures
     int loadFailureLine;
 };
 
@@ -34,5 +36,5 @@ struct DrawRule {
 // target cleared: bytes that are no picture, whose frames do not decode or that claim more pixels
 // than are decoded at once, are logged; a picture
 // that fails the size rule is passed over quietly. Never throws.
-int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule,
-                   QImage& target, QImage& work, bool& animated);
+int drawEntryBytes(const DisplaySite& site, const QByteArray& bytes, int frame, const DrawRule& rule, QImage& target,
+                   QImage& work, bool& animated);

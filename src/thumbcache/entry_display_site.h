@@ -16,9 +16,9 @@ struct DisplaySite {
     const StringTable& strings;
     LogSink& log;
     QString openedFile;
-    TthumbInfo* view = nullptr;          // the single-thumbnail window's record while it is the target
-    TcontentRec* status = nullptr;       // gets "No Image" for a Vista or Windows 7 entry without data
-    QString* entryIdentifier = nullptr;  // the identifier of the cache entry last read
+    TthumbInfo* view = nullptr; // the single-thumbnail window's record while it is the target
+    TcontentRec* status = nullptr; // gets "No Image" for a Vista or Windows 7 entry without data
+    QString* entryIdentifier = nullptr; // the identifier of the cache entry last read
 };
 
 // Failures of the display routines carry the source name the error texts have always used.

@@ -41,9 +41,12 @@ constexpr HeaderRow kWin8Rows[] = {
 std::span<const HeaderRow> rowsOf(CacheLayout layout)
 {
     switch (layout) {
-    case CacheLayout::Vista: return kVistaRows;
-    case CacheLayout::Win7: return kWin7Rows;
-    case CacheLayout::Win8: return kWin8Rows;
+    case CacheLayout::Vista:
+        return kVistaRows;
+    case CacheLayout::Win7:
+        return kWin7Rows;
+    case CacheLayout::Win8:
+        return kWin8Rows;
     }
     return {};
 }
@@ -51,9 +54,12 @@ std::span<const HeaderRow> rowsOf(CacheLayout layout)
 std::span<QString> groupOf(CacheLayout layout, TthumbInfo& view)
 {
     switch (layout) {
-    case CacheLayout::Vista: return view.vistaHeaderTexts;
-    case CacheLayout::Win7: return view.win7HeaderTexts;
-    case CacheLayout::Win8: return view.win8HeaderTexts;
+    case CacheLayout::Vista:
+        return view.vistaHeaderTexts;
+    case CacheLayout::Win7:
+        return view.win7HeaderTexts;
+    case CacheLayout::Win8:
+        return view.win8HeaderTexts;
     }
     return {};
 }
@@ -95,16 +101,25 @@ void fillEntryHeader(CacheLayout layout, TthumbInfo& view, ByteSpan block, const
     const LittleEndianReader reader(bytes);
 
     const std::span<QString> group = groupOf(layout, view);
-    group[0] = dataFile.isEmpty() ? strings.S(Text::EntryHeader)
-                                  : strings.S(Text::EntryHeader) + QStringLiteral(" (") + fileNamePart(dataFile) + QLatin1Char(')');
+    group[0] = dataFile.isEmpty()
+        ? strings.S(Text::EntryHeader)
+        : strings.S(Text::EntryHeader) + QStringLiteral(" (") + fileNamePart(dataFile) + QLatin1Char(')');
     size_t text = 1;
     for (const HeaderRow& row : rowsOf(layout)) {
         const ByteSpan field = *reader.bytes(row.offset, row.length);
         switch (row.form) {
-        case RowForm::signature: group[text] = signatureRow(field); break;
-        case RowForm::value: group[text] = valueRow(reader.u32At(row.offset)); break;
-        case RowForm::run: group[text] = byteRun(field); break;
-        case RowForm::extension: group[text] = extensionRow(field, extension, bytes); break;
+        case RowForm::signature:
+            group[text] = signatureRow(field);
+            break;
+        case RowForm::value:
+            group[text] = valueRow(reader.u32At(row.offset));
+            break;
+        case RowForm::run:
+            group[text] = byteRun(field);
+            break;
+        case RowForm::extension:
+            group[text] = extensionRow(field, extension, bytes);
+            break;
         }
         ++text;
     }

@@ -19,7 +19,9 @@ struct TthumbInfo;
 inline constexpr qint64 kIdentifierBytesInBlock = 32;
 qint64 headerBlockLength(CacheLayout layout);
 
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // Reads the header block at `at`, zeroed whole first. Empty when fewer bytes than the fixed entry header
 // lie there (or the source fails): a block made up past the end of the file is no entry header.

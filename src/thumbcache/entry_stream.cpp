@@ -15,9 +15,12 @@ constexpr qint64 kIdentifierUnitsInBlock = kIdentifierBytesInBlock / 2;
 QString readerName(CacheLayout layout)
 {
     switch (layout) {
-    case CacheLayout::Vista: return QStringLiteral("ExtractVistatoStream");
-    case CacheLayout::Win7: return QStringLiteral("ExtractWin7toStream");
-    case CacheLayout::Win8: return QStringLiteral("ExtractWin8toStream");
+    case CacheLayout::Vista:
+        return QStringLiteral("ExtractVistatoStream");
+    case CacheLayout::Win7:
+        return QStringLiteral("ExtractWin7toStream");
+    case CacheLayout::Win8:
+        return QStringLiteral("ExtractWin8toStream");
     }
     return {};
 }
@@ -31,7 +34,9 @@ qint64 dataPosition(CacheLayout layout, const CacheEntryHeader& header, qint64 f
     if (!platform::fits(range.position, range.length, fileSize))
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, function,
                           QStringLiteral("%1 data bytes at %2 lie beyond the end of a file of %3 bytes")
-                              .arg(range.length).arg(range.position).arg(fileSize));
+                              .arg(range.length)
+                              .arg(range.position)
+                              .arg(fileSize));
     return range.position;
 }
 
@@ -43,8 +48,9 @@ QByteArray readEntryData(CacheLayout layout, const DisplaySite& site, qint64 ent
     if (!file)
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, function, why);
     if (!platform::fits(entryOffset, 0, file->size()))
-        raiseDisplayError(ErrorTag::ioFailure, __LINE__, function,
-                          QStringLiteral("entry offset %1 outside a file of %2 bytes").arg(entryOffset).arg(file->size()));
+        raiseDisplayError(
+            ErrorTag::ioFailure, __LINE__, function,
+            QStringLiteral("entry offset %1 outside a file of %2 bytes").arg(entryOffset).arg(file->size()));
     const std::optional<QByteArray> block = readHeaderBlock(*file, entryOffset, layout);
     if (!block)
         raiseDisplayError(ErrorTag::ioFailure, __LINE__, function,
@@ -86,7 +92,8 @@ bool extractEntryToStream(CacheLayout layout, const DisplaySite& site, qint64 en
     } catch (const std::exception& error) {
         logError(site.log, describeException(error), LogCode::caught, site.openedFile);
     } catch (...) {
-        logError(site.log, formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, __LINE__, readerName(layout)),
+        logError(site.log,
+                 formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, __LINE__, readerName(layout)),
                  LogCode::caught, site.openedFile);
     }
     return false;

@@ -30,8 +30,8 @@ std::array<std::byte, N> paddedCopy(ByteSpan bytes)
 }
 
 // The signature, then five u32 values into the given texts.
-void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan signature, std::span<const quint32, 5> values,
-                     const std::array<int, 5>& valueTexts)
+void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan signature,
+                     std::span<const quint32, 5> values, const std::array<int, 5>& valueTexts)
 {
     info.text(kHeaderTitleText) = strings.S(kHeaderTitleString);
     info.text(kSignatureText) = signatureRow(signature.first(std::min<size_t>(signature.size(), 4)));
@@ -39,7 +39,8 @@ void fillHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan signa
         info.text(valueTexts[i]) = valueRow(values[i]);
 }
 
-void fillCacheHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes, const std::array<int, 5>& valueTexts)
+void fillCacheHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan bytes,
+                          const std::array<int, 5>& valueTexts)
 {
     const auto header = paddedCopy<CacheFileHeaderField::length>(bytes);
     const LittleEndianReader reader(header);
@@ -58,23 +59,40 @@ void fillIndexHeaderGroup(TfileInfo& info, const StringTable& strings, ByteSpan 
 QString countLabel(int text)
 {
     switch (text) {
-    case 33: return QStringLiteral("16 x 16: ");
-    case 34: return QStringLiteral("32 x 32: ");
-    case 35: return QStringLiteral("48 x 48: ");
-    case 36: return QStringLiteral("96 x 96: ");
-    case 37: return QStringLiteral("256 x 256: ");
-    case 38: return QStringLiteral("768 x 768: ");
-    case 39: return QStringLiteral("1024 x 1024: ");
-    case 40: return QStringLiteral("1280 x 1280: ");
-    case 41: return QStringLiteral("1920 x 1920: ");
-    case 42: return QStringLiteral("2560 x 2560: ");
-    case 43: return QStringLiteral("SR: ");
-    case 44: return QStringLiteral("WIDE: ");
-    case 45: return QStringLiteral("EXIF: ");
-    case 46: return QStringLiteral("WIDE ALT: ");
-    case 47: return QStringLiteral("C_STREAM: ");
-    case 48: return QStringLiteral("1600 x 1600: ");
-    default: return {};
+    case 33:
+        return QStringLiteral("16 x 16: ");
+    case 34:
+        return QStringLiteral("32 x 32: ");
+    case 35:
+        return QStringLiteral("48 x 48: ");
+    case 36:
+        return QStringLiteral("96 x 96: ");
+    case 37:
+        return QStringLiteral("256 x 256: ");
+    case 38:
+        return QStringLiteral("768 x 768: ");
+    case 39:
+        return QStringLiteral("1024 x 1024: ");
+    case 40:
+        return QStringLiteral("1280 x 1280: ");
+    case 41:
+        return QStringLiteral("1920 x 1920: ");
+    case 42:
+        return QStringLiteral("2560 x 2560: ");
+    case 43:
+        return QStringLiteral("SR: ");
+    case 44:
+        return QStringLiteral("WIDE: ");
+    case 45:
+        return QStringLiteral("EXIF: ");
+    case 46:
+        return QStringLiteral("WIDE ALT: ");
+    case 47:
+        return QStringLiteral("C_STREAM: ");
+    case 48:
+        return QStringLiteral("1600 x 1600: ");
+    default:
+        return {};
     }
 }
 

@@ -53,31 +53,42 @@ QByteArray readIdxEntry(const IdxEntryDetails& details, qint64 entryLength, cons
     if (!file)
         raiseDisplayError(ErrorTag::ioFailure, details.openLine, details.functionName, why);
     if (!platform::fits(entryPosition, 0, file->size()))
-        raiseDisplayError(ErrorTag::ioFailure, details.seekLine, details.functionName,
-                          QStringLiteral("entry position %1 outside a file of %2 bytes")
-                              .arg(entryPosition).arg(file->size()));
+        raiseDisplayError(
+            ErrorTag::ioFailure, details.seekLine, details.functionName,
+            QStringLiteral("entry position %1 outside a file of %2 bytes").arg(entryPosition).arg(file->size()));
     QByteArray entry(entryLength, Qt::Uninitialized);
     const qint64 got = file->readAt(entryPosition, std::as_writable_bytes(std::span(entry.data(), entry.size())));
     if (got != entryLength)
         raiseDisplayError(ErrorTag::ioFailure, details.readLine, details.functionName,
                           QStringLiteral("read %1 of %2 bytes at %3")
-                              .arg(std::max<qint64>(got, 0)).arg(entryLength).arg(entryPosition));
+                              .arg(std::max<qint64>(got, 0))
+                              .arg(entryLength)
+                              .arg(entryPosition));
     return entry;
 }
 
 const IdxEntryDetails& idxEntryDetails(IndexVersion version)
 {
-    static const IdxEntryDetails vista{QStringLiteral("FillIdxEntryHeader"), true, kVistaFields, 4588, 4591, 4596, 4613};
-    static const IdxEntryDetails win7{QStringLiteral("FillIdxEntryHeader7"), false, kWin7Fields, 4694, 4697, 4702, 4719};
+    static const IdxEntryDetails vista{
+        QStringLiteral("FillIdxEntryHeader"), true, kVistaFields, 4588, 4591, 4596, 4613};
+    static const IdxEntryDetails win7{
+        QStringLiteral("FillIdxEntryHeader7"), false, kWin7Fields, 4694, 4697, 4702, 4719};
     static const IdxEntryDetails win8{QStringLiteral("FillIdxEntryHeader8"), true, kWin8Fields, 4794, 4797, 4802, 4819};
-    static const IdxEntryDetails win81{QStringLiteral("FillIdxEntryHeader8"), true, kWin81Fields, 4794, 4797, 4802, 4819};
-    static const IdxEntryDetails win10{QStringLiteral("FillIdxEntryHeader10"), true, kWin10Fields, 4925, 4928, 4933, 4950};
+    static const IdxEntryDetails win81{
+        QStringLiteral("FillIdxEntryHeader8"), true, kWin81Fields, 4794, 4797, 4802, 4819};
+    static const IdxEntryDetails win10{
+        QStringLiteral("FillIdxEntryHeader10"), true, kWin10Fields, 4925, 4928, 4933, 4950};
     switch (version) {
-    case IndexVersion::Vista: return vista;
-    case IndexVersion::Win7: return win7;
-    case IndexVersion::Win8: return win8;
-    case IndexVersion::Win81: return win81;
-    case IndexVersion::Win10: return win10;
+    case IndexVersion::Vista:
+        return vista;
+    case IndexVersion::Win7:
+        return win7;
+    case IndexVersion::Win8:
+        return win8;
+    case IndexVersion::Win81:
+        return win81;
+    case IndexVersion::Win10:
+        return win10;
     }
     return win10;
 }
@@ -100,8 +111,9 @@ void fillIdxEntryHeader(IndexVersion version, const DisplaySite& site, TaList& r
     } catch (const std::exception& error) {
         failed(31, QLatin1Char('!'), describeException(error));
     } catch (...) {
-        failed(35, QLatin1Char('.'),
-               formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, details.fatalLine, details.functionName));
+        failed(
+            35, QLatin1Char('.'),
+            formatErrorMessage(ErrorTag::caughtUnknown, kDisplaySourceName, details.fatalLine, details.functionName));
     }
 
     record.headerTexts[kCaptionRow] =
@@ -121,8 +133,9 @@ void FillIdxEntryHeader7(const DisplaySite& site, TaList& record, const QString&
 
 void FillIdxEntryHeader8(const DisplaySite& site, TaList& record, const QString& indexPath)
 {
-    fillIdxEntryHeader(indexLayoutOfEntryKind(record.entryKind) == IndexVersion::Win81 ? IndexVersion::Win81 : IndexVersion::Win8, site,
-                       record, indexPath);
+    fillIdxEntryHeader(indexLayoutOfEntryKind(record.entryKind) == IndexVersion::Win81 ? IndexVersion::Win81
+                                                                                       : IndexVersion::Win8,
+                       site, record, indexPath);
 }
 
 void FillIdxEntryHeader10(const DisplaySite& site, TaList& record, const QString& indexPath)

@@ -30,8 +30,8 @@ struct IdxEntryField {
 
 // What tells the index versions apart on the panel (the entry's length comes with its layout).
 struct IdxEntryDetails {
-    QString functionName;   // named in the error texts
-    bool hasDateRow;        // text 3: the record's date text and bytes 8..15
+    QString functionName; // named in the error texts
+    bool hasDateRow; // text 3: the record's date text and bytes 8..15
     std::span<const IdxEntryField> valueRows;
     int openLine, seekLine, readLine, fatalLine; // the lines the error texts name
 };

@@ -28,7 +28,7 @@ inline constexpr quint32 kAbsentOffset = 0xFFFFFFFF;
 struct IndexEntryLayout {
     qint64 entryLength;
     qint64 firstEntry;
-    qint64 fileTimeAt;  // -1: the version keeps no time stamp
+    qint64 fileTimeAt; // -1: the version keeps no time stamp
     qint64 offsetsAt;
     int offsetCount;
 };
@@ -38,7 +38,7 @@ const IndexEntryLayout& indexEntryLayout(IndexVersion version);
 struct IndexEntry {
     qint64 at = 0;
     std::array<std::byte, 8> hashBytes{};
-    quint64 fileTime = 0;                          // Vista only
+    quint64 fileTime = 0; // Vista only
     std::array<quint32, kMaxIndexOffsets> offsets{}; // per size index; 0xFFFFFFFF already made 0
     int offsetCount = 0;
 

@@ -22,7 +22,7 @@
 
 namespace IndexHeaderField {
 constexpr qint64 signatureLength = 4;
-constexpr qint64 valueCount = 5;  // the version and the four values behind the signature
+constexpr qint64 valueCount = 5; // the version and the four values behind the signature
 constexpr qint64 win8VersionByte = 8;
 }
 
@@ -33,7 +33,7 @@ qint64 indexSignatureOffset(IndexVersion version);
 
 struct IndexHeader {
     std::array<std::byte, 4> signature{};
-    std::array<quint32, 5> values{};  // the version, then the four values shown
+    std::array<quint32, 5> values{}; // the version, then the four values shown
 
     quint32 version() const { return values[0]; }
 };

@@ -57,7 +57,7 @@ IndexVersion versionOf(FileGeneration generation, ByteSpan header)
         return version;
     const quint8 byte = LittleEndianReader(header).u8(IndexHeaderField::win8VersionByte).value_or(0);
     return indexLayoutOf(generationOfHeader(HeaderMark::indexAt4, byte)) == IndexVersion::Win81 ? IndexVersion::Win81
-                                                                                               : IndexVersion::Win8;
+                                                                                                : IndexVersion::Win8;
 }
 
 void fillHeaderRows(IndexVersion version, TfileInfo& info, const StringTable& strings, ByteSpan header)
@@ -84,17 +84,11 @@ class IndexListing {
 public:
     // `sizesIndexName` is the index name that leads to the cache files (sizeFilesIndexName).
     IndexListing(IndexVersion version, EngineContext& context, const QString& sizesIndexName)
-        : version_(version),
-          layout_(indexEntryLayout(version)),
-          table_(sizeTable(version)),
-          displayOrder_(idxDisplayOrder(version)),
-          presence_(SizeFilePresence::probe(version, sizesIndexName)),
-          context_(context),
-          indexFileName_(sizesIndexName),
-          folder_(folderOfFile(sizesIndexName)),
+        : version_(version), layout_(indexEntryLayout(version)), table_(sizeTable(version)),
+          displayOrder_(idxDisplayOrder(version)), presence_(SizeFilePresence::probe(version, sizesIndexName)),
+          context_(context), indexFileName_(sizesIndexName), folder_(folderOfFile(sizesIndexName)),
           noImage_(context.strings.S(kNoImageString))
-    {
-    }
+    {}
 
     // Lists the entry at `at` if it is one to keep. False, with nothing listed, once the list is full.
     bool add(ByteSpan bytes, qint64 at);
@@ -150,8 +144,8 @@ const IndexListing::SizesColumns& IndexListing::sizesColumns(quint32 sizeMask)
 int IndexListing::sizeRank(const TaList& record)
 {
     std::array<quint32, kMaxIndexOffsets> available{};
-    idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()), testedPath_,
-             &presence_);
+    idxSizes(version_, record, folder_, indexFileName_, nullptr, std::span(available.data(), table_.size()),
+             testedPath_, &presence_);
     return bestSizeRank(available, displayOrder_, static_cast<int>(table_.size()));
 }
 
@@ -190,8 +184,8 @@ bool IndexListing::add(ByteSpan bytes, qint64 at)
 
 } // namespace
 
-int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
-                     const QString& indexFileName)
+int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info,
+                     const platform::ByteSource& file, const QString& indexFileName)
 {
     const QString functionName = readerName(generation);
     const qint64 fileSize = file.size();
@@ -220,7 +214,8 @@ int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInf
         if (!listing->hasSizeFiles()) {
             // Every entry would list and none draw: the examiner must hear why.
             QString where = folderOfFile(indexFileName);
-            const QString target = QFileInfo(indexFileName).isSymLink() ? QFileInfo(indexFileName).canonicalFilePath() : QString();
+            const QString target =
+                QFileInfo(indexFileName).isSymLink() ? QFileInfo(indexFileName).canonicalFilePath() : QString();
             if (!target.isEmpty())
                 where += QStringLiteral(" nor beside the link's target in ") + folderOfFile(target);
             const Exception missing(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
@@ -229,13 +224,15 @@ int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInf
         }
         const IndexEntryLayout& layout = indexEntryLayout(version);
         if (fileSize > layout.firstEntry)
-            context.list.reserve(context.list.count() + static_cast<int>(std::min<qint64>(
+            context.list.reserve(context.list.count()
+                                 + static_cast<int>(std::min<qint64>(
                                      (fileSize - layout.firstEntry) / layout.entryLength, kMaxListedItems)));
         QByteArray block;
         for (qint64 at = layout.firstEntry; platform::fits(at, layout.entryLength, fileSize);) {
             const qint64 entries = std::min(kEntriesPerBlock, (fileSize - at) / layout.entryLength);
             block.resize(entries * layout.entryLength);
-            if (!file.readExactAt(at, std::as_writable_bytes(std::span(block.data(), static_cast<size_t>(block.size())))))
+            if (!file.readExactAt(at,
+                                  std::as_writable_bytes(std::span(block.data(), static_cast<size_t>(block.size())))))
                 throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, functionName,
                                 QStringLiteral("index entries: %1 bytes at %2").arg(block.size()).arg(at));
             for (qint64 k = 0; k < entries; ++k, at += layout.entryLength) {

@@ -6,7 +6,9 @@
 
 struct EngineContext;
 struct TfileInfo;
-namespace platform { class ByteSource; }
+namespace platform {
+class ByteSource;
+}
 
 // The index readers: list an index file (thumbcache_idx.db, iconcache_idx.db, or a renamed copy)
 // entry by entry into the context's list. They take the file's full path; a path that names no file
@@ -35,5 +37,5 @@ int processWin10Idx(EngineContext& context, TfileInfo& info, const QString& inde
 // size rank. Used by the four readers above and by the fuzz target.
 // `generation` is an index generation; Windows 8 and 8.1 (both read by processWin8Idx) are told
 // apart by the header, whichever of the two is passed.
-int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info, const platform::ByteSource& file,
-                     const QString& indexFileName);
+int listIndexEntries(FileGeneration generation, EngineContext& context, TfileInfo& info,
+                     const platform::ByteSource& file, const QString& indexFileName);

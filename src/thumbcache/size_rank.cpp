@@ -17,7 +17,8 @@ int bestSizeRank(std::span<const quint32> offsets, std::span<const int> displayO
 {
     for (int i = 0; i < count && static_cast<size_t>(i) < displayOrder.size(); ++i) {
         const int sizeIndex = displayOrder[static_cast<size_t>(i)];
-        if (sizeIndex >= 0 && static_cast<size_t>(sizeIndex) < offsets.size() && offsets[static_cast<size_t>(sizeIndex)] != 0)
+        if (sizeIndex >= 0 && static_cast<size_t>(sizeIndex) < offsets.size()
+            && offsets[static_cast<size_t>(sizeIndex)] != 0)
             return count - i;
     }
     return 0;

@@ -13,8 +13,7 @@ bool insideTable(IndexVersion version, int sizeIndex)
     return static_cast<unsigned>(sizeIndex) < static_cast<unsigned>(sizeCount(version));
 }
 
-QString prefixedCacheFileName(IndexVersion version, const QString& folder, int sizeIndex,
-                              const QString& indexFileName)
+QString prefixedCacheFileName(IndexVersion version, const QString& folder, int sizeIndex, const QString& indexFileName)
 {
     const QString prefix = cacheFilePrefix(indexFileName);
     if (prefix.isEmpty() || !insideTable(version, sizeIndex))
@@ -106,7 +105,8 @@ QString sizesText(const TaList& record, const QString& noImageText)
 int sizeIndexOf(IndexVersion version, CacheSize size)
 {
     const auto table = sizeTable(version);
-    const auto found = std::find_if(table.begin(), table.end(), [size](const CacheSizeRow& row) { return row.slot == size; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [size](const CacheSizeRow& row) { return row.slot == size; });
     return found == table.end() ? -1 : static_cast<int>(found - table.begin());
 }
 

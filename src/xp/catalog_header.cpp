@@ -34,7 +34,8 @@ CatalogHeader decodeCatalogHeader(ByteSpan catalog)
         header.pictureWidth = header.pictureHeight = kFixedSide;
     } else {
         if (!reader.has(0, kLongSize))
-            throw Exception(ErrorTag::badData, QStringLiteral("thumbCache"), 3330, QStringLiteral("readCatalogHeader14"),
+            throw Exception(ErrorTag::badData, QStringLiteral("thumbCache"), 3330,
+                            QStringLiteral("readCatalogHeader14"),
                             QStringLiteral("Catalog of %1 bytes, shorter than its 16-byte header").arg(reader.size()));
         header.pictureWidth = static_cast<qint32>(reader.u32At(kWidthAt));
         header.pictureHeight = static_cast<qint32>(reader.u32At(kHeightAt));

@@ -23,8 +23,8 @@ constexpr qint64 kLongSize = 16;
 
 // The combined catalog value chooses the generation of the database, compared unsigned.
 namespace CatalogGeneration {
-constexpr quint32 kLastRawPixels = 0x80001;  // up to here: raw pixels, 124 x 124, stream names with a leading "0"
-constexpr quint32 kLastFixed120 = 0xFFFFF;   // up to here: JPEG without tables, 120 x 120
+constexpr quint32 kLastRawPixels = 0x80001; // up to here: raw pixels, 124 x 124, stream names with a leading "0"
+constexpr quint32 kLastFixed120 = 0xFFFFF; // up to here: JPEG without tables, 120 x 120
 constexpr quint32 kFirstCompleteJpeg = 0x100007; // from here on the streams hold complete JPEGs
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 [[noreturn]] void damagedRecord(const QString& detail)
 {
-    throw Exception(ErrorTag::badData, QStringLiteral("thumbCache"), 3542, QStringLiteral("decodeCatalogRecord"), detail);
+    throw Exception(ErrorTag::badData, QStringLiteral("thumbCache"), 3542, QStringLiteral("decodeCatalogRecord"),
+                    detail);
 }
 
 // UTF-16LE up to the first zero code unit; an odd last byte forms a code unit with a zero high byte.
@@ -29,9 +30,10 @@ CatalogRecord decodeCatalogRecord(ByteSpan catalog, qint64 at)
     using namespace CatalogRecordLayout;
     const LittleEndianReader reader(catalog);
     if (!reader.has(at, kHeadSize))
-        damagedRecord(QStringLiteral("record at Catalog offset %1: its 16 head bytes pass the end of the %2-byte Catalog")
-                          .arg(at)
-                          .arg(reader.size()));
+        damagedRecord(
+            QStringLiteral("record at Catalog offset %1: its 16 head bytes pass the end of the %2-byte Catalog")
+                .arg(at)
+                .arg(reader.size()));
     CatalogRecord record;
     record.at = at;
     record.length = static_cast<qint32>(reader.u32At(at + kLengthAt));
@@ -42,10 +44,11 @@ CatalogRecord decodeCatalogRecord(ByteSpan catalog, qint64 at)
                           .arg(kMaxLength));
     const auto name = reader.bytes(at + kNameAt, record.length - kHeadSize);
     if (!name)
-        damagedRecord(QStringLiteral("record at Catalog offset %1: its %2-byte name passes the end of the %3-byte Catalog")
-                          .arg(at)
-                          .arg(record.length - kHeadSize)
-                          .arg(reader.size()));
+        damagedRecord(
+            QStringLiteral("record at Catalog offset %1: its %2-byte name passes the end of the %3-byte Catalog")
+                .arg(at)
+                .arg(record.length - kHeadSize)
+                .arg(reader.size()));
     record.id = reader.u32At(at + kIdAt);
     record.fileTime = reader.u64At(at + kFileTimeAt);
     record.name = recordName(*name);

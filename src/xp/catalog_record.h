@@ -24,8 +24,8 @@ constexpr qint64 kMaxLength = kHeadSize + kNameBufferBytes;
 }
 
 struct CatalogRecord {
-    qint64 at = 0;       // offset of the record in the Catalog
-    qint64 length = 0;   // 16 to 560
+    qint64 at = 0; // offset of the record in the Catalog
+    qint64 length = 0; // 16 to 560
     quint32 id = 0;
     quint64 fileTime = 0;
     QString name;

@@ -23,7 +23,8 @@ EhThumbHeader checkedHeader(const LittleEndianReader& reader)
         badHeader(QStringLiteral("raw pixels of %1 x %2").arg(header.width).arg(header.height));
     const qint64 area = static_cast<qint64>(header.width) * header.height;
     if (area > kMaxThumbnailPixels)
-        badHeader(QStringLiteral("raw pixels of %1 x %2, larger than any thumbnail").arg(header.width).arg(header.height));
+        badHeader(
+            QStringLiteral("raw pixels of %1 x %2, larger than any thumbnail").arg(header.width).arg(header.height));
     header.bytesPerPixel = static_cast<int>(header.dataSize > 0 ? header.dataSize / area : 0);
     if (header.bytesPerPixel != 3 && header.bytesPerPixel != 4)
         badHeader(QStringLiteral("%1 bytes of data for %2 x %3 pixels: %4 bytes a pixel, 3 or 4 expected")

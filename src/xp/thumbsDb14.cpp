@@ -80,8 +80,7 @@ std::array<qint64, 3> fileStampOf(const QString& fileName)
     const QFileInfo info(fileName);
     if (!info.exists())
         return {-1, 0, 0};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch(),
-            info.metadataChangeTime().toMSecsSinceEpoch()};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
 }
 
 // Every Catalog record by the name of its stream, made once per open database.
@@ -147,7 +146,8 @@ int openCatalog14(EngineContext& ctx, TcatalogState& state, const QString& fileN
     FindClose14(state);
     const int result = guarded(site(ctx, fileName, 3330, QStringLiteral("FindFirst14")), 1, [&] {
         if (!storage)
-            throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"), QStringLiteral("no compound file"));
+            throw Exception(ErrorTag::badData, kSource, 3330, QStringLiteral("FindFirst14"),
+                            QStringLiteral("no compound file"));
         if (notes == DamageNotes::logged) {
             for (const QString& note : storage->notes())
                 logNote(ctx, fileName, 3330, QStringLiteral("FindFirst14"), note);
@@ -236,8 +236,8 @@ QImage ShowThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& 
     const QString function = QStringLiteral("ShowThumbnail14");
     return guarded(site(ctx, fileName, 4317, function), QImage(), [&] {
         const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 4317, function);
-        return decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
-                                     state.combinedCatalogValue, onStreamHeader);
+        return decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()), state.combinedCatalogValue,
+                                     onStreamHeader);
     });
 }
 
@@ -258,8 +258,8 @@ QByteArray encodedThumbnail(EngineContext& ctx, TcatalogState& state, const QStr
                             const QString& streamName, const QString& function)
 {
     const auto stream = readThumbnailStream(ctx, state, fileName, streamName, 6312, function);
-    const QImage image = decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()),
-                                               state.combinedCatalogValue);
+    const QImage image =
+        decodeThumbnailStream(asBytes(stream.bytes.constData(), stream.bytes.size()), state.combinedCatalogValue);
     QByteArray jpeg = platform::encodeJpeg(image, kExtractQuality);
     if (jpeg.isEmpty())
         throw Exception(ErrorTag::ioFailure, kSource, 6265, function, QStringLiteral("the picture cannot be encoded"));

@@ -9,7 +9,9 @@
 
 #include <memory>
 
-namespace platform { class CompoundFile; }
+namespace platform {
+class CompoundFile;
+}
 
 // An XP thumbnail database (Thumbs.db, ehthumbs.db) is opened once by FindFirst14 and stays open, its
 // Catalog read, for the life of the open cache: the listing, the drawing and the extraction of each
@@ -24,9 +26,9 @@ namespace platform { class CompoundFile; }
 enum class DamageNotes { logged, quiet };
 
 // Opens the compound file read-only, reads its "Catalog" stream and the Catalog header into `state`
-// (closing whatever `state` held first) and notes how the file looked when opened. 0: open; 1: the file is no compound file, has no Catalog, or its
-// Catalog is shorter than its header; the failure is logged and `state` is closed. Failures are logged
-// whatever `notes` says.
+// (closing whatever `state` held first) and notes how the file looked when opened. 0: open; 1: the file is no compound
+// file, has no Catalog, or its Catalog is shorter than its header; the failure is logged and `state` is closed.
+// Failures are logged whatever `notes` says.
 int FindFirst14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
                 DamageNotes notes = DamageNotes::logged);
 // FindFirst14 on a compound file already opened (fuzzing and tests hand one over from memory).
@@ -63,8 +65,8 @@ QImage showXpThumbnail(EngineContext& ctx, TcatalogState& state, const QString& 
 // (logged) when the file on disk is no longer the one opened. The file
 // is created exclusively and appears only when whole. True when it was written; false otherwise (logged),
 // and then no file is left behind.
-bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName,
-                        const QString& outputPath, const QString& streamName);
+bool ExtractThumbnail14(EngineContext& ctx, TcatalogState& state, const QString& fileName, const QString& outputPath,
+                        const QString& streamName);
 
 // The routine name XP extraction failures are logged under, whichever route writes the bytes.
 inline const QString kExtractThumbnail14Function = QStringLiteral("ExtractThumbnail14");

@@ -39,7 +39,9 @@ private:
 // Writes "<folder>item<n>" for every item except those it is told write nothing.
 class RecordingStep final : public BatchStep {
 public:
-    explicit RecordingStep(std::set<int> silent = {}, BusyState* busy = nullptr) : silent_(std::move(silent)), busy_(busy) {}
+    explicit RecordingStep(std::set<int> silent = {}, BusyState* busy = nullptr)
+        : silent_(std::move(silent)), busy_(busy)
+    {}
     std::optional<WrittenFile> run(int item, const QString& folder) override
     {
         ran.push_back(item);
@@ -71,8 +73,7 @@ private:
 struct Batch {
     Batch(int count, std::set<int> ticked, std::optional<QString> folder = QStringLiteral("/out/"))
         : items(count, std::move(ticked)), folders(std::move(folder))
-    {
-    }
+    {}
     BatchResult run(BatchStep& step)
     {
         const BatchFolderChooser chooseFolder = [this] { return folders(); };

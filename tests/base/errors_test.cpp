@@ -8,7 +8,8 @@
 
 TEST(ErrorMessages, FormatAndEmptyPieces)
 {
-    EXPECT_EQ(formatErrorMessage(QStringLiteral("#!#"), QStringLiteral("thumbCache"), 2337, QStringLiteral("processVistaIdx")),
+    EXPECT_EQ(formatErrorMessage(QStringLiteral("#!#"), QStringLiteral("thumbCache"), 2337,
+                                 QStringLiteral("processVistaIdx")),
               QStringLiteral("#!# line: 2337 file: thumbCache f: processVistaIdx"));
     EXPECT_EQ(formatErrorMessage({}, {}, 0, {}), QStringLiteral(" line: 0 file:  f: "));
 }
@@ -24,7 +25,8 @@ TEST(ErrorMessages, HandlerLogsClassNameAndMessage)
     });
     EXPECT_EQ(result, -1);
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].message, QStringLiteral("Exception: #!# line: 2337 file: thumbCache f: processVistaIdx"));
+    EXPECT_EQ(log.entries()[0].message,
+              QStringLiteral("Exception: #!# line: 2337 file: thumbCache f: processVistaIdx"));
     EXPECT_EQ(log.entries()[0].code, 100);
     EXPECT_EQ(log.entries()[0].fileName, QStringLiteral("C:/x.db"));
 }

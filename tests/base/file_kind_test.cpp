@@ -98,7 +98,9 @@ TEST(FileKind, ShortAndMissingFilesAreLoggedWithTheirCause)
     const QString owner = dir.filePath(QStringLiteral("owner.db"));
     TthumbCache cache(harness.context(), 12, owner, false);
 
-    EXPECT_EQ(fileTypeCodeOf(cache.AnalyzingHeader14(writeFixture(dir.filePath(QStringLiteral("short.db")), compoundFileHead(8)))), -1);
+    EXPECT_EQ(fileTypeCodeOf(
+                  cache.AnalyzingHeader14(writeFixture(dir.filePath(QStringLiteral("short.db")), compoundFileHead(8)))),
+              -1);
     ASSERT_EQ(harness.log.entries().size(), 1u);
     EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
     EXPECT_EQ(harness.log.entries()[0].fileName, owner);
@@ -158,7 +160,8 @@ static QString expectedTypeName(const QString& relativePath)
     const QString folder = relativePath.section(QLatin1Char('/'), 0, 0);
     const QString name = QFileInfo(relativePath).fileName();
     // Windows renames an index it is about to drop into ThumbCacheToDelete (thm*.tmp).
-    const bool index = name.endsWith(QStringLiteral("_idx.db")) || relativePath.contains(QStringLiteral("ThumbCacheToDelete"));
+    const bool index =
+        name.endsWith(QStringLiteral("_idx.db")) || relativePath.contains(QStringLiteral("ThumbCacheToDelete"));
     if (folder == QStringLiteral("xp_thumbs_db") || folder == QStringLiteral("vista_thumbs_db"))
         return QStringLiteral("winXP");
     if (folder == QStringLiteral("thumbcache_win7"))

@@ -35,22 +35,14 @@ TEST(Generation, TheCodesNamesAndEntryKindsKeptInOutputStayAsTheyWere)
         const char* typeName;
         int entryKind;
     } cases[] = {
-        {FileGeneration::none, 0, "", kNoEntryKind},
-        {FileGeneration::unknown, -1, "", kNoEntryKind},
-        {FileGeneration::xpDatabase, 1, "winXP", 0},
-        {FileGeneration::vistaCache, 2, "winV", 9},
-        {FileGeneration::win7Cache, 5, "win7", 12},
-        {FileGeneration::win80Cache, 6, "win80", 12},
-        {FileGeneration::win8v2Cache, 6, "win8v2", 12},
-        {FileGeneration::win8Cache, 6, "win8", 12},
-        {FileGeneration::win81Cache, 6, "win81", 12},
-        {FileGeneration::win10Cache, 6, "win10", 12},
-        {FileGeneration::vistaIndex, 3, "winVidx", 10},
-        {FileGeneration::win7Index, 4, "win7idx", 11},
-        {FileGeneration::win8Index, 8, "win8idx", 30},
-        {FileGeneration::win81Index, 8, "win8idx", 31},
-        {FileGeneration::win10Index, 10, "win10idx", 32},
-        {FileGeneration::unknownIndex, 5, "", kNoEntryKind},
+        {FileGeneration::none, 0, "", kNoEntryKind},      {FileGeneration::unknown, -1, "", kNoEntryKind},
+        {FileGeneration::xpDatabase, 1, "winXP", 0},      {FileGeneration::vistaCache, 2, "winV", 9},
+        {FileGeneration::win7Cache, 5, "win7", 12},       {FileGeneration::win80Cache, 6, "win80", 12},
+        {FileGeneration::win8v2Cache, 6, "win8v2", 12},   {FileGeneration::win8Cache, 6, "win8", 12},
+        {FileGeneration::win81Cache, 6, "win81", 12},     {FileGeneration::win10Cache, 6, "win10", 12},
+        {FileGeneration::vistaIndex, 3, "winVidx", 10},   {FileGeneration::win7Index, 4, "win7idx", 11},
+        {FileGeneration::win8Index, 8, "win8idx", 30},    {FileGeneration::win81Index, 8, "win8idx", 31},
+        {FileGeneration::win10Index, 10, "win10idx", 32}, {FileGeneration::unknownIndex, 5, "", kNoEntryKind},
         {FileGeneration::carving, 99, "bruteForce", 99},
     };
     for (const auto& c : cases) {

@@ -33,8 +33,9 @@ TEST(ProgressTicker, StepsComeAtMostOnceAnIntervalAndTheEndExactlyOnce)
         bool finishByHand; // else the ticker ends the card as it goes out of scope
     };
     const Case cases[] = {
-        {0, 1, true},     {1, 1, true},      {100, 1, true},     {100, 30, true}, {100, 30, false},
-        {100000, 1, true}, {100000, 3, false}, {50, kProgressIntervalMs, true}, {50, 1000, false},
+        {0, 1, true},      {1, 1, true},      {100, 1, true},     {100, 30, true},
+        {100, 30, false},  {100000, 1, true}, {100000, 3, false}, {50, kProgressIntervalMs, true},
+        {50, 1000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " items, " << c.msPerRead << " ms a reading");

@@ -2,8 +2,8 @@
 #include "base/string_table.h"
 #include "support/temp_files.h"
 
-#include <QTemporaryDir>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,9 @@ TEST_F(StringTableTest, PdfLabelsStayEnglishWhateverTheLanguage)
 {
     QByteArray german = lines(100);
     load(german);
-    const QStringList expected = {"Thumbnail Info", "Original Number", "Original Name", "Modified", "File Extension",
-                                  "External File Reference", "Internal File Key", "Image Dimension", "******", "******"};
+    const QStringList expected = {
+        "Thumbnail Info",          "Original Number",   "Original Name",   "Modified", "File Extension",
+        "External File Reference", "Internal File Key", "Image Dimension", "******",   "******"};
     EXPECT_EQ(table.pdfHints(), expected);
     EXPECT_EQ(table.S(3), QStringLiteral("line 3"));
 }
@@ -103,8 +104,8 @@ TEST_F(StringTableTest, BlankLineMakesAnEmptyEntry)
 
 TEST_F(StringTableTest, LineBreakVariantsSplitAlike)
 {
-    for (const QByteArray& text : {QByteArray("0\r\na\r\nb\r\n"), QByteArray("0\na\nb\n"), QByteArray("0\ra\rb\r"),
-                                   QByteArray("0\ra\nb")}) {
+    for (const QByteArray& text :
+         {QByteArray("0\r\na\r\nb\r\n"), QByteArray("0\na\nb\n"), QByteArray("0\ra\rb\r"), QByteArray("0\ra\nb")}) {
         EXPECT_EQ(load(text), 3) << text.toStdString();
         EXPECT_EQ(table.S(1), QStringLiteral("a"));
         EXPECT_EQ(table.S(2), QStringLiteral("b"));
@@ -131,9 +132,12 @@ TEST_F(StringTableTest, InvalidBytesChangeNothingAndAreLogged)
         QByteArray bytes;
     } cases[] = {
         {"malformed UTF-8", QByteArray("0\nok\nbad \xC3\x28 byte\n")},
-        {"UTF-16LE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + '\n'},
-        {"UTF-16BE with half a character at the end", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16BE) + '\0'},
-        {"UTF-16LE with a surrogate that has no partner", utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8x\0", 4)},
+        {"UTF-16LE with half a character at the end",
+         utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + '\n'},
+        {"UTF-16BE with half a character at the end",
+         utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16BE) + '\0'},
+        {"UTF-16LE with a surrogate that has no partner",
+         utf16(QStringLiteral("0\nok\n"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8x\0", 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +175,8 @@ TEST_F(StringTableTest, NulEndsTheText)
         {"UTF-8, malformed bytes after the NUL", QByteArray("0\nvor\0\xC3\x28\xFF", 9)},
         {"UTF-16LE, lines after the NUL", utf16(beforeNul + QStringLiteral("\nnach\n"), QStringConverter::Utf16LE)},
         {"UTF-16LE, half a character after the NUL", utf16(beforeNul, QStringConverter::Utf16LE) + 'x'},
-        {"UTF-16BE, its zero high bytes are no NUL", utf16(beforeNul + QStringLiteral("\nnach"), QStringConverter::Utf16BE)},
+        {"UTF-16BE, its zero high bytes are no NUL",
+         utf16(beforeNul + QStringLiteral("\nnach"), QStringConverter::Utf16BE)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

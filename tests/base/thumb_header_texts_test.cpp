@@ -3,7 +3,6 @@
 #include "base/thumb_header_texts.h"
 #include "support/le_bytes.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -33,7 +33,8 @@ TEST(ThumbList, SharedSubItemsChangeOnlyWhereTheyAreChanged)
     list.item(2).storedTexts.clear();
     const QStringList unchanged{QStringLiteral("---"), QStringLiteral("---")};
     EXPECT_EQ(shared, unchanged);
-    EXPECT_EQ(list.item(0).storedTexts, (QStringList{QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("more")}));
+    EXPECT_EQ(list.item(0).storedTexts,
+              (QStringList{QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("more")}));
     EXPECT_EQ(list.item(1).storedTexts, QStringList{QStringLiteral("other")});
     EXPECT_TRUE(list.item(2).storedTexts.isEmpty());
     EXPECT_TRUE(list.item(2).storedTexts.value(1).isEmpty());

@@ -39,10 +39,7 @@ protected:
                            QStringLiteral("/cases/thumbcache_idx.db"), folder);
     }
 
-    QString page()
-    {
-        return QString::fromUtf8(creator(dir.path() + QLatin1Char('/')).buildPage());
-    }
+    QString page() { return QString::fromUtf8(creator(dir.path() + QLatin1Char('/')).buildPage()); }
 
     void fill(int n)
     {
@@ -65,8 +62,8 @@ TEST_F(HtmlPageTest, RowsOfTenCellsPaddedWithBlanks)
     struct Case {
         int entries, rows, pictures, blanks;
     };
-    for (const Case& c : {Case{0, 1, 0, 10}, Case{1, 1, 1, 9}, Case{10, 1, 10, 0}, Case{11, 2, 11, 9},
-                          Case{23, 3, 23, 7}}) {
+    for (const Case& c :
+         {Case{0, 1, 0, 10}, Case{1, 1, 1, 9}, Case{10, 1, 10, 0}, Case{11, 2, 11, 9}, Case{23, 3, 23, 7}}) {
         fill(c.entries);
         const QString html = page();
         EXPECT_EQ(html.count(QStringLiteral("<TR>")), c.rows) << c.entries;
@@ -81,8 +78,9 @@ TEST_F(HtmlPageTest, ExactFrameAndCell)
 {
     entries = {{QStringLiteral("/out/a_thmb.jpg"), QStringLiteral("a.jpg. Modified: 1.2.2020")}};
     const QString html = page();
-    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
-                                               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
+    EXPECT_TRUE(
+        html.startsWith(QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
+                                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("<TITLE>Thumbnails Extraction Report</TITLE><STYLE type=text/css>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<CENTER><H3>File: /cases/thumbcache_idx.db</H3></CENTER>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<TR><TD><a href=\"file:///out/a_thmb.jpg\" target=\"_BLANK\" >"
@@ -107,15 +105,16 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
     // The file name's quote is percent-encoded, so the attribute cannot end early.
     EXPECT_TRUE(html.contains(QStringLiteral("x%27%3E%3Cscript%3E")));
     // An entry without path or description keeps its markup with an empty link and title.
-    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
 }
 
 // A browser reads entities in an attribute before it follows the link, so an attribute that holds
 // no "&" is taken as written; the link must then lead back to the very file.
 TEST_F(HtmlPageTest, LinksLeadToTheFileWhateverItsName)
 {
-    const char* const names[] = {"/out/a&amp;b.jpg", "/out/a&x;b.jpg", "/out/50%&26 more.jpg", "/out/it's #1?.jpg",
-                                 "/out/&lt;script&gt;.jpg", "/out/case|12/a_thmb.jpg"};
+    const char* const names[] = {"/out/a&amp;b.jpg",  "/out/a&x;b.jpg",          "/out/50%&26 more.jpg",
+                                 "/out/it's #1?.jpg", "/out/&lt;script&gt;.jpg", "/out/case|12/a_thmb.jpg"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString path = QString::fromUtf8(name);
@@ -196,10 +195,9 @@ TEST_F(HtmlPageTest, WholePagesMatchTheirStoredCopies)
     for (const int n : {0, 1, 10, 23}) {
         SCOPED_TRACE(n);
         fill(n);
-        const QByteArray built =
-            HtmlCreator({entries, strings, progress, log, QStringLiteral("/opt/pellucid/")},
-                        QStringLiteral("/cases/thumbcache_idx.db"), QStringLiteral("/out/"))
-                .buildPage();
+        const QByteArray built = HtmlCreator({entries, strings, progress, log, QStringLiteral("/opt/pellucid/")},
+                                             QStringLiteral("/cases/thumbcache_idx.db"), QStringLiteral("/out/"))
+                                     .buildPage();
         const QByteArray expected = expectedPage(n);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(built, expected);
@@ -210,15 +208,16 @@ TEST_F(HtmlPageTest, TheWaitCardMovesAtAHumanRateAndEndsOnTheGalleryOnce)
 {
     struct Case {
         int entries;
-        qint64 msPerRead;  // how long each picture seems to take
+        qint64 msPerRead; // how long each picture seems to take
         bool folderExists; // a missing folder fails the write before the page is built
     };
     const Case cases[] = {
-        {0, 0, true},   {3, 0, true},    {250, 0, true},  {250, 7, true},
+        {0, 0, true},    {3, 0, true},     {250, 0, true},   {250, 7, true},
         {250, 40, true}, {250, 250, true}, {250, 40, false}, {0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.msPerRead << " ms, folder " << c.folderExists);
+        SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.msPerRead << " ms, folder "
+                                        << c.folderExists);
         fill(c.entries);
         progress.calls.clear();
         progress.clock = {c.msPerRead};

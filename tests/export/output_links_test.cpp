@@ -76,10 +76,7 @@ protected:
         engine.list.add(std::move(record));
     }
 
-    QString extract(const QString& folder)
-    {
-        return extract::extractListItem(*cache, 0, folder);
-    }
+    QString extract(const QString& folder) { return extract::extractListItem(*cache, 0, folder); }
 
     QTemporaryDir evidence;
     EngineHarness engine;
@@ -131,7 +128,7 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
         const bool linkThere = QFileInfo(path).isSymLink();
         try {
             report_store::saveRecordset({{QStringLiteral("Caption"), report_store::FieldKind::WideText, 20}},
-                                    {{QStringLiteral("1")}}, path);
+                                        {{QStringLiteral("1")}}, path);
         } catch (const report_store::RecordsetError& error) {
             EXPECT_TRUE(linkThere) << error.what();
             return QString();

@@ -73,8 +73,9 @@ struct ReportFixture {
             const int source = (id == 1 || id == 10) ? 2 : 1;
             rows.push_back({id, source, QStringLiteral("img%1.jpg").arg(id), QStringLiteral("ref%1").arg(id), {}, {}});
         }
-        open(rows, {{1, QStringLiteral("/cases/first/"), QStringLiteral("one.db"), 100},
-                    {2, QStringLiteral("/cases/second/"), QStringLiteral("two.db"), 200}});
+        open(rows,
+             {{1, QStringLiteral("/cases/first/"), QStringLiteral("one.db"), 100},
+              {2, QStringLiteral("/cases/second/"), QStringLiteral("two.db"), 200}});
         for (int id = 1; id <= 10; ++id) {
             if (id == 3 || id == 6)
                 continue;

@@ -39,9 +39,9 @@ TEST(ReportRows, StoredPicturesComeFromTheRowsRange)
     };
     const Case cases[] = {
         {0, double(*at), double(png.size()), QSize(7, 5)},
-        {0, 0, 20, QSize(0, 0)},                          // bytes that decode to nothing
+        {0, 0, 20, QSize(0, 0)}, // bytes that decode to nothing
         {0, double(*at), double(png.size() + 1), QSize(0, 0)}, // runs past the end
-        {1, 0, 10, QSize(0, 0)},                          // starts 4 GiB in
+        {1, 0, 10, QSize(0, 0)}, // starts 4 GiB in
         {0, 0, 0, QSize(0, 0)},
     };
     for (const Case& c : cases) {

@@ -58,11 +58,12 @@ TEST_F(ByteRangeWriter, CopiesTheRangeClippedAtTheEnd)
         qint64 length;
         qint64 expected;
     };
-    for (const Case& c : {Case{"one byte", 10, 1, 1}, Case{"under a chunk", 3, 4095, 4095}, Case{"one chunk", 0, 4096, 4096},
-                          Case{"two chunks exactly", 17, 8192, 8192}, Case{"odd length", 5, 10001, 10001},
-                          Case{"no length: the default", 100, 0, kDefaultRangeLength},
-                          Case{"no length near the end", 400000, 0, 100000},
-                          Case{"past the end", 499990, 4096, 10}, Case{"last byte", 499999, 1, 1}}) {
+    for (const Case& c :
+         {Case{"one byte", 10, 1, 1}, Case{"under a chunk", 3, 4095, 4095}, Case{"one chunk", 0, 4096, 4096},
+          Case{"two chunks exactly", 17, 8192, 8192}, Case{"odd length", 5, 10001, 10001},
+          Case{"no length: the default", 100, 0, kDefaultRangeLength},
+          Case{"no length near the end", 400000, 0, 100000}, Case{"past the end", 499990, 4096, 10},
+          Case{"last byte", 499999, 1, 1}}) {
         SCOPED_TRACE(c.what);
         QFile::remove(output);
         ASSERT_TRUE(ExtractFilefromSwap(source, output, c.position, c.length, log));

@@ -229,16 +229,21 @@ TEST_F(CacheEntryWriter, DamagedHeadersAreRefused)
         {"signature", tb::Generation::Win10, with([](auto& e) { e.signature = QByteArray("CMMX"); })},
         {"not at an entry", tb::Generation::Win10, base(), 2},
         {"Windows 7 data larger than the entry", tb::Generation::Win7, with([](auto& e) { e.dataSize = 5000; })},
-        {"Windows 7 data over the header", tb::Generation::Win7,
-         with([](auto& e) { e.entrySize = 48 + 4 + 100; e.dataSize = 140; })},
+        {"Windows 7 data over the header", tb::Generation::Win7, with([](auto& e) {
+             e.entrySize = 48 + 4 + 100;
+             e.dataSize = 140;
+         })},
         {"Vista entry past the end", tb::Generation::Vista, with([](auto& e) { e.entrySize = 0x7FFFFFF0; })},
         {"Windows 7 entry size wraps", tb::Generation::Win7, with([](auto& e) { e.entrySize = 0xFFFFFFF0; })},
         {"Windows 7 identifier larger than the entry", tb::Generation::Win7,
          with([](auto& e) { e.identifierSize = 0xFFFFFF00; })},
-        {"Windows 10 identifier size huge", tb::Generation::Win10, with([](auto& e) { e.identifierSize = 0xFFFFFF00; })},
+        {"Windows 10 identifier size huge", tb::Generation::Win10,
+         with([](auto& e) { e.identifierSize = 0xFFFFFF00; })},
         {"Windows 10 padding past the end", tb::Generation::Win10, with([](auto& e) { e.paddingSize = 0; })},
-        {"Windows 10 data past the end", tb::Generation::Win10,
-         with([](auto& e) { e.dataSize = 101; e.entrySize = 56 + 4 + 101; })},
+        {"Windows 10 data past the end", tb::Generation::Win10, with([](auto& e) {
+             e.dataSize = 101;
+             e.entrySize = 56 + 4 + 101;
+         })},
         {"Windows 10 entry smaller than its data", tb::Generation::Win10,
          with([](auto& e) { e.entrySize = 56 + 4 + 99; })},
     };

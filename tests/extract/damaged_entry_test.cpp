@@ -64,7 +64,8 @@ protected:
     bool show(int item, int sizeIndex)
     {
         QImage target;
-        return showThumbnail(*cache, images, target, QStringLiteral("galleryImage1"), item, sizeIndex) && !target.isNull();
+        return showThumbnail(*cache, images, target, QStringLiteral("galleryImage1"), item, sizeIndex)
+            && !target.isNull();
     }
 
     bool refusalLogged() const { return engine.log.contains(QStringLiteral("does not fit an entry")); }

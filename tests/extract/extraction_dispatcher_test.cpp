@@ -244,9 +244,10 @@ TEST_F(ExtractionDispatcher, CacheFileEntryIsItsByteRange)
     record.dataPosition = 1000;
     record.dataLength = png.size();
     const QString path = extractListItem(*cache, 0, outputFolder);
-    EXPECT_EQ(QFileInfo(path).fileName(),
-              QStringLiteral("%1_thmb.png").arg(QString::fromLatin1(
-                  QCryptographicHash::hash("6d8c5c9ef7b7d4c2", QCryptographicHash::Md5).toHex())));
+    EXPECT_EQ(
+        QFileInfo(path).fileName(),
+        QStringLiteral("%1_thmb.png")
+            .arg(QString::fromLatin1(QCryptographicHash::hash("6d8c5c9ef7b7d4c2", QCryptographicHash::Md5).toHex())));
     EXPECT_EQ(fixtures::readWholeFile(path), png);
     EXPECT_EQ(status(es::sourceFile), cache->fileName());
     EXPECT_TRUE(status(es::externalFileRef).isEmpty());
@@ -321,7 +322,10 @@ TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
     QByteArray plain(5000, 'x');
     plain.replace(1000, 700, tb::fakeJpeg(700));
     const Case cases[] = {
-        {"index entry", [&] { openSet(tb::Generation::Win10, {{1, tb::fakeJpeg(100)}, {8, large}}); }},
+        {"index entry",
+         [&] {
+             openSet(tb::Generation::Win10, {{1, tb::fakeJpeg(100)}, {8, large}});
+         }},
         {"range of an opened file",
          [&] {
              TaList& record = openPlainFile(plain);

@@ -47,9 +47,9 @@ TEST(OutputNames, WorkedExamplesGiveTheStatedNames)
         Case{"Thumbs.db stream café.jpg",
              *outputFileName(record(QStringLiteral("café.jpg"), QStringLiteral(".jpg")), folder, 1)},
         Case{"carved image 7 of 150",
-             *outputFileName(record(TthumbCache::placeholderLabel, TthumbCache::placeholderExtension,
-                                    QStringLiteral("7")),
-                             folder, 150)},
+             *outputFileName(
+                 record(TthumbCache::placeholderLabel, TthumbCache::placeholderExtension, QStringLiteral("7")), folder,
+                 150)},
         Case{"Vista or Windows 7 entry", outputPathIn(folder, hashFileName(hashNameText(span(kHash)), ".jpg"))},
         Case{"Windows 8 to 10 entry without identifier",
              outputPathIn(folder, hashFileName(hashNameText({}), QStringLiteral(".png")))},
@@ -91,8 +91,9 @@ TEST(OutputNames, DigestAndPadding)
         int itemCount;
         const char* padded;
     };
-    for (const Case& c : {Case{"7", 150, "007"}, Case{"42", 150, "042"}, Case{"150", 150, "150"}, Case{"7", 9, "7"},
-                          Case{"7", 1000, "0007"}, Case{"1", 10, "01"}, Case{"99", 99, "99"}, Case{"12345", 10, "12345"}}) {
+    for (const Case& c :
+         {Case{"7", 150, "007"}, Case{"42", 150, "042"}, Case{"150", 150, "150"}, Case{"7", 9, "7"},
+          Case{"7", 1000, "0007"}, Case{"1", 10, "01"}, Case{"99", 99, "99"}, Case{"12345", 10, "12345"}}) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(padToItemCount(QString::fromLatin1(c.number), c.itemCount), QString::fromLatin1(c.padded));
     }
@@ -110,8 +111,10 @@ TEST(OutputNames, ItemNameRules)
     EXPECT_EQ(itemFileName(record(QStringLiteral("D:\\Backup\\x\\Scheme-2.JPG"), ".jpg"), 1),
               itemFileName(record(QStringLiteral("E:\\other\\Scheme-2.JPG"), ".jpg"), 1));
     // Dots become underscores before hashing; the digest sees letter case.
-    EXPECT_EQ(itemFileName(record(QStringLiteral("a.b"), ".jpg"), 1), itemFileName(record(QStringLiteral("a_b"), ".jpg"), 1));
-    EXPECT_NE(itemFileName(record(QStringLiteral("A.JPG"), ".jpg"), 1), itemFileName(record(QStringLiteral("a.jpg"), ".jpg"), 1));
+    EXPECT_EQ(itemFileName(record(QStringLiteral("a.b"), ".jpg"), 1),
+              itemFileName(record(QStringLiteral("a_b"), ".jpg"), 1));
+    EXPECT_NE(itemFileName(record(QStringLiteral("A.JPG"), ".jpg"), 1),
+              itemFileName(record(QStringLiteral("a.jpg"), ".jpg"), 1));
 
     // A carved image without a real extension is a JPEG; any other item keeps its extension, even none.
     EXPECT_EQ(itemFileName(record(TthumbCache::placeholderLabel, QString(), QStringLiteral("3")), 20),
@@ -144,7 +147,8 @@ TEST(OutputNames, NamesFromTheCacheNeverLeaveTheFolder)
         const QFileInfo info(*path);
         EXPECT_EQ(info.absolutePath(), QDir(dir.path()).absolutePath());
         const QString name = info.fileName();
-        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')));
+        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+                     || name.contains(QLatin1Char(':')));
         EXPECT_FALSE(name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')));
         EXPECT_LE(name.toUtf8().size(), 255);
         for (QChar c : name)

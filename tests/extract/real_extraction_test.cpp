@@ -67,7 +67,8 @@ protected:
     // The per-size cache files of one real set, without its index.
     QStringList cacheFilesOf(const char* set) const
     {
-        QStringList files = fixtures::filesBelow(real + QLatin1Char('/') + QLatin1String(set), {QStringLiteral("*.db")});
+        QStringList files =
+            fixtures::filesBelow(real + QLatin1Char('/') + QLatin1String(set), {QStringLiteral("*.db")});
         files.removeIf([](const QString& path) { return path.endsWith(QStringLiteral("_idx.db")); });
         return files;
     }
@@ -210,7 +211,8 @@ TEST_F(RealExtraction, EveryIndexEntryFromItsLargestPicture)
             EXPECT_EQ(fixtures::readWholeFile(written), *expected);
             EXPECT_EQ(ExtractionStatus::field(status, ExtractionStatus::sourceFile), expectedSource);
             EXPECT_TRUE(written.endsWith(ExtractionStatus::field(status, ExtractionStatus::fileExt)));
-            EXPECT_TRUE(ExtractionStatus::field(status, ExtractionStatus::internalFileKey).startsWith(QStringLiteral("0x")));
+            EXPECT_TRUE(
+                ExtractionStatus::field(status, ExtractionStatus::internalFileKey).startsWith(QStringLiteral("0x")));
             expectBytesAsWritten(cache, i, written);
             QFile::remove(written);
         }

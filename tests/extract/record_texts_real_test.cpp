@@ -6,9 +6,9 @@
 #include "extract/output_names.h"
 #include "opencache/thumbCache.h"
 #include "platform/md5.h"
-#include "thumbcache/size_tables.h"
 #include "support/engine_harness.h"
 #include "support/temp_files.h"
+#include "thumbcache/size_tables.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,15 +53,33 @@ QString listTexts(const ThumbList& list, const QString& noImage)
         QStringList sizeOffsets;
         for (int s = 0; s < kCacheSizeCount; ++s)
             sizeOffsets << QString::number(sizeOffsetOf(r, static_cast<CacheSize>(s)));
-        const QStringList fields{
-            quoted(item.caption()), quoted(item.subItemTexts().join(QLatin1Char('|'))), QString::number(r.checked),
-            quoted(r.caption()), quoted(r.streamName()), quoted(r.name()), quoted(r.path()), quoted(r.nameText(noImage)),
-            quoted(r.dateText()), quoted(sizesText(r, noImage)), quoted(r.sizeRankText()), quoted(r.fileTimeText()),
-            quoted(r.extensionText()), QString::number(r.pictureWidth()), QString::number(r.pictureHeight()),
-            QString::number(r.hash), QString::number(r.dataPosition), QString::number(r.endPosition),
-            QString::number(r.dataLength), QString::number(r.entryPosition), QString::number(static_cast<int>(r.entryKind)),
-            QString::number(r.checked), QString::number(r.angle), QString::number(r.viewType), QString::number(r.inStorage),
-            sizeOffsets.join(QLatin1Char(',')), quoted(extract::itemFileName(r, list.count()))};
+        const QStringList fields{quoted(item.caption()),
+                                 quoted(item.subItemTexts().join(QLatin1Char('|'))),
+                                 QString::number(r.checked),
+                                 quoted(r.caption()),
+                                 quoted(r.streamName()),
+                                 quoted(r.name()),
+                                 quoted(r.path()),
+                                 quoted(r.nameText(noImage)),
+                                 quoted(r.dateText()),
+                                 quoted(sizesText(r, noImage)),
+                                 quoted(r.sizeRankText()),
+                                 quoted(r.fileTimeText()),
+                                 quoted(r.extensionText()),
+                                 QString::number(r.pictureWidth()),
+                                 QString::number(r.pictureHeight()),
+                                 QString::number(r.hash),
+                                 QString::number(r.dataPosition),
+                                 QString::number(r.endPosition),
+                                 QString::number(r.dataLength),
+                                 QString::number(r.entryPosition),
+                                 QString::number(static_cast<int>(r.entryKind)),
+                                 QString::number(r.checked),
+                                 QString::number(r.angle),
+                                 QString::number(r.viewType),
+                                 QString::number(r.inStorage),
+                                 sizeOffsets.join(QLatin1Char(',')),
+                                 quoted(extract::itemFileName(r, list.count()))};
         dump += fields.join(QLatin1Char(' ')) + QLatin1Char('\n');
     }
     return dump;
@@ -93,11 +111,13 @@ TEST(RecordTextsRealTest, EveryRealFileGivesThePinnedTexts)
             SCOPED_TRACE(key.toStdString());
             // An XP name without a folder is placed in the database's own folder, which is wherever the
             // fixtures lie on this machine: the pinned texts name it by a placeholder.
-            const QString texts = textsOf(path, carving).replace(QDir(folder).absolutePath(), QStringLiteral("<fixtures>"));
+            const QString texts =
+                textsOf(path, carving).replace(QDir(folder).absolutePath(), QStringLiteral("<fixtures>"));
             items += static_cast<int>(texts.count(QLatin1Char('\n')));
             const QString digest = platform::md5Hex(texts.toUtf8());
             if (!dumpFolder.isEmpty()) {
-                QFile out(dumpFolder + QLatin1Char('/') + QString(key).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".txt"));
+                QFile out(dumpFolder + QLatin1Char('/') + QString(key).replace(QLatin1Char('/'), QLatin1Char('_'))
+                          + QStringLiteral(".txt"));
                 if (out.open(QIODevice::WriteOnly))
                     out.write(texts.toUtf8());
             }

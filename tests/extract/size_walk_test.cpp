@@ -134,10 +134,13 @@ TEST(SizeWalk, APathNamingNoFileIsNoSuccess)
     const auto at = positions({{8, 10}, {7, 20}});
     Calls calls;
     const FolderOutput files(QStringLiteral("/no/such"));
-    const SizeWalkResult result = walkSizes(at, kOrder, -1, [&](int index, qint64 position) {
-        calls.push_back({index, position});
-        return QStringLiteral("/no/such/file.png");
-    }, files);
+    const SizeWalkResult result = walkSizes(
+        at, kOrder, -1,
+        [&](int index, qint64 position) {
+            calls.push_back({index, position});
+            return QStringLiteral("/no/such/file.png");
+        },
+        files);
     EXPECT_TRUE(result.path.isEmpty());
     EXPECT_EQ(calls, (Calls{{8, 10}, {7, 20}}));
 }

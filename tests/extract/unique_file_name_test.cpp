@@ -49,7 +49,8 @@ TEST(UniqueFileName, DanglingLinkCountsAsTaken)
     if (!QFile::link(dir.filePath(QStringLiteral("gone")), link))
         GTEST_SKIP() << "this file system cannot hold symbolic links";
     EXPECT_TRUE(fileNameTaken(link));
-    EXPECT_EQ(makeUniqueFileName(dir.filePath(QStringLiteral("x_thmb.jpg"))), dir.filePath(QStringLiteral("x_thmb1.jpg")));
+    EXPECT_EQ(makeUniqueFileName(dir.filePath(QStringLiteral("x_thmb.jpg"))),
+              dir.filePath(QStringLiteral("x_thmb1.jpg")));
 }
 
 TEST(UniqueFileName, AllTenThousandNumbersTakenIsAFailure)

@@ -1,11 +1,11 @@
 #include "locator_fixture.h"
 
+#include "locator/target_folder.h"
 #include "platform/file_attributes.h"
 #include "platform/file_copy.h"
 #include "support/failing_write_steps.h"
 #include "support/stepping_clock.h"
 #include "support/temp_files.h"
-#include "locator/target_folder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +28,8 @@ QByteArray contents(const QString& path)
 struct CopyBatch : LocatorHarness {
     CopyBatch()
     {
-        sources = {file(QStringLiteral("found/a/thumbs.db"), "first"), file(QStringLiteral("found/b/thumbs.db"), "second"),
+        sources = {file(QStringLiteral("found/a/thumbs.db"), "first"),
+                   file(QStringLiteral("found/b/thumbs.db"), "second"),
                    file(QStringLiteral("found/c/thumbs.db"), "third")};
         search(QStringLiteral("found"));
         sources = QStringList();
@@ -105,7 +106,8 @@ TEST(LocatorCopy, CopiesTheTickedFilesIntoFlattenedFolders)
     EXPECT_EQ(h.host.errors, QStringList{"Fatal Error: " + h.sources[1] + " - injected"});
     EXPECT_EQ(h.messages(), QStringList{"Do you want to see error details?"});
     EXPECT_EQ(h.locator->countLabel().text(), QStringLiteral("3/3"));
-    EXPECT_EQ(h.locator->statusTexts()[3], "Copy Selected File to " + h.targetOf(h.sources[2]) + " - Operation Complete.");
+    EXPECT_EQ(h.locator->statusTexts()[3],
+              "Copy Selected File to " + h.targetOf(h.sources[2]) + " - Operation Complete.");
     EXPECT_EQ(h.locator->chosenFolder(), h.path(QStringLiteral("saved/")));
     // The sources stay listed; copies outside every searched root are not listed.
     EXPECT_EQ(h.locator->resultCount(), 3);
@@ -239,7 +241,8 @@ TEST(LocatorCopy, ALongSourceFolderIsCopiedUnderAShortenedName)
     ASSERT_EQ(made.size(), 1);
     EXPECT_LE(made.first().toUtf8().size(), 255);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("[0-9A-F]{32}$")).match(made.first()).hasMatch());
-    EXPECT_EQ(contents(h.path(QStringLiteral("saved/")) + made.first() + QStringLiteral("/thumbs.db")), QByteArray("deep"));
+    EXPECT_EQ(contents(h.path(QStringLiteral("saved/")) + made.first() + QStringLiteral("/thumbs.db")),
+              QByteArray("deep"));
     EXPECT_TRUE(h.host.errors.isEmpty());
 }
 
@@ -252,7 +255,7 @@ TEST(LocatorCopy, TheByteCountIsRedrawnAtAHumanRate)
         Work work;
         qint64 msPerRead; // how long each block seems to take
     };
-    const Case cases[] = {{Work::copy, 0}, {Work::copy, 7}, {Work::copy, kProgressIntervalMs},
+    const Case cases[] = {{Work::copy, 0},  {Work::copy, 7},  {Work::copy, kProgressIntervalMs},
                           {Work::shred, 0}, {Work::shred, 7}, {Work::shred, kProgressIntervalMs}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.work == Work::copy ? "copy, " : "shred, ") << c.msPerRead << " ms");

@@ -74,7 +74,8 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
     EXPECT_EQ(h.locator->resultAt(0)->record().nativePath, h.native);
     // Shown: the main window is not sent after another name; the status line says why.
     EXPECT_TRUE(h.host.opened.isEmpty());
-    EXPECT_TRUE(h.locator->statusLine().text().endsWith(QStringLiteral("thumbcache_\\xFF.db - ") + qt_error_string(EILSEQ)))
+    EXPECT_TRUE(
+        h.locator->statusLine().text().endsWith(QStringLiteral("thumbcache_\\xFF.db - ") + qt_error_string(EILSEQ)))
         << h.locator->statusLine().text().toStdString();
     // The search named it in its errors list.
     EXPECT_TRUE(h.locator->actions().errorsShowfileLAct->isEnabled());
@@ -87,7 +88,8 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
         QString line;
     };
     const Case cases[] = {
-        {"deletefileLAct", FileOperation::shred, " " + shown + " - Error! " + qt_error_string(EILSEQ) + " - Fatal Error"},
+        {"deletefileLAct", FileOperation::shred,
+         " " + shown + " - Error! " + qt_error_string(EILSEQ) + " - Fatal Error"},
         {"copyfileLAct", FileOperation::copy, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
         {"movefileLAct", FileOperation::move, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
     };
@@ -161,7 +163,8 @@ TEST(LocatorHostileMove, ASourceThatGrowsDuringTheCopyIsKept)
     ASSERT_EQ(h.host.errors.size(), 1);
     EXPECT_TRUE(h.host.errors[0].startsWith("Some Files not Deleted: " + source + " - Size: 3000000, Modified: "))
         << h.host.errors[0].toStdString();
-    EXPECT_TRUE(h.host.errors[0].contains(QStringLiteral(" -> Size: 4048576, Modified: "))) << h.host.errors[0].toStdString();
+    EXPECT_TRUE(h.host.errors[0].contains(QStringLiteral(" -> Size: 4048576, Modified: ")))
+        << h.host.errors[0].toStdString();
     EXPECT_EQ(messages(h.host), QStringList{"Do you want to see error details?"});
     EXPECT_EQ(h.locator->resultCount(), 1);
     EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
@@ -212,7 +215,8 @@ TEST(LocatorHostileWalk, FoldersItCannotReadAndOverlongPathsAreListed)
     ASSERT_TRUE(errorsShow->isEnabled());
     errorsShow->trigger();
     EXPECT_EQ(h.options.errorLines, lines);
-    EXPECT_EQ(h.options.errorsTitle, "Collect All Thumbnail Cache Files from Selected Root Directory " + h.path(QStringLiteral("root")));
+    EXPECT_EQ(h.options.errorsTitle,
+              "Collect All Thumbnail Cache Files from Selected Root Directory " + h.path(QStringLiteral("root")));
 
     // Clean up the chain from inside, as its whole path is too long for one call.
     std::function<void(int)> removeBelow = [&](int folder) {
@@ -240,5 +244,6 @@ TEST(LocatorHostileCopy, AFailedTargetFolderLineNamesTheFileAndTheCause)
     h.host.scripted.paths.push_back(h.path(QStringLiteral("copy2")));
     h.host.scripted.answers = {Button::No};
     h.locator->processFileLActExecute(FileOperation::copy);
-    EXPECT_EQ(h.host.errors, QStringList{"Incorrect path: " + source + " - " + taken.chopped(1) + ": " + qt_error_string(EEXIST)});
+    EXPECT_EQ(h.host.errors,
+              QStringList{"Incorrect path: " + source + " - " + taken.chopped(1) + ": " + qt_error_string(EEXIST)});
 }

@@ -45,8 +45,9 @@ TEST(LocatorSearch, ListsEachCacheFileOnceWithItsFacts)
     h.search();
     ASSERT_EQ(h.locator->resultCount(), 4);
     const QString root = h.dir.path() + QLatin1Char('/');
-    EXPECT_EQ(h.sortedPaths(), (QStringList{root + "Thumbs.DB", root + "a/b/thumbcache_32.db", root + "a/ehthumbs.db",
-                                            root + "a/iconcache_idx.db"}));
+    EXPECT_EQ(h.sortedPaths(),
+              (QStringList{root + "Thumbs.DB", root + "a/b/thumbcache_32.db", root + "a/ehthumbs.db",
+                           root + "a/iconcache_idx.db"}));
     EXPECT_EQ(h.column(0), (QStringList{"1", "2", "3", "4"}));
     for (int i = 0; i < 4; ++i) {
         const locator::ResultRecord& r = h.locator->resultAt(i)->record();
@@ -62,8 +63,8 @@ TEST(LocatorSearch, ListsEachCacheFileOnceWithItsFacts)
     EXPECT_EQ(h.locator->selectedIndex(), 0);
     EXPECT_EQ(h.host.opened, QStringList{h.locator->resultAt(0)->record().fullPath});
     EXPECT_EQ(h.host.closes, 1);
-    EXPECT_EQ(h.locator->statusLine().text(), "Root: " + h.dir.path() + ". Found: 4. Time: 0 sec. "
-                                                   + h.locator->resultAt(0)->record().fullPath);
+    EXPECT_EQ(h.locator->statusLine().text(),
+              "Root: " + h.dir.path() + ". Found: 4. Time: 0 sec. " + h.locator->resultAt(0)->record().fullPath);
     EXPECT_TRUE(h.locator->isCardActive(LocatorCard::fileLCard));
     EXPECT_EQ(h.options.offeredMasks, (QStringList{"thumbs.db", "ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"}));
 }
@@ -73,7 +74,9 @@ TEST(LocatorSearch, OnlyTheTickedMasksFind)
     const struct {
         const char* mask;
         const char* name;
-    } cases[] = {{"thumbs.db", "Thumbs.DB"}, {"ehthumbs.db", "ehthumbs.db"}, {"thumbcache_*.db", "thumbcache_32.db"},
+    } cases[] = {{"thumbs.db", "Thumbs.DB"},
+                 {"ehthumbs.db", "ehthumbs.db"},
+                 {"thumbcache_*.db", "thumbcache_32.db"},
                  {"iconcache_*.db", "iconcache_idx.db"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);

@@ -1,8 +1,8 @@
 #include "locator_fixture.h"
 
 #include "ui/main/main_window_host.h"
-#include "ui/window_harness.h"
 #include "ui/settings/help_page.h"
+#include "ui/window_harness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +64,8 @@ TEST(LocatorWindow, LiesOverTheMainWindowBesideTheSideMenu)
     for (const QRect frame : {QRect(100, 50, 1200, 800), QRect(-300, 0, 1000, 700)}) {
         h.host.frame = frame;
         h.locator->FormResize();
-        EXPECT_EQ(h.locator->geometry(), QRect(frame.left() + 250, frame.top(), frame.width() - 250, frame.height() - 300));
+        EXPECT_EQ(h.locator->geometry(),
+                  QRect(frame.left() + 250, frame.top(), frame.width() - 250, frame.height() - 300));
         EXPECT_EQ(h.locator->geometry().right(), frame.right());
     }
 }
@@ -112,15 +113,15 @@ TEST(LocatorWindow, PreviousAndNextWrapAndHomeEndJump)
 {
     ThreeResults h;
     h.locator->resultList().clearSelection();
-    h.key(Qt::Key_Up);     // no selection: the last
-    h.key(Qt::Key_Down);   // after the last: the first
-    h.key(Qt::Key_Right);  // the second
-    h.key(Qt::Key_Left);   // the first
+    h.key(Qt::Key_Up); // no selection: the last
+    h.key(Qt::Key_Down); // after the last: the first
+    h.key(Qt::Key_Right); // the second
+    h.key(Qt::Key_Left); // the first
     h.key(Qt::Key_PageUp); // before the first: the last
     h.key(Qt::Key_Home);
     h.key(Qt::Key_End);
-    EXPECT_EQ(h.host.opened, (QStringList{h.pathOf(2), h.pathOf(0), h.pathOf(1), h.pathOf(0), h.pathOf(2), h.pathOf(0),
-                                          h.pathOf(2)}));
+    EXPECT_EQ(h.host.opened,
+              (QStringList{h.pathOf(2), h.pathOf(0), h.pathOf(1), h.pathOf(0), h.pathOf(2), h.pathOf(0), h.pathOf(2)}));
     EXPECT_TRUE(h.locator->statusLine().text().endsWith(". " + h.pathOf(2)));
     // Other keys are swallowed: a letter neither moves the list nor reaches it.
     h.key(Qt::Key_A);
@@ -228,11 +229,12 @@ TEST(LocatorWindow, TheHelpPageListsTheSixteenCommandsInOrder)
     QStringList listed;
     for (int i = 0; i < found.first()->childCount(); ++i)
         listed.append(found.first()->child(i)->text(0));
-    EXPECT_EQ(listed, (QStringList{"Hide", "Collect All Thumbnail Cache Files from Selected Root Directory",
-                                   "Copy Selected File to ...", "Move Selected File to ...", "Shred Selected File",
-                                   "File View", "Previous File", "Next File", "File Show Start", "File Show Stop",
-                                   "Errors List", "Select All", "Unselect All", "Invert Selection",
-                                   "Previous Page (Shift + <-)", "Next Page (Shift + ->)"}));
+    EXPECT_EQ(
+        listed,
+        (QStringList{"Hide", "Collect All Thumbnail Cache Files from Selected Root Directory",
+                     "Copy Selected File to ...", "Move Selected File to ...", "Shred Selected File", "File View",
+                     "Previous File", "Next File", "File Show Start", "File Show Stop", "Errors List", "Select All",
+                     "Unselect All", "Invert Selection", "Previous Page (Shift + <-)", "Next Page (Shift + ->)"}));
     EXPECT_EQ(fileLocator1, &locator);
     EXPECT_TRUE(window.actions().actFileLocator->isEnabled());
 }
@@ -272,7 +274,8 @@ TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
     QStringList shown;
     for (const qint64 current : {25, 50, 40}) {
         h.locator->showFileProgress(QStringLiteral("step %1").arg(current), current, 100);
-        shown.append(h.locator->progressCard().percentLabel().text() + QLatin1Char('|') + h.locator->progressCard().textLabel().text());
+        shown.append(h.locator->progressCard().percentLabel().text() + QLatin1Char('|')
+                     + h.locator->progressCard().textLabel().text());
     }
     EXPECT_EQ(shown, (QStringList{"25 %|step 25", "50 %|step 50", "50 %|step 50"}));
     h.locator->showFileProgress(QString(), 100, 100);
@@ -290,7 +293,7 @@ TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
 TEST(LocatorWindow, MessageBoxesKeepRoomForTheirWholeTitle)
 {
     for (const QString& title : {QStringLiteral("Pellucid"), QStringLiteral("Copy Selected File to"),
-                                QStringLiteral("Collect All Thumbnail Cache Files from Selected Root Directory")}) {
+                                 QStringLiteral("Collect All Thumbnail Cache Files from Selected Root Directory")}) {
         SCOPED_TRACE(title.toStdString());
         QMessageBox box;
         box.setWindowTitle(title);

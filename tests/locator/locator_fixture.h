@@ -123,12 +123,11 @@ struct LocatorHarness {
     locator::FolderOpener openFolder;
     std::unique_ptr<TfileLocator1> locator = std::make_unique<TfileLocator1>(
         host, options, nullptr,
-        LocatorFileOps{[this](const QString& source, const QString& target, const platform::CopyProgress& progress,
-                              QString* error, platform::CopiedSource* read) {
-                           return copyWhole(source, target, progress, error, read);
-                       },
-                       platform::openShredTarget,
-                       [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }},
+        LocatorFileOps{
+            [this](const QString& source, const QString& target, const platform::CopyProgress& progress, QString* error,
+                   platform::CopiedSource* read) { return copyWhole(source, target, progress, error, read); },
+            platform::openShredTarget,
+            [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }},
         clock);
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }

@@ -46,14 +46,20 @@ TEST(LocatorOrder, EachColumnComparesItsValue)
     const Case cases[] = {
         {"2 before 10", locator::numberColumn, record(2, "a", 0, {}, "/"), record(10, "a", 0, {}, "/"), -1},
         {"999 before 1000", locator::sizeColumn, record(1, "a", 999, {}, "/"), record(1, "a", 1000, {}, "/"), -1},
-        {"5 GiB after 3 GiB", locator::sizeColumn, record(1, "a", 5 * gib, {}, "/"), record(1, "a", 3 * gib, {}, "/"), 1},
-        {"ASCII case folds", locator::nameColumn, record(1, "Thumbs.db", 0, {}, "/"), record(1, "THUMBS.DB", 0, {}, "/"), 0},
-        {"other letters by code", locator::nameColumn, record(1, "\xc3\x84.db", 0, {}, "/"), record(1, "\xc3\xa4.db", 0, {}, "/"), -1},
+        {"5 GiB after 3 GiB", locator::sizeColumn, record(1, "a", 5 * gib, {}, "/"), record(1, "a", 3 * gib, {}, "/"),
+         1},
+        {"ASCII case folds", locator::nameColumn, record(1, "Thumbs.db", 0, {}, "/"),
+         record(1, "THUMBS.DB", 0, {}, "/"), 0},
+        {"other letters by code", locator::nameColumn, record(1, "\xc3\x84.db", 0, {}, "/"),
+         record(1, "\xc3\xa4.db", 0, {}, "/"), -1},
         {"underscore after letters", locator::nameColumn, record(1, "a_", 0, {}, "/"), record(1, "aZ", 0, {}, "/"), 1},
         {"shorter first", locator::folderColumn, record(1, "a", 0, {}, "/x/"), record(1, "a", 0, {}, "/x/y/"), -1},
-        {"by time not text", locator::dateColumn, record(1, "a", 0, at(2020, 2, 10), "/"), record(1, "a", 0, at(2019, 3, 9), "/"), 1},
-        {"one second apart", locator::dateColumn, record(1, "a", 0, at(2020, 1, 1, 1), "/"), record(1, "a", 0, at(2020, 1, 1, 0), "/"), 1},
-        {"unreadable date first", locator::dateColumn, record(1, "a", 0, {}, "/"), record(1, "a", 0, at(1970, 1, 1), "/"), -1},
+        {"by time not text", locator::dateColumn, record(1, "a", 0, at(2020, 2, 10), "/"),
+         record(1, "a", 0, at(2019, 3, 9), "/"), 1},
+        {"one second apart", locator::dateColumn, record(1, "a", 0, at(2020, 1, 1, 1), "/"),
+         record(1, "a", 0, at(2020, 1, 1, 0), "/"), 1},
+        {"unreadable date first", locator::dateColumn, record(1, "a", 0, {}, "/"),
+         record(1, "a", 0, at(1970, 1, 1), "/"), -1},
         {"two unreadable dates equal", locator::dateColumn, record(1, "a", 0, {}, "/"), record(2, "b", 0, {}, "/"), 0},
     };
     for (const Case& c : cases) {
@@ -66,8 +72,10 @@ TEST(LocatorOrder, EachColumnComparesItsValue)
 TEST(LocatorOrder, EveryColumnIsAStrictWeakOrder)
 {
     const std::vector<ResultRecord> records = {
-        record(3, "b.db", 10, at(2020, 1, 1), "/b/"), record(1, "A.db", 10, {}, "/a/"),
-        record(2, "a.DB", 7, at(2020, 1, 1), "/A/"), record(10, "\xc3\xa4.db", 1LL << 40, at(1999, 1, 1), "/"),
+        record(3, "b.db", 10, at(2020, 1, 1), "/b/"),
+        record(1, "A.db", 10, {}, "/a/"),
+        record(2, "a.DB", 7, at(2020, 1, 1), "/A/"),
+        record(10, "\xc3\xa4.db", 1LL << 40, at(1999, 1, 1), "/"),
         record(4, "b.db", 0, {}, "/b/"),
     };
     for (int column = 0; column < locator::resultColumnCount; ++column) {

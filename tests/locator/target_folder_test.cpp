@@ -15,7 +15,8 @@ TEST(LocatorTargetFolder, FlattensAFolderIntoOneName)
         const char* folder;
         const char* flat;
     } cases[] = {
-        {"C:\\Users\\user1\\AppData\\Local\\Microsoft\\Windows\\Explorer\\", "C_Users_user1_AppData_Local_Microsoft_Windows_Explorer_"},
+        {"C:\\Users\\user1\\AppData\\Local\\Microsoft\\Windows\\Explorer\\",
+         "C_Users_user1_AppData_Local_Microsoft_Windows_Explorer_"},
         {"C:\\Users\\user one\\#tmp%\\", "C_Users_user_one__tmp__"},
         {"C:dir\\", "C_dir_"},
         {"C:\\", "C_"},

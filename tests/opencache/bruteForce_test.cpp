@@ -77,7 +77,8 @@ public:
     {
         if (position >= failAt_)
             return -1;
-        const qint64 count = std::min<qint64>({static_cast<qint64>(out.size()), bytes_.size() - position, failAt_ - position});
+        const qint64 count =
+            std::min<qint64>({static_cast<qint64>(out.size()), bytes_.size() - position, failAt_ - position});
         std::memcpy(out.data(), bytes_.constData() + position, static_cast<size_t>(count));
         return count;
     }
@@ -142,9 +143,11 @@ TEST(BruteForce, OnlyPositionsWithNineBytesBehindThemAreTested)
     missed.replace(91, 5, identifier);
     for (qint64 blockSize : {4, 4096}) {
         SCOPED_TRACE(blockSize);
-        EXPECT_EQ(carve(writeFixture(dir.filePath(QStringLiteral("found%1").arg(blockSize)), found), {blockSize, 0}).items,
-                  (std::vector<Item>{{84, 16, 100}}));
-        const Carved none = carve(writeFixture(dir.filePath(QStringLiteral("missed%1").arg(blockSize)), missed), {blockSize, 0});
+        EXPECT_EQ(
+            carve(writeFixture(dir.filePath(QStringLiteral("found%1").arg(blockSize)), found), {blockSize, 0}).items,
+            (std::vector<Item>{{84, 16, 100}}));
+        const Carved none =
+            carve(writeFixture(dir.filePath(QStringLiteral("missed%1").arg(blockSize)), missed), {blockSize, 0});
         EXPECT_TRUE(none.items.empty());
         EXPECT_FALSE(none.result);
     }
@@ -187,8 +190,9 @@ TEST(BruteForce, ItemsAreCutAtTenMebibytes)
     // their end positions still say where they stopped.
     const QByteArray bytes = layout(2 * beyond + 300, {{300, jfifImage(10)}, {300 + beyond, jfifImage(10)}});
     const Carved run = carve(writeFixture(dir.filePath(QStringLiteral("long.bin")), bytes));
-    EXPECT_EQ(run.items, (std::vector<Item>{{300, kMaxCarvedLength, 300 + beyond},
-                                            {300 + beyond, kMaxCarvedLength, 2 * beyond + 300}}));
+    EXPECT_EQ(
+        run.items,
+        (std::vector<Item>{{300, kMaxCarvedLength, 300 + beyond}, {300 + beyond, kMaxCarvedLength, 2 * beyond + 300}}));
 }
 
 TEST(BruteForce, ImageBeyondFourGibibytesKeepsItsOffset)
@@ -219,7 +223,8 @@ TEST(BruteForce, ReadFailureKeepsTheItemsClosedAtTheBytesRead)
     ASSERT_EQ(harness.log.entries().size(), 1u);
     EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
     EXPECT_EQ(harness.log.entries()[0].fileName, QStringLiteral("failing.bin"));
-    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(QStringLiteral("Exception: #!# line: 58 file: bruteForce f: BruteForce")));
+    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(
+        QStringLiteral("Exception: #!# line: 58 file: bruteForce f: BruteForce")));
     EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{3000, 3000}));
 }
 
@@ -232,7 +237,8 @@ TEST(BruteForce, MissingFileIsLoggedAndNeverCreated)
     EXPECT_FALSE(run.result);
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(harness.log.entries().size(), 1u);
-    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(QStringLiteral("Exception: #!# line: 48 file: bruteForce f: BruteForce")));
+    EXPECT_TRUE(harness.log.entries()[0].message.startsWith(
+        QStringLiteral("Exception: #!# line: 48 file: bruteForce f: BruteForce")));
     EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{0, 0}));
 }
 
@@ -269,7 +275,8 @@ TEST(BruteForce, ADenseMarkerFileStopsAtTheCeilingAndSaysWhy)
         int listed;
         bool stopped;
     };
-    for (const Case c : {Case{10, 10, true}, Case{1, 1, true}, Case{0, 0, true}, Case{40, 40, false}, Case{41, 40, false}}) {
+    for (const Case c :
+         {Case{10, 10, true}, Case{1, 1, true}, Case{0, 0, true}, Case{40, 40, false}, Case{41, 40, false}}) {
         SCOPED_TRACE(c.ceiling);
         EngineHarness harness;
         CarvingOptions options;
@@ -288,7 +295,9 @@ TEST(BruteForce, ADenseMarkerFileStopsAtTheCeilingAndSaysWhy)
             EXPECT_EQ(harness.log.entries()[0].code, 100);
             EXPECT_TRUE(harness.log.contains(
                 QStringLiteral("carving stopped at %1 items, the most one carving lists; the bytes from offset %2 on "
-                               "were not carved").arg(c.listed).arg(c.listed * 100)))
+                               "were not carved")
+                    .arg(c.listed)
+                    .arg(c.listed * 100)))
                 << harness.log.entries()[0].message.toStdString();
         } else {
             EXPECT_TRUE(harness.log.entries().empty());

@@ -1,9 +1,9 @@
 // An index opened through a symbolic link (a case folder pointing into a mounted image): its cache files
 // lie beside the link's target, not beside the link.
 
+#include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
-#include "extract/extraction_dispatcher.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"
@@ -93,7 +93,8 @@ TEST(IndexThroughLink, CacheFilesBesideTheNameFirstThenBesideTheTarget)
             const auto own = writeSet(root.filePath(QStringLiteral("other")), Qt::red);
             ASSERT_TRUE(own);
             for (const QString& cacheFile : own->cacheFilePaths)
-                ASSERT_TRUE(QFile::rename(cacheFile, root.filePath(QStringLiteral("case/")) + QFileInfo(cacheFile).fileName()));
+                ASSERT_TRUE(
+                    QFile::rename(cacheFile, root.filePath(QStringLiteral("case/")) + QFileInfo(cacheFile).fileName()));
         }
         if (!QFile::link(image->indexPath, link))
             GTEST_SKIP() << "this file system has no symbolic links";
@@ -101,7 +102,8 @@ TEST(IndexThroughLink, CacheFilesBesideTheNameFirstThenBesideTheTarget)
         Opened opened(link);
         ASSERT_EQ(opened.engine.list.count(), 1);
         const bool drawable = c.drawnColour.isValid();
-        EXPECT_EQ(opened.drawAndExtract(root.filePath(QStringLiteral("out/"))), std::make_pair(drawable ? 1 : 0, drawable ? 1 : 0));
+        EXPECT_EQ(opened.drawAndExtract(root.filePath(QStringLiteral("out/"))),
+                  std::make_pair(drawable ? 1 : 0, drawable ? 1 : 0));
         if (drawable) {
             DisplayImages images;
             QImage target;
@@ -109,11 +111,10 @@ TEST(IndexThroughLink, CacheFilesBesideTheNameFirstThenBesideTheTarget)
             EXPECT_EQ(target.pixelColor(5, 5), c.drawnColour);
             EXPECT_FALSE(opened.engine.log.contains(QStringLiteral("no cache file of any size")));
         } else {
-            EXPECT_TRUE(opened.engine.log.contains(QStringLiteral("no cache file of any size beside the index in ")
-                                                   + root.filePath(QStringLiteral("case/"))
-                                                   + QStringLiteral(" nor beside the link's target in ")
-                                                   + QFileInfo(root.filePath(QStringLiteral("image"))).canonicalFilePath()
-                                                   + QLatin1Char('/')));
+            EXPECT_TRUE(opened.engine.log.contains(
+                QStringLiteral("no cache file of any size beside the index in ")
+                + root.filePath(QStringLiteral("case/")) + QStringLiteral(" nor beside the link's target in ")
+                + QFileInfo(root.filePath(QStringLiteral("image"))).canonicalFilePath() + QLatin1Char('/')));
         }
     }
 }

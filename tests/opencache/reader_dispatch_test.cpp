@@ -44,8 +44,8 @@ TEST(ReaderDispatch, RealFilesOfEveryKindList)
         EXPECT_EQ(cache.fileTypeCode(), c.code);
         ASSERT_GE(harness.list.count(), c.minItems);
         EXPECT_EQ(harness.list.record(0)->entryKind, c.entryKind);
-        EXPECT_EQ(cache.fileInfo().text(3), QString::number(c.code == 1 ? cache.catalogState()->entryCount
-                                                                         : harness.list.count()));
+        EXPECT_EQ(cache.fileInfo().text(3),
+                  QString::number(c.code == 1 ? cache.catalogState()->entryCount : harness.list.count()));
         EXPECT_EQ(cache.displayOrder().size(), c.orderLength);
     }
 }
@@ -66,8 +66,8 @@ TEST(ReaderDispatch, Windows81IndexGetsItsOwnDisplayOrder)
     EXPECT_EQ(harness.list.record(0)->entryKind, 31);
 
     QTemporaryDir dir8;
-    const auto set8 = tb::writeCacheSet(dir8.path(), tb::Generation::Win8,
-                                        {{0x99, tb::hashIdentifier(0x99), {{4, tb::fakeJpeg()}}}});
+    const auto set8 =
+        tb::writeCacheSet(dir8.path(), tb::Generation::Win8, {{0x99, tb::hashIdentifier(0x99), {{4, tb::fakeJpeg()}}}});
     ASSERT_TRUE(set8);
     EngineHarness harness8;
     TthumbCache cache8(harness8.context(), 50, set8->indexPath, false);

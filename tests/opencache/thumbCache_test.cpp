@@ -134,12 +134,18 @@ TEST(ThumbCache, PanelTextsPerKind)
     const Case cases[] = {
         {"no known kind", QByteArray(64, 'x'), false, 0, {}, {}, 0},
         {"XP database that does not open", compoundFileHead(1536), false, 1, QStringLiteral("winXP"), {}, 0},
-        {"Windows 10 index without entries", win8IndexHead(32), false, 10, QStringLiteral("win10idx"), QStringLiteral("0"), 14},
-        {"Windows 8 index without entries", win8IndexHead(30, 48), false, 8, QStringLiteral("win8idx"), QStringLiteral("0"), 9},
-        {"Windows 7 index without entries", vistaIndexHead(21), false, 4, QStringLiteral("win7idx"), QStringLiteral("0"), 5},
-        {"Vista index without entries", vistaIndexHead(20), false, 3, QStringLiteral("winVidx"), QStringLiteral("0"), 5},
-        {"Windows 10 cache file without entries", cacheFileHead(32), false, 6, QStringLiteral("win10"), QStringLiteral("0"), 0},
-        {"Windows 7 cache file without entries", cacheFileHead(21), false, 5, QStringLiteral("win7"), QStringLiteral("0"), 0},
+        {"Windows 10 index without entries", win8IndexHead(32), false, 10, QStringLiteral("win10idx"),
+         QStringLiteral("0"), 14},
+        {"Windows 8 index without entries", win8IndexHead(30, 48), false, 8, QStringLiteral("win8idx"),
+         QStringLiteral("0"), 9},
+        {"Windows 7 index without entries", vistaIndexHead(21), false, 4, QStringLiteral("win7idx"),
+         QStringLiteral("0"), 5},
+        {"Vista index without entries", vistaIndexHead(20), false, 3, QStringLiteral("winVidx"), QStringLiteral("0"),
+         5},
+        {"Windows 10 cache file without entries", cacheFileHead(32), false, 6, QStringLiteral("win10"),
+         QStringLiteral("0"), 0},
+        {"Windows 7 cache file without entries", cacheFileHead(21), false, 5, QStringLiteral("win7"),
+         QStringLiteral("0"), 0},
         {"index of an unknown version", win8IndexHead(33), false, 5, {}, {}, 0},
         {"carved file", carvedFile, true, 99, QStringLiteral("bruteForce"), QStringLiteral("2"), 0},
         {"carved empty file", {}, true, 99, QStringLiteral("bruteForce"), QStringLiteral("0"), 0},
@@ -259,4 +265,3 @@ TEST(BusyState, ListingRefusesOtherActionsUntilItEnds)
     EXPECT_TRUE(unlessBusy([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
 }
-

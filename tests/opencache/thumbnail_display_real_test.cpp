@@ -21,8 +21,8 @@
 
 namespace {
 
-#define SKIP_WITHOUT_REAL_FILES(dir)                                                                         \
-    if ((dir).isEmpty())                                                                                     \
+#define SKIP_WITHOUT_REAL_FILES(dir)                                                                                   \
+    if ((dir).isEmpty())                                                                                               \
     GTEST_SKIP() << fixtures::realFixturesAbsent()
 
 const QString kGalleryCell = QStringLiteral("galleryImage1");
@@ -35,9 +35,12 @@ IndexVersion versionOfEntryKind(int entryKind)
 CacheLayout layoutOf(IndexVersion version)
 {
     switch (version) {
-    case IndexVersion::Vista: return CacheLayout::Vista;
-    case IndexVersion::Win7: return CacheLayout::Win7;
-    default: return CacheLayout::Win8;
+    case IndexVersion::Vista:
+        return CacheLayout::Vista;
+    case IndexVersion::Win7:
+        return CacheLayout::Win7;
+    default:
+        return CacheLayout::Win8;
     }
 }
 
@@ -116,8 +119,8 @@ SweepCount sweepIndex(const QString& indexPath)
             // The rows of the last entry tried say that it holds no data.
             const TthumbInfo& info = *cache.thumbInfo;
             const QString dataRow = version == IndexVersion::Vista ? info.vistaHeaderTexts[7]
-                                    : version == IndexVersion::Win7 ? info.win7HeaderTexts[6]
-                                                                    : info.win8HeaderTexts[6];
+                : version == IndexVersion::Win7                    ? info.win7HeaderTexts[6]
+                                                                   : info.win8HeaderTexts[6];
             EXPECT_TRUE(dataRow == QStringLiteral("0 (0x00000000)") || dataRow == QStringLiteral("-1 (0xFFFFFFFF)"))
                 << dataRow.toStdString();
             EXPECT_EQ(info.dataSize, 0);
@@ -222,7 +225,8 @@ TEST(RealXpSweep, EveryThumbnailOfEveryDatabaseDraws)
         QImage target;
         for (int i = 0; i < harness.list.count(); ++i) {
             SCOPED_TRACE("item " + std::to_string(i));
-            EXPECT_TRUE(showThumbnail(cache, images, target, i == 0 ? TthumbCache::thumbImageName : kGalleryCell, i, -1));
+            EXPECT_TRUE(
+                showThumbnail(cache, images, target, i == 0 ? TthumbCache::thumbImageName : kGalleryCell, i, -1));
             const TaList& record = *harness.list.record(i);
             EXPECT_EQ(QSize(record.pictureWidth(), record.pictureHeight()), target.size());
             drawnTotal += !target.isNull();

@@ -52,7 +52,8 @@ protected:
 TEST_F(ThumbnailDisplayTest, AutomaticSizeTakesTheLargestThatDraws)
 {
     // Windows 10 size indexes: 3 = 96, 4 = 256, 1 = 32. The 256 picture is damaged.
-    SetItem item{0x1111, {}, {{4, QByteArray("\xFF\xD8\xFF\xE0 broken beyond repair", 25)}, {3, jpeg(96)}, {1, jpeg(32)}}};
+    SetItem item{
+        0x1111, {}, {{4, QByteArray("\xFF\xD8\xFF\xE0 broken beyond repair", 25)}, {3, jpeg(96)}, {1, jpeg(32)}}};
     open(Generation::Win10, {item});
     EXPECT_TRUE(show(0, -1));
     EXPECT_EQ(target.size(), QSize(96, 96));
@@ -93,7 +94,9 @@ TEST_F(ThumbnailDisplayTest, Windows81SizesAndDetails)
     EXPECT_EQ(cache->chosenSizeIndex, 6);
     const TaList& record = *harness.list.record(0);
     const auto row = [](quint32 value) {
-        return QStringLiteral("%1 (0x%2)").arg(value).arg(QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper());
+        return QStringLiteral("%1 (0x%2)")
+            .arg(value)
+            .arg(QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper());
     };
     EXPECT_EQ(record.headerTexts[12], row(set->offsets[0][6])) << "1600 stands between 1024 and SR";
     EXPECT_EQ(record.headerTexts[18], row(set->offsets[0][10]));
@@ -219,12 +222,10 @@ TEST(RotateThumbImage, QuarterTurns)
         QPoint marked; // where the marked top-left pixel of the 160 x 120 picture ends up
     };
     const Case cases[] = {
-        {1, {120, 160}, {0, 159}},   // counter-clockwise: the top-left corner goes to the bottom-left
-        {-1, {120, 160}, {119, 0}},  // clockwise: to the top-right
-        {2, {160, 120}, {159, 119}},
-        {-2, {160, 120}, {159, 119}},
-        {0, {160, 120}, {0, 0}},
-        {3, {160, 120}, {0, 0}},     // outside -2..2: unchanged
+        {1, {120, 160}, {0, 159}}, // counter-clockwise: the top-left corner goes to the bottom-left
+        {-1, {120, 160}, {119, 0}}, // clockwise: to the top-right
+        {2, {160, 120}, {159, 119}}, {-2, {160, 120}, {159, 119}},
+        {0, {160, 120}, {0, 0}},     {3, {160, 120}, {0, 0}}, // outside -2..2: unchanged
         {-7, {160, 120}, {0, 0}},
     };
     for (const Case& c : cases) {

@@ -96,14 +96,21 @@ void expectSameAsGsf(const QString& path)
 
 // Places in a version 3 file, for patching fixtures.
 constexpr qint64 kSector = 512;
-qint64 sectorAt(quint32 sector) { return fixtures::sectorOffset(sector); }
-quint32 u32(const QByteArray& bytes, qint64 at) { return fixtures::u32At(bytes.constData(), at); }
+qint64 sectorAt(quint32 sector)
+{
+    return fixtures::sectorOffset(sector);
+}
+quint32 u32(const QByteArray& bytes, qint64 at)
+{
+    return fixtures::u32At(bytes.constData(), at);
+}
 using fixtures::putU32;
 using fixtures::putU64;
 
 qint64 directoryEntry(const QByteArray& file, const QString& name)
 {
-    const qint64 at = fixtures::directoryEntryOffset(file.constData(), static_cast<size_t>(file.size()), name.toStdString());
+    const qint64 at =
+        fixtures::directoryEntryOffset(file.constData(), static_cast<size_t>(file.size()), name.toStdString());
     EXPECT_GE(at, 0) << "no directory entry " << name.toStdString();
     return at;
 }
@@ -120,12 +127,12 @@ TEST(CompoundFile, ReadsWhatLibgsfWrote)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<std::pair<std::string, QByteArray>> streams{
-        {"Catalog", pattern(100, 1)},            // mini stream
-        {"1", pattern(4095, 2)},                 // largest mini stream
-        {"2", pattern(4096, 3)},                 // smallest regular stream
+        {"Catalog", pattern(100, 1)}, // mini stream
+        {"1", pattern(4095, 2)}, // largest mini stream
+        {"2", pattern(4096, 3)}, // smallest regular stream
         {"empty", QByteArray()},
-        {"big", pattern(70000, 4)},              // regular, many sectors
-        {"Storage/inner", pattern(600, 5)},      // inside a storage
+        {"big", pattern(70000, 4)}, // regular, many sectors
+        {"Storage/inner", pattern(600, 5)}, // inside a storage
     };
     for (int sectorSize : {512, 4096}) {
         SCOPED_TRACE(sectorSize);
@@ -331,8 +338,8 @@ TEST(CompoundFile, ReadsAFileWhoseFatNeedsTheDifatChain)
 TEST(CompoundFile, SurvivesEveryTruncation)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = gsfFile(dir, {{"Catalog", pattern(300, 1)}, {"big", pattern(4600, 2)},
-                                           {"Storage/x", pattern(70, 3)}});
+    const QByteArray bytes =
+        gsfFile(dir, {{"Catalog", pattern(300, 1)}, {"big", pattern(4600, 2)}, {"Storage/x", pattern(70, 3)}});
     for (qint64 length = 0; length <= bytes.size(); ++length) {
         const auto file = openBytes(bytes.left(length));
         if (!file)

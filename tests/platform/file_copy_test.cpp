@@ -60,7 +60,8 @@ TEST(FileCopy, CopiesEveryByteInBlocksWithItsProgress)
         const QString target = dir.filePath(QStringLiteral("copy.zub"));
         ASSERT_TRUE(fixtures::writeFile(source, patterned(c.size)));
         Calls calls;
-        EXPECT_TRUE(copyFileWithAttributes(source, target, [&](qint64 done, qint64 total) { calls.emplace_back(done, total); }));
+        EXPECT_TRUE(copyFileWithAttributes(source, target,
+                                           [&](qint64 done, qint64 total) { calls.emplace_back(done, total); }));
         EXPECT_EQ(calls, c.progress);
         EXPECT_EQ(readAll(target), patterned(c.size));
         EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("copy.zub"), QStringLiteral("thumbs1.zub")}));
@@ -201,8 +202,9 @@ TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
         EXPECT_EQ(readAll(target), committed ? QByteArrayLiteral("new") : QByteArrayLiteral("previous"));
         EXPECT_EQ(readAll(target + QStringLiteral(".new0")), QByteArrayLiteral("examiner's notes"));
         EXPECT_EQ(readAll(target + QStringLiteral(".new1")), QByteArrayLiteral("another writer"));
-        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
-                                                    QStringLiteral("thumbs.dat.new1")}));
+        EXPECT_EQ(entries(dir.path()),
+                  (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
+                               QStringLiteral("thumbs.dat.new1")}));
     }
 }
 

@@ -115,7 +115,7 @@ TEST(NewFile, PlacedWithoutHardLinksAndNeverOverAFile)
 {
     struct Case {
         const char* name;
-        int linkError;   // 0: the system's link()
+        int linkError; // 0: the system's link()
         int renameError; // 0: the system's refusing rename
         bool targetExists;
         int expected;

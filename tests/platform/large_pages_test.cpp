@@ -15,8 +15,8 @@ using namespace platform;
 // back: each block must go back the way it came (the sanitizer reports a mismatch) and keep every value.
 TEST(LargePages, ArraysOfEverySizeKeepTheirValuesAsTheyGrowAndShrink)
 {
-    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{1} << 20,
-                                    (std::size_t{3} << 20) + 7}) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{1} << 20, (std::size_t{3} << 20) + 7}) {
         SCOPED_TRACE(count);
         LargeVector<std::uint32_t> values;
         for (std::size_t i = 0; i < count; ++i)

@@ -1,5 +1,5 @@
-#include "platform/pdf_document.h"
 #include "platform/jpeg_codec.h"
+#include "platform/pdf_document.h"
 #include "support/jpeg_variants.h"
 #include "support/pdf_tools.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 using platform::PdfFontStyle;
 
-#define REQUIRE_PDF_TOOLS()                                                                            \
-    if (!pdfToolAvailable(QStringLiteral("pdfinfo")) || !pdfToolAvailable(QStringLiteral("qpdf")))      \
+#define REQUIRE_PDF_TOOLS()                                                                                            \
+    if (!pdfToolAvailable(QStringLiteral("pdfinfo")) || !pdfToolAvailable(QStringLiteral("qpdf")))                     \
     GTEST_SKIP() << "poppler-utils and qpdf are not installed (scripts/packages.txt)"
 
 QString saveTo(platform::PdfDocument& document, const QTemporaryDir& folder, const QString& name)
@@ -34,7 +34,8 @@ QString saveTo(platform::PdfDocument& document, const QTemporaryDir& folder, con
 QMap<QString, QPointF> wordCorners(const QString& path)
 {
     const ToolRun run = runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
     QMap<QString, QPointF> corners;
     for (auto it = word.globalMatch(run.out); it.hasNext();) {
         const auto match = it.next();
@@ -65,7 +66,8 @@ TEST(PdfDocument, TextLandsAtTopLeftCoordinatesWithInformationInUtf16)
     EXPECT_EQ(info.value("Subject"), QStringLiteral("Тема ü"));
     EXPECT_EQ(info.value("Keywords"), QStringLiteral("ключ, слово"));
     EXPECT_EQ(info.value("Pages"), QStringLiteral("1"));
-    EXPECT_TRUE(info.value("Page size").startsWith(QStringLiteral("595 x 842"))) << info.value("Page size").toStdString();
+    EXPECT_TRUE(info.value("Page size").startsWith(QStringLiteral("595 x 842")))
+        << info.value("Page size").toStdString();
 
     const auto corners = wordCorners(path);
     ASSERT_TRUE(corners.contains(QStringLiteral("Привет"))) << corners.keys().join(',').toStdString();
@@ -100,8 +102,9 @@ TEST(PdfDocument, CharactersBeyondTheBasicPlaneAreDrawnAsReplacement)
     QTemporaryDir folder;
     auto document = platform::makeHaruPdfDocument();
     document->setFont(PdfFontStyle::Regular, 12);
-    document->drawText(50, 50, QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b") + QChar(0)
-                                   + QStringLiteral("c"));
+    document->drawText(50, 50,
+                       QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b") + QChar(0)
+                           + QStringLiteral("c"));
     // Letters the font lacks are not an error: the document is still written.
     document->drawText(50, 80, QStringLiteral("漢字 ok"));
     EXPECT_GT(document->textWidth(QStringLiteral("漢字")), 0);
@@ -130,7 +133,8 @@ TEST(PdfDocument, OnePointClosingPageAndFontCarriedOntoNewPages)
     const auto info = pdfInfo(path, 3);
     EXPECT_EQ(info.value("Pages"), QStringLiteral("3"));
     EXPECT_TRUE(info.value("Page 2 size").startsWith(QStringLiteral("595 x 842")));
-    EXPECT_TRUE(info.value("Page 3 size").startsWith(QStringLiteral("1 x 1 pts"))) << info.value("Page 3 size").toStdString();
+    EXPECT_TRUE(info.value("Page 3 size").startsWith(QStringLiteral("1 x 1 pts")))
+        << info.value("Page 3 size").toStdString();
     EXPECT_TRUE(pdfText(path).contains(QStringLiteral("second")));
 }
 
@@ -163,7 +167,8 @@ TEST(PdfDocument, PictureAndLineShowWhereAsked)
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_EQ(page.size(), QSize(595, 842));
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 && std::abs(a.blue() - b.blue()) < 30;
+        return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30
+            && std::abs(a.blue() - b.blue()) < 30;
     };
     EXPECT_TRUE(near(page.pixelColor(164, 232), Qt::blue));
     EXPECT_TRUE(near(page.pixelColor(102, 202), Qt::blue));
@@ -189,12 +194,14 @@ TEST(PdfDocument, NoteIsAClosedGreyCommentWithUtf16Contents)
     EXPECT_TRUE(objects.contains("/Open false"));
     // UTF-16 big-endian with its mark; CR LF kept.
     const QByteArray contents = QByteArray("\xFE\xFF", 2) + QByteArray::fromHex("0049006E0066006F000D000A0418043C044F");
-    EXPECT_TRUE(objects.contains("<" + contents.toHex() + ">") || objects.contains("<" + contents.toHex().toUpper() + ">"))
+    EXPECT_TRUE(objects.contains("<" + contents.toHex() + ">")
+                || objects.contains("<" + contents.toHex().toUpper() + ">"))
         << objects.constData();
     EXPECT_TRUE(QString::fromLatin1(objects).contains(
         QRegularExpression(QStringLiteral("/C \\[\\s*0\\.50196\\s+0\\.50196\\s+0\\.50196\\s*\\]"))))
         << "grey";
-    static const QRegularExpression rect(QStringLiteral("/Rect \\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+    static const QRegularExpression rect(
+        QStringLiteral("/Rect \\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
     const auto match = rect.match(QString::fromLatin1(objects));
     ASSERT_TRUE(match.hasMatch());
     EXPECT_EQ(QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
@@ -316,7 +323,8 @@ TEST(PdfDocument, DrawnTextReadsBackThroughAValidToUnicodeMap)
     ASSERT_GE(lines.size(), 2);
     for (const int i : {0, 1}) {
         // The Hebrew letter is read right to left on its own; the rest comes in order.
-        EXPECT_TRUE(lines.at(i).startsWith(QStringLiteral("Abc \u00E9\u00DF \u0416\u0436 \u03A9 \u20AC \u2192"))) << lines.at(i).toStdString();
+        EXPECT_TRUE(lines.at(i).startsWith(QStringLiteral("Abc \u00E9\u00DF \u0416\u0436 \u03A9 \u20AC \u2192")))
+            << lines.at(i).toStdString();
         EXPECT_TRUE(lines.at(i).contains(QChar(0x05D0)));
     }
     EXPECT_EQ(pdfComplaints(path), QString());
@@ -333,7 +341,8 @@ QByteArray withByte(QByteArray bytes, qsizetype at, char value)
 qsizetype frameHeaderAt(const QByteArray& jpeg)
 {
     for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
-        if (static_cast<quint8>(jpeg[i]) == 0xFF && (static_cast<quint8>(jpeg[i + 1]) == 0xC0 || static_cast<quint8>(jpeg[i + 1]) == 0xC2))
+        if (static_cast<quint8>(jpeg[i]) == 0xFF
+            && (static_cast<quint8>(jpeg[i + 1]) == 0xC0 || static_cast<quint8>(jpeg[i + 1]) == 0xC2))
             return i;
     return -1;
 }
@@ -388,4 +397,3 @@ TEST(PdfDocument, JpegDataGoInByteForByteOrAreRefusedHarmlessly)
 }
 
 } // namespace
-

@@ -85,8 +85,11 @@ TEST(PdfEncryption, EveryPasswordPairWritesRevision3WithExactlyTheTickedPermissi
     mixed.annotate = false;
     mixed.assemble = false;
     const std::pair<const char*, platform::PdfPermissions> permissionSets[] = {
-        {"all", all}, {"none", none}, {"print only", printOnly},
-        {"faithful print without print", faithfulWithoutPrint}, {"mixed", mixed},
+        {"all", all},
+        {"none", none},
+        {"print only", printOnly},
+        {"faithful print without print", faithfulWithoutPrint},
+        {"mixed", mixed},
     };
     const std::pair<QString, QString> pairs[] = {{"o", "u"}, {"o", ""}, {"", "u"}, {"s", "s"}, {"", ""}};
 
@@ -94,7 +97,9 @@ TEST(PdfEncryption, EveryPasswordPairWritesRevision3WithExactlyTheTickedPermissi
     int written = 0;
     for (const auto& [owner, user] : pairs) {
         for (const auto& [name, permissions] : permissionSets) {
-            SCOPED_TRACE(QStringLiteral("owner \"%1\", user \"%2\", %3").arg(owner, user, QString::fromLatin1(name)).toStdString());
+            SCOPED_TRACE(QStringLiteral("owner \"%1\", user \"%2\", %3")
+                             .arg(owner, user, QString::fromLatin1(name))
+                             .toStdString());
             QString error;
             const auto encrypted = platform::encryptPdf(plain, user, owner, permissions, &error);
             ASSERT_TRUE(encrypted) << error.toStdString();

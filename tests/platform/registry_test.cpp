@@ -17,12 +17,15 @@ void roundTrip(platform::Registry& registry)
     EXPECT_FALSE(registry.keyExists(RegistryRoot::CurrentUser, kKey));
     EXPECT_FALSE(registry.readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("Language")));
 
-    ASSERT_TRUE(registry.writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("Language"), QStringLiteral("DEU")));
-    ASSERT_TRUE(registry.writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir"), QStringLiteral("C:\\x\\")));
+    ASSERT_TRUE(
+        registry.writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("Language"), QStringLiteral("DEU")));
+    ASSERT_TRUE(
+        registry.writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir"), QStringLiteral("C:\\x\\")));
     EXPECT_TRUE(registry.keyExists(RegistryRoot::CurrentUser, kKey));
     EXPECT_TRUE(registry.keyExists(RegistryRoot::CurrentUser, QStringLiteral("Software\\Orvane")));
     EXPECT_EQ(registry.readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("Language")), QStringLiteral("DEU"));
-    EXPECT_EQ(registry.readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")), QStringLiteral("C:\\x\\"));
+    EXPECT_EQ(registry.readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")),
+              QStringLiteral("C:\\x\\"));
     EXPECT_FALSE(registry.readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("absent")));
 
     // The other root is a separate store.
@@ -42,7 +45,8 @@ TEST(Registry, IniBackedRoundTripAndAbsentKeys)
 
     // A second store over the same folder sees what the first wrote.
     auto reopened = platform::makeSystemRegistry(dir.path());
-    EXPECT_EQ(reopened->readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")), QStringLiteral("C:\\x\\"));
+    EXPECT_EQ(reopened->readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")),
+              QStringLiteral("C:\\x\\"));
 }
 
 TEST(Registry, MemoryRegistryBehavesAlike)
@@ -64,13 +68,17 @@ TEST(Registry, NamesMatchWhateverTheirCase)
     const QString otherCase = QStringLiteral("SOFTWARE\\orvane\\PELLUCID41\\sys");
     for (const auto& [name, registry] : stores) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(registry->writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir"), QStringLiteral("C:\\x\\")));
+        ASSERT_TRUE(registry->writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir"),
+                                          QStringLiteral("C:\\x\\")));
         EXPECT_TRUE(registry->keyExists(RegistryRoot::CurrentUser, otherCase));
-        EXPECT_EQ(registry->readString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("lastdir")), QStringLiteral("C:\\x\\"));
+        EXPECT_EQ(registry->readString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("lastdir")),
+                  QStringLiteral("C:\\x\\"));
 
         // Writing under another spelling replaces the one value rather than adding a second.
-        ASSERT_TRUE(registry->writeString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("LASTDIR"), QStringLiteral("D:\\y\\")));
-        EXPECT_EQ(registry->readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")), QStringLiteral("D:\\y\\"));
+        ASSERT_TRUE(registry->writeString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("LASTDIR"),
+                                          QStringLiteral("D:\\y\\")));
+        EXPECT_EQ(registry->readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")),
+                  QStringLiteral("D:\\y\\"));
 
         ASSERT_TRUE(registry->deleteValue(RegistryRoot::CurrentUser, otherCase, QStringLiteral("lastDir")));
         EXPECT_FALSE(registry->readString(RegistryRoot::CurrentUser, kKey, QStringLiteral("LastDir")));
@@ -78,5 +86,6 @@ TEST(Registry, NamesMatchWhateverTheirCase)
     // What the INI store wrote, a second store over the same folder finds under any spelling.
     ASSERT_TRUE(ini->writeString(RegistryRoot::CurrentUser, kKey, QStringLiteral("Language"), QStringLiteral("DEU")));
     const auto reopened = platform::makeSystemRegistry(dir.path());
-    EXPECT_EQ(reopened->readString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("LANGUAGE")), QStringLiteral("DEU"));
+    EXPECT_EQ(reopened->readString(RegistryRoot::CurrentUser, otherCase, QStringLiteral("LANGUAGE")),
+              QStringLiteral("DEU"));
 }

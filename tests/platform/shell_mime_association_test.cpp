@@ -60,20 +60,22 @@ TEST_F(MimeAssociation, UnclaimedDbFilesAreGivenToTheProgramWithoutAQuestion)
                              "        <glob pattern=\"*.db\" weight=\"60\"/>\n"
                              "    </mime-type>\n"
                              "</mime-info>\n"));
-    EXPECT_EQ(readText(handlerPath()), QStringLiteral("[Desktop Entry]\n"
-                                                      "Type=Application\n"
-                                                      "Version=1.5\n"
-                                                      "Name=Pellucid 4.1\n"
-                                                      "Exec=\"/opt/my tools/pellucid\" %f\n"
-                                                      "Path=/opt/my tools\n"
-                                                      "Terminal=false\n"
-                                                      "MimeType=application/x-pellucid41;\n"
-                                                      "NoDisplay=true\n"));
-    EXPECT_EQ(readText(defaultsPath()), QStringLiteral("[Default Applications]\n"
-                                                       "application/x-pellucid41=pellucid41.desktop;\n"
-                                                       "\n"
-                                                       "[Added Associations]\n"
-                                                       "application/x-pellucid41=pellucid41.desktop;\n"));
+    EXPECT_EQ(readText(handlerPath()),
+              QStringLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Version=1.5\n"
+                             "Name=Pellucid 4.1\n"
+                             "Exec=\"/opt/my tools/pellucid\" %f\n"
+                             "Path=/opt/my tools\n"
+                             "Terminal=false\n"
+                             "MimeType=application/x-pellucid41;\n"
+                             "NoDisplay=true\n"));
+    EXPECT_EQ(readText(defaultsPath()),
+              QStringLiteral("[Default Applications]\n"
+                             "application/x-pellucid41=pellucid41.desktop;\n"
+                             "\n"
+                             "[Added Associations]\n"
+                             "application/x-pellucid41=pellucid41.desktop;\n"));
 }
 
 TEST_F(MimeAssociation, OtherDefaultsOfTheUserStay)
@@ -92,14 +94,15 @@ TEST_F(MimeAssociation, OtherDefaultsOfTheUserStay)
                    "image/png=viewer.desktop;\n");
     }
     ASSERT_EQ(registerDbMimeAssociation(where, association, dialogs, false), StepResult::done);
-    EXPECT_EQ(readText(defaultsPath()), QStringLiteral("# mine\n"
-                                                       "[Default Applications]\n"
-                                                       "text/plain=editor.desktop\n"
-                                                       "application/x-pellucid41=pellucid41.desktop;\n"
-                                                       "\n"
-                                                       "[Added Associations]\n"
-                                                       "application/x-pellucid41=pellucid41.desktop;other.desktop;\n"
-                                                       "image/png=viewer.desktop;\n"));
+    EXPECT_EQ(readText(defaultsPath()),
+              QStringLiteral("# mine\n"
+                             "[Default Applications]\n"
+                             "text/plain=editor.desktop\n"
+                             "application/x-pellucid41=pellucid41.desktop;\n"
+                             "\n"
+                             "[Added Associations]\n"
+                             "application/x-pellucid41=pellucid41.desktop;other.desktop;\n"
+                             "image/png=viewer.desktop;\n"));
 }
 
 TEST_F(MimeAssociation, ClaimedDbFilesAskFirstAndNoWritesNothing)

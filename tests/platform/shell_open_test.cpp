@@ -39,7 +39,8 @@ TEST_F(ShellOpen, FailuresTheShellNamesAreShownWithThePath)
     } cases[] = {
         {OpenResult::fileNotFound, QStringLiteral("The specified file was not found:\n") + path},
         {OpenResult::pathNotFound, QStringLiteral("The specified path was not found:\n") + path},
-        {OpenResult::accessDenied, QStringLiteral("The operating system denied access to the specified file:\n") + path},
+        {OpenResult::accessDenied,
+         QStringLiteral("The operating system denied access to the specified file:\n") + path},
         {OpenResult::sharingViolation, QStringLiteral("A sharing violation occurred:\n") + path},
     };
     for (const auto& c : cases) {
@@ -80,11 +81,11 @@ TEST_F(ShellOpen, OpenedFileNeedsNothingMore)
 TEST_F(ShellOpen, FilesThatCouldRunOnlyShowTheirFolder)
 {
     const QString folder = QDir::toNativeSeparators(dir.path());
-    for (const QString& name : {QStringLiteral("script.js"), QStringLiteral("SCRIPT.JS"), QStringLiteral("a.Js"),
-                                QStringLiteral("a.jse"), QStringLiteral("setup.exe"), QStringLiteral("run.bat"),
-                                QStringLiteral("x.vbs"), QStringLiteral("x.ps1"), QStringLiteral("Pellucid 4.1.lnk"),
-                                QStringLiteral("site.url"), QStringLiteral("app.desktop"), QStringLiteral("go.sh"),
-                                QStringLiteral("x.scr")}) {
+    for (const QString& name :
+         {QStringLiteral("script.js"), QStringLiteral("SCRIPT.JS"), QStringLiteral("a.Js"), QStringLiteral("a.jse"),
+          QStringLiteral("setup.exe"), QStringLiteral("run.bat"), QStringLiteral("x.vbs"), QStringLiteral("x.ps1"),
+          QStringLiteral("Pellucid 4.1.lnk"), QStringLiteral("site.url"), QStringLiteral("app.desktop"),
+          QStringLiteral("go.sh"), QStringLiteral("x.scr")}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = file(name, "text");
         RecordingShell shell;
@@ -112,7 +113,9 @@ TEST_F(ShellOpen, ProgramsDisguisedAsPicturesAreKnownByTheirFirstBytes)
         QByteArray bytes;
     } cases[] = {
         {"windows_thmb.jpg", QByteArray("MZ\x90\x00", 4)},
-        {"linux_thmb.png", QByteArray("\x7f" "ELF\x02")},
+        {"linux_thmb.png",
+         QByteArray("\x7f"
+                    "ELF\x02")},
         {"script_thmb.bmp", QByteArray("#!/bin/sh\n")},
     };
     for (const auto& c : cases) {

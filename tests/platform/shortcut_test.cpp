@@ -34,7 +34,8 @@ TEST(ShortcutNames, WorkingFolderLosesOneTrailingSeparator)
         QString programFolder;
         QString working;
     } cases[] = {
-        {QStringLiteral("C:") + sep + QStringLiteral("Tools") + sep, QStringLiteral("C:") + sep + QStringLiteral("Tools")},
+        {QStringLiteral("C:") + sep + QStringLiteral("Tools") + sep,
+         QStringLiteral("C:") + sep + QStringLiteral("Tools")},
         {QStringLiteral("C:") + sep, QStringLiteral("C:")},
         {QStringLiteral("/opt/pellucid"), QStringLiteral("/opt/pellucid")},
         {QString(), QString()},
@@ -109,15 +110,17 @@ TEST_F(Launcher, FileOnTheDesktopStartsTheProgramInItsFolder)
 {
     ASSERT_EQ(writeDesktopLauncher(desktop.path(), link), StepResult::done);
     const QString path = desktop.filePath(QStringLiteral("Pellucid 4.1.desktop"));
-    EXPECT_EQ(readAll(path), QByteArray("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Version=1.5\n"
-                                        "Name=Pellucid 4.1\n"
-                                        "Exec=\"/opt/my tools/pellucid\"\n"
-                                        "Path=/opt/my tools\n"
-                                        "Terminal=false\n"));
+    EXPECT_EQ(readAll(path),
+              QByteArray("[Desktop Entry]\n"
+                         "Type=Application\n"
+                         "Version=1.5\n"
+                         "Name=Pellucid 4.1\n"
+                         "Exec=\"/opt/my tools/pellucid\"\n"
+                         "Path=/opt/my tools\n"
+                         "Terminal=false\n"));
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner) << "desktops start only executable launchers";
-    EXPECT_EQ(QDir(desktop.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pellucid 4.1.desktop")})
+    EXPECT_EQ(QDir(desktop.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Pellucid 4.1.desktop")})
         << "nothing else is left beside it";
 }
 

@@ -75,8 +75,18 @@ TEST(ShredBlockCount, CoversThePartialLastBlock)
         qint64 size;
         qint64 blocks;
     } cases[] = {
-        {0, 1}, {1, 1}, {4095, 1}, {4096, 2}, {4097, 2}, {5000, 2}, {8191, 2}, {8192, 3},
-        {(qint64(1) << 31) - 1, 524288}, {qint64(1) << 32, 1048577}, {qint64(5) << 30, 1310721}, {-1, 0},
+        {0, 1},
+        {1, 1},
+        {4095, 1},
+        {4096, 2},
+        {4097, 2},
+        {5000, 2},
+        {8191, 2},
+        {8192, 3},
+        {(qint64(1) << 31) - 1, 524288},
+        {qint64(1) << 32, 1048577},
+        {qint64(5) << 30, 1310721},
+        {-1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -279,7 +289,8 @@ TEST_F(ShredFiles, CollectsOnlyRegularFilesDirectlyInsideThatHoldTheFragment)
     for (QString& name : found)
         name = QFileInfo(name).fileName();
     found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("B_THMB2.png"), QStringLiteral("_thmb"), QStringLiteral("a_thmb.jpg")}));
+    EXPECT_EQ(found,
+              (QStringList{QStringLiteral("B_THMB2.png"), QStringLiteral("_thmb"), QStringLiteral("a_thmb.jpg")}));
 }
 
 TEST_F(ShredFiles, CollectingStopsAtTheCap)

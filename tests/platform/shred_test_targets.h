@@ -8,10 +8,10 @@
 
 // What a stand-in for a file under overwriting saw, pass by pass.
 struct TargetRecord {
-    std::vector<qint64> blocksPerPass;   // blocks written after each return to the start
+    std::vector<qint64> blocksPerPass; // blocks written after each return to the start
     std::vector<QByteArray> firstBlocks; // the first block of each pass
-    std::vector<QByteArray> lastBlocks;  // the block written last before each sync
-    std::vector<qint64> syncedAfter;     // blocks of the pass written when it was synced
+    std::vector<QByteArray> lastBlocks; // the block written last before each sync
+    std::vector<qint64> syncedAfter; // blocks of the pass written when it was synced
     qint64 bytes = 0;
     qint64 writes = 0;
     qint64 failAtWrite = -1; // the write (counted from 0) that fails

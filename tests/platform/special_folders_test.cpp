@@ -87,20 +87,21 @@ TEST_F(SpecialFoldersTest, UserFoldersComeFromTheDesktopStandardHere)
         return asFolder(QStandardPaths::writableLocation(location));
     };
     // No Windows folder and no Explorer folders on this system.
-    expectFolders(folders, {
-                               {FolderKind::windows, "windows", {}},
-                               {FolderKind::system, "system", {}},
-                               {FolderKind::temporary, "temporary", asFolder(QDir::tempPath())},
-                               {FolderKind::program, "program", asFolder(QCoreApplication::applicationDirPath())},
-                               {FolderKind::internetCache, "internet cache", standard(QStandardPaths::GenericCacheLocation)},
-                               {FolderKind::cookies, "cookies", {}},
-                               {FolderKind::history, "history", {}},
-                               {FolderKind::favorites, "favorites", {}},
-                               {FolderKind::recent, "recent", {}},
-                               {FolderKind::appData, "application data", standard(QStandardPaths::GenericDataLocation)},
-                               {FolderKind::pictures, "pictures", standard(QStandardPaths::PicturesLocation)},
-                               {FolderKind::documents, "documents", standard(QStandardPaths::DocumentsLocation)},
-                           });
+    expectFolders(folders,
+                  {
+                      {FolderKind::windows, "windows", {}},
+                      {FolderKind::system, "system", {}},
+                      {FolderKind::temporary, "temporary", asFolder(QDir::tempPath())},
+                      {FolderKind::program, "program", asFolder(QCoreApplication::applicationDirPath())},
+                      {FolderKind::internetCache, "internet cache", standard(QStandardPaths::GenericCacheLocation)},
+                      {FolderKind::cookies, "cookies", {}},
+                      {FolderKind::history, "history", {}},
+                      {FolderKind::favorites, "favorites", {}},
+                      {FolderKind::recent, "recent", {}},
+                      {FolderKind::appData, "application data", standard(QStandardPaths::GenericDataLocation)},
+                      {FolderKind::pictures, "pictures", standard(QStandardPaths::PicturesLocation)},
+                      {FolderKind::documents, "documents", standard(QStandardPaths::DocumentsLocation)},
+                  });
     // No Explorer thumbnail cache either.
     system.userNameOverride = QStringLiteral("anna");
     EXPECT_TRUE(folders.getThumbCacheDir().isEmpty());
@@ -108,30 +109,34 @@ TEST_F(SpecialFoldersTest, UserFoldersComeFromTheDesktopStandardHere)
 #else
 TEST_F(SpecialFoldersTest, ExplorerFoldersComeFromTheirShellFoldersValues)
 {
-    const QString shellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    const QString shellFolders =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
     const std::pair<const char*, const char*> values[] = {
-        {"Cookies", "C:\\Cookies"},          {"History", "C:\\History\\"},  {"Favorites", "C:\\Favorites"},
-        {"Recent", "C:\\Recent"},            {"AppData", "C:\\AppData"},      {"My Pictures", "%USERPROFILE%\\Pictures"},
+        {"Cookies", "C:\\Cookies"},    {"History", "C:\\History\\"}, {"Favorites", "C:\\Favorites"},
+        {"Recent", "C:\\Recent"},      {"AppData", "C:\\AppData"},   {"My Pictures", "%USERPROFILE%\\Pictures"},
         {"Personal", "D:\\Documents"},
     };
     for (const auto& [name, value] : values)
-        registry.writeString(RegistryRoot::CurrentUser, shellFolders, QString::fromLatin1(name), QString::fromLatin1(value));
-    registry.writeString(RegistryRoot::LocalMachine,
-                         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths"),
-                         QStringLiteral("Directory"), QStringLiteral("C:\\Cache"));
+        registry.writeString(RegistryRoot::CurrentUser, shellFolders, QString::fromLatin1(name),
+                             QString::fromLatin1(value));
+    registry.writeString(
+        RegistryRoot::LocalMachine,
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Cache\\Paths"),
+        QStringLiteral("Directory"), QStringLiteral("C:\\Cache"));
     // Values are taken as stored: a separator added where missing, variables left unexpanded.
-    expectFolders(folders, {
-                               {FolderKind::internetCache, "internet cache", QStringLiteral("C:\\Cache\\")},
-                               {FolderKind::cookies, "cookies", QStringLiteral("C:\\Cookies\\")},
-                               {FolderKind::history, "history", QStringLiteral("C:\\History\\")},
-                               {FolderKind::favorites, "favorites", QStringLiteral("C:\\Favorites\\")},
-                               {FolderKind::recent, "recent", QStringLiteral("C:\\Recent\\")},
-                               {FolderKind::appData, "application data", QStringLiteral("C:\\AppData\\")},
-                               {FolderKind::pictures, "pictures", QStringLiteral("%USERPROFILE%\\Pictures\\")},
-                               {FolderKind::documents, "documents", QStringLiteral("D:\\Documents\\")},
-                               {FolderKind::temporary, "temporary", asFolder(QDir::tempPath())},
-                               {FolderKind::program, "program", asFolder(QCoreApplication::applicationDirPath())},
-                           });
+    expectFolders(folders,
+                  {
+                      {FolderKind::internetCache, "internet cache", QStringLiteral("C:\\Cache\\")},
+                      {FolderKind::cookies, "cookies", QStringLiteral("C:\\Cookies\\")},
+                      {FolderKind::history, "history", QStringLiteral("C:\\History\\")},
+                      {FolderKind::favorites, "favorites", QStringLiteral("C:\\Favorites\\")},
+                      {FolderKind::recent, "recent", QStringLiteral("C:\\Recent\\")},
+                      {FolderKind::appData, "application data", QStringLiteral("C:\\AppData\\")},
+                      {FolderKind::pictures, "pictures", QStringLiteral("%USERPROFILE%\\Pictures\\")},
+                      {FolderKind::documents, "documents", QStringLiteral("D:\\Documents\\")},
+                      {FolderKind::temporary, "temporary", asFolder(QDir::tempPath())},
+                      {FolderKind::program, "program", asFolder(QCoreApplication::applicationDirPath())},
+                  });
 }
 #endif
 

@@ -18,7 +18,8 @@ void openContent(StoreHarness& store, const std::vector<int>& ids)
     for (int id : ids)
         rows.push_back({qint32(id)});
     report_store::saveRecordset(contentFields(), rows, store.path(QStringLiteral("content1.zub")));
-    ASSERT_TRUE(store.dm().loadDataSetFromFile(store.dm().report_contentADS, store.path(QStringLiteral("content1.zub"))));
+    ASSERT_TRUE(
+        store.dm().loadDataSetFromFile(store.dm().report_contentADS, store.path(QStringLiteral("content1.zub"))));
 }
 
 } // namespace
@@ -78,8 +79,9 @@ TEST(DataModule, DeleteReportRemovesItsFilesAndRowButNotItsServicerRow)
     EXPECT_FALSE(store.files().contains(QStringLiteral("content2.zub")));
     EXPECT_GE(actions, 1);
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))).size(), 2);
-    EXPECT_EQ(store.dialogs.messageTexts(), (QStringList{QStringLiteral("Confirm Delete of Thumbnail Database"),
-                                                         QStringLiteral("Confirm Delete of Thumbnail Database")}));
+    EXPECT_EQ(store.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Confirm Delete of Thumbnail Database"),
+                           QStringLiteral("Confirm Delete of Thumbnail Database")}));
 }
 
 TEST(DataModule, LocateRecordMovesWithHandlersDetachedAndRunsAfterScrollOnce)
@@ -106,8 +108,11 @@ TEST(DataModule, LocateRecordMovesWithHandlersDetachedAndRunsAfterScrollOnce)
 
     // A locate that fails puts the cursor and the handlers back on its way out.
     QStringList cursor;
-    store.dm().callbacks().setBusyCursor = [&](bool busy) { cursor << (busy ? QStringLiteral("busy") : QStringLiteral("back")); };
-    EXPECT_THROW(store.dm().locateRecord(content, QStringLiteral("NoSuchField"), QStringLiteral("1")), report_store::RecordsetError);
+    store.dm().callbacks().setBusyCursor = [&](bool busy) {
+        cursor << (busy ? QStringLiteral("busy") : QStringLiteral("back"));
+    };
+    EXPECT_THROW(store.dm().locateRecord(content, QStringLiteral("NoSuchField"), QStringLiteral("1")),
+                 report_store::RecordsetError);
     EXPECT_EQ(cursor, (QStringList{QStringLiteral("busy"), QStringLiteral("back")}));
     ASSERT_TRUE(content.afterScroll);
     content.first();

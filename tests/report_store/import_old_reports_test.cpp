@@ -88,18 +88,24 @@ TEST(ImportOldReports, CopiesAPreviousStoreOfThreeReports)
 
     EXPECT_EQ(labels, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(checksums(store.previousFolder), before) << "the previous store is only read";
-    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))), rowsOf(storePath(store.previousFolder, reportsFileName())));
-    EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))), rowsOf(storePath(store.previousFolder, servicerFileName())));
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))),
+              rowsOf(storePath(store.previousFolder, reportsFileName())));
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))),
+              rowsOf(storePath(store.previousFolder, servicerFileName())));
     for (int id : {1, 2, 4}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(store.bytes(thumbsFileName(id)), fixtures::readWholeFile(storePath(store.previousFolder, thumbsFileName(id))));
-        EXPECT_EQ(rowsOf(store.path(contentFileName(id))), rowsOf(storePath(store.previousFolder, contentFileName(id)))
+        EXPECT_EQ(store.bytes(thumbsFileName(id)),
+                  fixtures::readWholeFile(storePath(store.previousFolder, thumbsFileName(id))));
+        EXPECT_EQ(rowsOf(store.path(contentFileName(id))),
+                  rowsOf(storePath(store.previousFolder, contentFileName(id)))
                       .replaceInStrings(QStringLiteral("not imported"), QString()));
     }
     const QStringList fileInfo = rowsOf(store.path(QStringLiteral("fileinfo.zub")));
     ASSERT_EQ(fileInfo.size(), 2);
-    EXPECT_TRUE(fileInfo[0].startsWith(QStringLiteral("1|thumbcache_1.db|C:\\Users\\x\\|4294967312|0|0|||header line|")));
-    EXPECT_FALSE(fileInfo[0].contains(QStringLiteral("not imported")) || fileInfo[0].contains(QStringLiteral("kept out")));
+    EXPECT_TRUE(
+        fileInfo[0].startsWith(QStringLiteral("1|thumbcache_1.db|C:\\Users\\x\\|4294967312|0|0|||header line|")));
+    EXPECT_FALSE(fileInfo[0].contains(QStringLiteral("not imported"))
+                 || fileInfo[0].contains(QStringLiteral("kept out")));
 
     // Dates arrive to the millisecond, whatever the regional formats.
     report_store::Recordset reports;
@@ -116,7 +122,8 @@ TEST(ImportOldReports, SkipsReportsWithoutContainerAndStopsAtIdZero)
     writePreviousStore(store.previousFolder, {1, 2, 0, 3}, {1, 3});
     store.session->openReportDatabases();
     EXPECT_EQ(store.dm().reportsADS.recordCount(), 1);
-    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).front().section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).front().section(QLatin1Char('|'), 0, 0),
+              QStringLiteral("1"));
     EXPECT_FALSE(store.files().contains(QStringLiteral("content2.zub"))) << "no container, no content";
     EXPECT_FALSE(store.files().contains(QStringLiteral("thumbs3.zub"))) << "after Id 0 nothing";
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("fileinfo.zub"))).size(), 2);
@@ -128,7 +135,7 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
     struct Case {
         const char* name;
         std::function<void(const QString& previous, const QString& outside)> damage;
-        QStringList reports;   // the Ids that come over
+        QStringList reports; // the Ids that come over
         QString namedInErrors; // what the error list names
     };
     const std::vector<Case> cases = {
@@ -136,13 +143,15 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
          [](const QString& previous, const QString&) {
              fixtures::writeFile(storePath(previous, contentFileName(2)), QByteArrayLiteral("\x01\x02 another form"));
          },
-         {QStringLiteral("1"), QStringLiteral("3")}, QStringLiteral("Custom Thumbnail Database 2")},
+         {QStringLiteral("1"), QStringLiteral("3")},
+         QStringLiteral("Custom Thumbnail Database 2")},
         {"a container that links outside",
          [](const QString& previous, const QString& outside) {
              QFile::remove(storePath(previous, thumbsFileName(3)));
              QFile::link(outside + QStringLiteral("/secret"), storePath(previous, thumbsFileName(3)));
          },
-         {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("Custom Thumbnail Database 3")},
+         {QStringLiteral("1"), QStringLiteral("2")},
+         QStringLiteral("Custom Thumbnail Database 3")},
         {"a servicer file with garbage after its header",
          [](const QString& previous, const QString&) {
              QFile file(storePath(previous, servicerFileName()));
@@ -150,10 +159,12 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
              file.seek(100);
              file.write(QByteArray(3000, '\xA5'));
          },
-         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, servicerFileName()},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+         servicerFileName()},
         {"a missing fileinfo file",
          [](const QString& previous, const QString&) { QFile::remove(storePath(previous, fileInfoFileName())); },
-         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, fileInfoFileName()},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+         fileInfoFileName()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +185,9 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
         EXPECT_EQ(ids, c.reports);
         for (const QString& id : c.reports)
             EXPECT_TRUE(store.files().contains(contentFileName(id.toInt())));
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                                [&](const QString& line) { return line.contains(c.namedInErrors); }))
-            << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& line) {
+            return line.contains(c.namedInErrors);
+        })) << errors.join(QLatin1Char('\n')).toStdString();
         for (const QString& name : store.files())
             EXPECT_NE(store.bytes(name), QByteArrayLiteral("not for the store")) << name.toStdString();
 
@@ -199,7 +210,7 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     StoreHarness used;
     writePreviousStore(used.previousFolder, {1}, {1});
     report_store::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
-                            used.path(QStringLiteral("servicer.zub")));
+                                used.path(QStringLiteral("servicer.zub")));
     used.session->openReportDatabases();
     EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),
               QStringList{QStringLiteral("3|Default Custom Thumbnail Database|No Comment||")});

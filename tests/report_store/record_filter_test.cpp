@@ -24,7 +24,7 @@ TEST(RecordFilter, ConditionsByValueTypeAndOperator)
         {1, FilterOp::intoRange, "1", "1", "10", true},
         {1, FilterOp::intoRange, "10", "1", "10", true},
         {1, FilterOp::intoRange, "11", "1", "10", false},
-        {1, FilterOp::intoRange, "", "1", "10", false},  // an empty field is 0
+        {1, FilterOp::intoRange, "", "1", "10", false}, // an empty field is 0
         {1, FilterOp::intoRange, "", "-1", "10", true},
         {1, FilterOp::outOfRange, "4", "5", "5", true},
         {1, FilterOp::outOfRange, "5", "5", "5", false},
@@ -47,9 +47,10 @@ TEST(RecordFilter, ConditionsByValueTypeAndOperator)
         {7, FilterOp::equal, "a", "a", "", false}, // no such value type
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("type %1 op %2 '%3'").arg(c.valueType).arg(c.op).arg(QLatin1String(c.text)).toStdString());
-        TfilterCondition condition{QString::fromLatin1(c.low), QString::fromLatin1(c.high), false, QStringLiteral("F"),
-                                   c.valueType, c.op};
+        SCOPED_TRACE(
+            QStringLiteral("type %1 op %2 '%3'").arg(c.valueType).arg(c.op).arg(QLatin1String(c.text)).toStdString());
+        TfilterCondition condition{
+            QString::fromLatin1(c.low), QString::fromLatin1(c.high), false, QStringLiteral("F"), c.valueType, c.op};
         EXPECT_EQ(evalFilterCondition(QString::fromLatin1(c.text), condition, locale), c.result);
     }
     for (int op : {0, 1, 2, 3, 6, 7, 8})
@@ -57,7 +58,8 @@ TEST(RecordFilter, ConditionsByValueTypeAndOperator)
             TfilterCondition condition{QStringLiteral("1"), QStringLiteral("9"), true, QStringLiteral("F"), type, op};
             EXPECT_FALSE(evalFilterCondition(QStringLiteral("5"), condition, locale)) << op << " " << type;
         }
-    TfilterCondition dateWithOtherCode{QStringLiteral("3/1/2024"), QStringLiteral("3/31/2024"), true, QStringLiteral("F"), 3, 0};
+    TfilterCondition dateWithOtherCode{
+        QStringLiteral("3/1/2024"), QStringLiteral("3/31/2024"), true, QStringLiteral("F"), 3, 0};
     EXPECT_FALSE(evalFilterCondition(QStringLiteral("3/7/2024"), dateWithOtherCode, locale));
     TfilterCondition emptyBound{QString(), QStringLiteral("9"), false, QStringLiteral("F"), 2, FilterOp::intoRange};
     EXPECT_THROW(evalFilterCondition(QStringLiteral("5"), emptyBound, locale), report_store::RecordsetError);
@@ -72,14 +74,16 @@ TEST(RecordFilter, TheHandlerWalksTheListAndStopsAtTheFirstFailure)
     EXPECT_FALSE(AdoCDSFindRecord(set, list)) << "a closed dataset accepts nothing";
     set.createEmpty({{QStringLiteral("Id"), FieldKind::Integer, 0}, {QStringLiteral("Name"), FieldKind::WideText, 20}});
     EXPECT_FALSE(AdoCDSFindRecord(set, list)) << "an empty one neither";
-    set.openWith(set.fields(), {{qint32(1), QStringLiteral("alpha")}, {qint32(2), QStringLiteral("beta")},
-                                {qint32(3), QStringLiteral("gamma")}});
+    set.openWith(set.fields(),
+                 {{qint32(1), QStringLiteral("alpha")},
+                  {qint32(2), QStringLiteral("beta")},
+                  {qint32(3), QStringLiteral("gamma")}});
     EXPECT_TRUE(AdoCDSFindRecord(set, list)) << "an empty list accepts every record";
 
     list.conditions = {
         {QString(), QString(), false, QStringLiteral("NoSuchField"), 0, FilterOp::equal},
         {QStringLiteral("1"), QStringLiteral("2"), false, QStringLiteral("Id"), 1, FilterOp::intoRange}, // A
-        {QStringLiteral("a"), QString(), false, QStringLiteral("Name"), 0, FilterOp::contains},          // B
+        {QStringLiteral("a"), QString(), false, QStringLiteral("Name"), 0, FilterOp::contains}, // B
         {QStringLiteral("9"), QStringLiteral("9"), true, QStringLiteral("Id"), 1, FilterOp::outOfRange}, // C
     };
     set.first(); // alpha: A and B hold, C holds

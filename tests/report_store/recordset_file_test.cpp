@@ -17,8 +17,8 @@ using namespace report_store;
 namespace {
 
 const std::vector<FieldDef> kAllKinds = {
-    {QStringLiteral("Id"), FieldKind::Integer, 0},       {QStringLiteral("Len"), FieldKind::Double, 0},
-    {QStringLiteral("When"), FieldKind::DateTime, 0},    {QStringLiteral("Name"), FieldKind::WideText, 150},
+    {QStringLiteral("Id"), FieldKind::Integer, 0},    {QStringLiteral("Len"), FieldKind::Double, 0},
+    {QStringLiteral("When"), FieldKind::DateTime, 0}, {QStringLiteral("Name"), FieldKind::WideText, 150},
     {QStringLiteral("hashMD5"), FieldKind::Text, 32},
 };
 
@@ -68,8 +68,9 @@ TEST(RecordsetFile, KindsSizesAndValuesSurviveSaveAndLoad)
     saved.append(); // a pending row the save posts; its fields stay null
     saveRecordset(saved, path);
 
-    EXPECT_EQ(schemaOf(path), QStringLiteral("CREATE TABLE recordset (\"Id\" INTEGER, \"Len\" DOUBLE, \"When\" DATETEXT, "
-                                             "\"Name\" WTEXT(150), \"hashMD5\" TEXT(32))"));
+    EXPECT_EQ(schemaOf(path),
+              QStringLiteral("CREATE TABLE recordset (\"Id\" INTEGER, \"Len\" DOUBLE, \"When\" DATETEXT, "
+                             "\"Name\" WTEXT(150), \"hashMD5\" TEXT(32))"));
     Recordset loaded;
     loadRecordset(loaded, path);
     ASSERT_EQ(loaded.fields().size(), kAllKinds.size());
@@ -157,7 +158,8 @@ TEST(RecordsetFile, ASaveWritesOnlyWhatChangedAndKeepsEveryOtherValueAsStored)
     // A received file may hold bytes that are no UTF-8 text, and rows another program added.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE recordset SET Name = X'FF00FE41' WHERE Id = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE recordset SET Name = X'FF00FE41' WHERE Id = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     Recordset set;
     loadRecordset(set, path);
@@ -176,8 +178,9 @@ TEST(RecordsetFile, ASaveWritesOnlyWhatChangedAndKeepsEveryOtherValueAsStored)
     saveRecordset(set, path); // a second save finds nothing new to write
 
     sqlite3_stmt* rows = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Id, typeof(Name), hex(Name) FROM recordset ORDER BY rowid", -1, &rows, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT Id, typeof(Name), hex(Name) FROM recordset ORDER BY rowid", -1, &rows, nullptr),
+        SQLITE_OK);
     QStringList seen;
     while (sqlite3_step(rows) == SQLITE_ROW)
         seen << QStringLiteral("%1 %2 %3")
@@ -186,8 +189,9 @@ TEST(RecordsetFile, ASaveWritesOnlyWhatChangedAndKeepsEveryOtherValueAsStored)
                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2))));
     sqlite3_finalize(rows);
     sqlite3_close(db);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("1 blob FF00FE41"), QStringLiteral("2 text 656469746564"),
-                                 QStringLiteral("77 text 746865697273"), QStringLiteral("4 null ")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("1 blob FF00FE41"), QStringLiteral("2 text 656469746564"),
+                           QStringLiteral("77 text 746865697273"), QStringLiteral("4 null ")}));
 }
 
 TEST(RecordsetFile, ASaveKilledMidwayLeavesTheOldRowsOrTheNewOnes)

@@ -18,7 +18,8 @@ void openIdNames(Recordset& set, const std::vector<std::pair<int, QString>>& row
 {
     std::vector<std::vector<FieldValue>> values;
     for (const auto& [id, name] : rows)
-        values.push_back({id == 0 ? FieldValue{} : FieldValue{qint32(id)}, name.isEmpty() ? FieldValue{} : FieldValue{name}});
+        values.push_back(
+            {id == 0 ? FieldValue{} : FieldValue{qint32(id)}, name.isEmpty() ? FieldValue{} : FieldValue{name}});
     set.openWith(idNameFields(), std::move(values));
 }
 
@@ -105,10 +106,9 @@ TEST(Recordset, LocateMatchesNumbersWholeAndTextsByPrefix)
         int foundId; // 0: not found, the row stays
     };
     const Case cases[] = {
-        {"Id", "12", true, 12},       {"Id", "120", true, 120},    {"Id", " 7", true, 7},
-        {"Id", "1", true, 0},         {"Id", "x", true, 0},        {"Name", "AP", true, 12},
-        {"Name", "apr", true, 7},     {"Name", "ap", false, 0},    {"Name", "APPLE", false, 12},
-        {"Name", "pple", true, 0},
+        {"Id", "12", true, 12},       {"Id", "120", true, 120},  {"Id", " 7", true, 7},    {"Id", "1", true, 0},
+        {"Id", "x", true, 0},         {"Name", "AP", true, 12},  {"Name", "apr", true, 7}, {"Name", "ap", false, 0},
+        {"Name", "APPLE", false, 12}, {"Name", "pple", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 = '%2'").arg(QLatin1String(c.field), QLatin1String(c.key)).toStdString());
@@ -122,14 +122,17 @@ TEST(Recordset, LocateMatchesNumbersWholeAndTextsByPrefix)
 TEST(Recordset, SortIsStableBothWaysWithNullsFirst)
 {
     Recordset set;
-    openIdNames(set, {{1, QStringLiteral("b")}, {2, QString()}, {3, QStringLiteral("B")}, {4, QStringLiteral("a")},
-                      {5, QString()}});
+    openIdNames(
+        set,
+        {{1, QStringLiteral("b")}, {2, QString()}, {3, QStringLiteral("B")}, {4, QStringLiteral("a")}, {5, QString()}});
     set.setSort(QStringLiteral("Name ASC"));
-    EXPECT_EQ(walkNames(set), (QStringList{QStringLiteral(":2"), QStringLiteral(":5"), QStringLiteral("a:4"),
-                                           QStringLiteral("b:1"), QStringLiteral("B:3")}));
+    EXPECT_EQ(walkNames(set),
+              (QStringList{QStringLiteral(":2"), QStringLiteral(":5"), QStringLiteral("a:4"), QStringLiteral("b:1"),
+                           QStringLiteral("B:3")}));
     set.setSort(QStringLiteral("Name DESC"));
-    EXPECT_EQ(walkNames(set), (QStringList{QStringLiteral("b:1"), QStringLiteral("B:3"), QStringLiteral("a:4"),
-                                           QStringLiteral(":2"), QStringLiteral(":5")}));
+    EXPECT_EQ(walkNames(set),
+              (QStringList{QStringLiteral("b:1"), QStringLiteral("B:3"), QStringLiteral("a:4"), QStringLiteral(":2"),
+                           QStringLiteral(":5")}));
     set.setSort(QStringLiteral("Id DESC"));
     set.first();
     EXPECT_EQ(set.asInteger(QStringLiteral("Id")), 5);
@@ -173,7 +176,8 @@ TEST(Recordset, CloneSharesRowsButKeepsItsOwnCursorAndSort)
 TEST(Recordset, FilterDecidesWhatIsCountedAndWalked)
 {
     Recordset set;
-    openIdNames(set, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}, {4, QStringLiteral("d")}});
+    openIdNames(
+        set, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}, {4, QStringLiteral("d")}});
     set.filterRecord = [](Recordset& rows) { return rows.asInteger(QStringLiteral("Id")) % 2 == 0; };
     EXPECT_EQ(set.recordCount(), 4) << "the filter acts only when switched on";
     set.setFiltered(true);
@@ -195,8 +199,9 @@ TEST(Recordset, EventsAndTheGuardThatPutsScrollHandlersBack)
     openIdNames(set, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
     set.next();
     set.next(); // past the end: no move, no events
-    EXPECT_EQ(events, (QStringList{QStringLiteral("open"), QStringLiteral("after"), QStringLiteral("before"),
-                                   QStringLiteral("after")}));
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("open"), QStringLiteral("after"), QStringLiteral("before"),
+                           QStringLiteral("after")}));
 
     events.clear();
     try {
@@ -247,8 +252,8 @@ TEST(RecordsetText, ValuesInTheRegionalForms)
         if (text.contains(QLatin1Char(' ')) && !text.contains(QChar(0x202f)))
             expected.replace(QChar(0x202f), QLatin1Char(' '));
         EXPECT_EQ(text, expected);
-        EXPECT_FALSE(text.contains(QStringLiteral("UTC")) || text.contains(QStringLiteral("MEZ")) ||
-                     text.contains(QStringLiteral("CET")));
+        EXPECT_FALSE(text.contains(QStringLiteral("UTC")) || text.contains(QStringLiteral("MEZ"))
+                     || text.contains(QStringLiteral("CET")));
         if (const auto* when = std::get_if<QDateTime>(&c.value)) {
             EXPECT_EQ(parseDateTimeText(text, c.locale), *when) << "the filter reads the text back";
         }

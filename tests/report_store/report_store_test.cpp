@@ -111,10 +111,11 @@ TEST(ReportStore, AnMd5SearchListsEveryRowHoldingTheBytesInEveryReport)
     harness.session->ActionAddReportExecute(false); // report 2
     harness.session->ActionAddReportExecute(false); // report 3
     ReportStore store(harness.storeFolder);
-    addAll(store, {{3, "wanted", entry("w3.jpg", 1)},
-                   {1, "other", entry("o.jpg", 2)},
-                   {1, "wanted", entry("w1.jpg", 3)},
-                   {1, "wanted", entry("again.jpg", 4)}});
+    addAll(store,
+           {{3, "wanted", entry("w3.jpg", 1)},
+            {1, "other", entry("o.jpg", 2)},
+            {1, "wanted", entry("w1.jpg", 3)},
+            {1, "wanted", entry("again.jpg", 4)}});
     ASSERT_TRUE(fixtures::writeFile(harness.path("content2.zub"), "no database"));
 
     QStringList skipped;

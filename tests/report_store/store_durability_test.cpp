@@ -61,9 +61,9 @@ std::map<int, QString> checkedRows(StoreHarness& store)
     for (content.first(); !content.eof(); content.next()) {
         const int id = content.asInteger(QStringLiteral("Id"));
         EXPECT_FALSE(rows.count(id)) << "Id " << id << " given twice";
-        const auto range = rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
-                                      content.asDouble(QStringLiteral("fileOffsetLow")),
-                                      content.asDouble(QStringLiteral("ThumbLen")));
+        const auto range =
+            rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
+                       content.asDouble(QStringLiteral("fileOffsetLow")), content.asDouble(QStringLiteral("ThumbLen")));
         const auto bytes = range ? container->read(*range) : std::nullopt;
         EXPECT_TRUE(bytes) << "row " << id;
         const QString md5 = content.asText(QStringLiteral("hashMD5"));
@@ -164,10 +164,14 @@ TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
         bool newSource = false; // the add needs a new fileinfo row
     };
     const std::vector<Case> cases = {
-        {"content Id at 2^31-1", [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("content1.zub")), "Id"); }},
-        {"source Id at 2^31-1", [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("fileinfo.zub")), "Id"); }, true},
+        {"content Id at 2^31-1",
+         [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("content1.zub")), "Id"); }},
+        {"source Id at 2^31-1",
+         [](StoreHarness& s, const QString&) { setLargestId(s.path(QStringLiteral("fileinfo.zub")), "Id"); }, true},
         {"container is a link",
-         [](StoreHarness& s, const QString& outside) { replaceByLink(s.path(QStringLiteral("thumbs1.zub")), outside + QStringLiteral("/victim")); }},
+         [](StoreHarness& s, const QString& outside) {
+             replaceByLink(s.path(QStringLiteral("thumbs1.zub")), outside + QStringLiteral("/victim"));
+         }},
         {"content file is a link",
          [](StoreHarness& s, const QString& outside) {
              QFile::copy(s.path(QStringLiteral("content1.zub")), outside + QStringLiteral("/content.db"));
@@ -175,7 +179,8 @@ TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
          }},
         {"journal name is a link",
          [](StoreHarness& s, const QString& outside) {
-             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/victim"), s.path(QStringLiteral("content1.zub-journal"))));
+             ASSERT_TRUE(
+                 QFile::link(outside + QStringLiteral("/victim"), s.path(QStringLiteral("content1.zub-journal"))));
          }},
         {"fileinfo is a link",
          [](StoreHarness& s, const QString& outside) {

@@ -10,9 +10,10 @@ TEST(StoreStartUp, AFirstStartOnAnEmptyFolderMakesTheDefaultReport)
 {
     StoreHarness store;
     store.session->openReportDatabases();
-    EXPECT_EQ(store.files(), (QStringList{QStringLiteral("content1.zub"), QStringLiteral("fileinfo.zub"),
-                                          QStringLiteral("reports.zub"), QStringLiteral("servicer.zub"),
-                                          QStringLiteral("thumbs1.zub")}));
+    EXPECT_EQ(
+        store.files(),
+        (QStringList{QStringLiteral("content1.zub"), QStringLiteral("fileinfo.zub"), QStringLiteral("reports.zub"),
+                     QStringLiteral("servicer.zub"), QStringLiteral("thumbs1.zub")}));
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))),
               QStringList{QStringLiteral("1|Default Custom Thumbnail Database|No Comment||")});
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("servicer.zub"))), QStringList{QStringLiteral("1|1|")});

@@ -1,7 +1,7 @@
 #include "store_harness.h"
 
-#include "opencache/thumbCache.h"
 #include "extract/extraction_dispatcher.h"
+#include "opencache/thumbCache.h"
 #include "platform/md5.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/thumb_search.h"
@@ -70,9 +70,9 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     int id = 0;
     for (content.first(); !content.eof(); content.next()) {
         EXPECT_EQ(content.asInteger(QStringLiteral("Id")), ++id);
-        const auto range = rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
-                                      content.asDouble(QStringLiteral("fileOffsetLow")),
-                                      content.asDouble(QStringLiteral("ThumbLen")));
+        const auto range =
+            rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
+                       content.asDouble(QStringLiteral("fileOffsetLow")), content.asDouble(QStringLiteral("ThumbLen")));
         ASSERT_TRUE(range);
         const auto bytes = container->read(*range);
         ASSERT_TRUE(bytes);
@@ -83,8 +83,8 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     }
     const QStringList fileInfo = rowsOf(store.path(QStringLiteral("fileinfo.zub")));
     ASSERT_EQ(fileInfo.size(), 1);
-    EXPECT_TRUE(fileInfo.front().startsWith(QStringLiteral("1|thumbcache_idx.db|") +
-                                            QFileInfo(real + kRealIndex).absolutePath() + QStringLiteral("/|14688|")))
+    EXPECT_TRUE(fileInfo.front().startsWith(QStringLiteral("1|thumbcache_idx.db|")
+                                            + QFileInfo(real + kRealIndex).absolutePath() + QStringLiteral("/|14688|")))
         << fileInfo.front().toStdString();
 
     const qint64 size = container->size();
@@ -168,13 +168,16 @@ QStringList versionsAndDimensions(const QString& storeFolder)
     const QString sql = QStringLiteral("SELECT f.Version, c.ImageDimension FROM c.recordset c JOIN recordset f "
                                        "ON f.Id = c.originalThumbsDbId ORDER BY c.Id");
     if (sqlite3_open_v2(QFile::encodeName(storeFolder + QStringLiteral("/fileinfo.zub")).constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, QStringLiteral("ATTACH '%1/content1.zub' AS c").arg(storeFolder).toUtf8().constData(), nullptr,
-                     nullptr, nullptr) == SQLITE_OK) {
+                        SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK
+        && sqlite3_exec(db, QStringLiteral("ATTACH '%1/content1.zub' AS c").arg(storeFolder).toUtf8().constData(),
+                        nullptr, nullptr, nullptr)
+            == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
         while (statement && sqlite3_step(statement) == SQLITE_ROW)
-            rows << QStringLiteral("%1|%2").arg(sqlite3_column_int(statement, 0))
+            rows << QStringLiteral("%1|%2")
+                        .arg(sqlite3_column_int(statement, 0))
                         .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
         sqlite3_finalize(statement);
     }
@@ -213,7 +216,8 @@ TEST(ThumbWriter, RealCachesStoreTheirVersionAndPictureSize)
         ASSERT_EQ(rows.size(), summary.added);
         for (const QString& row : rows) {
             EXPECT_EQ(row.section(QLatin1Char('|'), 0, 0).toInt(), c.version) << row.toStdString();
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(row.section(QLatin1Char('|'), 1)).hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(row.section(QLatin1Char('|'), 1)).hasMatch())
                 << row.toStdString();
         }
     }

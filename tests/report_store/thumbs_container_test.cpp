@@ -19,9 +19,9 @@ TEST(ThumbsContainer, RowsNameRangesAsTheReadersTakeThem)
         {1, 16, 100, 4294967312LL, 100},
         {0, -2147483648.0, 5, 2147483648LL, 5},
         {0, -1294967296.0, 1, 3000000000LL, 1},
-        {0, 7.9, 3.5, 7, 3},       // truncated toward zero
-        {0, 0, -1, -1, 0},         // a negative length
-        {-1, 0, 1, -1, 0},         // a negative position
+        {0, 7.9, 3.5, 7, 3}, // truncated toward zero
+        {0, 0, -1, -1, 0}, // a negative length
+        {-1, 0, 1, -1, 0}, // a negative position
         {0, 4294967296.0, 1, -1, 0}, // no 32-bit value
     };
     for (const Case& c : cases) {

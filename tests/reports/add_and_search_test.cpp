@@ -136,8 +136,8 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 
     for (int report : {1, 2}) {
         SCOPED_TRACE(report);
-        const auto stored = storedThumbnails(store(report_store::contentFileName(report)),
-                                             store(report_store::thumbsFileName(report)));
+        const auto stored =
+            storedThumbnails(store(report_store::contentFileName(report)), store(report_store::thumbsFileName(report)));
         ASSERT_EQ(stored.size(), written.size());
         for (const auto& [item, bytes] : written) {
             const auto found = stored.find(platform::md5Hex(bytes));
@@ -186,7 +186,8 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
         chosen = {r->dm().reportsADS.asInteger(QStringLiteral("Id")),
                   r->dm().report_contentADS.asInteger(QStringLiteral("Id"))};
         if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
-            EXPECT_TRUE(r->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/22-report-window-real-set.png")));
+            EXPECT_TRUE(
+                r->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/22-report-window-real-set.png")));
         }
         r->close();
     });
@@ -223,7 +224,8 @@ TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFo
     // A command run from no cell names no thumbnail.
     w().actions().ActionSearchSelectedThumbnail->trigger();
     w().actions().ActionAddSelectedtoReport->trigger();
-    EXPECT_EQ(h.main.dialogs.messageTexts().mid(1), (QStringList{QStringLiteral("No Image!"), QStringLiteral("No Image!")}));
+    EXPECT_EQ(h.main.dialogs.messageTexts().mid(1),
+              (QStringList{QStringLiteral("No Image!"), QStringLiteral("No Image!")}));
 }
 
 TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
@@ -241,7 +243,8 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
     });
     w().ActionAddSelectedtoReportExecute(0);
     w().ActionSearchSelectedThumbnailExecute(0);
-    EXPECT_EQ(h.main.dialogs.messageTexts(), (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
     EXPECT_FALSE(chooserShown);
     EXPECT_FALSE(w().log().entries().empty());
 }

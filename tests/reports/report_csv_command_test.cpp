@@ -1,6 +1,6 @@
 // The report window's CSV export: the folder, the CSV card's choices and the file they give.
-#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
+#include "ui/widgets/progress_card.h"
 
 #include "support/extract_fixtures.h"
 #include "ui/main/thumbsDbEngine1.h"
@@ -43,7 +43,8 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("content_report00001.csv")});
     const QByteArray bytes = fixtures::readWholeFile(path);
     EXPECT_EQ(firstLine(bytes),
-              QByteArray("\xEF\xBB\xBFId;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;hashMD5\n"));
+              QByteArray("\xEF\xBB\xBFId;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;"
+                         "ImageDimension;hashMD5\n"));
     EXPECT_EQ(bytes.count('\n'), 4) << "the header and one line per stored thumbnail";
     EXPECT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("File Successfully Created:\n") + path});
     EXPECT_EQ(script->cardsShown(), QStringList{QStringLiteral("csvExportCard")});
@@ -63,7 +64,8 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     }));
     r().actions().ActionCSVExportfromReport->trigger();
     const QByteArray second = fixtures::readWholeFile(out + QStringLiteral("content_report00002.csv"));
-    const QString source = QDir::toNativeSeparators(h.folders.path()) + QDir::separator() + QStringLiteral("thumbcache_96.db");
+    const QString source =
+        QDir::toNativeSeparators(h.folders.path()) + QDir::separator() + QStringLiteral("thumbcache_96.db");
     EXPECT_EQ(second, QByteArray("originalThumbsDbId\n") + (source + QLatin1Char('\n')).repeated(3).toUtf8());
 }
 
@@ -94,7 +96,8 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
     r().actions().ActionCSVExportfromReport->trigger();
     ASSERT_EQ(dialogs().messageCount(), 1);
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Error);
-    EXPECT_EQ(dialogs().calls.back().text, QStringLiteral("Unable to Create: ") + folder + QStringLiteral("content_report00001.csv"));
+    EXPECT_EQ(dialogs().calls.back().text,
+              QStringLiteral("Unable to Create: ") + folder + QStringLiteral("content_report00001.csv"));
     EXPECT_EQ(filesIn(h.folders.path()), QStringList{QStringLiteral("blocker")});
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
 }

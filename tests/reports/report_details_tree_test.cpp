@@ -72,16 +72,15 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
         QStringList rows;
     } cases[] = {
         {1,
-         {"Thumbnail Info", "  File Extension: .jpg", "  External File Reference: pic1.jpg",
-          "  Image Dimension: 8x6", "Source File Info", "  File Name: thumbcache_1.db",
-          "  Directory Name: " + folder, "  Size: 4096", "  Thumbnails: 12", "  Image Dimension: 96x96",
-          "File Header", "  Signature: CMMM", "  0", "  Entries: 12"}},
+         {"Thumbnail Info", "  File Extension: .jpg", "  External File Reference: pic1.jpg", "  Image Dimension: 8x6",
+          "Source File Info", "  File Name: thumbcache_1.db", "  Directory Name: " + folder, "  Size: 4096",
+          "  Thumbnails: 12", "  Image Dimension: 96x96", "File Header", "  Signature: CMMM", "  0", "  Entries: 12"}},
         {11,
          {"Thumbnail Info", "  Original Number: 51", "  Original Name: Holiday 11.jpg", "  File Extension: .jpg",
           "  External File Reference: pic11.jpg", "  Internal File Key: a1b2c3", "  Image Dimension: 8x6",
           "  Extracted from: /mnt/copy/thumbcache_11.db", "Source File Info", "  File Name: thumbcache_11.db",
-          "  Directory Name: " + folder, "  Size: 4096", "  Thumbnails: 12", "  Image Dimension: 96x96",
-          "File Header", "  Signature: CMMM", "  0", "  Entries: 12"}},
+          "  Directory Name: " + folder, "  Size: 4096", "  Thumbnails: 12", "  Image Dimension: 96x96", "File Header",
+          "  Signature: CMMM", "  0", "  Entries: 12"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.thumbnail);

@@ -102,8 +102,7 @@ TEST(ReportGalleryActions, MenuCommandsRunTheGridsCommandOnThePointedThumbnail)
         QAction* content = c.contentAction;
         content->setEnabled(true);
         QList<int> ranOn;
-        const auto connection =
-            QObject::connect(content, &QAction::triggered, [&] { ranOn << h.currentContentId(); });
+        const auto connection = QObject::connect(content, &QAction::triggered, [&] { ranOn << h.currentContentId(); });
         QMenu* menu = rightClick(r, c.cell);
         menu->hide();
         menuItem(menu, c.menuAction)->trigger();

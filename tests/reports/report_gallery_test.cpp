@@ -110,8 +110,8 @@ TEST(ReportGallery, AContentFileThatCannotBeLoadedShowsAnEmptyReportWithItsActio
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
     EXPECT_EQ(r.contentModel().rowCount(), 0);
-    for (QAction* act : {r.actions().ActionCreatePDFfromReport, r.actions().ActionDeleteComment,
-                         r.actions().ActionUpdateComment})
+    for (QAction* act :
+         {r.actions().ActionCreatePDFfromReport, r.actions().ActionDeleteComment, r.actions().ActionUpdateComment})
         EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     // The file that could not be loaded is still there, untouched.
     QFile file(h.storeFile("content1.zub"));

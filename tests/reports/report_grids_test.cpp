@@ -33,12 +33,9 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
         const char* title;
         const char* sort;
     } clicks[] = {
-        {3, "v Modified", "ModifiedDate ASC"},
-        {3, "Modified ^", "ModifiedDate DESC"},
-        {3, "v Modified", "ModifiedDate ASC"},
-        {1, "v Original Name", "OriginalName ASC"},
-        {1, "Original Name ^", "OriginalName DESC"},
-        {0, "v Id", "Id ASC"},
+        {3, "v Modified", "ModifiedDate ASC"},       {3, "Modified ^", "ModifiedDate DESC"},
+        {3, "v Modified", "ModifiedDate ASC"},       {1, "v Original Name", "OriginalName ASC"},
+        {1, "Original Name ^", "OriginalName DESC"}, {0, "v Id", "Id ASC"},
     };
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.title);
@@ -88,10 +85,11 @@ TEST(ReportGrids, ASortedSearchGridKeepsTheHitThatWasCurrentAmongHitsOfOneReport
     h.addJpegs(3);
     report_store::Recordset& search = r.dm().searchThumbsADS;
     const QDateTime when(QDate(2024, 5, 1), QTime(12, 0));
-    search.openWith(report_store::searchFields(),
-                    {{qint32(1), QStringLiteral("Default"), qint32(3), QStringLiteral("pic003.jpg"), when, QStringLiteral("c")},
-                     {qint32(1), QStringLiteral("Default"), qint32(1), QStringLiteral("pic001.jpg"), when, QStringLiteral("a")},
-                     {qint32(1), QStringLiteral("Default"), qint32(2), QStringLiteral("pic002.jpg"), when, QStringLiteral("b")}});
+    search.openWith(
+        report_store::searchFields(),
+        {{qint32(1), QStringLiteral("Default"), qint32(3), QStringLiteral("pic003.jpg"), when, QStringLiteral("c")},
+         {qint32(1), QStringLiteral("Default"), qint32(1), QStringLiteral("pic001.jpg"), when, QStringLiteral("a")},
+         {qint32(1), QStringLiteral("Default"), qint32(2), QStringLiteral("pic002.jpg"), when, QStringLiteral("b")}});
     r.searchModel().reload();
     search.moveTo(3); // the hit on thumbnail 2 is chosen
     ASSERT_EQ(h.currentContentId(), 2);

@@ -1,7 +1,7 @@
 // The report window's PDF commands, from the folder dialog and the set-up card to the file checked
 // with poppler and qpdf.
-#include "ui/widgets/progress_card.h"
 #include "report_exports_fixture.h"
+#include "ui/widgets/progress_card.h"
 
 #include "export/report_rows.h"
 #include "report_store/report_store.h"
@@ -42,7 +42,9 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
     r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("Id"), QString::number(h.cellTags()[1]));
     ASSERT_EQ(r().dm().report_contentADS.asText(QStringLiteral("OriginalName")), QStringLiteral("pic002.jpg"));
     ASSERT_FALSE(reportName().isEmpty());
-    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), report_store::currentRowOf<report_store::ContentRow>(r().dm().report_contentADS));
+    const QByteArray stored =
+        readStoredBytes(r().store().thumbsHandle.get(),
+                        report_store::currentRowOf<report_store::ContentRow>(r().dm().report_contentADS));
     ASSERT_TRUE(stored.startsWith("\xFF\xD8"));
 
     for (int kind : {0, 1, 2}) {
@@ -121,7 +123,8 @@ TEST_F(ReportExports, AFailedDocumentLeavesNoFileOpensNothingAndSaysSo)
 
     ASSERT_EQ(dialogs().calls.size(), 2u) << "the folder dialog and one message";
     EXPECT_EQ(dialogs().calls[1].messageKind, platform::MessageKind::Error);
-    EXPECT_EQ(dialogs().calls[1].text, QStringLiteral("Unable to Create: ") + folder + QStringLiteral("report00001.pdf"));
+    EXPECT_EQ(dialogs().calls[1].text,
+              QStringLiteral("Unable to Create: ") + folder + QStringLiteral("report00001.pdf"));
     EXPECT_FALSE(dialogs().messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("Successfully")));
     EXPECT_TRUE(h.main.shell.calls.empty());
     EXPECT_TRUE(filesIn(h.folders.path()).contains(QStringLiteral("blocker")));
@@ -193,11 +196,13 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     EXPECT_EQ(pdfObjects(path).count("/Subtype /Text"), 2) << "one note per drawn thumbnail";
     EXPECT_EQ(pdfInfo(path).value(QStringLiteral("Title")), reportName());
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_EQ(r().progressCard().titleLabel().text(), QStringLiteral("Create PDF File from Current Thumbnail Database"));
+    EXPECT_EQ(r().progressCard().titleLabel().text(),
+              QStringLiteral("Create PDF File from Current Thumbnail Database"));
 
     // Every thumbnail readable: the list is emptied and no question is asked.
     // The export reads the report from the store, so the row goes there.
-    ASSERT_TRUE(r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg")));
+    ASSERT_TRUE(r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"),
+                                      QStringLiteral("broken.jpg")));
     const int brokenId = r().dm().report_contentADS.asInteger(QStringLiteral("Id"));
     ASSERT_TRUE(report_store::ReportStore(r().store().dbDir).deleteRow(r().shownReportId(), brokenId));
     r().showStoreChanges();

@@ -1,6 +1,6 @@
 // The report window's search panel, the choice of a search result and the progress card.
-#include "ui/widgets/progress_card.h"
 #include "reporter_harness.h"
+#include "ui/widgets/progress_card.h"
 
 #include "report_store/store_files.h"
 

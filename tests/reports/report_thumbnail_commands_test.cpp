@@ -96,7 +96,11 @@ TEST(ReportExtraction, TheExtensionFollowsTheFirstBytesAndDataOfNoKnownKindIsNot
         {"PNG", withTail(QByteArray("\x89PNG\r\n\x1A\n", 8)), ".png"},
         {"GIF87a", withTail("GIF87a"), ".gif"},
         {"JFIF JPEG", withTail(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)), ".jpg"},
-        {"Exif JPEG", withTail(QByteArray("\xFF\xD8\xFF\xE1\x00\x22""Exif", 10)), ".jpg"},
+        {"Exif JPEG",
+         withTail(QByteArray("\xFF\xD8\xFF\xE1\x00\x22"
+                             "Exif",
+                             10)),
+         ".jpg"},
         {"JPEG starting with its tables", withTail(QByteArray("\xFF\xD8\xFF\xDB\x00\x43", 6)), ".jpg"},
         {"jfif in lower case", withTail("xx-jfif-....."), ".jpg"},
         {"TIFF II", withTail(QByteArray("II*\x00", 4)), ".tif"},
@@ -139,9 +143,10 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
     QStringList names;
     for (int i = 0; i < 3; ++i)
         names << QFileInfo(r.ExtractFileFromReport(&r.dm().report_contentADS, folder)).fileName();
-    EXPECT_EQ(names, (QStringList{QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg"),
-                                  QLatin1Char('_') + md5 + QStringLiteral("_thmb0.jpg"),
-                                  QLatin1Char('_') + md5 + QStringLiteral("_thmb1.jpg")}));
+    EXPECT_EQ(names,
+              (QStringList{QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg"),
+                           QLatin1Char('_') + md5 + QStringLiteral("_thmb0.jpg"),
+                           QLatin1Char('_') + md5 + QStringLiteral("_thmb1.jpg")}));
 
     const struct {
         const char* stored;
@@ -225,8 +230,7 @@ TEST(ReportExtraction, AWriteThatFailsLeavesNoFileAndASuccessNamesTheFileAndOffe
     r.actions().RepContActionExtractSelected->trigger();
     const QString written = folder + QLatin1Char('_') + platform::md5Hex(jpeg) + QStringLiteral("_thmb.jpg");
     EXPECT_EQ(fixtures::readWholeFile(written), jpeg);
-    EXPECT_EQ(h.main.dialogs.messageTexts().value(0),
-              QStringLiteral("Operation Complete!\nFile:\n") + written);
+    EXPECT_EQ(h.main.dialogs.messageTexts().value(0), QStringLiteral("Operation Complete!\nFile:\n") + written);
     ASSERT_EQ(h.main.shell.calls.size(), 1u);
     EXPECT_EQ(h.main.shell.calls[0].verb, QStringLiteral("explore"));
     EXPECT_EQ(h.main.shell.calls[0].path, QDir::toNativeSeparators(folder)) << "the folder, not the file";
@@ -343,7 +347,8 @@ TEST(ReportOpenCommands, TheOriginalFileIsOfferedOnlyForAPlainNameThatExistsInTh
         grid->trigger();
         if (c.offered) {
             ASSERT_EQ(h.main.shell.calls.size(), 1u);
-            EXPECT_EQ(h.main.shell.calls[0].path, source + QString::fromLatin1(c.fileName) + QString::fromLatin1(c.fileExt));
+            EXPECT_EQ(h.main.shell.calls[0].path,
+                      source + QString::fromLatin1(c.fileName) + QString::fromLatin1(c.fileExt));
         } else {
             EXPECT_TRUE(h.main.shell.calls.empty());
         }
@@ -382,11 +387,12 @@ TEST(ReportOpenCommands, TheContentGridOffersItsCommandsInGroupsWhileTheReportHa
     QStringList entries;
     for (QAction* entry : r.ReportContentDBGrid->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Thumbnail View"), QStringLiteral("-"),
-                                    QStringLiteral("Extract Current Thumbnail"), QStringLiteral("-"),
-                                    QStringLiteral("Open Current Thumbnail"), QStringLiteral("Open Current Thumbnail with..."),
-                                    QStringLiteral("-"), QStringLiteral("Extract Current Thumbnail into PDF File"),
-                                    QStringLiteral("-"), QStringLiteral("Original File View")}));
+    EXPECT_EQ(entries,
+              (QStringList{QStringLiteral("Thumbnail View"), QStringLiteral("-"),
+                           QStringLiteral("Extract Current Thumbnail"), QStringLiteral("-"),
+                           QStringLiteral("Open Current Thumbnail"), QStringLiteral("Open Current Thumbnail with..."),
+                           QStringLiteral("-"), QStringLiteral("Extract Current Thumbnail into PDF File"),
+                           QStringLiteral("-"), QStringLiteral("Original File View")}));
 }
 
 TEST(ReportThumbnailView, WalksTheIdsThatExistAndClosingOnAnotherSelectsIt)
@@ -457,8 +463,8 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     r.actions().RepContActionView->trigger();
 
     ASSERT_TRUE(select(h, 3));
-    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(r.dm().report_contentADS, r.store().thumbsHandle.get(),
-                                                                      h.main.window->log(), 600);
+    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(
+        r.dm().report_contentADS, r.store().thumbsHandle.get(), h.main.window->log(), 600);
     const QStringList written = filesIn(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fixtures::readWholeFile(out.filePath(written[0])), third);
@@ -472,7 +478,8 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
 {
     const QString real = fixtures::realFixturesDir();
     SKIP_WITHOUT_REAL_FIXTURES();
-    for (const char* set : {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", "/thumbcache_win7/waffle/thumbcache_idx.db"}) {
+    for (const char* set :
+         {"/thumbcache_win10/rathbun_vm/thumbcache_idx.db", "/thumbcache_win7/waffle/thumbcache_idx.db"}) {
         SCOPED_TRACE(set);
         ReporterHarness h;
         TReporter1& r = h.activated();

@@ -77,8 +77,8 @@ TEST(ReportWindowDrawing, HashesNamesAndRowNumbersAreWholeOrVisiblyElided)
     EXPECT_TRUE(cellText(grid, hash).elided);
     const QImage drawn = grid->viewport()->grab().toImage();
     const QRect cell = grid->visualRect(model.index(1, hashColumn));
-    EXPECT_TRUE(inkInColumn(drawn, cell.right() - 12, cell.top(), cell.bottom(), qRgb(255, 255, 255)) ||
-                inkInColumn(drawn, cell.right() - 16, cell.top(), cell.bottom(), qRgb(255, 255, 255)))
+    EXPECT_TRUE(inkInColumn(drawn, cell.right() - 12, cell.top(), cell.bottom(), qRgb(255, 255, 255))
+                || inkInColumn(drawn, cell.right() - 16, cell.top(), cell.bottom(), qRgb(255, 255, 255)))
         << "the hash's end is drawn near the right edge";
     QHelpEvent hover(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid->viewport(), &hover);
@@ -156,7 +156,8 @@ TEST(ReportWindowDrawing, AWhiteIconOnTransparencyIsDrawnOverACheckerboard)
     CellPicture* cell = r.gallery().cellImage(0);
     ASSERT_TRUE(cell->hasPicture());
     const QImage drawn = cell->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect area = CellPicture::placement(cell->picture().size(), cell->contentsRect(), cell->stretch(), cell->centered());
+    const QRect area =
+        CellPicture::placement(cell->picture().size(), cell->contentsRect(), cell->stretch(), cell->centered());
     const int grey = fixtures::greyAlongTop(drawn, area);
     EXPECT_GT(grey, area.width() / 3);
     EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255));

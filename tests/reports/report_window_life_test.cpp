@@ -30,7 +30,8 @@ TEST(ReportWindowConstruction, MakesTheStoreFolderOrFailsWithoutAnApplicationDat
         FAIL() << "made a store with no application-data folder";
     } catch (const std::runtime_error& error) {
         const QString message = QString::fromUtf8(error.what());
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create ")) && message.endsWith(QStringLiteral("db4/ directory.")))
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create "))
+                    && message.endsWith(QStringLiteral("db4/ directory.")))
             << message.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("Orvane/db4"))));
@@ -85,8 +86,8 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     EXPECT_EQ(r.ReportsDBGrid->currentIndex().row(), 0);
     // An empty report offers no content actions.
     const ReportActions& a = r.actions();
-    for (QAction* act : {a.ActionCreatePDFfromReport, a.ActionCSVExportfromReport, a.ActionDeleteComment,
-                         a.ActionUpdateComment})
+    for (QAction* act :
+         {a.ActionCreatePDFfromReport, a.ActionCSVExportfromReport, a.ActionDeleteComment, a.ActionUpdateComment})
         EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     EXPECT_EQ(h.main.dialogs.messageCount(), 0);
     // The options window's PDF texts take the report fields' lengths.
@@ -122,7 +123,8 @@ TEST(ReportWindowActivation, CaptionsComeFromTheStringTableAtEveryActivation)
     const struct {
         const char* field;
         const char* caption;
-    } captions[] = {{"ID", "Id"}, {"id", "Id"}, {"Size", "Size"}, {"reportId", "Database Id"}, {"Modified", "Modified"}};
+    } captions[] = {
+        {"ID", "Id"}, {"id", "Id"}, {"Size", "Size"}, {"reportId", "Database Id"}, {"Modified", "Modified"}};
     for (const auto& c : captions)
         EXPECT_EQ(r.getFieldCaption(QString::fromLatin1(c.field)), QString::fromLatin1(c.caption)) << c.field;
     // No search results: the search area and both of its buttons stay hidden.
@@ -144,7 +146,6 @@ TEST(ReportWindowActivation, TheMainWindowsReportCommandShowsItModallyAndNotWhil
     EXPECT_FALSE(r.isVisible());
     EXPECT_FALSE(r.activated);
     EXPECT_TRUE(r.store().databasesOpened);
-
 }
 
 TEST(ReportWindowActivation, TheReportCommandIsRefusedWhileTheMainWindowLists)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/special_folders.h"
 #include "report_store/recordset_file.h"
 #include "report_store/store_harness.h"
-#include "platform/special_folders.h"
 #include "report_store/thumb_writer.h"
 #include "reports/TReporter1.h"
 #include "reports/recordset_model.h"
@@ -37,7 +37,7 @@ struct ReporterHarness {
     std::unique_ptr<TReporter1> reporter;
     TpopupInfo1* options = nullptr; // the options window a test made, handed to both windows
     int beeps = 0;
-    QList<int> viewStarts;                          // the Id each single-thumbnail window started on
+    QList<int> viewStarts; // the Id each single-thumbnail window started on
     std::function<void(TthumbView1&)> inThumbView; // what the user does in it
 
     explicit ReporterHarness(int screenWidth = 1920)
@@ -50,7 +50,8 @@ struct ReporterHarness {
 
     TReporter1& make()
     {
-        reporter = std::make_unique<TReporter1>(ReporterSeams{*main.window, main.dialogs, system, [this](int kind) {
+        reporter = std::make_unique<TReporter1>(ReporterSeams{*main.window, main.dialogs, system,
+                                                              [this](int kind) {
                                                                   if (kind == platform::FolderKind::appData)
                                                                       return appData;
                                                                   if (kind == platform::FolderKind::temporary)

@@ -63,8 +63,8 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
         SCOPED_TRACE(c.name);
         content.moveTo(row++);
         QImage target;
-        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log(),
-                                                     r.logCode),
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(),
+                                                     h.main.window->log(), r.logCode),
                   c.frames);
         EXPECT_EQ(target.size(), c.size);
     }
@@ -102,13 +102,13 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
         SCOPED_TRACE(c.what);
         damageRow(h, id, {{"fileOffsetHigh", c.high}, {"fileOffsetLow", c.low}, {"ThumbLen", c.length}});
         const qsizetype logged = h.main.window->log().entries().size();
-        EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log(),
-                                                             r.logCode));
+        EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(),
+                                                             h.main.window->log(), r.logCode));
         ASSERT_EQ(h.main.window->log().entries().size(), logged + 1);
         EXPECT_EQ(h.main.window->log().entries().back().code, 600);
         QImage target(4, 4, QImage::Format_RGB32);
-        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(), h.main.window->log(),
-                                                     r.logCode),
+        EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(),
+                                                     h.main.window->log(), r.logCode),
                   0);
         EXPECT_TRUE(target.isNull());
     }

@@ -57,9 +57,9 @@ struct LangUnitTest : ::testing::Test {
 
     std::unique_ptr<LangUnit> make(const QString& code, int firstRun)
     {
-        return std::make_unique<LangUnit>(dir.path() + QLatin1Char('/'), code,
-                                          LangUnit::Host{strings, log, group, firstRun,
-                                                         [this](const QString& folded) { stored.append(folded); }});
+        return std::make_unique<LangUnit>(
+            dir.path() + QLatin1Char('/'), code,
+            LangUnit::Host{strings, log, group, firstRun, [this](const QString& folded) { stored.append(folded); }});
     }
 
     QStringList captions() const

@@ -1,6 +1,5 @@
 #include "settings/settings_store.h"
 
-
 #include "base/log_sink.h"
 #include "platform/registry.h"
 #include "platform/system_info.h"
@@ -24,9 +23,9 @@ struct Loader {
     {
         return loadSettings({registry, system,
                              [](int kind) {
-                                 return kind == 12   ? QStringLiteral("/home/u/Pictures/")
-                                        : kind == 14 ? QStringLiteral("/home/u/Documents/")
-                                                     : QString();
+                                 return kind == 12 ? QStringLiteral("/home/u/Pictures/")
+                                     : kind == 14  ? QStringLiteral("/home/u/Documents/")
+                                                   : QString();
                              },
                              [this] { return thumbCacheDir; }, QStringLiteral("/opt/pellucid"), log});
     }

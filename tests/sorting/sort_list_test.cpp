@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <vector>
@@ -76,11 +76,20 @@ TEST(SortCaptions, EntriesPerTypeName)
         QStringList captions;
     } cases[] = {
         {"winXP", {number, QStringLiteral("Original Name"), modified}},
-        {"winV", {number, reference}},     {"win7", {number, reference}},  {"win8", {number, reference}},
-        {"win80", {number, reference}},    {"win8v2", {number, reference}}, {"win81", {number, reference}},
-        {"win10", {number, reference}},    {"winVidx", {number, sizes, modified}},
-        {"win7idx", {number, sizes}},      {"win8idx", {number, sizes}},   {"win10idx", {number, sizes}},
-        {"bruteForce", {number}},          {"", {}},                       {"WINXP", {number}},
+        {"winV", {number, reference}},
+        {"win7", {number, reference}},
+        {"win8", {number, reference}},
+        {"win80", {number, reference}},
+        {"win8v2", {number, reference}},
+        {"win81", {number, reference}},
+        {"win10", {number, reference}},
+        {"winVidx", {number, sizes, modified}},
+        {"win7idx", {number, sizes}},
+        {"win8idx", {number, sizes}},
+        {"win10idx", {number, sizes}},
+        {"bruteForce", {number}},
+        {"", {}},
+        {"WINXP", {number}},
     };
     for (const auto& c : cases) {
         const QString typeName = QString::fromLatin1(c.typeName);
@@ -104,8 +113,8 @@ TEST(SortCompareText, FoldsOnlyAsciiLetters)
         const char16_t* second;
         int sign;
     } cases[] = {
-        {u"abc", u"ABD", -1}, {u"abc", u"ABC", 0},  {u"ab", u"abc", -1}, {u"", u"", 0},
-        {u"_", u"a", 1},      // "a" folds to "A", below "_"
+        {u"abc", u"ABD", -1},      {u"abc", u"ABC", 0}, {u"ab", u"abc", -1}, {u"", u"", 0},
+        {u"_", u"a", 1}, // "a" folds to "A", below "_"
         {u"\u00e9", u"\u00c9", 1}, // letters outside a..z compare by code unit
         {u"Z", u"a", 1},
     };
@@ -178,7 +187,8 @@ TEST(SortOrder, EveryComparisonIsAStrictWeakOrder)
         for (int column = 0; column <= 3; ++column) {
             for (const bool ascending : {true, false}) {
                 SCOPED_TRACE(testing::Message() << typeName << " column " << column << (ascending ? " up" : " down"));
-                const auto less = sortComparison(generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
+                const auto less =
+                    sortComparison(generationOfTypeName(QString::fromLatin1(typeName)), column, ascending);
                 const auto equivalent = [&](const ThumbListItem& a, const ThumbListItem& b) {
                     return !less(a, b) && !less(b, a);
                 };
@@ -235,61 +245,129 @@ QString tagOf(const ThumbListItem& item)
 std::vector<ListCase> awkwardLists()
 {
     std::vector<ListCase> cases;
-    cases.push_back({"mixed captions, names and records", [](ThumbList& list) {
-        const QStringList captions{"3", "", "0", "x", "1", "10", "-5", "y", " 7", "2147483648", "1", "-2147483648", "0x10", "2"};
-        const QStringList names{"", "a", "A", "b", "_", "\u00e9", "ab", "B"};
-        for (int i = 0; i < captions.size(); ++i) {
-            QStringList subItems;
-            if (i % 4 != 0)
-                subItems = {names.at(i % names.size()), names.at((i * 5) % names.size()), names.at((i * 3) % names.size())};
-            addItem(list, captions.at(i), subItems, QStringLiteral("%1").arg(i % 3, 2, 10, QLatin1Char('0')),
-                    i % 5 == 0 ? QString() : QString::number(i * 37 % 11));
-        }
-        list.add(nullptr, {QStringLiteral("z")}); // an item without a record
-    }, {-1, 0, 1, 2, 3, 4}, {"winXP", "win10idx", "win7"}});
+    cases.push_back({"mixed captions, names and records",
+                     [](ThumbList& list) {
+                         const QStringList captions{"3", "",   "0",          "x", "1",           "10",   "-5",
+                                                    "y", " 7", "2147483648", "1", "-2147483648", "0x10", "2"};
+                         const QStringList names{"", "a", "A", "b", "_", "\u00e9", "ab", "B"};
+                         for (int i = 0; i < captions.size(); ++i) {
+                             QStringList subItems;
+                             if (i % 4 != 0)
+                                 subItems = {names.at(i % names.size()), names.at((i * 5) % names.size()),
+                                             names.at((i * 3) % names.size())};
+                             addItem(list, captions.at(i), subItems,
+                                     QStringLiteral("%1").arg(i % 3, 2, 10, QLatin1Char('0')),
+                                     i % 5 == 0 ? QString() : QString::number(i * 37 % 11));
+                         }
+                         list.add(nullptr, {QStringLiteral("z")}); // an item without a record
+                     },
+                     {-1, 0, 1, 2, 3, 4},
+                     {"winXP", "win10idx", "win7"}});
 
-    cases.push_back({"level keys keep their list order", [](ThumbList& list) {
-        for (int i = 0; i < 40; ++i)
-            addRecord(list, i % 3, {i % 2 ? QStringLiteral("same") : QStringLiteral("SAME")}, i % 4 == 0 ? std::nullopt : std::optional(7),
-                      i % 5 == 0 ? std::nullopt : std::optional<quint64>(132000000000000000ULL));
-        list.add(nullptr, {});
-        list.add(nullptr, {});
-    }, {0, 1, 2}, {"winXP", "win10idx"}});
+    cases.push_back({"level keys keep their list order",
+                     [](ThumbList& list) {
+                         for (int i = 0; i < 40; ++i)
+                             addRecord(list, i % 3, {i % 2 ? QStringLiteral("same") : QStringLiteral("SAME")},
+                                       i % 4 == 0 ? std::nullopt : std::optional(7),
+                                       i % 5 == 0 ? std::nullopt : std::optional<quint64>(132000000000000000ULL));
+                         list.add(nullptr, {});
+                         list.add(nullptr, {});
+                     },
+                     {0, 1, 2},
+                     {"winXP", "win10idx"}});
 
-    cases.push_back({"texts that lead into one another, NULs, letters beyond ASCII", [](ThumbList& list) {
-        const QString shared = QStringLiteral("C:\\Documents and Settings\\examiner\\My Pictures\\");
-        const std::vector<QString> names{
-            QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("ab"), QStringLiteral("abc"),
-            QStringLiteral("abcd"), QStringLiteral("ABCD"), QStringLiteral("abcde"), QStringLiteral("abcdE"),
-            QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QString::fromUtf16(u"abcd\u0000", 5), QString::fromUtf16(u"abcd\u0000\u0000", 6),
-            QString::fromUtf16(u"\u0000", 1), QString::fromUtf16(u"\u00e9t\u00e9"), QString::fromUtf16(u"\u00c9T\u00c9"),
-            QString::fromUtf16(u"stra\u00dfe"), QStringLiteral("STRASSE"), QString::fromUtf16(u"\u017ftop"), QStringLiteral("Stop"),
-            QString::fromUtf16(u"\u0131x"), QStringLiteral("Ix"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\uffff"),
-            QStringLiteral("["), QStringLiteral("`"), QStringLiteral("{"), QStringLiteral("_a"), QStringLiteral("Z"), QStringLiteral("z"),
-            shared, shared + QStringLiteral("a"), shared + QStringLiteral("IMG_0001.JPG"), shared + QStringLiteral("img_0001.jpg"),
-            shared + QStringLiteral("IMG_0001.JPG\\x"), shared + QStringLiteral("IMG_001.JPG"), shared + QStringLiteral("IMG_0001"),
-            shared.toLower() + QStringLiteral("IMG_0002.JPG"), shared.left(20), shared.left(21), shared.left(24), shared.left(25),
-        };
-        for (size_t i = 0; i < names.size(); ++i) {
-            const QString& second = names.at((i * 7) % names.size());
-            addRecord(list, static_cast<int>(i), {names.at(i), second, names.at((i * 11) % names.size())}, std::nullopt, std::nullopt);
-        }
-        for (size_t i = 0; i < names.size(); i += 3) // each again, later in the list
-            addRecord(list, static_cast<int>(i), {names.at(i)}, std::nullopt, std::nullopt);
-    }, {1, 3, 4}, {"winXP", "win7"}});
+    cases.push_back({"texts that lead into one another, NULs, letters beyond ASCII",
+                     [](ThumbList& list) {
+                         const QString shared = QStringLiteral("C:\\Documents and Settings\\examiner\\My Pictures\\");
+                         const std::vector<QString> names{
+                             QString(),
+                             QStringLiteral("a"),
+                             QStringLiteral("A"),
+                             QStringLiteral("ab"),
+                             QStringLiteral("abc"),
+                             QStringLiteral("abcd"),
+                             QStringLiteral("ABCD"),
+                             QStringLiteral("abcde"),
+                             QStringLiteral("abcdE"),
+                             QStringLiteral("abcdefgh"),
+                             QStringLiteral("abcdefghi"),
+                             QString::fromUtf16(u"abcd\u0000", 5),
+                             QString::fromUtf16(u"abcd\u0000\u0000", 6),
+                             QString::fromUtf16(u"\u0000", 1),
+                             QString::fromUtf16(u"\u00e9t\u00e9"),
+                             QString::fromUtf16(u"\u00c9T\u00c9"),
+                             QString::fromUtf16(u"stra\u00dfe"),
+                             QStringLiteral("STRASSE"),
+                             QString::fromUtf16(u"\u017ftop"),
+                             QStringLiteral("Stop"),
+                             QString::fromUtf16(u"\u0131x"),
+                             QStringLiteral("Ix"),
+                             QString::fromUtf16(u"\U0001F600"),
+                             QString::fromUtf16(u"\uffff"),
+                             QStringLiteral("["),
+                             QStringLiteral("`"),
+                             QStringLiteral("{"),
+                             QStringLiteral("_a"),
+                             QStringLiteral("Z"),
+                             QStringLiteral("z"),
+                             shared,
+                             shared + QStringLiteral("a"),
+                             shared + QStringLiteral("IMG_0001.JPG"),
+                             shared + QStringLiteral("img_0001.jpg"),
+                             shared + QStringLiteral("IMG_0001.JPG\\x"),
+                             shared + QStringLiteral("IMG_001.JPG"),
+                             shared + QStringLiteral("IMG_0001"),
+                             shared.toLower() + QStringLiteral("IMG_0002.JPG"),
+                             shared.left(20),
+                             shared.left(21),
+                             shared.left(24),
+                             shared.left(25),
+                         };
+                         for (size_t i = 0; i < names.size(); ++i) {
+                             const QString& second = names.at((i * 7) % names.size());
+                             addRecord(list, static_cast<int>(i),
+                                       {names.at(i), second, names.at((i * 11) % names.size())}, std::nullopt,
+                                       std::nullopt);
+                         }
+                         for (size_t i = 0; i < names.size(); i += 3) // each again, later in the list
+                             addRecord(list, static_cast<int>(i), {names.at(i)}, std::nullopt, std::nullopt);
+                     },
+                     {1, 3, 4},
+                     {"winXP", "win7"}});
 
-    cases.push_back({"time stamps and size ranks of every length and sign", [](ThumbList& list) {
-        const std::vector<std::optional<quint64>> times{
-            std::nullopt, 0, 1, 5, 9, 10, 12, 99, 100, 120, 1000000000000000000ULL, 999999999999999999ULL,
-            132000000000000000ULL, 13200000000000000ULL, 9223372036854775807ULL,
-            9223372036854775808ULL /* -9223372036854775808 */, 18446744073709551615ULL /* -1 */,
-            18446744073709551611ULL /* -5 */, 18446744073709551606ULL /* -10 */, 17446744073709551615ULL,
-        };
-        const std::vector<std::optional<int>> ranks{std::nullopt, 0, 1, 5, 9, 10, 11, 54, 99, 100, 101, 199, 254, 255};
-        for (size_t i = 0; i < times.size() * 2; ++i)
-            addRecord(list, static_cast<int>(i % 7) - 3, {}, ranks.at(i % ranks.size()), times.at(i % times.size()));
-        list.add(nullptr, {});
-    }, {0, 1, 2}, {"winXP", "winVidx", "win10idx"}});
+    cases.push_back({"time stamps and size ranks of every length and sign",
+                     [](ThumbList& list) {
+                         const std::vector<std::optional<quint64>> times{
+                             std::nullopt,
+                             0,
+                             1,
+                             5,
+                             9,
+                             10,
+                             12,
+                             99,
+                             100,
+                             120,
+                             1000000000000000000ULL,
+                             999999999999999999ULL,
+                             132000000000000000ULL,
+                             13200000000000000ULL,
+                             9223372036854775807ULL,
+                             9223372036854775808ULL /* -9223372036854775808 */,
+                             18446744073709551615ULL /* -1 */,
+                             18446744073709551611ULL /* -5 */,
+                             18446744073709551606ULL /* -10 */,
+                             17446744073709551615ULL,
+                         };
+                         const std::vector<std::optional<int>> ranks{std::nullopt, 0,  1,   5,   9,   10,  11,
+                                                                     54,           99, 100, 101, 199, 254, 255};
+                         for (size_t i = 0; i < times.size() * 2; ++i)
+                             addRecord(list, static_cast<int>(i % 7) - 3, {}, ranks.at(i % ranks.size()),
+                                       times.at(i % times.size()));
+                         list.add(nullptr, {});
+                     },
+                     {0, 1, 2},
+                     {"winXP", "winVidx", "win10idx"}});
 
     // The sort steps over a prefix that a few texts spread through a group share; texts between them
     // that leave that prefix sooner, or end inside it, must still take their places, in a list short
@@ -299,36 +377,49 @@ std::vector<ListCase> awkwardLists()
         return [folder, items, leavers](ThumbList& list) {
             for (int i = 0; i < items; ++i) {
                 const auto leaver = leavers.find(i);
-                const QString name = leaver != leavers.end() ? leaver->second
+                const QString name = leaver != leavers.end()
+                    ? leaver->second
                     : folder + (i % 13 == 5 ? QStringLiteral("IMG") : QStringLiteral("IMG_%1.JPG").arg(i * 7919 % 500));
                 addRecord(list, i, {name}, std::nullopt, std::nullopt);
             }
         };
     };
-    const QStringList sooner{folder.left(34), folder.left(20) + QStringLiteral("x"), folder.toLower(),
-                             folder.left(39) + QStringLiteral("8\\IMG_1.JPG"), QStringLiteral("C"), QString()};
+    const QStringList sooner{folder.left(34),     folder.left(20) + QStringLiteral("x"),
+                             folder.toLower(),    folder.left(39) + QStringLiteral("8\\IMG_1.JPG"),
+                             QStringLiteral("C"), QString()};
     std::map<int, QString> spread;
     for (int i = 41; i < 3000; i += 97)
         spread[i] = sooner.at(i / 97 % sooner.size());
     cases.push_back({"a shared folder that a few texts leave sooner", sharedFolder(3000, spread), {1}, {"winXP"}});
     cases.push_back({"a shared folder that texts of later slices leave sooner",
-                     sharedFolder(20000, {{15001, QStringLiteral("D:")}, {17003, QStringLiteral("C:\\Users\\z")}}), {1}, {"winXP"}});
+                     sharedFolder(20000, {{15001, QStringLiteral("D:")}, {17003, QStringLiteral("C:\\Users\\z")}}),
+                     {1},
+                     {"winXP"}});
 
-    cases.push_back({"a list long enough to be sorted on several threads", [](ThumbList& list) {
-        std::mt19937 random(5);
-        const QStringList folders{"C:\\Users\\examiner\\Pictures\\", "c:\\users\\EXAMINER\\pictures\\holiday\\", "D:\\", ""};
-        for (int i = 0; i < 20000; ++i) {
-            const QString name = folders.at(static_cast<int>(random() % 4)) + QStringLiteral("IMG_%1.jpg").arg(random() % 5000);
-            const int number = static_cast<int>(random() % 20000) - 100;
-            const std::optional<quint64> fileTime = random() % 10 == 0
-                ? std::nullopt : std::optional<quint64>(random() % 3 == 0 ? random() % 100000 : 132000000000000000ULL + random() % 50 * 1000000000ULL);
-            const std::optional<int> rank = random() % 7 == 0 ? std::nullopt : std::optional(static_cast<int>(random() % 12));
-            if (random() % 100 == 0)
-                list.add(nullptr, {name});
-            else
-                addRecord(list, number, {name}, rank, fileTime);
-        }
-    }, {0, 1, 2}, {"winXP", "win10idx"}});
+    cases.push_back({"a list long enough to be sorted on several threads",
+                     [](ThumbList& list) {
+                         std::mt19937 random(5);
+                         const QStringList folders{"C:\\Users\\examiner\\Pictures\\",
+                                                   "c:\\users\\EXAMINER\\pictures\\holiday\\", "D:\\", ""};
+                         for (int i = 0; i < 20000; ++i) {
+                             const QString name = folders.at(static_cast<int>(random() % 4))
+                                 + QStringLiteral("IMG_%1.jpg").arg(random() % 5000);
+                             const int number = static_cast<int>(random() % 20000) - 100;
+                             const std::optional<quint64> fileTime = random() % 10 == 0
+                                 ? std::nullopt
+                                 : std::optional<quint64>(random() % 3 == 0
+                                                              ? random() % 100000
+                                                              : 132000000000000000ULL + random() % 50 * 1000000000ULL);
+                             const std::optional<int> rank =
+                                 random() % 7 == 0 ? std::nullopt : std::optional(static_cast<int>(random() % 12));
+                             if (random() % 100 == 0)
+                                 list.add(nullptr, {name});
+                             else
+                                 addRecord(list, number, {name}, rank, fileTime);
+                         }
+                     },
+                     {0, 1, 2},
+                     {"winXP", "win10idx"}});
     return cases;
 }
 
@@ -384,11 +475,11 @@ TEST(SortOrder, ArrangingRefusesAnOrderThatDoesNotNameEveryItemOnce)
 TEST(SortOrder, ArrangingMovesEveryCycleOfTheOrder)
 {
     const std::vector<std::vector<int>> orders{
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},   // nothing moves
-        {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},   // one swap
-        {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},   // swaps only
-        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0},   // one cycle through all, longer than any look-ahead
-        {3, 0, 1, 2, 5, 4, 6, 11, 7, 8, 9, 10},   // cycles of 4, 2, 1 and 5
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, // nothing moves
+        {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, // one swap
+        {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, // swaps only
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, // one cycle through all, longer than any look-ahead
+        {3, 0, 1, 2, 5, 4, 6, 11, 7, 8, 9, 10}, // cycles of 4, 2, 1 and 5
     };
     for (const std::vector<int>& order : orders) {
         ThumbList list;

@@ -186,7 +186,8 @@ std::int64_t directoryEntryOffset(const char* file, std::size_t size, const std:
     const std::int64_t directory = sectorOffset(u32At(file, 48));
     for (std::int64_t at = directory; at + 128 <= directory + 512 && at + 128 <= static_cast<std::int64_t>(size);
          at += 128) {
-        const int units = ((static_cast<unsigned char>(file[at + 64]) | (static_cast<unsigned char>(file[at + 65]) << 8)) / 2) - 1;
+        const int units =
+            ((static_cast<unsigned char>(file[at + 64]) | (static_cast<unsigned char>(file[at + 65]) << 8)) / 2) - 1;
         std::string entryName;
         for (int i = 0; i < units && i < 32; ++i)
             entryName += file[at + 2 * i]; // the fixtures' names are ASCII

@@ -15,7 +15,7 @@ QByteArray colouredGif(int frames)
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData("GIF89a", 6);
     out << quint16(1) << quint16(1) << quint8(0x81) << quint8(0) << quint8(0); // four palette entries
-    out.writeRawData("\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00\xFF\x00", 12);  // black, white, red, green
+    out.writeRawData("\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00\xFF\x00", 12); // black, white, red, green
     out.writeRawData("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
     for (int i = 0; i < frames; ++i) {
         out.writeRawData("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
@@ -42,8 +42,8 @@ QByteArray greyTiffPages(const std::vector<QSize>& sizes, const std::vector<int>
         const quint32 width = static_cast<quint32>(sizes[page].width());
         const quint32 height = static_cast<quint32>(sizes[page].height());
         const std::pair<quint16, quint32> tags[kTags] = {
-            {256, width}, {257, height}, {258, 8}, {259, 1}, {262, 1}, {273, pixelsAt}, {278, height},
-            {279, width * height}};
+            {256, width}, {257, height},   {258, 8},      {259, 1},
+            {262, 1},     {273, pixelsAt}, {278, height}, {279, width * height}};
         out << quint16(kTags);
         for (const auto& [tag, value] : tags)
             out << tag << quint16(tag == 273 || tag == 279 ? 4 : 3) << quint32(1) << value; // LONG or SHORT

@@ -25,7 +25,7 @@ public:
     std::vector<std::pair<qint64, qint64>> calls; // (current, total) in order
     int eventTurns = 0;
     std::function<void()> onEvents; // runs at every turn of the event loop
-    SteppingClock clock;            // with no step set, it stands still: nothing is told between the ends
+    SteppingClock clock; // with no step set, it stands still: nothing is told between the ends
 };
 
 // The bare objects the main window would otherwise lend the engine.
@@ -34,7 +34,7 @@ struct EngineHarness {
     StringTable strings;
     MemoryLogSink log;
     RecordingProgress progress;
-    TfileInfo info;                                  // for the readers that fill the file's header texts
+    TfileInfo info; // for the readers that fill the file's header texts
     EngineContext ctx{list, strings, log, progress}; // for the routines that take the context by reference
 
     EngineContext context() { return ctx; }

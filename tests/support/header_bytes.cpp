@@ -25,15 +25,15 @@ QByteArray compoundFileHead(int size)
     putU16(bytes, 24, 0x003E); // minor version
     putU16(bytes, 26, 0x0003); // major version
     putU16(bytes, 28, 0xFFFE); // byte order
-    putU16(bytes, 30, 9);      // sector shift
-    putU16(bytes, 32, 6);      // mini sector shift
-    putU32(bytes, 44, 1);      // FAT sectors
-    putU32(bytes, 48, 1);      // first directory sector
-    putU32(bytes, 56, 4096);   // mini stream cutoff
+    putU16(bytes, 30, 9); // sector shift
+    putU16(bytes, 32, 6); // mini sector shift
+    putU32(bytes, 44, 1); // FAT sectors
+    putU32(bytes, 48, 1); // first directory sector
+    putU32(bytes, 56, 4096); // mini stream cutoff
     putU32(bytes, 60, 0xFFFFFFFE); // first mini FAT sector: none
-    putU32(bytes, 64, 0);          // mini FAT sectors
+    putU32(bytes, 64, 0); // mini FAT sectors
     putU32(bytes, 68, 0xFFFFFFFE); // first DIFAT sector: none
-    putU32(bytes, 72, 0);          // DIFAT sectors
+    putU32(bytes, 72, 0); // DIFAT sectors
     if (size > bytes.size())
         bytes.append(QByteArray(size - bytes.size(), '\xFF'));
     return bytes.left(size);

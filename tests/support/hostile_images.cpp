@@ -188,10 +188,13 @@ std::vector<HostilePicture> hostilePictures()
         set.push_back({QStringLiteral("largest_cached_2560x2560.%1").arg(QLatin1String(kind)), bytes});
     }
     for (const char* kind : {"png", "gif", "jpeg", "bmp", "tiff"}) {
-        set.push_back({QStringLiteral("claims_30000x30000.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 30000, 30000)});
+        set.push_back(
+            {QStringLiteral("claims_30000x30000.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 30000, 30000)});
         // Just past the bound, and a long thin strip that a side check alone would pass.
-        set.push_back({QStringLiteral("claims_3621x3621.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 3621, 3621)});
-        set.push_back({QStringLiteral("claims_65000x300.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 65000, 300)});
+        set.push_back(
+            {QStringLiteral("claims_3621x3621.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 3621, 3621)});
+        set.push_back(
+            {QStringLiteral("claims_65000x300.%1").arg(QLatin1String(kind)), hugeCanvasClaim(kind, 65000, 300)});
     }
     return set;
 }

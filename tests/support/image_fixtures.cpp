@@ -13,13 +13,13 @@ QByteArray animatedGif(int frames, int width, int height)
     QByteArray gif("GIF89a");
     appendU16(gif, static_cast<quint16>(width));
     appendU16(gif, static_cast<quint16>(height));
-    gif.append("\x80\x00\x00", 3);                 // global colour table of two entries
+    gif.append("\x80\x00\x00", 3); // global colour table of two entries
     gif.append("\x00\x00\x00\xFF\xFF\xFF", 6);
     gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
     for (int i = 0; i < frames; ++i) {
         gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8); // 100 ms per frame
         gif.append("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
-        gif.append("\x02\x02\x44\x01\x00", 5);           // one pixel of colour 0
+        gif.append("\x02\x02\x44\x01\x00", 5); // one pixel of colour 0
     }
     gif.append('\x3B');
     return gif;
@@ -49,14 +49,14 @@ QByteArray multiPageTiff(const std::vector<QSize>& pages)
             appendU32(tiff, value);
         };
         appendU16(tiff, kEntries);
-        entry(256, 3, static_cast<quint32>(size.width()));  // width
+        entry(256, 3, static_cast<quint32>(size.width())); // width
         entry(257, 3, static_cast<quint32>(size.height())); // height
-        entry(258, 3, 8);                    // bits per sample
-        entry(259, 3, 1);                    // no compression
-        entry(262, 3, 1);                    // black is zero
-        entry(273, 4, pixelsAt);             // strip offset
+        entry(258, 3, 8); // bits per sample
+        entry(259, 3, 1); // no compression
+        entry(262, 3, 1); // black is zero
+        entry(273, 4, pixelsAt); // strip offset
         entry(278, 3, static_cast<quint32>(size.height())); // rows per strip
-        entry(279, 4, pixels);               // strip byte count
+        entry(279, 4, pixels); // strip byte count
         pixelsAt += pixels;
         const bool last = page + 1 == count;
         appendU32(tiff, last ? 0 : static_cast<quint32>(8 + (page + 1) * kIfdSize));

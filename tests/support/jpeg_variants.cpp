@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <jpeglib.h>
 #include <tuple>
 #include <utility>
-#include <jpeglib.h>
 
 namespace {
 
@@ -81,14 +81,15 @@ std::pair<QByteArray, qint64> withExifThumbnail(const QByteArray& outer, const Q
 
 QByteArray jpegWithExifThumbnail()
 {
-    return withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), jpegOfShape(JpegShape::Bare, 16, 12, 8)).first;
+    return withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), jpegOfShape(JpegShape::Bare, 16, 12, 8))
+        .first;
 }
 
 JpegWithThumbnail jpegWithJfifExifThumbnail()
 {
     JpegWithThumbnail made;
     made.thumbnail = jpegOfShape(JpegShape::Baseline, 16, 12, 8);
-    std::tie(made.bytes, made.thumbnailAt)
-        = withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), made.thumbnail);
+    std::tie(made.bytes, made.thumbnailAt) =
+        withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), made.thumbnail);
     return made;
 }

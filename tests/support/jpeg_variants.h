@@ -7,7 +7,7 @@ enum class JpegShape {
     Baseline,
     Progressive,
     RestartMarkers, // a restart interval of one MCU row: FF D0 .. FF D7 inside the scan
-    Bare,           // no JFIF header, as Exif thumbnails are stored
+    Bare, // no JFIF header, as Exif thumbnails are stored
 };
 
 QByteArray jpegOfShape(JpegShape shape, int width = 64, int height = 48, int seed = 1);

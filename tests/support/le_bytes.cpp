@@ -21,13 +21,31 @@ void appendBytes(QByteArray& bytes, quint64 value, int width)
 
 } // namespace
 
-void putU16(QByteArray& bytes, qint64 at, quint16 value) { putBytes(bytes, at, value, 2); }
-void putU32(QByteArray& bytes, qint64 at, quint32 value) { putBytes(bytes, at, value, 4); }
-void putU64(QByteArray& bytes, qint64 at, quint64 value) { putBytes(bytes, at, value, 8); }
+void putU16(QByteArray& bytes, qint64 at, quint16 value)
+{
+    putBytes(bytes, at, value, 2);
+}
+void putU32(QByteArray& bytes, qint64 at, quint32 value)
+{
+    putBytes(bytes, at, value, 4);
+}
+void putU64(QByteArray& bytes, qint64 at, quint64 value)
+{
+    putBytes(bytes, at, value, 8);
+}
 
-void appendU16(QByteArray& bytes, quint16 value) { appendBytes(bytes, value, 2); }
-void appendU32(QByteArray& bytes, quint32 value) { appendBytes(bytes, value, 4); }
-void appendU64(QByteArray& bytes, quint64 value) { appendBytes(bytes, value, 8); }
+void appendU16(QByteArray& bytes, quint16 value)
+{
+    appendBytes(bytes, value, 2);
+}
+void appendU32(QByteArray& bytes, quint32 value)
+{
+    appendBytes(bytes, value, 4);
+}
+void appendU64(QByteArray& bytes, quint64 value)
+{
+    appendBytes(bytes, value, 8);
+}
 
 QByteArray u32s(std::initializer_list<quint32> values)
 {

@@ -42,7 +42,9 @@ QMap<QString, QString> pdfInfo(const QString& path, int lastPage)
 
 QString pdfText(const QString& path)
 {
-    return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}).out;
+    return runPdfTool(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")})
+        .out;
 }
 
 QString pdfComplaints(const QString& path, const QString& password)
@@ -51,8 +53,11 @@ QString pdfComplaints(const QString& path, const QString& password)
     QStringList poppler;
     if (!password.isEmpty())
         poppler << QStringLiteral("-upw") << password;
-    QString complaints = runPdfTool(QStringLiteral("pdftotext"), poppler + QStringList{path, folder.filePath("text")}).err;
-    complaints += runPdfTool(QStringLiteral("pdftoppm"), poppler + QStringList{"-r", "10", "-png", path, folder.filePath("page")}).err;
+    QString complaints =
+        runPdfTool(QStringLiteral("pdftotext"), poppler + QStringList{path, folder.filePath("text")}).err;
+    complaints +=
+        runPdfTool(QStringLiteral("pdftoppm"), poppler + QStringList{"-r", "10", "-png", path, folder.filePath("page")})
+            .err;
     QStringList check{QStringLiteral("--check")};
     if (!password.isEmpty())
         check << QStringLiteral("--password=") + password;
@@ -80,7 +85,8 @@ QByteArray pdfObjects(const QString& path)
 {
     QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("objects.pdf"));
-    runPdfTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, out});
+    runPdfTool(QStringLiteral("qpdf"),
+               {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, out});
     QFile file(out);
     if (!file.open(QIODevice::ReadOnly))
         return {};

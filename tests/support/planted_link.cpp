@@ -26,8 +26,9 @@ std::optional<PlantedLink> PlantedLink::plant(const QString& linkPath, const QSt
     PlantedLink link;
     link.linkPath = linkPath;
     link.dangling = dangling;
-    link.outsidePath = QDir(outsideFolder).filePath(dangling ? QStringLiteral("created-through-link")
-                                                             : QStringLiteral("thumbcache_idx.db"));
+    link.outsidePath =
+        QDir(outsideFolder)
+            .filePath(dangling ? QStringLiteral("created-through-link") : QStringLiteral("thumbcache_idx.db"));
     if (!dangling) {
         link.outsideBytes = QByteArray("IMMM evidence that must stay as it is\0\x01\x02", 41);
         if (!writeFile(link.outsidePath, link.outsideBytes))

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double kAscent = 928;   // DejaVu Sans, per 1000 units of the em
+constexpr double kAscent = 928; // DejaVu Sans, per 1000 units of the em
 constexpr double kDescent = -236;
 
 } // namespace
@@ -27,10 +27,8 @@ QStringList PdfRecording::texts() const
     return lines;
 }
 
-RecordingPdfDocument::RecordingPdfDocument(std::shared_ptr<PdfRecording> recording)
-    : recording_(std::move(recording))
-{
-}
+RecordingPdfDocument::RecordingPdfDocument(std::shared_ptr<PdfRecording> recording) : recording_(std::move(recording))
+{}
 
 void RecordingPdfDocument::setInformation(const platform::PdfInformation& information)
 {
@@ -53,9 +51,18 @@ void RecordingPdfDocument::addPage()
     record(PdfOp::Page);
 }
 
-int RecordingPdfDocument::pageCount() const { return recording_->pages; }
-double RecordingPdfDocument::pageWidth() const { return shrunk_ ? 1 : kPageWidth; }
-double RecordingPdfDocument::pageHeight() const { return shrunk_ ? 1 : kPageHeight; }
+int RecordingPdfDocument::pageCount() const
+{
+    return recording_->pages;
+}
+double RecordingPdfDocument::pageWidth() const
+{
+    return shrunk_ ? 1 : kPageWidth;
+}
+double RecordingPdfDocument::pageHeight() const
+{
+    return shrunk_ ? 1 : kPageHeight;
+}
 
 void RecordingPdfDocument::shrinkPageToOnePoint()
 {
@@ -73,8 +80,14 @@ double RecordingPdfDocument::textWidth(const QString& text) const
 {
     return text.size() * (fixedAdvance > 0 ? fixedAdvance : charWidth * size_);
 }
-double RecordingPdfDocument::textHeight() const { return size_ * (kAscent - kDescent) / 1000; }
-void RecordingPdfDocument::setFillColor(QColor color) { fill_ = color; }
+double RecordingPdfDocument::textHeight() const
+{
+    return size_ * (kAscent - kDescent) / 1000;
+}
+void RecordingPdfDocument::setFillColor(QColor color)
+{
+    fill_ = color;
+}
 
 void RecordingPdfDocument::drawText(double x, double y, const QString& text)
 {
@@ -89,8 +102,14 @@ void RecordingPdfDocument::drawText(double x, double y, const QString& text)
     op.color = fill_;
 }
 
-void RecordingPdfDocument::setStrokeColor(QColor color) { stroke_ = color; }
-void RecordingPdfDocument::setLineWidth(double width) { lineWidth_ = width; }
+void RecordingPdfDocument::setStrokeColor(QColor color)
+{
+    stroke_ = color;
+}
+void RecordingPdfDocument::setLineWidth(double width)
+{
+    lineWidth_ = width;
+}
 
 void RecordingPdfDocument::strokeLine(double x1, double y1, double x2, double y2)
 {
@@ -103,7 +122,10 @@ void RecordingPdfDocument::strokeLine(double x1, double y1, double x2, double y2
     op.lineWidth = lineWidth_;
 }
 
-qint64 RecordingPdfDocument::replacedCharacters() const { return replaced_; }
+qint64 RecordingPdfDocument::replacedCharacters() const
+{
+    return replaced_;
+}
 
 int RecordingPdfDocument::addJpegImage(const QImage& picture)
 {
@@ -141,8 +163,14 @@ void RecordingPdfDocument::addNote(const QRectF& rectangle, const QString& text)
     op.text = text;
 }
 
-bool RecordingPdfDocument::failed() const { return failed_; }
-QString RecordingPdfDocument::error() const { return failed_ ? QStringLiteral("injected save failure") : QString(); }
+bool RecordingPdfDocument::failed() const
+{
+    return failed_;
+}
+QString RecordingPdfDocument::error() const
+{
+    return failed_ ? QStringLiteral("injected save failure") : QString();
+}
 
 std::optional<QByteArray> RecordingPdfDocument::save()
 {

@@ -15,13 +15,13 @@
 struct PdfOp {
     enum Kind { Page, Shrink, Text, Line, Image, Note };
     Kind kind = Text;
-    int page = 0;        // 1-based page the call landed on
+    int page = 0; // 1-based page the call landed on
     double x = 0, y = 0; // text: top-left; line: start; image and note: top-left of the rectangle
     double x2 = 0, y2 = 0; // line: end; image and note: right and bottom
     QString text;
     platform::PdfFontStyle style = platform::PdfFontStyle::Regular;
     double size = 0;
-    QColor color;        // text: fill colour; line: stroke colour
+    QColor color; // text: fill colour; line: stroke colour
     double lineWidth = 0;
     int image = -1;
 };
@@ -67,8 +67,8 @@ public:
     QString error() const override;
     std::optional<QByteArray> save() override;
 
-    double charWidth = 0.55;    // em per character
-    double fixedAdvance = 0;    // when above 0: points per character whatever the size
+    double charWidth = 0.55; // em per character
+    double fixedAdvance = 0; // when above 0: points per character whatever the size
     bool failSave = false;
 
 private:

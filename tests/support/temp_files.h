@@ -28,6 +28,6 @@ std::string realFixturesAbsent();
 
 // Skips the running test, naming the folder, when the real cache files are not there. A checkout
 // cloned on its own has none, and its run must stay green.
-#define SKIP_WITHOUT_REAL_FIXTURES()                                                                 \
-    if (fixtures::realFixturesDir().isEmpty())                                                       \
+#define SKIP_WITHOUT_REAL_FIXTURES()                                                                                   \
+    if (fixtures::realFixturesDir().isEmpty())                                                                         \
     GTEST_SKIP() << fixtures::realFixturesAbsent()

@@ -83,8 +83,8 @@ std::vector<QString> cacheFileNames(Generation generation)
     switch (generation) {
     case Generation::Vista:
     case Generation::Win7:
-        return names({"thumbcache_32.db", "thumbcache_96.db", "thumbcache_256.db", "thumbcache_1024.db",
-                      "thumbcache_sr.db"});
+        return names(
+            {"thumbcache_32.db", "thumbcache_96.db", "thumbcache_256.db", "thumbcache_1024.db", "thumbcache_sr.db"});
     case Generation::Win8:
         return names({"16.db", "32.db", "48.db", "96.db", "256.db", "1024.db", "sr.db", "wide.db", "exif.db"});
     case Generation::Win81:
@@ -112,7 +112,6 @@ int sizeCount(Generation generation)
     }
     return 0;
 }
-
 
 CacheFile::CacheFile(quint32 formatVersion) : formatVersion_(formatVersion)
 {

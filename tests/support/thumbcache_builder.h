@@ -27,16 +27,16 @@ int sizeCount(Generation generation);
 // padding, data and slack.
 struct CacheEntry {
     quint64 hash = 0;
-    QString identifier;                     // written as UTF-16LE
-    QByteArray rawIdentifier;               // used instead when not empty (odd lengths, no text)
+    QString identifier; // written as UTF-16LE
+    QByteArray rawIdentifier; // used instead when not empty (odd lengths, no text)
     QByteArray data;
-    quint32 paddingSize = 0;                // zero bytes between identifier and data
-    quint32 slack = 0;                      // bytes behind the data that entrySize still counts
+    quint32 paddingSize = 0; // zero bytes between identifier and data
+    quint32 slack = 0; // bytes behind the data that entrySize still counts
     std::optional<quint32> entrySize;
     std::optional<quint32> identifierSize;
     std::optional<quint32> dataSize;
     QString vistaExtension = QStringLiteral("jpg");
-    std::optional<QByteArray> signature;    // "CMMM" unless set
+    std::optional<QByteArray> signature; // "CMMM" unless set
 };
 
 // A cache file: the 24-byte header, then entries one after another.
@@ -64,7 +64,7 @@ public:
 private:
     quint32 formatVersion_;
     qint64 headerLength_;
-    QByteArray body_;  // header placeholder + entries
+    QByteArray body_; // header placeholder + entries
     qint64 lastEntry_ = -1;
     std::map<int, quint32> headerOverrides_;
 };
@@ -73,9 +73,9 @@ private:
 // 0xFFFFFFFF (Windows' own mark for absent), so pass 0 explicitly where a 0 is wanted.
 struct IndexEntry {
     quint64 hash = 0;
-    quint64 fileTime = 0;        // Vista only
+    quint64 fileTime = 0; // Vista only
     std::vector<quint32> offsets;
-    quint32 shownValue = 0;      // Vista offset 16, Windows 7 offset 8, Windows 8/8.1 behind the offsets
+    quint32 shownValue = 0; // Vista offset 16, Windows 7 offset 8, Windows 8/8.1 behind the offsets
 };
 
 // An index file: header, for Windows 8 to 10 the per-cache-file block up to twice the entry length,
@@ -111,7 +111,7 @@ struct SetItem {
 
 struct WrittenSet {
     QString indexPath;
-    std::vector<QString> cacheFilePaths;       // per size index
+    std::vector<QString> cacheFilePaths; // per size index
     std::vector<std::vector<quint32>> offsets; // per item, per size index (0 = absent)
 };
 
@@ -126,7 +126,7 @@ QString hashIdentifier(quint64 hash);
 
 // Leading bytes of the image kinds, followed by filler: enough to be typed, not to be drawn.
 QByteArray fakePng(int length = 64);
-QByteArray fakeJpeg(int length = 64);  // JFIF
+QByteArray fakeJpeg(int length = 64); // JFIF
 QByteArray fakeBmp(int length = 64);
 
 // Writes bytes to a new file; false when it exists or cannot be written.

@@ -27,8 +27,8 @@ struct JpegSpec {
     int height = 0;
     int components = 3;
     J_COLOR_SPACE input = JCS_RGB;
-    bool adobe = true;           // let libjpeg write its Adobe marker where it would
-    const char* ids = nullptr;   // component identifiers to write instead of libjpeg's
+    bool adobe = true; // let libjpeg write its Adobe marker where it would
+    const char* ids = nullptr; // component identifiers to write instead of libjpeg's
     int quality = 90;
 };
 
@@ -131,8 +131,9 @@ QByteArray tablelessJpegStream(const QImage& picture)
     for (int y = 0; y < upsideDown.height(); ++y) {
         for (int x = 0; x < upsideDown.width(); ++x) {
             const QRgb p = upsideDown.pixel(x, y);
-            samples.insert(samples.end(), {static_cast<unsigned char>(qRed(p)), static_cast<unsigned char>(qGreen(p)),
-                                           static_cast<unsigned char>(qBlue(p)), 255});
+            samples.insert(samples.end(),
+                           {static_cast<unsigned char>(qRed(p)), static_cast<unsigned char>(qGreen(p)),
+                            static_cast<unsigned char>(qBlue(p)), 255});
         }
     }
     const QByteArray jpeg = compress({picture.width(), picture.height(), 4, JCS_CMYK, false, "RGBA", 75}, samples);
@@ -142,7 +143,8 @@ QByteArray tablelessJpegStream(const QImage& picture)
     qint64 at = 2;
     while (at + 4 <= jpeg.size()) {
         const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
-        const qint64 length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+        const qint64 length =
+            (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
         if (marker == 0xDA) {
             withoutTables += jpeg.mid(at);
             break;
@@ -217,8 +219,9 @@ QByteArray adobeCmykJpeg(int width, int height, quint8 c, quint8 m, quint8 y, qu
     // Adobe's CMYK JPEGs store 255 minus the ink.
     std::vector<unsigned char> samples;
     for (int i = 0; i < width * height; ++i)
-        samples.insert(samples.end(), {static_cast<unsigned char>(255 - c), static_cast<unsigned char>(255 - m),
-                                       static_cast<unsigned char>(255 - y), static_cast<unsigned char>(255 - k)});
+        samples.insert(samples.end(),
+                       {static_cast<unsigned char>(255 - c), static_cast<unsigned char>(255 - m),
+                        static_cast<unsigned char>(255 - y), static_cast<unsigned char>(255 - k)});
     return compress({width, height, 4, JCS_CMYK}, samples);
 }
 

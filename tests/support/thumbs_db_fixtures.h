@@ -15,13 +15,21 @@ namespace xpfixtures {
 
 struct CatalogEntry {
     CatalogEntry(quint32 id, QString name, quint64 fileTime = 0) : id(id), fileTime(fileTime), name(std::move(name)) {}
-    CatalogEntry& withLength(qint32 value) { length = value; return *this; }
-    CatalogEntry& withNameBytes(QByteArray bytes) { nameBytes = std::move(bytes); return *this; }
+    CatalogEntry& withLength(qint32 value)
+    {
+        length = value;
+        return *this;
+    }
+    CatalogEntry& withNameBytes(QByteArray bytes)
+    {
+        nameBytes = std::move(bytes);
+        return *this;
+    }
 
     quint32 id = 0;
     quint64 fileTime = 0;
     QString name;
-    std::optional<qint32> length;        // the record length written; by default 16 + the name's bytes
+    std::optional<qint32> length; // the record length written; by default 16 + the name's bytes
     std::optional<QByteArray> nameBytes; // raw name bytes instead of the UTF-16 of `name`
 };
 
@@ -36,8 +44,8 @@ quint64 fileTimeOf(int year, int month, int day, int hour, int minute, int secon
 QImage quadrantPicture(int width, int height);
 
 // Thumbnail streams.
-QByteArray completeJpegStream(const QByteArray& jpeg);               // 12-byte header + the JPEG
-QByteArray tablelessJpegStream(const QImage& picture);               // older Catalogs: R, G, B, A, bottom row first
+QByteArray completeJpegStream(const QByteArray& jpeg); // 12-byte header + the JPEG
+QByteArray tablelessJpegStream(const QImage& picture); // older Catalogs: R, G, B, A, bottom row first
 QByteArray rawPixelStream(const QImage& picture, int bytesPerPixel, int rowPadding = 0, qint32 headerSize = 24);
 
 // JPEGs written by libjpeg.
@@ -49,6 +57,5 @@ QByteArray adobeCmykJpeg(int width, int height, quint8 c, quint8 m, quint8 y, qu
 // Writes a compound file with these streams (names from the root); fails the calling test on error.
 void writeDatabase(const QString& path, const std::vector<std::pair<QString, QByteArray>>& streams,
                    int sectorSize = 512);
-
 
 } // namespace xpfixtures

@@ -38,7 +38,8 @@ protected:
     int show(const QString& typeName, qint64 position, qint64 length, qint64 entryPosition = 0, int frame = -1)
     {
         target = fixtures::solidImage(5, 5, Qt::blue);
-        return ShowShadowStream(site(), generationOfTypeName(typeName), target, work, frame, entryPosition, animated, length, position);
+        return ShowShadowStream(site(), generationOfTypeName(typeName), target, work, frame, entryPosition, animated,
+                                length, position);
     }
 
     QTemporaryDir dir;
@@ -167,13 +168,18 @@ TEST_F(ByteRangeTest, RowsFollowTheOpenedFilesTypeName)
         EXPECT_EQ(show(QString::fromLatin1(c.typeName), dataAt, picture.size(), at), 1);
         const bool vista = c.generation == Generation::Vista;
         const bool win7 = c.generation == Generation::Win7;
-        const QString shown = vista ? info.vistaHeaderTexts[0] : win7 ? info.win7HeaderTexts[0] : info.win8HeaderTexts[0];
+        const QString shown = vista ? info.vistaHeaderTexts[0]
+            : win7                  ? info.win7HeaderTexts[0]
+                                    : info.win8HeaderTexts[0];
         EXPECT_EQ(shown, c.caption);
         if (!c.caption.isEmpty()) {
-            const QString dataSizeRow =
-                vista ? info.vistaHeaderTexts[7] : win7 ? info.win7HeaderTexts[6] : info.win8HeaderTexts[6];
-            EXPECT_EQ(dataSizeRow, QStringLiteral("%1 (0x%2)").arg(picture.size())
-                                       .arg(QString::number(picture.size(), 16).toUpper().rightJustified(8, QLatin1Char('0'))));
+            const QString dataSizeRow = vista ? info.vistaHeaderTexts[7]
+                : win7                        ? info.win7HeaderTexts[6]
+                                              : info.win8HeaderTexts[6];
+            EXPECT_EQ(dataSizeRow,
+                      QStringLiteral("%1 (0x%2)")
+                          .arg(picture.size())
+                          .arg(QString::number(picture.size(), 16).toUpper().rightJustified(8, QLatin1Char('0'))));
         }
         EXPECT_EQ(info.dataFile, opened);
         EXPECT_EQ(info.dataSize, picture.size());
@@ -213,8 +219,8 @@ TEST_F(ByteRangeTest, UndrawableRangesAreRecordedNotDrawn)
     };
     const Case cases[] = {
         {"fewer than 12 bytes", QByteArray("\x89PNG\r\n\x1A\n and more", 18), 11, ".png", "Exception: #?# line: "},
-        {"an entry header, no picture", QByteArray("CMMM\x20\x00\x00\x00 an entry header, then more header bytes", 48), 48,
-         ".bmp", "Exception: #?# line: "},
+        {"an entry header, no picture", QByteArray("CMMM\x20\x00\x00\x00 an entry header, then more header bytes", 48),
+         48, ".bmp", "Exception: #?# line: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,11 +95,13 @@ TEST(CacheEntryHeader, EveryHeaderCutShortIsRefused)
         const QByteArray whole = builtEntry(generation, wellFormed()).bytes;
         const qint64 headerLength = cacheEntryHeaderLength(layout);
         for (qsizetype length = 0; length < headerLength; ++length) {
-            SCOPED_TRACE(QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
             EXPECT_FALSE(decodeCacheEntryHeader(spanOf(whole.left(length)), 0, layout));
         }
         // The header alone is enough: identifier and data are not the decoder's to read.
-        const std::optional<CacheEntryHeader> header = decodeCacheEntryHeader(spanOf(whole.left(headerLength)), 0, layout);
+        const std::optional<CacheEntryHeader> header =
+            decodeCacheEntryHeader(spanOf(whole.left(headerLength)), 0, layout);
         ASSERT_TRUE(header);
         EXPECT_EQ(header->dataSize, 100u);
     }
@@ -125,7 +127,10 @@ TEST(CacheEntryHeader, HostileFieldsDecodeAsStored)
     for (Generation generation : kGenerations) {
         const CacheLayout layout = engineCacheLayout(generation);
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("generation %1: %2").arg(static_cast<int>(generation)).arg(QLatin1String(c.what)).toStdString());
+            SCOPED_TRACE(QStringLiteral("generation %1: %2")
+                             .arg(static_cast<int>(generation))
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
             QByteArray bytes = builtEntry(generation, wellFormed()).bytes;
             const qint64 fieldAt = c.offset < -8 ? c.offset + 16 : c.offset + identifierSizeAt(generation);
             fixtures::putU32(bytes, fieldAt, c.value);
@@ -194,9 +199,9 @@ TEST(EntryDataRule, HostileSizesNeverPointOutsideTheEntry)
         bool listed;
         qint64 listedPosition; // from `at`; h added for each layout
         qint64 listedLength;
-        qint64 listedEnd;      // from `at`
+        qint64 listedEnd; // from `at`
         bool readable;
-        qint64 readPosition;   // from `at`
+        qint64 readPosition; // from `at`
     };
     struct Case {
         const char* what;
@@ -204,40 +209,71 @@ TEST(EntryDataRule, HostileSizesNeverPointOutsideTheEntry)
         quint32 identifierSize;
         quint32 paddingSize;
         quint32 dataSize;
-        Expected vista7;   // Vista and Windows 7
-        Expected win8;     // Windows 8 to 10, data positions with h added like the others
+        Expected vista7; // Vista and Windows 7
+        Expected win8; // Windows 8 to 10, data positions with h added like the others
     };
     constexpr qint64 kNoPlace = 0;
     const Case cases[] = {
-        {"slack behind the data", 140 + 20, 32, 8, 100,
-         {true, 40, 120, 160, true, 60}, {true, 40, 100, 140, true, 40}},
-        {"entry size smaller than its parts", 100, 32, 8, 100,
-         {true, 40, 60, 100, false, kNoPlace}, {true, 40, 100, 140, false, kNoPlace}},
-        {"no identifier", 108, 0, 8, 100,
-         {false, 0, 0, 0, true, 8}, {true, 8, 100, 108, true, 8}},
-        {"data size 0", 40, 32, 8, 0,
-         {false, 0, 0, 0, true, 40}, {false, 0, 0, 0, true, 40}},
-        {"16 bytes of data are too few to list", 56, 32, 8, 16,
-         {false, 0, 0, 0, true, 40}, {false, 0, 0, 0, true, 40}},
-        {"17 bytes of data are listed", 57, 32, 8, 17,
-         {true, 40, 17, 57, true, 40}, {true, 40, 17, 57, true, 40}},
-        {"data size all ones", 140, 32, 8, 0xFFFFFFFFu,
-         {true, 40, 100, 140, false, kNoPlace}, {true, 40, -1, 40, false, kNoPlace}},
-        {"data size larger than the entry", 140, 32, 8, 141,
-         {true, 40, 100, 140, false, kNoPlace}, {true, 40, 141, 181, false, kNoPlace}},
-        {"identifier size all ones", 140, 0xFFFFFFFFu, 8, 100,
-         {false, 0, 0, 0, false, kNoPlace}, {true, 0xFFFFFFFFLL + 8, 100, 0xFFFFFFFFLL + 108, false, kNoPlace}},
-        {"padding size all ones", 140, 32, 0xFFFFFFFFu, 100,
-         {false, 0, 0, 0, false, kNoPlace}, {true, 32 + 0xFFFFFFFFLL, 100, 132 + 0xFFFFFFFFLL, false, kNoPlace}},
-        {"identifier and padding that wrap to 0 in 32 bits", 140, 0xFFFFFF00u, 0x100u, 100,
-         {false, 0, 0, 0, false, kNoPlace}, {true, 0x100000000LL, 100, 0x100000000LL + 100, false, kNoPlace}},
-        {"identifier and padding filling the entry", 140, 32, 108, 0,
-         {false, 0, 0, 0, true, 140}, {false, 0, 0, 0, true, 140}},
+        {"slack behind the data", 140 + 20, 32, 8, 100, {true, 40, 120, 160, true, 60}, {true, 40, 100, 140, true, 40}},
+        {"entry size smaller than its parts",
+         100,
+         32,
+         8,
+         100,
+         {true, 40, 60, 100, false, kNoPlace},
+         {true, 40, 100, 140, false, kNoPlace}},
+        {"no identifier", 108, 0, 8, 100, {false, 0, 0, 0, true, 8}, {true, 8, 100, 108, true, 8}},
+        {"data size 0", 40, 32, 8, 0, {false, 0, 0, 0, true, 40}, {false, 0, 0, 0, true, 40}},
+        {"16 bytes of data are too few to list", 56, 32, 8, 16, {false, 0, 0, 0, true, 40}, {false, 0, 0, 0, true, 40}},
+        {"17 bytes of data are listed", 57, 32, 8, 17, {true, 40, 17, 57, true, 40}, {true, 40, 17, 57, true, 40}},
+        {"data size all ones",
+         140,
+         32,
+         8,
+         0xFFFFFFFFu,
+         {true, 40, 100, 140, false, kNoPlace},
+         {true, 40, -1, 40, false, kNoPlace}},
+        {"data size larger than the entry",
+         140,
+         32,
+         8,
+         141,
+         {true, 40, 100, 140, false, kNoPlace},
+         {true, 40, 141, 181, false, kNoPlace}},
+        {"identifier size all ones",
+         140,
+         0xFFFFFFFFu,
+         8,
+         100,
+         {false, 0, 0, 0, false, kNoPlace},
+         {true, 0xFFFFFFFFLL + 8, 100, 0xFFFFFFFFLL + 108, false, kNoPlace}},
+        {"padding size all ones",
+         140,
+         32,
+         0xFFFFFFFFu,
+         100,
+         {false, 0, 0, 0, false, kNoPlace},
+         {true, 32 + 0xFFFFFFFFLL, 100, 132 + 0xFFFFFFFFLL, false, kNoPlace}},
+        {"identifier and padding that wrap to 0 in 32 bits",
+         140,
+         0xFFFFFF00u,
+         0x100u,
+         100,
+         {false, 0, 0, 0, false, kNoPlace},
+         {true, 0x100000000LL, 100, 0x100000000LL + 100, false, kNoPlace}},
+        {"identifier and padding filling the entry",
+         140,
+         32,
+         108,
+         0,
+         {false, 0, 0, 0, true, 140},
+         {false, 0, 0, 0, true, 140}},
     };
     for (CacheLayout layout : {CacheLayout::Vista, CacheLayout::Win7, CacheLayout::Win8}) {
         const qint64 h = cacheEntryHeaderLength(layout);
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("layout %1: %2").arg(static_cast<int>(layout)).arg(QLatin1String(c.what)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("layout %1: %2").arg(static_cast<int>(layout)).arg(QLatin1String(c.what)).toStdString());
             const CacheEntryHeader header =
                 headerWith(at, static_cast<quint32>(h + c.extraEntry), c.identifierSize, c.paddingSize, c.dataSize);
             const Expected& e = layout == CacheLayout::Win8 ? c.win8 : c.vista7;
@@ -268,7 +304,10 @@ TEST(EntryDataRule, EntriesTooShortForTheirHeaderAreNeverRead)
         for (quint32 entrySize : {0u, 1u, static_cast<quint32>(h - 1)}) {
             for (quint32 dataSize : {0u, 1u, 17u}) {
                 SCOPED_TRACE(QStringLiteral("layout %1, entry %2, data %3")
-                                 .arg(static_cast<int>(layout)).arg(entrySize).arg(dataSize).toStdString());
+                                 .arg(static_cast<int>(layout))
+                                 .arg(entrySize)
+                                 .arg(dataSize)
+                                 .toStdString());
                 const EntryDataRule rule = entryDataRule(layout, headerWith(0, entrySize, 0, 0, dataSize));
                 EXPECT_FALSE(rule.read.readable());
                 if (layout != CacheLayout::Win8) {

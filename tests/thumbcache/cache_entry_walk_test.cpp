@@ -98,13 +98,20 @@ Walked walkOver(const QByteArray& bytes, CacheLayout layout, const QByteArray& h
 const char* endName(CacheWalkEnd end)
 {
     switch (end) {
-    case CacheWalkEnd::Running: return "Running";
-    case CacheWalkEnd::EndOfFile: return "EndOfFile";
-    case CacheWalkEnd::NoSignature: return "NoSignature";
-    case CacheWalkEnd::RunsPastEnd: return "RunsPastEnd";
-    case CacheWalkEnd::AboveLastEntry: return "AboveLastEntry";
-    case CacheWalkEnd::EntryTooSmall: return "EntryTooSmall";
-    case CacheWalkEnd::ReadFailed: return "ReadFailed";
+    case CacheWalkEnd::Running:
+        return "Running";
+    case CacheWalkEnd::EndOfFile:
+        return "EndOfFile";
+    case CacheWalkEnd::NoSignature:
+        return "NoSignature";
+    case CacheWalkEnd::RunsPastEnd:
+        return "RunsPastEnd";
+    case CacheWalkEnd::AboveLastEntry:
+        return "AboveLastEntry";
+    case CacheWalkEnd::EntryTooSmall:
+        return "EntryTooSmall";
+    case CacheWalkEnd::ReadFailed:
+        return "ReadFailed";
     }
     return "?";
 }
@@ -158,7 +165,8 @@ TEST(CacheEntryWalk, AFileCutAnywhereEndsTheWalkBehindTheLastWholeEntry)
         const Chain chain(generation);
         const QByteArray whole = chain.cache.bytes();
         for (qsizetype length = CacheFileHeaderField::length; length <= whole.size(); ++length) {
-            SCOPED_TRACE(QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
             size_t wholeEntries = 0;
             while (wholeEntries < 3 && chain.entryEnd(wholeEntries) <= length)
                 ++wholeEntries;
@@ -181,7 +189,7 @@ TEST(CacheEntryWalk, AHostileEntryEndsTheWalkWithItsReason)
 {
     struct Case {
         const char* what;
-        qint64 field;                          // from the second entry's first byte; -1: its identifier size
+        qint64 field; // from the second entry's first byte; -1: its identifier size
         std::function<quint32(const Chain&)> value;
         size_t walked;
         const char* end;
@@ -207,7 +215,10 @@ TEST(CacheEntryWalk, AHostileEntryEndsTheWalkWithItsReason)
     };
     for (Generation generation : kGenerations) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("generation %1: %2").arg(static_cast<int>(generation)).arg(QLatin1String(c.what)).toStdString());
+            SCOPED_TRACE(QStringLiteral("generation %1: %2")
+                             .arg(static_cast<int>(generation))
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
             Chain chain(generation);
             // No last-entry limit in the way: the walk may go on to the end of the file.
             chain.cache.setHeaderValue(20, static_cast<quint32>(chain.cache.size()));
@@ -222,7 +233,8 @@ TEST(CacheEntryWalk, AHostileEntryEndsTheWalkWithItsReason)
             const CacheEntryHeader& second = walked.headers[1];
             const qint64 room = std::min<qint64>(second.entrySize - chain.headerLength(), chain.identifierCap());
             EXPECT_EQ(walked.identifiers[1].size(), std::min<qint64>(second.identifierSize, room));
-            EXPECT_EQ(walked.identifiers[1], bytes.mid(chain.at[1] + chain.headerLength(), walked.identifiers[1].size()));
+            EXPECT_EQ(walked.identifiers[1],
+                      bytes.mid(chain.at[1] + chain.headerLength(), walked.identifiers[1].size()));
         }
     }
 }
@@ -250,7 +262,8 @@ TEST(CacheEntryWalk, HostileHeaderPositionsEndTheWalkWithTheirReason)
         {"Windows 7 first entry at the file's end", Generation::Win7, 12, fileSize, 0, 0, "EndOfFile"},
         {"Windows 7 first entry all ones", Generation::Win7, 12, fixed(0xFFFFFFFFu), 0, 0, "EndOfFile"},
         {"Windows 7 first entry with its top bit set", Generation::Win7, 12, fixed(0x80000000u), 0, 0, "EndOfFile"},
-        {"Windows 10 first entry 0: the file header is no entry", Generation::Win10, 16, fixed(0), 0, 0, "EntryTooSmall"},
+        {"Windows 10 first entry 0: the file header is no entry", Generation::Win10, 16, fixed(0), 0, 0,
+         "EntryTooSmall"},
         {"Windows 10 first entry above the last", Generation::Win10, 16, entry(2, 1), 0, 0, "AboveLastEntry"},
         {"Windows 10 first entry all ones", Generation::Win10, 16, fixed(0xFFFFFFFFu), 0, 0, "AboveLastEntry"},
         {"Windows 10 last entry 0", Generation::Win10, 20, fixed(0), 0, 0, "AboveLastEntry"},
@@ -292,7 +305,10 @@ TEST(CacheEntryWalk, BytesBehindTheLastEntryThatAreNoEntry)
     };
     for (Generation generation : kGenerations) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("generation %1: %2").arg(static_cast<int>(generation)).arg(QLatin1String(c.what)).toStdString());
+            SCOPED_TRACE(QStringLiteral("generation %1: %2")
+                             .arg(static_cast<int>(generation))
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
             Chain chain(generation);
             chain.cache.addRaw(c.tail);
             chain.cache.setHeaderValue(20, static_cast<quint32>(chain.cache.size()));

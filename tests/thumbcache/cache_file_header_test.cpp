@@ -108,7 +108,7 @@ TEST(CacheFileHeader, HostileFieldsDecodeAsStoredAndWidenUnsigned)
     struct Case {
         const char* what;
         quint32 formatVersion;
-        int offset;      // the field set to `value`
+        int offset; // the field set to `value`
         quint32 value;
         qint64 firstEntryOffset;
         qint64 lastEntryOffset;
@@ -120,8 +120,7 @@ TEST(CacheFileHeader, HostileFieldsDecodeAsStoredAndWidenUnsigned)
         {"Windows 7 ignores a last entry offset", 21, 20, 0, 0x0C0C0C0C, -1},
         {"Windows 10 first entry all ones", 32, 16, 0xFFFFFFFFu, 0xFFFFFFFFLL, 0x14141414},
         {"Windows 10 last entry 0", 32, 20, 0, 0x10101010, 0},
-        {"Windows 10 last entry with its top bit set, not 'no limit'", 32, 20, 0x80000000u, 0x10101010,
-         0x80000000LL},
+        {"Windows 10 last entry with its top bit set, not 'no limit'", 32, 20, 0x80000000u, 0x10101010, 0x80000000LL},
         {"Windows 10 last entry all ones, not 'no limit'", 32, 20, 0xFFFFFFFFu, 0x10101010, 0xFFFFFFFFLL},
         {"Windows 10 first above last", 32, 16, 0x20000000u, 0x20000000, 0x14141414},
         {"Vista length 40 starts at 44 whatever offset 12 says", 40, 12, 24, 44, -1},

@@ -38,8 +38,8 @@ TEST(CacheFileScanner, ListsUsableWindows7EntriesWithTheirPositions)
     noName.rawIdentifier.clear();
     noName.identifier.clear();
     noName.identifierSize = 0;
-    cache.add(noName);                                                   // skipped: no identifier
-    cache.add(entry(0xAA, thumbcache_builder::fakeBmp(16)));              // skipped: 16 data bytes
+    cache.add(noName); // skipped: no identifier
+    cache.add(entry(0xAA, thumbcache_builder::fakeBmp(16))); // skipped: 16 data bytes
     const qint64 last = cache.add(entry(0x0BEAE48C6B17B450, thumbcache_builder::fakeJpeg(17)));
     cache.addFreeSpace(2000);
 
@@ -61,8 +61,7 @@ TEST(CacheFileScanner, ListsUsableWindows7EntriesWithTheirPositions)
     EXPECT_EQ(a.endPosition, first + 48 + 32 + 100);
     EXPECT_EQ(a.extensionText(), QStringLiteral(".png"));
     EXPECT_EQ(a.entryKind, 12);
-    EXPECT_EQ(bench.list.item(0).storedTexts,
-              (QStringList{a.name(), QString(), QString::number(a.dataPosition)}));
+    EXPECT_EQ(bench.list.item(0).storedTexts, (QStringList{a.name(), QString(), QString::number(a.dataPosition)}));
 
     const TaList& b = bench.record(1);
     EXPECT_EQ(b.caption(), QStringLiteral("2"));
@@ -112,7 +111,7 @@ TEST(CacheFileScanner, AFileTooShortForItsHeaderGoesBackToTheCaller)
 
 TEST(CacheFileScanner, IdentifiersAreBoundedByLayoutAndEntry)
 {
-    const QString forty = QStringLiteral("abcdefghijklmnopqrst");  // 20 units, 40 bytes
+    const QString forty = QStringLiteral("abcdefghijklmnopqrst"); // 20 units, 40 bytes
     {
         CacheFile cache(32);
         cache.add(entry(1, thumbcache_builder::fakePng(), forty));
@@ -132,7 +131,7 @@ TEST(CacheFileScanner, IdentifiersAreBoundedByLayoutAndEntry)
         CacheFile cache(20);
         cache.add(entry(1, thumbcache_builder::fakePng(), forty));
         CacheEntry odd = entry(2, thumbcache_builder::fakePng());
-        odd.rawIdentifier = QByteArrayLiteral("a\0b\0c");  // the odd last byte belongs to no unit
+        odd.rawIdentifier = QByteArrayLiteral("a\0b\0c"); // the odd last byte belongs to no unit
         cache.add(odd);
         CacheEntry longName = entry(3, thumbcache_builder::fakePng(), QString(300, QLatin1Char('n')));
         cache.add(longName);
@@ -161,13 +160,13 @@ TEST(CacheFileScanner, IdentifiersAreBoundedByLayoutAndEntry)
 TEST(CacheFileScanner, DataSizeDecidesWhatWindows8To10List)
 {
     CacheFile cache(32);
-    cache.add(entry(1, thumbcache_builder::fakePng(16)));                 // skipped
+    cache.add(entry(1, thumbcache_builder::fakePng(16))); // skipped
     cache.add(entry(2, thumbcache_builder::fakePng(17)));
     CacheEntry noData = entry(3, QByteArray());
     noData.dataSize = 0xFFFFFFFF;
     const qint64 noDataAt = cache.add(noData);
     CacheEntry slack = entry(4, thumbcache_builder::fakeJpeg(40), QStringLiteral("0123456789abcdef"));
-    slack.slack = 7;  // real Windows 10 entries carry bytes the parts do not account for
+    slack.slack = 7; // real Windows 10 entries carry bytes the parts do not account for
     slack.paddingSize = 2;
     const qint64 slackAt = cache.add(slack);
     const qint64 afterSlack = cache.add(entry(5, thumbcache_builder::fakeBmp(20)));
@@ -232,16 +231,38 @@ TEST(CacheFileScanner, BrokenChainsEndTheWalkAndKeepWhatWasListed)
         int listed;
         CacheWalkEnd end;
     } cases[] = {
-        {"entry size 0", [](CacheFile& c) { auto e = entry(9, thumbcache_builder::fakePng()); e.entrySize = 0; c.add(e); }, 1,
-         CacheWalkEnd::EntryTooSmall},
-        {"entry size below the header", [](CacheFile& c) { auto e = entry(9, thumbcache_builder::fakePng()); e.entrySize = 40; c.add(e); }, 1,
-         CacheWalkEnd::EntryTooSmall},
-        {"entry runs past the end", [](CacheFile& c) { auto e = entry(9, thumbcache_builder::fakePng()); e.entrySize = 1000000; c.add(e); }, 1,
+        {"entry size 0",
+         [](CacheFile& c) {
+             auto e = entry(9, thumbcache_builder::fakePng());
+             e.entrySize = 0;
+             c.add(e);
+         },
+         1, CacheWalkEnd::EntryTooSmall},
+        {"entry size below the header",
+         [](CacheFile& c) {
+             auto e = entry(9, thumbcache_builder::fakePng());
+             e.entrySize = 40;
+             c.add(e);
+         },
+         1, CacheWalkEnd::EntryTooSmall},
+        {"entry runs past the end",
+         [](CacheFile& c) {
+             auto e = entry(9, thumbcache_builder::fakePng());
+             e.entrySize = 1000000;
+             c.add(e);
+         },
+         1, CacheWalkEnd::RunsPastEnd},
+        {"wrong signature",
+         [](CacheFile& c) {
+             auto e = entry(9, thumbcache_builder::fakePng());
+             e.signature = QByteArrayLiteral("CMMX");
+             c.add(e);
+         },
+         1, CacheWalkEnd::NoSignature},
+        {"signature and half a size", [](CacheFile& c) { c.addRaw(QByteArrayLiteral("CMMM\x10\x00")); }, 1,
          CacheWalkEnd::RunsPastEnd},
-        {"wrong signature", [](CacheFile& c) { auto e = entry(9, thumbcache_builder::fakePng()); e.signature = QByteArrayLiteral("CMMX"); c.add(e); }, 1,
-         CacheWalkEnd::NoSignature},
-        {"signature and half a size", [](CacheFile& c) { c.addRaw(QByteArrayLiteral("CMMM\x10\x00")); }, 1, CacheWalkEnd::RunsPastEnd},
-        {"ends exactly with an entry", [](CacheFile& c) { c.add(entry(9, thumbcache_builder::fakePng())); }, 2, CacheWalkEnd::EndOfFile},
+        {"ends exactly with an entry", [](CacheFile& c) { c.add(entry(9, thumbcache_builder::fakePng())); }, 2,
+         CacheWalkEnd::EndOfFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +283,7 @@ TEST(CacheFileScanner, DataOutsideTheFileEndsTheWalkWithALogLine)
     cache.add(entry(1, thumbcache_builder::fakePng()));
     CacheEntry far = entry(2, thumbcache_builder::fakePng());
     far.paddingSize = 0;
-    far.identifierSize = 0x7FFFFFF0;  // puts the data position far beyond the file
+    far.identifierSize = 0x7FFFFFF0; // puts the data position far beyond the file
     cache.add(far);
     cache.add(entry(3, thumbcache_builder::fakePng()));
     EngineBench bench;
@@ -282,7 +303,9 @@ TEST(CacheFileScanner, EveryTruncationEndsCleanly)
             cache.add(entry(i, i % 2 ? thumbcache_builder::fakeJpeg(40) : thumbcache_builder::fakePng(30)));
         cache.addFreeSpace(300);
         const QByteArray whole = cache.bytes();
-        const CacheLayout layout = version == 21 ? CacheLayout::Win7 : version == 32 ? CacheLayout::Win8 : CacheLayout::Vista;
+        const CacheLayout layout = version == 21 ? CacheLayout::Win7
+            : version == 32                      ? CacheLayout::Win8
+                                                 : CacheLayout::Vista;
         int previous = 0;
         EngineBench bench;
         for (qsizetype length = 0; length <= whole.size(); ++length) {

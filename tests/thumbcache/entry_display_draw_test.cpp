@@ -116,8 +116,8 @@ TEST_F(DrawEntryBytesTest, MinimumSideIsExclusive)
         bool drawn;
     };
     const Case cases[] = {
-        {"jpg", 10, 10, false}, {"jpg", 11, 10, true}, {"bmp", 10, 10, false}, {"png", 1, 0, true},
-        {"jpg", 11, 11, false}, {"png", 10, 0, true},
+        {"jpg", 10, 10, false}, {"jpg", 11, 10, true},  {"bmp", 10, 10, false},
+        {"png", 1, 0, true},    {"jpg", 11, 11, false}, {"png", 10, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.side) + " min " + std::to_string(c.minSide));
@@ -157,9 +157,9 @@ TEST_F(DrawEntryBytesTest, HostilePicturesDrawWithinTheBoundOrAreRefused)
     struct Case {
         QString name;
         QByteArray bytes;
-        int frames;        // what the draw returns; 0 refused
-        QSize drawn;       // the target's size when drawn
-        const char* why;   // in the logged reason when refused
+        int frames; // what the draw returns; 0 refused
+        QSize drawn; // the target's size when drawn
+        const char* why; // in the logged reason when refused
     };
     std::vector<Case> cases{
         {QStringLiteral("looping mng"), fixtures::loopingMng(1000), 0, {}, "no picture"},
@@ -170,9 +170,12 @@ TEST_F(DrawEntryBytesTest, HostilePicturesDrawWithinTheBoundOrAreRefused)
         for (const QSize claim : {QSize(30000, 30000), QSize(3621, 3621), QSize(65000, 300)}) {
             // The BMP reader refuses a header whose byte count overflows its own arithmetic itself.
             const bool readerRefuses = QByteArray(kind) == "bmp" && claim.width() == 30000;
-            cases.push_back({QStringLiteral("%1 claiming %2 x %3").arg(QLatin1String(kind)).arg(claim.width()).arg(claim.height()),
-                             fixtures::hugeCanvasClaim(kind, claim.width(), claim.height()), 0, {},
-                             readerRefuses ? "no picture that can be decoded" : "more than are drawn at once"});
+            cases.push_back(
+                {QStringLiteral("%1 claiming %2 x %3").arg(QLatin1String(kind)).arg(claim.width()).arg(claim.height()),
+                 fixtures::hugeCanvasClaim(kind, claim.width(), claim.height()),
+                 0,
+                 {},
+                 readerRefuses ? "no picture that can be decoded" : "more than are drawn at once"});
         }
     }
     for (const Case& c : cases) {
@@ -186,7 +189,8 @@ TEST_F(DrawEntryBytesTest, HostilePicturesDrawWithinTheBoundOrAreRefused)
         } else {
             EXPECT_TRUE(target.isNull());
             ASSERT_EQ(log.entries().size(), 1u);
-            EXPECT_TRUE(log.entries()[0].message.contains(QLatin1String(c.why))) << log.entries()[0].message.toStdString();
+            EXPECT_TRUE(log.entries()[0].message.contains(QLatin1String(c.why)))
+                << log.entries()[0].message.toStdString();
         }
     }
 }

@@ -87,8 +87,8 @@ TEST_F(EntryDisplayTest, SizeRulesPerLayoutAndFormat)
 
 TEST_F(EntryDisplayTest, MultiFramePictureReportsEveryFrame)
 {
-    const QByteArray tiff = fixtures::greyTiffPages({{12, 12}, {20, 15}, {13, 13}, {14, 14}, {11, 11}},
-                                                    {10, 20, 30, 40, 50});
+    const QByteArray tiff =
+        fixtures::greyTiffPages({{12, 12}, {20, 15}, {13, 13}, {14, 14}, {11, 11}}, {10, 20, 30, 40, 50});
     EXPECT_EQ(show(Generation::Win10, tiff), 5);
     EXPECT_EQ(target.size(), QSize(32, 15));
 }

@@ -1,7 +1,7 @@
 #include "base/records.h"
 #include "base/string_table.h"
-#include "thumbcache/entry_header_rows.h"
 #include "support/le_bytes.h"
+#include "thumbcache/entry_header_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ QByteArray distinctBlock(CacheLayout layout)
 
 QString valueRowOf(quint32 value)
 {
-    return QString::number(value) + QStringLiteral(" (0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper()
-        + QLatin1Char(')');
+    return QString::number(value) + QStringLiteral(" (0x")
+        + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper() + QLatin1Char(')');
 }
 
 const QString kIdentifierRun = QStringLiteral("0xC0C1C2C3C4C5C6C7C8C9CACBCCCDCECFD0D1D2D3D4D5D6D7D8D9DADBDCDDDEDF");
@@ -53,26 +53,46 @@ TEST(EntryHeaderRows, EveryFieldOfEveryLayout)
 
     TthumbInfo view;
     fillVistaEntryHeader(view, spanOf(distinctBlock(CacheLayout::Vista)), {}, file, strings);
-    const std::array<QString, 14> vista = {
-        caption, signature, valueRowOf(0x1004), hash, QStringLiteral("jpg (0x6A00700067000000)"),
-        valueRowOf(0x118), valueRowOf(0x11C), valueRowOf(0x120), valueRowOf(0x124), valueRowOf(0x128),
-        valueRowOf(0x12C), valueRowOf(0x130), valueRowOf(0x134), kIdentifierRun};
+    const std::array<QString, 14> vista = {caption,
+                                           signature,
+                                           valueRowOf(0x1004),
+                                           hash,
+                                           QStringLiteral("jpg (0x6A00700067000000)"),
+                                           valueRowOf(0x118),
+                                           valueRowOf(0x11C),
+                                           valueRowOf(0x120),
+                                           valueRowOf(0x124),
+                                           valueRowOf(0x128),
+                                           valueRowOf(0x12C),
+                                           valueRowOf(0x130),
+                                           valueRowOf(0x134),
+                                           kIdentifierRun};
     EXPECT_EQ(view.vistaHeaderTexts, vista);
 
     fillWin7EntryHeader(view, spanOf(distinctBlock(CacheLayout::Win7)), file, strings);
-    const std::array<QString, 13> win7 = {
-        caption, signature, valueRowOf(0x1004), hash, valueRowOf(0x110), valueRowOf(0x114), valueRowOf(0x118),
-        valueRowOf(0x11C), valueRowOf(0x120), valueRowOf(0x124), valueRowOf(0x128), valueRowOf(0x12C), kIdentifierRun};
+    const std::array<QString, 13> win7 = {caption,           signature,         valueRowOf(0x1004), hash,
+                                          valueRowOf(0x110), valueRowOf(0x114), valueRowOf(0x118),  valueRowOf(0x11C),
+                                          valueRowOf(0x120), valueRowOf(0x124), valueRowOf(0x128),  valueRowOf(0x12C),
+                                          kIdentifierRun};
     EXPECT_EQ(view.win7HeaderTexts, win7);
 
     QByteArray win8Block = distinctBlock(CacheLayout::Win8);
     for (int i = 0; i < 16; ++i)
         win8Block[40 + i] = static_cast<char>(0xE0 + i);
     fillWin8EntryHeader(view, spanOf(win8Block), file, strings);
-    const std::array<QString, 13> win8 = {
-        caption, signature, valueRowOf(0x1004), hash, valueRowOf(0x110), valueRowOf(0x114), valueRowOf(0x118),
-        valueRowOf(0x11C), valueRowOf(0x120), valueRowOf(0x124), QStringLiteral("0xE0E1E2E3E4E5E6E7"),
-        QStringLiteral("0xE8E9EAEBECEDEEEF"), kIdentifierRun};
+    const std::array<QString, 13> win8 = {caption,
+                                          signature,
+                                          valueRowOf(0x1004),
+                                          hash,
+                                          valueRowOf(0x110),
+                                          valueRowOf(0x114),
+                                          valueRowOf(0x118),
+                                          valueRowOf(0x11C),
+                                          valueRowOf(0x120),
+                                          valueRowOf(0x124),
+                                          QStringLiteral("0xE0E1E2E3E4E5E6E7"),
+                                          QStringLiteral("0xE8E9EAEBECEDEEEF"),
+                                          kIdentifierRun};
     EXPECT_EQ(view.win8HeaderTexts, win8);
 
     EXPECT_EQ(view.vistaHeaderTexts, vista) << "each filler writes its own group only";

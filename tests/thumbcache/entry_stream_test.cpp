@@ -26,9 +26,12 @@ QByteArray patterned(int length, int seed)
 bool extractEntry(Generation generation, const DisplaySite& site, qint64 at, const QString& path, QByteArray& stream)
 {
     switch (generation) {
-    case Generation::Vista: return ExtractVistatoStream(site, at, path, stream);
-    case Generation::Win7: return ExtractWin7toStream(site, at, path, stream);
-    default: return ExtractWin8toStream(site, at, path, stream);
+    case Generation::Vista:
+        return ExtractVistatoStream(site, at, path, stream);
+    case Generation::Win7:
+        return ExtractWin7toStream(site, at, path, stream);
+    default:
+        return ExtractWin8toStream(site, at, path, stream);
     }
 }
 
@@ -135,13 +138,14 @@ TEST_F(EntryStreamTest, EntryWithoutDataFillsRowsAndSaysNoImage)
             const qint64 at = cache.add(entry);
             const QString path = write(cache);
             stream = "kept";
-            const bool ok = generation == Generation::Vista  ? ExtractVistatoStream(site(), at, path, stream)
-                            : generation == Generation::Win7 ? ExtractWin7toStream(site(), at, path, stream)
-                                                             : ExtractWin8toStream(site(), at, path, stream);
+            const bool ok = generation == Generation::Vista ? ExtractVistatoStream(site(), at, path, stream)
+                : generation == Generation::Win7            ? ExtractWin7toStream(site(), at, path, stream)
+                                                            : ExtractWin8toStream(site(), at, path, stream);
             EXPECT_FALSE(ok);
             EXPECT_EQ(stream, QByteArray("kept"));
             EXPECT_EQ(identifier, QStringLiteral("e1"));
-            const QString dataRow = dataSize == 0 ? QStringLiteral("0 (0x00000000)") : QStringLiteral("-1 (0xFFFFFFFF)");
+            const QString dataRow =
+                dataSize == 0 ? QStringLiteral("0 (0x00000000)") : QStringLiteral("-1 (0xFFFFFFFF)");
             if (generation == Generation::Vista) {
                 EXPECT_EQ(info.vistaHeaderTexts[7], dataRow);
                 EXPECT_EQ(status.texts[11], QStringLiteral("No Image"));
@@ -165,7 +169,7 @@ TEST_F(EntryStreamTest, RefusedEntriesLeaveTheStreamAndTellWhy)
         CacheEntry entry;
         Generation generation;
         qint64 offsetShift; // added to the entry's position
-        qint64 cut;         // bytes dropped from the end of the file
+        qint64 cut; // bytes dropped from the end of the file
         const char* tag;
         bool identifierRead;
     };
@@ -189,7 +193,7 @@ TEST_F(EntryStreamTest, RefusedEntriesLeaveTheStreamAndTellWhy)
     win7OverlapsPadding.paddingSize = 8;
     win7OverlapsPadding.dataSize = 14;
     CacheEntry win8OutsideEntry = good;
-    win8OutsideEntry.entrySize = 100;  // identifier and data reach beyond the entry
+    win8OutsideEntry.entrySize = 100; // identifier and data reach beyond the entry
     const Case cases[] = {
         {"no signature", noSignature, Generation::Win10, 0, 0, "#?#", false},
         {"offset past the end", good, Generation::Win10, 10000, 0, "#!#", false},
@@ -252,7 +256,7 @@ TEST_F(EntryStreamTest, EntriesBeyondTwoAndFourGiBAreRead)
         entry.identifier = QStringLiteral("far");
         entry.data = patterned(300, 4);
         const qint64 entryAt = cache.add(entry);
-    const QByteArray entryBytes = cache.bytes().mid(entryAt);
+        const QByteArray entryBytes = cache.bytes().mid(entryAt);
         for (const qint64 at : {(qint64(1) << 31) + 24, (qint64(1) << 32) + 24}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(generation)) + " at " + std::to_string(at));
             ASSERT_TRUE(fixtures::writeSparseFile(path, at + entryBytes.size(), at, entryBytes));

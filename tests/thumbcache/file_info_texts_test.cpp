@@ -67,7 +67,8 @@ TEST(FileInfoRows, IndexHeadersSkipTexts25And29)
     EXPECT_TRUE(seven.text(29).isEmpty());
 
     TfileInfo ten;
-    const QByteArray header = u32s({0x2030000C}) + QByteArrayLiteral("IMMM") + u32s({32, 0, 2, 126, 202}) + QByteArray(44, '\x11');
+    const QByteArray header =
+        u32s({0x2030000C}) + QByteArrayLiteral("IMMM") + u32s({32, 0, 2, 126, 202}) + QByteArray(44, '\x11');
     fillWin10IdxFileHeader(ten, strings, span(header));
     EXPECT_EQ(ten.text(24), QStringLiteral("IMMM (0x494D4D4D)"));
     EXPECT_EQ(ten.text(26), QStringLiteral("32 (0x00000020)"));

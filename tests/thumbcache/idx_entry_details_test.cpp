@@ -2,8 +2,8 @@
 #include "base/records.h"
 #include "base/string_table.h"
 #include "base/text_format.h"
-#include "support/temp_files.h"
 #include "support/le_bytes.h"
+#include "support/temp_files.h"
 #include "thumbcache/idx_entry_details.h"
 
 #include <QFile>
@@ -29,10 +29,14 @@ const QString kKept = QStringLiteral("kept");
 quint32 fieldValue(qint64 offset)
 {
     switch (offset) {
-    case 16: return 0xFFFFFFFFu;
-    case 20: return 0;
-    case 24: return 0x80000000u;
-    default: return static_cast<quint32>(0x01000000 * offset + 0x0101 * offset);
+    case 16:
+        return 0xFFFFFFFFu;
+    case 20:
+        return 0;
+    case 24:
+        return 0x80000000u;
+    default:
+        return static_cast<quint32>(0x01000000 * offset + 0x0101 * offset);
     }
 }
 
@@ -80,22 +84,69 @@ struct VersionCase {
 const std::vector<VersionCase>& versionCases()
 {
     static const std::vector<VersionCase> cases = {
-        {"Vista", IndexVersion::Vista, FillIdxEntryHeader, 10, 40, true,
+        {"Vista",
+         IndexVersion::Vista,
+         FillIdxEntryHeader,
+         10,
+         40,
+         true,
          {{4, 16}, {6, 20}, {8, 24}, {9, 28}, {11, 32}, {15, 36}},
          {"FillIdxEntryHeader", 4588, 4591, 4596, 4613}},
-        {"Windows 7", IndexVersion::Win7, FillIdxEntryHeader7, 11, 32, false,
+        {"Windows 7",
+         IndexVersion::Win7,
+         FillIdxEntryHeader7,
+         11,
+         32,
+         false,
          {{4, 8}, {6, 12}, {8, 16}, {9, 20}, {11, 24}, {15, 28}},
          {"FillIdxEntryHeader7", 4694, 4697, 4702, 4719}},
-        {"Windows 8", IndexVersion::Win8, FillIdxEntryHeader8, 30, 56, true,
+        {"Windows 8",
+         IndexVersion::Win8,
+         FillIdxEntryHeader8,
+         30,
+         56,
+         true,
          {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {15, 40}, {16, 44}, {17, 48}, {20, 52}},
          {"FillIdxEntryHeader8", 4794, 4797, 4802, 4819}},
-        {"Windows 8.1", IndexVersion::Win81, FillIdxEntryHeader8, 31, 64, true,
-         {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {11, 36}, {12, 40}, {15, 44}, {16, 48}, {17, 52},
-          {18, 56}, {20, 60}},
+        {"Windows 8.1",
+         IndexVersion::Win81,
+         FillIdxEntryHeader8,
+         31,
+         64,
+         true,
+         {{5, 16},
+          {6, 20},
+          {7, 24},
+          {8, 28},
+          {9, 32},
+          {11, 36},
+          {12, 40},
+          {15, 44},
+          {16, 48},
+          {17, 52},
+          {18, 56},
+          {20, 60}},
          {"FillIdxEntryHeader8", 4794, 4797, 4802, 4819}},
-        {"Windows 10", IndexVersion::Win10, FillIdxEntryHeader10, 32, 72, true,
-         {{5, 16}, {6, 20}, {7, 24}, {8, 28}, {9, 32}, {10, 36}, {12, 40}, {13, 44}, {14, 48}, {15, 52}, {16, 56},
-          {17, 60}, {18, 64}, {19, 68}},
+        {"Windows 10",
+         IndexVersion::Win10,
+         FillIdxEntryHeader10,
+         32,
+         72,
+         true,
+         {{5, 16},
+          {6, 20},
+          {7, 24},
+          {8, 28},
+          {9, 32},
+          {10, 36},
+          {12, 40},
+          {13, 44},
+          {14, 48},
+          {15, 52},
+          {16, 56},
+          {17, 60},
+          {18, 64},
+          {19, 68}},
          {"FillIdxEntryHeader10", 4925, 4928, 4933, 4950}},
     };
     return cases;
@@ -276,7 +327,8 @@ TEST_F(IdxEntryDetailsTest, FailuresOfEveryVersionWriteTheErrorRowAndNoMadeUpFie
                 : c.failing == Step::seek            ? lines.seek
                 : c.failing == Step::read            ? lines.read
                                                      : lines.notAnException;
-            EXPECT_EQ(record.headerTexts[0], path + (odd ? QStringLiteral(". Fatal Error.") : QStringLiteral(". Error!")));
+            EXPECT_EQ(record.headerTexts[0],
+                      path + (odd ? QStringLiteral(". Fatal Error.") : QStringLiteral(". Error!")));
             EXPECT_EQ(record.headerTexts[1], QStringLiteral("Entry Header (thumbcache_idx.db)"));
             std::vector<bool> emptied(21, false);
             emptied[2] = true;

@@ -92,7 +92,8 @@ TEST(IndexEntry, AnEntryCutShortKeepsTheFieldsWhollyThere)
         const IndexVersion version = engineIndexVersion(generation);
         const IndexEntryLayout& layout = indexEntryLayout(version);
         for (qsizetype length = 0; length < built.bytes.size(); ++length) {
-            SCOPED_TRACE(QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(generation)).arg(length).toStdString());
             const IndexEntry entry = decodeIndexEntry(spanOf(built.bytes.left(length)), built.at, version);
             EXPECT_EQ(entry.at, built.at);
             EXPECT_EQ(entry.hash(), length >= 8 ? kHash : 0u);
@@ -128,12 +129,16 @@ TEST(IndexEntry, HostileOffsetsAndHashes)
     };
     for (Generation generation : kGenerations) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("generation %1: %2").arg(static_cast<int>(generation)).arg(QLatin1String(c.what)).toStdString());
+            SCOPED_TRACE(QStringLiteral("generation %1: %2")
+                             .arg(static_cast<int>(generation))
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
             const BuiltEntry built = builtEntry(generation, c.offsets, c.hash);
             const IndexEntry entry = decodeIndexEntry(spanOf(built.bytes), built.at, engineIndexVersion(generation));
             for (size_t i = 0; i < c.decoded.size(); ++i)
                 EXPECT_EQ(entry.offsets[i], c.decoded[i]) << "size " << i;
-            for (size_t i = std::max(c.decoded.size(), c.offsets.size()); i < static_cast<size_t>(entry.offsetCount); ++i)
+            for (size_t i = std::max(c.decoded.size(), c.offsets.size()); i < static_cast<size_t>(entry.offsetCount);
+                 ++i)
                 EXPECT_EQ(entry.offsets[i], 0u) << "size " << i;
             EXPECT_EQ(entry.hash(), c.hash);
             EXPECT_EQ(entry.hasOffset(), c.hasOffset);

@@ -21,7 +21,7 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {Generation::Vista, 24, 0}, {Generation::Win7, 24, 0}, {Generation::Win8, 48, 4},
+    {Generation::Vista, 24, 0}, {Generation::Win7, 24, 0},  {Generation::Win8, 48, 4},
     {Generation::Win81, 48, 4}, {Generation::Win10, 72, 4},
 };
 
@@ -30,7 +30,8 @@ QByteArray headerOf(const Place& place)
 {
     IndexFile index(place.generation);
     for (int i = 1; i < 5; ++i)
-        index.setHeaderValue(static_cast<int>(place.signatureAt) + 4 + 4 * i, 0x01010101u * static_cast<quint32>(i + 0x10));
+        index.setHeaderValue(static_cast<int>(place.signatureAt) + 4 + 4 * i,
+                             0x01010101u * static_cast<quint32>(i + 0x10));
     return index.bytes().left(place.headerLength);
 }
 
@@ -77,15 +78,20 @@ TEST(IndexHeader, AHeaderCutShortKeepsTheBytesThatAreThere)
         const QByteArray whole = headerOf(place);
         const IndexVersion version = engineIndexVersion(place.generation);
         for (qsizetype length = 0; length <= place.headerLength; ++length) {
-            SCOPED_TRACE(QStringLiteral("generation %1, %2 bytes").arg(static_cast<int>(place.generation)).arg(length).toStdString());
+            SCOPED_TRACE(QStringLiteral("generation %1, %2 bytes")
+                             .arg(static_cast<int>(place.generation))
+                             .arg(length)
+                             .toStdString());
             const QByteArray cut = whole.left(length);
             // What the header reads as: the bytes there, zeros for the rest.
             const QByteArray padded = cut + QByteArray(place.headerLength - length, '\0');
             const IndexHeader header = decodeIndexHeader(spanOf(cut), version);
             for (size_t i = 0; i < 4; ++i)
-                EXPECT_EQ(header.signature[i], std::byte{static_cast<quint8>(padded[place.signatureAt + static_cast<qsizetype>(i)])});
+                EXPECT_EQ(header.signature[i],
+                          std::byte{static_cast<quint8>(padded[place.signatureAt + static_cast<qsizetype>(i)])});
             for (size_t i = 0; i < 5; ++i)
-                EXPECT_EQ(header.values[i], fixtures::getU32(padded, place.signatureAt + 4 + 4 * static_cast<qint64>(i)))
+                EXPECT_EQ(header.values[i],
+                          fixtures::getU32(padded, place.signatureAt + 4 + 4 * static_cast<qint64>(i)))
                     << "value " << i;
         }
     }

@@ -48,7 +48,8 @@ protected:
     {
         if (withCacheFiles) {
             for (const QString& file : thumbcache_builder::cacheFileNames(generation)) {
-                const QString name = file.startsWith(QLatin1String("thumbcache_")) ? file : QStringLiteral("thumbcache_") + file;
+                const QString name =
+                    file.startsWith(QLatin1String("thumbcache_")) ? file : QStringLiteral("thumbcache_") + file;
                 EXPECT_TRUE(thumbcache_builder::writeFile(path(name), "CMMM"));
             }
         }
@@ -94,8 +95,8 @@ TEST_F(IndexReader, ListsAWindows10IndexEntryByEntry)
     EXPECT_EQ(bench.list.item(0).storedTexts, (QStringList{QStringLiteral(" 96x96"), QString()}));
 
     const TaList& b = bench.record(1);
-    EXPECT_EQ(b.caption(), QStringLiteral("2"));            // no gap in the captions
-    EXPECT_EQ(b.entryPosition, 144 + 3 * 72);            // the gap stays in the positions
+    EXPECT_EQ(b.caption(), QStringLiteral("2")); // no gap in the captions
+    EXPECT_EQ(b.entryPosition, 144 + 3 * 72); // the gap stays in the positions
     EXPECT_EQ(sizesText(b, QStringLiteral("No Image")), QStringLiteral(" 16x16 256x256 2560x2560 SR C_STREAM"));
     EXPECT_EQ(sizeOffsetOf(b, CacheSize::s2560), 4000u);
     EXPECT_EQ(sizeOffsetOf(b, CacheSize::CUSTOM_STREAM), 6000u);
@@ -149,8 +150,8 @@ TEST_F(IndexReader, EntriesBeginAtTwiceTheEntryLengthFromWindows8On)
 TEST_F(IndexReader, Windows81EntriesHoldElevenSizes)
 {
     IndexFile index(Generation::Win81);
-    index.add(indexEntry(0xAAAAAAAAAAAAAAAA, {kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, 1600, kAbsent, kAbsent,
-                                              kAbsent, 99}));
+    index.add(indexEntry(0xAAAAAAAAAAAAAAAA,
+                         {kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, 1600, kAbsent, kAbsent, kAbsent, 99}));
     index.add(indexEntry(0xBBBBBBBBBBBBBBBB, {kAbsent, 32}));
     EXPECT_EQ(list(Generation::Win81, index.bytes()), 2);
     const TaList& a = bench.record(0);
@@ -253,7 +254,7 @@ TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
     {
         IndexFile index(Generation::Win10);
         index.add(indexEntry(0x55, {16}));
-        index.addRaw(QByteArray(40, '\x7F'));  // part of an entry
+        index.addRaw(QByteArray(40, '\x7F')); // part of an entry
         EXPECT_EQ(list(Generation::Win10, index.bytes()), 1);
     }
     {
@@ -283,7 +284,7 @@ TEST_F(IndexReader, ShortFilesAndTrailingPiecesListNoPhantoms)
 TEST_F(IndexReader, TheEntryKindIsTheClassifiedVersion)
 {
     IndexFile index(Generation::Win8);
-    index.setHeaderValue(8, 0x0100001E);  // version byte 30 with more bits behind it
+    index.setHeaderValue(8, 0x0100001E); // version byte 30 with more bits behind it
     index.add(indexEntry(0x66, {16}));
     EXPECT_EQ(list(Generation::Win8, index.bytes()), 1);
     EXPECT_EQ(bench.record(0).entryKind, 30);
@@ -339,7 +340,8 @@ TEST_F(IndexReader, AReadFailureKeepsTheEntriesBeforeItAndLeavesTheCountsUnwritt
         index.add(indexEntry(i, {16}));
     const QByteArray bytes = index.bytes();
     const FailingSource file(bytes, bytes.size() - 100);
-    const int listed = listIndexEntries(FileGeneration::win10Index, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
+    const int listed =
+        listIndexEntries(FileGeneration::win10Index, bench.ctx, bench.info, file, QStringLiteral("idx.db"));
     EXPECT_GT(listed, 0);
     EXPECT_LT(listed, 5000);
     EXPECT_EQ(bench.list.count(), listed);
@@ -357,8 +359,10 @@ TEST(IndexReaderCeiling, AListingStopsAtTheListsCeilingKeepsWhatItListedAndSaysW
         FileGeneration family;
         const char* reader;
     } cases[] = {
-        {Generation::Vista, FileGeneration::vistaIndex, "processVistaIdx"}, {Generation::Win7, FileGeneration::win7Index, "processWin7Idx"},
-        {Generation::Win8, FileGeneration::win8Index, "processWin8Idx"},     {Generation::Win81, FileGeneration::win8Index, "processWin8Idx"},
+        {Generation::Vista, FileGeneration::vistaIndex, "processVistaIdx"},
+        {Generation::Win7, FileGeneration::win7Index, "processWin7Idx"},
+        {Generation::Win8, FileGeneration::win8Index, "processWin8Idx"},
+        {Generation::Win81, FileGeneration::win8Index, "processWin8Idx"},
         {Generation::Win10, FileGeneration::win10Index, "processWin10Idx"},
     };
     for (const auto& c : cases) {

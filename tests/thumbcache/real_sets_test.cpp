@@ -7,9 +7,9 @@
 #include "engine_bench.h"
 #include "platform/file_io.h"
 #include "support/le_bytes.h"
+#include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
-#include "support/temp_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,8 +50,8 @@ quint64 u64At(const QByteArray& bytes, qint64 at)
 
 struct CacheFileCase {
     const char* path;
-    int walked;  // entries chained by entry size, the free-space entry included
-    int listed;  // entries with data
+    int walked; // entries chained by entry size, the free-space entry included
+    int listed; // entries with data
     const char* kinds;
 };
 
@@ -88,8 +88,8 @@ const CacheFileCase kCacheFiles[] = {
 struct IndexCase {
     const char* path;
     IndexVersion family;
-    int listed;      // the header's count of used entries
-    qint64 firstAt;  // where the walk starts
+    int listed; // the header's count of used entries
+    qint64 firstAt; // where the walk starts
     bool withCacheFiles = true;
 };
 
@@ -140,11 +140,12 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
             // The name is the whole identifier as the cache holds it; Windows 8 to 10 show at most its
             // first 16 units.
             const qint64 identifierUnits = fixtures::getU32(raw, r.entryPosition + 16) / 2;
-            const qint64 shownUnits = layout == CacheLayout::Win8 ? std::min<qint64>(identifierUnits, 16) : identifierUnits;
+            const qint64 shownUnits =
+                layout == CacheLayout::Win8 ? std::min<qint64>(identifierUnits, 16) : identifierUnits;
             ASSERT_LE(r.entryPosition + headerLength + 2 * shownUnits, raw.size());
-            const QString stored = QString::fromUtf16(
-                reinterpret_cast<const char16_t*>(raw.constData() + r.entryPosition + headerLength),
-                static_cast<qsizetype>(shownUnits));
+            const QString stored =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData() + r.entryPosition + headerLength),
+                                   static_cast<qsizetype>(shownUnits));
             EXPECT_GT(shownUnits, 0);
             EXPECT_EQ(r.name().size(), shownUnits);
             EXPECT_EQ(r.name(), stored);
@@ -218,8 +219,8 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
             EXPECT_TRUE(bench.log.entries().empty());
         } else {
             ASSERT_EQ(bench.log.entries().size(), 1u);
-            EXPECT_TRUE(bench.log.entries()[0].message.contains(QStringLiteral("no cache file of any size beside the index in ")
-                                                                + QFileInfo(path).absolutePath()))
+            EXPECT_TRUE(bench.log.entries()[0].message.contains(
+                QStringLiteral("no cache file of any size beside the index in ") + QFileInfo(path).absolutePath()))
                 << bench.log.entries()[0].message.toStdString();
         }
         EXPECT_FALSE(bench.info.text(32).isEmpty());

@@ -22,7 +22,8 @@ protected:
         for (auto generation : {thumbcache_builder::Generation::Win7, thumbcache_builder::Generation::Win81,
                                 thumbcache_builder::Generation::Win10, thumbcache_builder::Generation::Win8}) {
             for (const QString& name : thumbcache_builder::cacheFileNames(generation)) {
-                const QString path = folder() + (name.startsWith(QLatin1String("thumbcache_")) ? name : QStringLiteral("thumbcache_") + name);
+                const QString path = folder()
+                    + (name.startsWith(QLatin1String("thumbcache_")) ? name : QStringLiteral("thumbcache_") + name);
                 if (!QFileInfo::exists(path)) {
                     ASSERT_TRUE(thumbcache_builder::writeFile(path, "CMMM"));
                 }
@@ -110,7 +111,8 @@ TEST_F(SizeRank, RanksSortAsTextInTheirNumericOrder)
                             rank(IndexVersion::Win10, {}), rank(IndexVersion::Win10, {CacheSize::s96})};
     QStringList sorted = ranks;
     sorted.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(sorted, (QStringList{QStringLiteral("00"), QStringLiteral("04"), QStringLiteral("09"), QStringLiteral("14")}));
+    EXPECT_EQ(sorted,
+              (QStringList{QStringLiteral("00"), QStringLiteral("04"), QStringLiteral("09"), QStringLiteral("14")}));
 }
 
 TEST_F(SizeRank, ListEntrySizesRebuildsTheChooserLinesOfOneItem)

@@ -109,19 +109,23 @@ TEST_F(SizeResolver, TheIndexNameChoosesWhichFilesAreTested)
     QString tested;
 
     // An icon cache index looks only at icon cache files.
-    EXPECT_EQ(win81IdxSizes(record, folder(), nullptr, offsets, tested, folder() + QStringLiteral("iconcache_idx.db")), 0u);
+    EXPECT_EQ(win81IdxSizes(record, folder(), nullptr, offsets, tested, folder() + QStringLiteral("iconcache_idx.db")),
+              0u);
     EXPECT_EQ(tested, folder() + QStringLiteral("iconcache_1600.db"));
     // An index of any other name has no cache file names at all.
-    EXPECT_EQ(win81IdxSizes(record, folder(), nullptr, offsets, tested, folder() + QStringLiteral("Thumbcache_idx.db")), 0u);
+    EXPECT_EQ(win81IdxSizes(record, folder(), nullptr, offsets, tested, folder() + QStringLiteral("Thumbcache_idx.db")),
+              0u);
     EXPECT_TRUE(tested.isEmpty());
     // Its own name finds both, 1600 being Windows 8.1's own size.
     QStringList lines;
-    EXPECT_EQ(win81IdxSizes(record, folder(), &lines, offsets, tested, folder() + QStringLiteral("thumbcache_idx.db")), 1600u);
+    EXPECT_EQ(win81IdxSizes(record, folder(), &lines, offsets, tested, folder() + QStringLiteral("thumbcache_idx.db")),
+              1600u);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("0=16x16"), QStringLiteral("6=1600x1600")}));
     // A Windows 8 index has no 1600 size.
     offsets.fill(0);
     lines.clear();
-    EXPECT_EQ(win8IdxSizes(record, folder(), &lines, offsets, tested, folder() + QStringLiteral("thumbcache_idx.db")), 16u);
+    EXPECT_EQ(win8IdxSizes(record, folder(), &lines, offsets, tested, folder() + QStringLiteral("thumbcache_idx.db")),
+              16u);
     EXPECT_EQ(lines, QStringList{QStringLiteral("0=16x16")});
 }
 

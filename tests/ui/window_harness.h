@@ -51,7 +51,10 @@ struct WindowHarness {
             QDir(dir.path()).mkpath(QString::fromLatin1(name));
     }
 
-    QString folder(const char* name) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/'); }
+    QString folder(const char* name) const
+    {
+        return dir.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/');
+    }
 
     // A file in the folder `where`, holding `bytes`.
     QString makeFile(const char* where, const QString& name, const QByteArray& bytes = {}) const
@@ -71,9 +74,12 @@ struct WindowHarness {
                 system,
                 [this](int kind) {
                     switch (kind) {
-                    case 12: return folder("pictures");
-                    case 14: return folder("documents");
-                    default: return QString();
+                    case 12:
+                        return folder("pictures");
+                    case 14:
+                        return folder("documents");
+                    default:
+                        return QString();
                     }
                 },
                 [this] { return thumbCacheDir; },

@@ -21,9 +21,8 @@ TEST(CatalogHeader, PictureSizeAndRecordStartFollowTheCombinedValue)
         qint64 recordsStart;
     };
     const Case cases[] = {
-        {0x70010, 124, 124, 8},  {0x80001, 124, 124, 8},  {0x80002, 120, 120, 8},
-        {0x80004, 120, 120, 8},  {0xFFFFF, 120, 120, 8},  {0x100000, 200, 150, 16},
-        {0x100007, 200, 150, 16},
+        {0x70010, 124, 124, 8}, {0x80001, 124, 124, 8},   {0x80002, 120, 120, 8},   {0x80004, 120, 120, 8},
+        {0xFFFFF, 120, 120, 8}, {0x100000, 200, 150, 16}, {0x100007, 200, 150, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combined);
@@ -40,18 +39,23 @@ TEST(CatalogHeader, PictureSizeAndRecordStartFollowTheCombinedValue)
 
 TEST(CatalogHeader, HalvesAreSwappedIntoTheCombinedValue)
 {
-    const QByteArray v7 = QByteArray::fromHex("10000700" "05000000" "60000000" "60000000");
+    const QByteArray v7 = QByteArray::fromHex("10000700"
+                                              "05000000"
+                                              "60000000"
+                                              "60000000");
     const CatalogHeader header = decodeCatalogHeader(span(v7));
     EXPECT_EQ(header.catalogVersion, 7);
     EXPECT_EQ(header.combinedCatalogValue, 0x100007u);
     EXPECT_EQ(header.pictureWidth, 96);
 
-    const CatalogHeader swapped = decodeCatalogHeader(span(QByteArray::fromHex("07001000" "05000000")));
+    const CatalogHeader swapped = decodeCatalogHeader(span(QByteArray::fromHex("07001000"
+                                                                               "05000000")));
     EXPECT_EQ(swapped.catalogVersion, 16);
     EXPECT_EQ(swapped.combinedCatalogValue, 0x70010u);
     EXPECT_EQ(swapped.pictureWidth, 124);
 
-    const CatalogHeader negative = decodeCatalogHeader(span(QByteArray::fromHex("08000400" "00000080")));
+    const CatalogHeader negative = decodeCatalogHeader(span(QByteArray::fromHex("08000400"
+                                                                                "00000080")));
     EXPECT_EQ(negative.entryCount, INT_MIN);
 }
 

@@ -36,9 +36,14 @@ TEST(CatalogRecord, StreamNamesAreTheIdsDigitsReversed)
         const char* name;
     };
     const Case cases[] = {
-        {123, 0x100007, "321"}, {123, 0x80001, "0321"},      {10, 0x80002, "01"},
-        {10, 0x70010, "001"},   {0, 0x100005, "0"},          {0, 0x80001, "00"},
-        {4294967295u, 0x100007, "5927694924"}, {4294967295u, 0x80001, "05927694924"},
+        {123, 0x100007, "321"},
+        {123, 0x80001, "0321"},
+        {10, 0x80002, "01"},
+        {10, 0x70010, "001"},
+        {0, 0x100005, "0"},
+        {0, 0x80001, "00"},
+        {4294967295u, 0x100007, "5927694924"},
+        {4294967295u, 0x80001, "05927694924"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ID2String14(c.id, c.combined), QString::fromLatin1(c.name)) << c.id << " " << c.combined;
@@ -61,8 +66,8 @@ TEST(CatalogRecord, DecodesNamesAsWindowsWroteThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray catalog = xpfixtures::catalog(
-            0x100007, {CatalogEntry(77, QString(), 1234).withNameBytes(c.nameBytes)});
+        const QByteArray catalog =
+            xpfixtures::catalog(0x100007, {CatalogEntry(77, QString(), 1234).withNameBytes(c.nameBytes)});
         const CatalogRecord record = decodeCatalogRecord(span(catalog), 16);
         EXPECT_EQ(record.name, c.name);
         EXPECT_EQ(record.id, 77u);
@@ -82,8 +87,10 @@ TEST(CatalogRecord, DamagedRecordsAreRefusedNotRead)
     const Case cases[] = {
         {"length below 16", xpfixtures::catalog(0x100007, {CatalogEntry(1, QStringLiteral("a")).withLength(15)}), 16},
         {"length 0", xpfixtures::catalog(0x100007, {CatalogEntry(1, QStringLiteral("a")).withLength(0)}), 16},
-        {"negative length", xpfixtures::catalog(0x100007, {CatalogEntry(1, QStringLiteral("a")).withLength(-1000)}), 16},
-        {"name longer than the name buffer", xpfixtures::catalog(0x100007, {CatalogEntry(1, QString(273, QLatin1Char('n')))}), 16},
+        {"negative length", xpfixtures::catalog(0x100007, {CatalogEntry(1, QStringLiteral("a")).withLength(-1000)}),
+         16},
+        {"name longer than the name buffer",
+         xpfixtures::catalog(0x100007, {CatalogEntry(1, QString(273, QLatin1Char('n')))}), 16},
         {"name past the end", good.left(good.size() - 1), 16},
         {"head past the end", good, good.size() - 15},
         {"offset past the end", good, good.size() + 1},
@@ -99,8 +106,8 @@ TEST(CatalogRecord, DamagedRecordsAreRefusedNotRead)
 
 TEST(CatalogRecord, TheWalkStopsAtTheCountOrTheCatalogsEnd)
 {
-    const std::vector<CatalogEntry> entries{{1, QStringLiteral("a")}, {2, QStringLiteral("bb")},
-                                            {3, QStringLiteral("ccc")}};
+    const std::vector<CatalogEntry> entries{
+        {1, QStringLiteral("a")}, {2, QStringLiteral("bb")}, {3, QStringLiteral("ccc")}};
     const QByteArray catalog = xpfixtures::catalog(0x100007, entries);
     struct Case {
         int count;
@@ -116,9 +123,9 @@ TEST(CatalogRecord, TheWalkStopsAtTheCountOrTheCatalogsEnd)
     // Bytes after the last record, too few for a record head, are a damaged record when the count
     // asks for more: the walk has visited the three records before it refuses them.
     size_t before = 0;
-    EXPECT_THROW(walkCatalog(span(catalog + QByteArray(10, '\0')), 16, 100,
-                             [&](const CatalogRecord&) { return ++before > 0; }),
-                 Exception);
+    EXPECT_THROW(
+        walkCatalog(span(catalog + QByteArray(10, '\0')), 16, 100, [&](const CatalogRecord&) { return ++before > 0; }),
+        Exception);
     EXPECT_EQ(before, 3u);
 
     int visits = 0;
@@ -129,7 +136,8 @@ TEST(CatalogRecord, TheWalkStopsAtTheCountOrTheCatalogsEnd)
 TEST(CatalogRecord, ADamagedRecordEndsTheWalkAfterTheOnesBeforeIt)
 {
     const QByteArray catalog = xpfixtures::catalog(
-        0x100007, {{1, QStringLiteral("a")}, CatalogEntry(2, QStringLiteral("b")).withLength(9), {3, QStringLiteral("c")}});
+        0x100007,
+        {{1, QStringLiteral("a")}, CatalogEntry(2, QStringLiteral("b")).withLength(9), {3, QStringLiteral("c")}});
     std::vector<quint32> ids;
     EXPECT_THROW(walkCatalog(span(catalog), 16, 3,
                              [&](const CatalogRecord& record) {
@@ -143,7 +151,8 @@ TEST(CatalogRecord, ADamagedRecordEndsTheWalkAfterTheOnesBeforeIt)
 TEST(CatalogRecord, EveryCutOfARecordIsRefusedAndEveryLengthOutsideItsBoundsToo)
 {
     const QByteArray catalog = xpfixtures::catalog(
-        0x100007, {CatalogEntry(5, QStringLiteral("first.jpg"), 99), CatalogEntry(6, QStringLiteral("second.jpg"), 100)});
+        0x100007,
+        {CatalogEntry(5, QStringLiteral("first.jpg"), 99), CatalogEntry(6, QStringLiteral("second.jpg"), 100)});
     const qint64 second = 16 + 16 + 2 * 9;
     const CatalogRecord whole = decodeCatalogRecord(span(catalog), second);
     EXPECT_EQ(whole.at, second);
@@ -163,12 +172,12 @@ TEST(CatalogRecord, EveryCutOfARecordIsRefusedAndEveryLengthOutsideItsBoundsToo)
     };
     // The name buffer of 544 bytes bounds a record at 560, and a length is a signed 32-bit value.
     const Case cases[] = {
-        {15, true},  {16, false},        {560, false},      {561, true},
-        {-16, true}, {INT_MIN, true},    {INT_MAX, true},   {-1, true},
+        {15, true}, {16, false}, {560, false}, {561, true}, {-16, true}, {INT_MIN, true}, {INT_MAX, true}, {-1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        QByteArray bytes = xpfixtures::catalog(0x100007, {CatalogEntry(1, QString()).withNameBytes(QByteArray(560, 'n'))});
+        QByteArray bytes =
+            xpfixtures::catalog(0x100007, {CatalogEntry(1, QString()).withNameBytes(QByteArray(560, 'n'))});
         fixtures::putU32(bytes, 16, static_cast<quint32>(c.length));
         if (c.refused) {
             EXPECT_THROW(decodeCatalogRecord(span(bytes), 16), Exception);

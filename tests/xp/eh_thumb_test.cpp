@@ -36,8 +36,8 @@ TEST(EhThumb, DrawsEveryLayoutExactly)
     };
     // 96 x 96 x 3 (27648 bytes), 93 x 124 x 3 with one byte after each row (34720), 120 x 120 x 4 (57600),
     // and a single row.
-    for (const Case c : {Case{96, 96, 3, 0}, Case{93, 124, 3, 1}, Case{120, 120, 4, 0}, Case{7, 1, 3, 0},
-                         Case{5, 1, 4, 2}}) {
+    for (const Case c :
+         {Case{96, 96, 3, 0}, Case{93, 124, 3, 1}, Case{120, 120, 4, 0}, Case{7, 1, 3, 0}, Case{5, 1, 4, 2}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bytesPerPixel << "+" << c.padding);
         const QImage picture = gradient(c.width, c.height);
         const QByteArray stream = xpfixtures::rawPixelStream(picture, c.bytesPerPixel, c.padding);
@@ -69,8 +69,9 @@ TEST(EhThumb, HandsTheHeaderOverBeforeDrawing)
 
     // The header stands even when the drawing fails.
     seen.clear();
-    EXPECT_THROW(ProcessEhThumb(span(stream.left(30)), [&](StreamHeaderKind, ByteSpan header) { seen.resize(header.size()); }),
-                 Exception);
+    EXPECT_THROW(
+        ProcessEhThumb(span(stream.left(30)), [&](StreamHeaderKind, ByteSpan header) { seen.resize(header.size()); }),
+        Exception);
     EXPECT_EQ(seen.size(), 24);
 }
 

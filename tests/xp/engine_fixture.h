@@ -3,7 +3,6 @@
 #include "support/engine_harness.h"
 #include "xp/thumbsDb14.h"
 
-
 // The engine harness with the open-cache object's way of listing an XP database.
 struct TestEngine : EngineHarness {
     // Open, walk the Catalog, close.

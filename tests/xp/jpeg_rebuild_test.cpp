@@ -24,7 +24,8 @@ std::vector<QByteArray> segments(const QByteArray& jpeg, unsigned char marker)
     std::vector<QByteArray> found;
     qint64 at = 2;
     while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at + 1]) != 0xDA) {
-        const qint64 length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+        const qint64 length =
+            (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
         if (static_cast<unsigned char>(jpeg[at + 1]) == marker)
             found.push_back(jpeg.mid(at, 2 + length));
         at += 2 + length;

@@ -21,7 +21,10 @@ inline void expectQuadrants(const QImage& image, int tolerance = 24)
     const int w = image.width();
     const int h = image.height();
     EXPECT_TRUE(near(image.pixel(w / 4, h / 4), qRgb(220, 20, 20), tolerance)) << std::hex << image.pixel(w / 4, h / 4);
-    EXPECT_TRUE(near(image.pixel(3 * w / 4, h / 4), qRgb(20, 220, 20), tolerance)) << std::hex << image.pixel(3 * w / 4, h / 4);
-    EXPECT_TRUE(near(image.pixel(w / 4, 3 * h / 4), qRgb(20, 20, 220), tolerance)) << std::hex << image.pixel(w / 4, 3 * h / 4);
-    EXPECT_TRUE(near(image.pixel(3 * w / 4, 3 * h / 4), qRgb(235, 235, 235), tolerance)) << std::hex << image.pixel(3 * w / 4, 3 * h / 4);
+    EXPECT_TRUE(near(image.pixel(3 * w / 4, h / 4), qRgb(20, 220, 20), tolerance))
+        << std::hex << image.pixel(3 * w / 4, h / 4);
+    EXPECT_TRUE(near(image.pixel(w / 4, 3 * h / 4), qRgb(20, 20, 220), tolerance))
+        << std::hex << image.pixel(w / 4, 3 * h / 4);
+    EXPECT_TRUE(near(image.pixel(3 * w / 4, 3 * h / 4), qRgb(235, 235, 235), tolerance))
+        << std::hex << image.pixel(3 * w / 4, 3 * h / 4);
 }

@@ -4,8 +4,8 @@
 #include "platform/compound_file.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
-#include "xp/engine_fixture.h"
 #include "support/temp_files.h"
+#include "xp/engine_fixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,13 +33,16 @@ struct RealDatabase {
     const char* file;
     quint32 combined;
     int count;
-    int side;               // the Catalog's picture width and height
-    const char* names[3];   // the first three records, as SOURCES.md lists them
+    int side; // the Catalog's picture width and height
+    const char* names[3]; // the first three records, as SOURCES.md lists them
 };
 
 const RealDatabase kDatabases[] = {
     {"v7_tabulareditor_8_bitmaps_Thumbs.db", 0x100007, 8, 96, {"minus.bmp", "check.bmp", "Folder.bmp"}},
-    {"v7_libforensics_unittest_thumbs.db", 0x100007, 15, 96,
+    {"v7_libforensics_unittest_thumbs.db",
+     0x100007,
+     15,
+     96,
      {"zoolemur1.jpg", "Copy (2) of danger-sign-shock.jpg", "Copy (2) of Kookaburra_at_Marwell.jpg"}},
     {"v7_quranweb_288_entries_Thumbs.db", 0x100007, 288, 96, {"2_8.GIF", "2_1.GIF", "2_2.GIF"}},
     {"v7_oldcode_1_entry_Thumbs.db", 0x100007, 1, 96, {"{A42CD7B6-E9B9-4D02-B7A6-288B71AD28BA}", nullptr, nullptr}},
@@ -47,10 +50,16 @@ const RealDatabase kDatabases[] = {
     {"v6_quranweb_136_entries_THUMBS.DB", 0x100006, 136, 96, {"4_41.GIF", "4_1.GIF", "4_2.GIF"}},
     {"v5_sabhaadv_36_entries_THUMBS.DB", 0x100005, 36, 96, {"post3 copy.jpg", "123002.JPG", "123009.JPG"}},
     {"v5_quoddb_6_bitmaps_Thumbs.db", 0x100005, 6, 96, {"2Player_mask.bmp", "1Player.bmp", "1Player_mask.bmp"}},
-    {"v80004_docs_12_fullpath_THUMBS.DB", 0x80004, 12, 120,
+    {"v80004_docs_12_fullpath_THUMBS.DB",
+     0x80004,
+     12,
+     120,
      {"D:\\Backup\\Ntut\\Paper Presentation\\Scheme-2.JPG", "D:\\Backup\\Ntut\\Paper Presentation\\Scheme-1.JPG",
       "D:\\Backup\\Ntut\\Paper Presentation\\Scheme-3.JPG"}},
-    {"v80004_foxpro_32_buttons_Thumbs.db", 0x80004, 32, 120,
+    {"v80004_foxpro_32_buttons_Thumbs.db",
+     0x80004,
+     32,
+     120,
      {"E:\\Desenv\\SEETUR2000\\Botoes\\BUTTON4.BMP", "E:\\Desenv\\SEETUR2000\\Botoes\\Box2.bmp",
       "E:\\Desenv\\SEETUR2000\\Botoes\\Box.bmp"}},
     {"damaged_v5_truncated_last_sector_THUMBS.DB", 0x100005, 201, 96, {"3_1.gif", "3_2.gif", "3_3.gif"}},
@@ -86,7 +95,8 @@ std::optional<PlainDatabase> readWithGsf(const QString& path)
             continue;
         const auto* bytes = stream.bytes.data();
         const size_t size = stream.bytes.size();
-        const quint32 combined = (quint32{qFromLittleEndian<quint16>(bytes)} << 16) | qFromLittleEndian<quint16>(bytes + 2);
+        const quint32 combined =
+            (quint32{qFromLittleEndian<quint16>(bytes)} << 16) | qFromLittleEndian<quint16>(bytes + 2);
         const qint32 count = qFromLittleEndian<qint32>(bytes + 4);
         size_t at = combined > 0xFFFFF ? 16 : 8;
         for (qint32 i = 0; i < count && at + 16 <= size; ++i) {
@@ -247,14 +257,16 @@ TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
             // Extraction shares the lookup and the decoding; a sample of each database keeps the test quick.
             if (i % 10 != 0 && i != engine.list.count() - 1)
                 continue;
-            const QString output = out.filePath(QStringLiteral("%1_%2_thmb.jpg").arg(QString::fromLatin1(db.file)).arg(i));
+            const QString output =
+                out.filePath(QStringLiteral("%1_%2_thmb.jpg").arg(QString::fromLatin1(db.file)).arg(i));
             ASSERT_EQ(FindFirst14(engine.ctx, state, path), 0);
             EXPECT_TRUE(ExtractThumbnail14(engine.ctx, state, path, output, record.streamName()));
             FindClose14(state);
             QFile file(output);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray written = file.readAll();
-            const platform::JpegDecodeResult decoded = platform::decodeJpeg(asBytes(written.constData(), written.size()));
+            const platform::JpegDecodeResult decoded =
+                platform::decodeJpeg(asBytes(written.constData(), written.size()));
             EXPECT_EQ(decoded.image.size(), image.size());
         }
         EXPECT_TRUE(engine.log.entries().empty()) << engine.log.entries().front().message.toStdString();

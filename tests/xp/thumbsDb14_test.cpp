@@ -39,11 +39,12 @@ void overwriteFile(const QString& path, const QByteArray& bytes)
 // Ends the Catalog's sector chain after its first sector.
 void cutTheCatalogChain(QByteArray& bytes)
 {
-    const qint64 entry = fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
+    const qint64 entry =
+        fixtures::directoryEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), "Catalog");
     ASSERT_GE(entry, 0);
     const quint32 first = fixtures::u32At(bytes.constData(), entry + 116);
     fixtures::putU32(bytes, fixtures::fatEntryOffset(bytes.constData(), static_cast<size_t>(bytes.size()), first),
-                       0xFFFFFFFE);
+                     0xFFFFFFFE);
 }
 
 // A database in a temporary folder, its file name, and the engine to read it with.
@@ -98,7 +99,8 @@ TEST(ThumbsDb14, RefusesFilesItCannotListAndSaysWhy)
     const QString shortCatalog = dir.filePath(QStringLiteral("short.db"));
     xpfixtures::writeDatabase(shortCatalog, {{QStringLiteral("Catalog"), QByteArray::fromHex("1000070001")}});
     const QString shortLongHeader = dir.filePath(QStringLiteral("short16.db"));
-    xpfixtures::writeDatabase(shortLongHeader, {{QStringLiteral("Catalog"), QByteArray::fromHex("100007000100000060000000")}});
+    xpfixtures::writeDatabase(shortLongHeader,
+                              {{QStringLiteral("Catalog"), QByteArray::fromHex("100007000100000060000000")}});
     struct Case {
         QString path;
         const char* logged;
@@ -120,7 +122,8 @@ TEST(ThumbsDb14, RefusesFilesItCannotListAndSaysWhy)
         ASSERT_EQ(engine.log.entries().size(), 1u);
         EXPECT_EQ(engine.log.entries()[0].code, 100);
         EXPECT_EQ(engine.log.entries()[0].fileName, c.path);
-        EXPECT_TRUE(engine.log.contains(QString::fromLatin1(c.logged))) << engine.log.entries()[0].message.toStdString();
+        EXPECT_TRUE(engine.log.contains(QString::fromLatin1(c.logged)))
+            << engine.log.entries()[0].message.toStdString();
         EXPECT_TRUE(engine.log.contains(QStringLiteral("#?# line: 3330 file: thumbCache")));
         ReadCatalog14(engine.ctx, state, c.path); // harmless on a closed state
         EXPECT_TRUE(engine.list.isEmpty());
@@ -129,8 +132,9 @@ TEST(ThumbsDb14, RefusesFilesItCannotListAndSaysWhy)
 
 TEST(ThumbsDb14, OpensReadsTheHeaderAndClosesAgain)
 {
-    Database db(QStringLiteral("Thumbs.db"),
-                {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}}, 1, 96, 72)}});
+    Database db(
+        QStringLiteral("Thumbs.db"),
+        {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}}, 1, 96, 72)}});
     TcatalogState& state = db.state;
     ASSERT_EQ(FindFirst14(db.engine.ctx, state, db.path), 0);
     EXPECT_TRUE(state.catalogOpen);
@@ -155,11 +159,11 @@ TEST(ThumbsDb14, OpensReadsTheHeaderAndClosesAgain)
 TEST(ThumbsDb14, ListsEveryCatalogRecord)
 {
     const quint64 lunch = xpfixtures::fileTimeOf(2004, 3, 5, 12, 30, 15);
-    const QByteArray catalog = xpfixtures::catalog(
-        0x100007, {{123, QStringLiteral("holiday.jpg"), lunch},
-                   {10, QStringLiteral("D:\\Pictures\\2004\\scan.bmp")},
-                   {7, QStringLiteral("C:odd.gif"), ~0ULL},
-                   {0, QString()}});
+    const QByteArray catalog = xpfixtures::catalog(0x100007,
+                                                   {{123, QStringLiteral("holiday.jpg"), lunch},
+                                                    {10, QStringLiteral("D:\\Pictures\\2004\\scan.bmp")},
+                                                    {7, QStringLiteral("C:odd.gif"), ~0ULL},
+                                                    {0, QString()}});
     Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), catalog}});
     ASSERT_EQ(db.list(), 0);
     const ThumbList& list = db.engine.list;
@@ -212,17 +216,19 @@ TEST(ThumbsDb14, ListsEveryCatalogRecord)
 
 TEST(ThumbsDb14, TheEntryCountBoundsTheListing)
 {
-    const std::vector<CatalogEntry> records{{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}};
+    const std::vector<CatalogEntry> records{
+        {1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}};
     struct Case {
         qint32 count;
         int listed;
         size_t progressCalls;
     };
     // A short walk shows the card and ends it; steps between come only as time passes.
-    for (const Case c : {Case{2, 2, 2}, Case{3, 3, 2}, Case{50, 3, 2}, Case{0, 0, 0}, Case{-1, 0, 2},
-                         Case{INT_MIN, 0, 2}}) {
+    for (const Case c :
+         {Case{2, 2, 2}, Case{3, 3, 2}, Case{50, 3, 2}, Case{0, 0, 0}, Case{-1, 0, 2}, Case{INT_MIN, 0, 2}}) {
         SCOPED_TRACE(c.count);
-        Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records, c.count)}});
+        Database db(QStringLiteral("Thumbs.db"),
+                    {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records, c.count)}});
         ASSERT_EQ(db.list(), 0);
         EXPECT_EQ(db.engine.list.count(), c.listed);
         EXPECT_EQ(db.engine.progress.calls.size(), c.progressCalls);
@@ -278,9 +284,8 @@ TEST(ThumbsDb14, AListingReportsToTheWaitCardAtAHumanRateNotPerRecord)
     EXPECT_EQ(calls.front(), std::make_pair(qint64{0}, total));
     EXPECT_EQ(calls.back(), std::make_pair(total, total));
     EXPECT_EQ(db.engine.progress.ends(), 1);
-    const auto steps = std::count_if(calls.begin(), calls.end(), [](const auto& call) {
-        return call.first > 0 && call.first < call.second;
-    });
+    const auto steps = std::count_if(calls.begin(), calls.end(),
+                                     [](const auto& call) { return call.first > 0 && call.first < call.second; });
     EXPECT_LE(steps, 30);
 }
 
@@ -293,7 +298,8 @@ TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
     };
     const Case cases[] = {
         {"length below 16", CatalogEntry(2, QStringLiteral("b")).withLength(12), "length 12 outside 16 to 560"},
-        {"name longer than the buffer", CatalogEntry(2, QString(300, QLatin1Char('n'))), "length 616 outside 16 to 560"},
+        {"name longer than the buffer", CatalogEntry(2, QString(300, QLatin1Char('n'))),
+         "length 616 outside 16 to 560"},
         {"name past the Catalog", CatalogEntry(2, QStringLiteral("b")).withLength(200), "passes the end"},
     };
     for (const Case& c : cases) {
@@ -305,7 +311,8 @@ TEST(ThumbsDb14, ADamagedRecordEndsTheListingWithAnError)
         ASSERT_EQ(db.engine.list.count(), 1);
         EXPECT_EQ(db.engine.list.record(0)->name(), QStringLiteral("a"));
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
-        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
+        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged)))
+            << db.engine.log.entries()[0].message.toStdString();
         EXPECT_TRUE(db.engine.log.contains(QStringLiteral("record at Catalog offset 34")));
         ASSERT_FALSE(db.engine.progress.calls.empty());
         EXPECT_EQ(db.engine.progress.calls.back().first, db.engine.progress.calls.back().second);
@@ -350,7 +357,8 @@ TEST(ThumbsDb14, LogsADatabasesDamageOnceNotOnceAThumbnail)
     const Case cases[] = {
         {"a FAT sector outside the file", fatSectorOutside, {"FAT sector 1 (0x00010000) lies outside the file"}},
         // 16 header bytes and 15 records fit the Catalog's first sector; the 16th is cut.
-        {"the Catalog's chain cut", cutTheCatalogChain,
+        {"the Catalog's chain cut",
+         cutTheCatalogChain,
          {"stream \"Catalog\": the sector chain ends after 1 of 10 sectors", "record at Catalog offset 496"}},
     };
     const QImage picture = xpfixtures::quadrantPicture(24, 16);
@@ -359,10 +367,11 @@ TEST(ThumbsDb14, LogsADatabasesDamageOnceNotOnceAThumbnail)
         records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id % 10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)},
-                                                  {QStringLiteral("1"), jpegStream(picture)},
-                                                  {QStringLiteral("2"), jpegStream(picture)},
-                                                  {QStringLiteral("3"), jpegStream(picture)}});
+        Database db(QStringLiteral("Thumbs.db"),
+                    {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)},
+                     {QStringLiteral("1"), jpegStream(picture)},
+                     {QStringLiteral("2"), jpegStream(picture)},
+                     {QStringLiteral("3"), jpegStream(picture)}});
         QByteArray bytes = readFile(db.path);
         c.damage(bytes);
         overwriteFile(db.path, bytes);
@@ -415,10 +424,11 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Database db(c.fileName, {{QStringLiteral("Catalog"),
-                                  xpfixtures::catalog(c.combined, {{9, QStringLiteral("other")}, {c.id, QStringLiteral("x")}})},
-                                 {c.streamName, c.stream},
-                                 {ID2String14(9, c.combined), jpegStream(grey)}});
+        Database db(c.fileName,
+                    {{QStringLiteral("Catalog"),
+                      xpfixtures::catalog(c.combined, {{9, QStringLiteral("other")}, {c.id, QStringLiteral("x")}})},
+                     {c.streamName, c.stream},
+                     {ID2String14(9, c.combined), jpegStream(grey)}});
         ASSERT_EQ(db.list(), 0);
         ASSERT_EQ(db.engine.list.count(), 2);
         TaList& record = *db.engine.list.record(1);
@@ -443,7 +453,7 @@ TEST(ThumbsDb14, DrawsEveryGeneration)
         EXPECT_EQ(record.pictureWidth(), image.width());
         EXPECT_EQ(record.pictureHeight(), image.height());
         EXPECT_EQ(db.state.currentRecordId, c.id); // the lookup found the record it wanted
-        EXPECT_TRUE(db.state.catalogOpen);        // kept open for the next thumbnail
+        EXPECT_TRUE(db.state.catalogOpen); // kept open for the next thumbnail
     }
 }
 
@@ -452,15 +462,19 @@ TEST(ThumbsDb14, DrawsNothingForAThumbnailItCannotReadAndSaysWhy)
     const QImage picture = xpfixtures::quadrantPicture(16, 16);
     QByteArray brokenJpeg = jpegStream(picture);
     brokenJpeg.truncate(40);
-    const QByteArray catalog = xpfixtures::catalog(
-        0x100007, {{1, QStringLiteral("missing")}, {2, QStringLiteral("header only")}, {3, QStringLiteral("broken")},
-                   {4, QStringLiteral("good")}, CatalogEntry(5, QStringLiteral("damaged")).withLength(3),
-                   {6, QStringLiteral("after the damage")}});
-    Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), catalog},
-                                              {QStringLiteral("2"), jpegStream(picture).left(12)},
-                                              {QStringLiteral("3"), brokenJpeg},
-                                              {QStringLiteral("4"), jpegStream(picture)},
-                                              {QStringLiteral("6"), jpegStream(picture)}});
+    const QByteArray catalog = xpfixtures::catalog(0x100007,
+                                                   {{1, QStringLiteral("missing")},
+                                                    {2, QStringLiteral("header only")},
+                                                    {3, QStringLiteral("broken")},
+                                                    {4, QStringLiteral("good")},
+                                                    CatalogEntry(5, QStringLiteral("damaged")).withLength(3),
+                                                    {6, QStringLiteral("after the damage")}});
+    Database db(QStringLiteral("Thumbs.db"),
+                {{QStringLiteral("Catalog"), catalog},
+                 {QStringLiteral("2"), jpegStream(picture).left(12)},
+                 {QStringLiteral("3"), brokenJpeg},
+                 {QStringLiteral("4"), jpegStream(picture)},
+                 {QStringLiteral("6"), jpegStream(picture)}});
     ASSERT_EQ(db.list(), 0);
     ASSERT_EQ(db.engine.list.count(), 4); // the damaged fifth record ends the listing
     db.engine.log.clear();
@@ -492,7 +506,8 @@ TEST(ThumbsDb14, DrawsNothingForAThumbnailItCannotReadAndSaysWhy)
         EXPECT_EQ(record.pictureHeight(), 0);
         EXPECT_EQ(handed, c.headerHandedOver);
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
-        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
+        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged)))
+            << db.engine.log.entries()[0].message.toStdString();
         EXPECT_EQ(db.engine.log.entries()[0].fileName, db.path);
     }
     // The good one still draws after all that.
@@ -534,7 +549,8 @@ TEST(ThumbsDb14, AFailedExtractionLeavesNoFileBehind)
 {
     const QImage picture = xpfixtures::quadrantPicture(16, 16);
     Database db(QStringLiteral("Thumbs.db"),
-                {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}})},
+                {{QStringLiteral("Catalog"),
+                  xpfixtures::catalog(0x100007, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}})},
                  {QStringLiteral("1"), jpegStream(picture)},
                  {QStringLiteral("2"), jpegStream(picture).left(100)}});
     QDir folder(db.dir.path());
@@ -563,14 +579,16 @@ TEST(ThumbsDb14, AFailedExtractionLeavesNoFileBehind)
         db.engine.log.clear();
         EXPECT_FALSE(db.extract(c.streamName, c.output));
         ASSERT_EQ(db.engine.log.entries().size(), 1u);
-        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged))) << db.engine.log.entries()[0].message.toStdString();
+        EXPECT_TRUE(db.engine.log.contains(QString::fromLatin1(c.logged)))
+            << db.engine.log.entries()[0].message.toStdString();
         EXPECT_EQ(db.engine.log.entries()[0].fileName, db.path);
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("taken.jpg")});
     }
     EXPECT_EQ(readFile(existing), QByteArray("mine"));
 
     TcatalogState closed;
-    EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, closed, db.path, folder.filePath(QStringLiteral("d.jpg")), QStringLiteral("1")));
+    EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, closed, db.path, folder.filePath(QStringLiteral("d.jpg")),
+                                    QStringLiteral("1")));
 }
 
 TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
@@ -579,7 +597,8 @@ TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
     const QImage otherPicture = xpfixtures::quadrantPicture(40, 8);
     const auto streamsOf = [](const QImage& picture) {
         return std::vector<std::pair<QString, QByteArray>>{
-            {QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}, {2, QStringLiteral("b.jpg")}})},
+            {QStringLiteral("Catalog"),
+             xpfixtures::catalog(0x100007, {{1, QStringLiteral("a.jpg")}, {2, QStringLiteral("b.jpg")}})},
             {QStringLiteral("1"), jpegStream(picture)},
             {QStringLiteral("2"), jpegStream(picture)}};
     };
@@ -589,7 +608,8 @@ TEST(ThumbsDb14, ADatabaseChangedOnDiskAfterItsListingIsNotReadAsTheOneListed)
     };
     const Case cases[] = {
         // Another database of the same names renamed over it: reading it would show other pictures.
-        {"replaced", [](const QString& path, const QString& another) {
+        {"replaced",
+         [](const QString& path, const QString& another) {
              ASSERT_EQ(std::rename(QFile::encodeName(another).constData(), QFile::encodeName(path).constData()), 0);
          }},
         {"truncated", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 1536)); }},

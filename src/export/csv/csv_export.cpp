@@ -44,8 +44,9 @@ std::vector<int> columnPositions(const QStringList& columns)
     const auto& fields = report_store::contentFields();
     std::vector<int> positions;
     for (const QString& column : columns) {
-        const auto found = std::find_if(fields.begin(), fields.end(),
-                                        [&column](const report_store::FieldDef& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; });
+        const auto found = std::find_if(fields.begin(), fields.end(), [&column](const report_store::FieldDef& field) {
+            return field.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
         if (found == fields.end())
             throw report_store::RecordsetError(QStringLiteral("no field %1").arg(column));
         positions.push_back(int(found - fields.begin()));
@@ -139,7 +140,8 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
     // The failures of the file and of the rows' fields reach the user as the store's one error.
     const report_store::StoreStatus outcome = report_store::storeCall([&] {
         QString why;
-        std::unique_ptr<platform::NewFile> file = numbered_file::createNumberedFile(folder, kBaseName, kExtension, &why);
+        std::unique_ptr<platform::NewFile> file =
+            numbered_file::createNumberedFile(folder, kBaseName, kExtension, &why);
         if (!file)
             throw report_store::RecordsetError(why);
         name = file->path();
@@ -169,11 +171,12 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
 
     const StringTable& texts = services.strings;
     if (!outcome) {
-        services.dialogs.message(platform::MessageKind::Error, texts.S(Text::Pellucid), texts.S(Text::UnableToCreate) + QStringLiteral(": ") + name,
-                                 {platform::Button::Ok});
+        services.dialogs.message(platform::MessageKind::Error, texts.S(Text::Pellucid),
+                                 texts.S(Text::UnableToCreate) + QStringLiteral(": ") + name, {platform::Button::Ok});
         return {};
     }
-    services.dialogs.message(platform::MessageKind::Information, texts.S(Text::Pellucid), texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + name,
+    services.dialogs.message(platform::MessageKind::Information, texts.S(Text::Pellucid),
+                             texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + name,
                              {platform::Button::Ok});
     return name;
 }

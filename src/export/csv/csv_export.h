@@ -27,8 +27,8 @@ inline constexpr QLatin1StringView kSourceColumn = report_store::fields::content
 
 // One row of the CSV card's column list.
 struct ExportField {
-    QString fieldName;  // the content field, and the column's name in the file
-    int captionString;  // the string-table number of the caption shown beside it
+    QString fieldName; // the content field, and the column's name in the file
+    int captionString; // the string-table number of the caption shown beside it
     bool ticked;
 };
 
@@ -44,8 +44,8 @@ std::vector<ExportField> exportFields(const std::vector<report_store::FieldDef>&
 QString quoteCsvField(const QString& text);
 
 struct CsvOptions {
-    QStringList columns;        // the ticked fields, in list order
-    bool byteOrderMark = true;  // the encoding choice: true for "UTF-8-BOM"
+    QStringList columns; // the ticked fields, in list order
+    bool byteOrderMark = true; // the encoding choice: true for "UTF-8-BOM"
     QLocale locale = QLocale(); // the text form of dates and numbers
 };
 

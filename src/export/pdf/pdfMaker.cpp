@@ -20,10 +20,7 @@ const QColor kTransparencyField(0xD0, 0xD0, 0xD0);
 
 } // namespace
 
-PdfMaker::PdfMaker(Services services)
-    : services_(std::move(services))
-{
-}
+PdfMaker::PdfMaker(Services services) : services_(std::move(services)) {}
 
 PdfMaker::~PdfMaker() = default;
 
@@ -67,11 +64,14 @@ QString PdfMaker::endDocument(bool bodyCompleted)
     const std::unique_ptr<platform::PdfDocument> document = std::move(document_);
     if (const qint64 replaced = document->replacedCharacters(); replaced > 0)
         logError(services_.log,
-                 fileName_ + QStringLiteral(": %1 characters without a glyph in the font, or beyond what the document "
-                                            "can carry, are shown as U+FFFD").arg(replaced),
+                 fileName_
+                     + QStringLiteral(": %1 characters without a glyph in the font, or beyond what the document "
+                                      "can carry, are shown as U+FFFD")
+                           .arg(replaced),
                  LogCode::caught, fileName_);
     if (!bodyCompleted) {
-        showUnableToCreate(document->failed() ? document->error() : QStringLiteral("the document could not be completed"));
+        showUnableToCreate(document->failed() ? document->error()
+                                              : QStringLiteral("the document could not be completed"));
         return {};
     }
     // Every document has at least two pages: a single page of content is followed by one of 1 x 1 points.
@@ -102,7 +102,8 @@ QString PdfMaker::endDocument(bool bodyCompleted)
 
     const StringTable& texts = services_.strings;
     services_.dialogs.message(platform::MessageKind::Information, texts.S(Text::Pellucid),
-                              texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + fileName_, {platform::Button::Ok});
+                              texts.S(Text::FileSuccessfullyCreated) + QStringLiteral(":\n") + fileName_,
+                              {platform::Button::Ok});
     if (services_.dialogs.message(platform::MessageKind::Question, texts.S(Text::Pellucid), texts.S(Text::RunPDFFile),
                                   {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
@@ -114,7 +115,8 @@ void PdfMaker::showUnableToCreate(const QString& why)
 {
     logError(services_.log, fileName_ + QStringLiteral(": ") + why, LogCode::caught, fileName_);
     services_.dialogs.message(platform::MessageKind::Error, services_.strings.S(Text::Pellucid),
-                              services_.strings.S(Text::UnableToCreate) + QStringLiteral(": ") + fileName_, {platform::Button::Ok});
+                              services_.strings.S(Text::UnableToCreate) + QStringLiteral(": ") + fileName_,
+                              {platform::Button::Ok});
 }
 
 int PdfMaker::pageLimit() const

@@ -27,14 +27,14 @@ class Shell;
 
 // The values of the PDF set-up card for one document.
 struct PdfSetup {
-    int kind = 1;   // 0 "Thumbnails with Info", 1 "... with Info in Comment", 2 "Thumbnails only"
+    int kind = 1; // 0 "Thumbnails with Info", 1 "... with Info in Comment", 2 "Thumbnails only"
     int perRow = 4; // thumbnails per grid row, 2 to 5
     QString author;
     QString title;
     QString keywords;
     QString subject;
     bool encrypt = false;
-    QString userPassword;  // printable ASCII (the card allows nothing else)
+    QString userPassword; // printable ASCII (the card allows nothing else)
     QString ownerPassword; // empty: a random one is used, so that the permissions hold
     platform::PdfPermissions permissions;
 };
@@ -85,11 +85,11 @@ public:
     PdfMaker& operator=(const PdfMaker&) = delete;
 
     // Layout, in points.
-    int rightMargin = 30;  // separators end at page width - rightMargin
+    int rightMargin = 30; // separators end at page width - rightMargin
     int bottomMargin = 40; // a page is full when y passes trunc(page height - bottomMargin)
-    int leftMargin = 30;   // x of every block, box and separator
-    int topMargin = 30;    // y where writing goes on after a new page
-    int lineStep = 15;     // between the lines of the subject and the source-file block
+    int leftMargin = 30; // x of every block, box and separator
+    int topMargin = 30; // y where writing goes on after a new page
+    int lineStep = 15; // between the lines of the subject and the source-file block
     int titleLineStep = 24;
     platform::PdfFontStyle headingStyle = platform::PdfFontStyle::Bold;
     platform::PdfFontStyle titleStyle = platform::PdfFontStyle::Bold;

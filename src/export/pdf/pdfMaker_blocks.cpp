@@ -77,7 +77,8 @@ int PdfMaker::writeSourceFileBlock(const TsourceFileRec& source, int y)
     if (!value[SourceField::thumbnails].isEmpty())
         summary += texts.S(Text::Thumbnails) + separator + value[SourceField::thumbnails] + QStringLiteral(".  ");
     if (!value[SourceField::imageDimension].isEmpty())
-        summary += QStringLiteral("  ") + texts.S(Text::ImageDimension) + separator + value[SourceField::imageDimension] + QStringLiteral(".  ");
+        summary += QStringLiteral("  ") + texts.S(Text::ImageDimension) + separator + value[SourceField::imageDimension]
+            + QStringLiteral(".  ");
     wrapTextToList(summary, m, false);
 
     if (!value[SourceField::system].isEmpty())
@@ -110,7 +111,8 @@ int PdfMaker::writeThumbInfoBlock(const QImage& picture, const TcontentRec& entr
     const int height = picture.height();
     int pictureHeight = height;
     if (width > boxWidth || height > boxHeight)
-        pictureHeight = static_cast<int>(std::trunc(height / (static_cast<double>(std::max(width, height)) / boxHeight)));
+        pictureHeight =
+            static_cast<int>(std::trunc(height / (static_cast<double>(std::max(width, height)) / boxHeight)));
 
     const QString& heading = texts.S(Text::ThumbnailInfo);
     selectFont(headingStyle, 14);
@@ -129,9 +131,9 @@ int PdfMaker::writeThumbInfoBlock(const QImage& picture, const TcontentRec& entr
         bool ownLine;
     };
     static constexpr InfoLine infoLines[] = {
-        {ContentField::number, 126, false},         {ContentField::originalName, 3, false},
-        {ContentField::modifiedDate, 4, true},      {ContentField::fileExt, 94, false},
-        {ContentField::externalFileRef, 95, true},  {ContentField::internalFileKey, 96, true},
+        {ContentField::number, 126, false},        {ContentField::originalName, 3, false},
+        {ContentField::modifiedDate, 4, true},     {ContentField::fileExt, 94, false},
+        {ContentField::externalFileRef, 95, true}, {ContentField::internalFileKey, 96, true},
     };
     const QString separator = QStringLiteral(": ");
     for (const InfoLine& line : infoLines) {
@@ -165,9 +167,12 @@ QString PdfMaker::buildCommentText(const QImage& picture, const TcontentRec& ent
         int lines;
     };
     static constexpr NotePart noteParts[] = {
-        {ContentField::number, 1, ": ", 1},          {ContentField::originalName, 2, ":\r\n", 2},
-        {ContentField::modifiedDate, 3, ": \r\n", 2}, {ContentField::fileExt, 4, ": ", 1},
-        {ContentField::externalFileRef, 5, ":\r\n", 2}, {ContentField::internalFileKey, 6, ":\r\n", 2},
+        {ContentField::number, 1, ": ", 1},
+        {ContentField::originalName, 2, ":\r\n", 2},
+        {ContentField::modifiedDate, 3, ": \r\n", 2},
+        {ContentField::fileExt, 4, ": ", 1},
+        {ContentField::externalFileRef, 5, ":\r\n", 2},
+        {ContentField::internalFileKey, 6, ":\r\n", 2},
     };
     QString text = label.value(0) + kLineBreak;
     count += 1;

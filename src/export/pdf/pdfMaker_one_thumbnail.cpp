@@ -42,8 +42,8 @@ QString PdfMaker::makeCurrentPdfWithInfo(const QImage& picture, const TsourceFil
     return endDocument(completed);
 }
 
-QString PdfMaker::makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source, const TcontentRec& entry,
-                                            QByteArrayView stored)
+QString PdfMaker::makeCurrentPdfWithComment(const QImage& picture, const TsourceFileRec& source,
+                                            const TcontentRec& entry, QByteArrayView stored)
 {
     const int kind = setup_.kind;
     beginDocument();

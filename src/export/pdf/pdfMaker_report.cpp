@@ -40,7 +40,7 @@ GridCell gridCellFor(int perRow)
 } // namespace
 
 QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, const ExportProgress& progress,
-                                     const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place)
+                                      const std::function<void(bool hasRows)>& writeTop, const PlaceThumbnail& place)
 {
     errorList.clear();
     qint64 total = 0;
@@ -60,8 +60,9 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
             const QImage picture = rows.readPicture ? rows.readPicture(*row) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
                 const StringTable& texts = services_.strings;
-                const QString name = rows.describeRow ? rows.describeRow(*row)
-                                                      : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
+                const QString name = rows.describeRow
+                    ? rows.describeRow(*row)
+                    : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
                 errorList << name + QStringLiteral(" - ") + texts.S(Text::NoImage) + QLatin1Char('.');
                 ++rowNumber;
                 continue;
@@ -126,7 +127,7 @@ QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringLis
     int x = leftMargin - cell.gap;
     int y = 0;
     int rowsStarted = 0; // grid rows begun, the first after each source block included
-    int column = 0;      // pictures in the current grid row
+    int column = 0; // pictures in the current grid row
     const auto writeTop = [&](bool hasRows) {
         y = writeHeader(leftMargin, top);
         if (hasRows)

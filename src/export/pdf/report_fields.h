@@ -7,24 +7,24 @@
 
 // The texts of the shared records as a report's rows fill them.
 namespace ContentField {
-constexpr size_t number = 0;          // Number
-constexpr size_t imageDimension = 2;  // ImageDimension
-constexpr size_t originalName = 3;    // OriginalName
-constexpr size_t modifiedDate = 4;    // ModifiedDate, in the dataset's text form
-constexpr size_t fileExt = 6;         // FileExt
+constexpr size_t number = 0; // Number
+constexpr size_t imageDimension = 2; // ImageDimension
+constexpr size_t originalName = 3; // OriginalName
+constexpr size_t modifiedDate = 4; // ModifiedDate, in the dataset's text form
+constexpr size_t fileExt = 6; // FileExt
 constexpr size_t externalFileRef = 7; // ExternalFileRef
 constexpr size_t internalFileKey = 8; // InternalFileKey
-constexpr size_t contentComment = 9;  // ContentComment: the user's comment
+constexpr size_t contentComment = 9; // ContentComment: the user's comment
 } // namespace ContentField
 
 namespace SourceField {
-constexpr size_t filePath = 0;       // FilePath, ending with the separator
-constexpr size_t fileName = 1;       // FileName
-constexpr size_t size = 2;           // Size
-constexpr size_t version = 3;        // Version
-constexpr size_t thumbnails = 4;     // Thumbnails
+constexpr size_t filePath = 0; // FilePath, ending with the separator
+constexpr size_t fileName = 1; // FileName
+constexpr size_t size = 2; // Size
+constexpr size_t version = 3; // Version
+constexpr size_t thumbnails = 4; // Thumbnails
 constexpr size_t imageDimension = 5; // ImageDimension
-constexpr size_t system = 6;         // the system name; the report rows leave it empty
+constexpr size_t system = 6; // the system name; the report rows leave it empty
 } // namespace SourceField
 
 // Fills the eight texts a document shows from a stored thumbnail's row, each in the store's text form

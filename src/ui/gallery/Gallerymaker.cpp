@@ -8,9 +8,9 @@
 #include "ui/gallery/gallery_picture.h"
 #include "ui/widgets/caption_label.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QToolButton>
@@ -58,15 +58,16 @@ constexpr std::array<FooterButton, 9> kFooterButtons{{
     {9, true, GalleryCommand::OpenWith, GalleryCommand::OpenWith},
 }};
 
-constexpr std::array<GalleryCommand, 3> kMainRightGroup{
-    GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail, GalleryCommand::AddToReport};
+constexpr std::array<GalleryCommand, 3> kMainRightGroup{GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
+                                                        GalleryCommand::AddToReport};
 constexpr std::array<GalleryCommand, 1> kReportRightGroup{GalleryCommand::CreatePdf};
 
 } // namespace
 
 TGalleryPage::TGalleryPage(const GalleryLayout& layout, GalleryContext context, QWidget* gridPanel,
                            const StringTable& strings, GalleryLook look, QObject* parent)
-    : QObject(parent), layout_(layout), context_(context), gridPanel_(gridPanel), strings_(strings), look_(std::move(look))
+    : QObject(parent), layout_(layout), context_(context), gridPanel_(gridPanel), strings_(strings),
+      look_(std::move(look))
 {
     layout_.rows = std::clamp(layout_.rows, 1, maxRows);
     layout_.cols = std::clamp(layout_.cols, 1, maxCols);
@@ -106,9 +107,9 @@ void TGalleryPage::buildCells()
 void TGalleryPage::buildCell(int index)
 {
     Cell& cell = cells_.emplace_back();
-    const CellFrame frame = buildCellFrame(gridPanel_, index, layout_.cols,
-                                           {panelPrefix, panelHeaderPrefix, imgCheckPrefix, labelHeaderPrefix, imgPrefix},
-                                           headerSize);
+    const CellFrame frame =
+        buildCellFrame(gridPanel_, index, layout_.cols,
+                       {panelPrefix, panelHeaderPrefix, imgCheckPrefix, labelHeaderPrefix, imgPrefix}, headerSize);
     cell.panel = frame.panel;
     cell.header = frame.header;
     cell.check = frame.check;
@@ -283,13 +284,16 @@ void TGalleryPage::applyCellHints()
         const Cell& cell = cells_[static_cast<size_t>(index)];
         if (cell.picture)
             cell.picture->setToolTip(strings_.S(Text::ClickToShowPopUpMenu));
-        for (QWidget* holder : {static_cast<QWidget*>(cell.footer.data()), static_cast<QWidget*>(cell.rightGroup.data())}) {
+        for (QWidget* holder :
+             {static_cast<QWidget*>(cell.footer.data()), static_cast<QWidget*>(cell.rightGroup.data())}) {
             if (!holder)
                 continue;
             for (QToolButton* button : holder->findChildren<QToolButton*>()) {
                 const QVariant command = button->property("galleryCommand");
                 if (command.isValid())
-                    captionButton(button, button == cell.fitButton ? cell.fitOffer : static_cast<GalleryCommand>(command.toInt()));
+                    captionButton(button,
+                                  button == cell.fitButton ? cell.fitOffer
+                                                           : static_cast<GalleryCommand>(command.toInt()));
             }
         }
     }
@@ -309,13 +313,34 @@ Widget* TGalleryPage::component(int index, QPointer<Widget> Cell::*member) const
     return found ? (found->*member).data() : nullptr;
 }
 
-CellPicture* TGalleryPage::findCellImage(int index) const { return component(index, &Cell::picture); }
-CellPicture* TGalleryPage::findCellCheckImage(int index) const { return component(index, &Cell::check); }
-QLabel* TGalleryPage::cellLabel(int index) const { return component(index, &Cell::label); }
-QFrame* TGalleryPage::cellPanel(int index) const { return component(index, &Cell::panel); }
-QFrame* TGalleryPage::cellFooter(int index) const { return component(index, &Cell::footer); }
-QToolButton* TGalleryPage::cellFitButton(int index) const { return component(index, &Cell::fitButton); }
-QFrame* TGalleryPage::cellRightGroup(int index) const { return component(index, &Cell::rightGroup); }
+CellPicture* TGalleryPage::findCellImage(int index) const
+{
+    return component(index, &Cell::picture);
+}
+CellPicture* TGalleryPage::findCellCheckImage(int index) const
+{
+    return component(index, &Cell::check);
+}
+QLabel* TGalleryPage::cellLabel(int index) const
+{
+    return component(index, &Cell::label);
+}
+QFrame* TGalleryPage::cellPanel(int index) const
+{
+    return component(index, &Cell::panel);
+}
+QFrame* TGalleryPage::cellFooter(int index) const
+{
+    return component(index, &Cell::footer);
+}
+QToolButton* TGalleryPage::cellFitButton(int index) const
+{
+    return component(index, &Cell::fitButton);
+}
+QFrame* TGalleryPage::cellRightGroup(int index) const
+{
+    return component(index, &Cell::rightGroup);
+}
 
 QLabel* TGalleryPage::findCellLabel(const QString& name) const
 {

@@ -53,7 +53,7 @@ class TGalleryPage : public QObject {
 public:
     static constexpr int maxRows = 5;
     static constexpr int maxCols = 10;
-    static constexpr int headerSize = 30;       // height of the header strip, width of the check picture
+    static constexpr int headerSize = 30; // height of the header strip, width of the check picture
     static constexpr int cellLimit = maxRows * maxCols + 10;
     static constexpr int footerButtonLimit = 20; // footer buttons are numbered below this
     static constexpr int fitButtonNumber = 6;

@@ -55,8 +55,7 @@ void caption(QAction* action, const StringTable& strings, int captionNumber, int
 
 } // namespace
 
-GalleryCard::GalleryCard(GalleryServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services))
+GalleryCard::GalleryCard(GalleryServices services, QWidget* parent) : QWidget(parent), services_(std::move(services))
 {
     setObjectName(QStringLiteral("galleryCard"));
     look_.uncheckedMark = checkMarkPicture(false);

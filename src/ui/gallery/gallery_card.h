@@ -30,12 +30,14 @@ class SortPanel;
 class StringTable;
 class ThumbList;
 
-namespace platform { class Dialogs; }
+namespace platform {
+class Dialogs;
+}
 
 // What the gallery needs of the window that holds it.
 struct GalleryServices {
     ThumbnailSource& source; // the thumbnails shown, the only way the gallery reaches them
-    ThumbList* sortList;     // the list the sort box reorders; null: no sort box
+    ThumbList* sortList; // the list the sort box reorders; null: no sort box
     const StringTable& strings;
     LogSink& log;
     platform::Dialogs& dialogs;

@@ -94,8 +94,8 @@ void GalleryCard::runCommand(int cell, GalleryCommand command)
         const CellPicture* picture = page_->findCellImage(cell);
         if (!picture || !picture->hasPicture() || item < 0) {
             const StringTable& strings = services_.strings;
-            services_.dialogs.message(platform::MessageKind::Warning, strings.S(Text::Warning), strings.S(Text::NoImage) + QLatin1Char('!'),
-                                      {platform::Button::Ok});
+            services_.dialogs.message(platform::MessageKind::Warning, strings.S(Text::Warning),
+                                      strings.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
             return;
         }
     }

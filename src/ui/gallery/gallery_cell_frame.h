@@ -38,6 +38,6 @@ struct CellFrame {
 // The one builder of a gallery cell, for the main and report galleries and the settings page's layout
 // preview alike: cell `index` of the grid layout `gridPanel` holds (see resetGrid), at row index / cols
 // and column index % cols; a boxed panel with a header strip `headerSize` high in the caption colour
-// holding the check picture (`headerSize` wide) and the bold centred caption (whole or visibly elided), and below it the picture,
-// which takes the room that is left.
+// holding the check picture (`headerSize` wide) and the bold centred caption (whole or visibly elided), and below it
+// the picture, which takes the room that is left.
 CellFrame buildCellFrame(QWidget* gridPanel, int index, int cols, const CellFrameNames& names, int headerSize);

@@ -26,18 +26,30 @@ constexpr int kGalleryCommandCount = 12;
 constexpr int commandCaptionNumber(GalleryCommand command)
 {
     switch (command) {
-    case GalleryCommand::RotateLeft: return Text::RotateLeft;
-    case GalleryCommand::RotateRight: return Text::RotateRight;
-    case GalleryCommand::ActualSize: return Text::ActualSize;
-    case GalleryCommand::BestFit: return Text::BestFit;
-    case GalleryCommand::ExtractSelected: return Text::ExtractCurrentThumbnail;
-    case GalleryCommand::OpenWith: return Text::OpenCurrentThumbnailWith;
-    case GalleryCommand::View: return Text::ThumbnailViewCaption;
-    case GalleryCommand::OpenViaShell: return Text::OpenCurrentThumbnail;
-    case GalleryCommand::OrigView: return Text::OriginalFileView;
-    case GalleryCommand::CreatePdf: return Text::ExtractCurrentThumbnailIntoPDFFile;
-    case GalleryCommand::SearchThumbnail: return Text::SearchCurrentThumbnailInAllCustom;
-    case GalleryCommand::AddToReport: return Text::AddCurrentThumbnailToCustomDatabase;
+    case GalleryCommand::RotateLeft:
+        return Text::RotateLeft;
+    case GalleryCommand::RotateRight:
+        return Text::RotateRight;
+    case GalleryCommand::ActualSize:
+        return Text::ActualSize;
+    case GalleryCommand::BestFit:
+        return Text::BestFit;
+    case GalleryCommand::ExtractSelected:
+        return Text::ExtractCurrentThumbnail;
+    case GalleryCommand::OpenWith:
+        return Text::OpenCurrentThumbnailWith;
+    case GalleryCommand::View:
+        return Text::ThumbnailViewCaption;
+    case GalleryCommand::OpenViaShell:
+        return Text::OpenCurrentThumbnail;
+    case GalleryCommand::OrigView:
+        return Text::OriginalFileView;
+    case GalleryCommand::CreatePdf:
+        return Text::ExtractCurrentThumbnailIntoPDFFile;
+    case GalleryCommand::SearchThumbnail:
+        return Text::SearchCurrentThumbnailInAllCustom;
+    case GalleryCommand::AddToReport:
+        return Text::AddCurrentThumbnailToCustomDatabase;
     }
     return 0;
 }
@@ -47,18 +59,30 @@ constexpr int commandCaptionNumber(GalleryCommand command)
 constexpr int commandImageIndex(GalleryCommand command)
 {
     switch (command) {
-    case GalleryCommand::RotateLeft: return ImageIndex::rotateLeft;
-    case GalleryCommand::RotateRight: return ImageIndex::rotateRight;
-    case GalleryCommand::ActualSize: return ImageIndex::actualSize;
-    case GalleryCommand::BestFit: return ImageIndex::bestFit;
-    case GalleryCommand::ExtractSelected: return ImageIndex::extract;
-    case GalleryCommand::OpenWith: return ImageIndex::openWith;
-    case GalleryCommand::View: return ImageIndex::view;
-    case GalleryCommand::OpenViaShell: return ImageIndex::openFile;
-    case GalleryCommand::OrigView: return ImageIndex::view;
-    case GalleryCommand::CreatePdf: return ImageIndex::pdf;
-    case GalleryCommand::SearchThumbnail: return ImageIndex::search;
-    case GalleryCommand::AddToReport: return ImageIndex::addToReport;
+    case GalleryCommand::RotateLeft:
+        return ImageIndex::rotateLeft;
+    case GalleryCommand::RotateRight:
+        return ImageIndex::rotateRight;
+    case GalleryCommand::ActualSize:
+        return ImageIndex::actualSize;
+    case GalleryCommand::BestFit:
+        return ImageIndex::bestFit;
+    case GalleryCommand::ExtractSelected:
+        return ImageIndex::extract;
+    case GalleryCommand::OpenWith:
+        return ImageIndex::openWith;
+    case GalleryCommand::View:
+        return ImageIndex::view;
+    case GalleryCommand::OpenViaShell:
+        return ImageIndex::openFile;
+    case GalleryCommand::OrigView:
+        return ImageIndex::view;
+    case GalleryCommand::CreatePdf:
+        return ImageIndex::pdf;
+    case GalleryCommand::SearchThumbnail:
+        return ImageIndex::search;
+    case GalleryCommand::AddToReport:
+        return ImageIndex::addToReport;
     }
     return -1;
 }

@@ -32,8 +32,8 @@ void PageBar::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_Slider, &option,
-                                                                       event->position().toPoint(), this);
+        const QStyle::SubControl hit =
+            style()->hitTestComplexControl(QStyle::CC_Slider, &option, event->position().toPoint(), this);
         if (hit != QStyle::SC_SliderHandle) {
             setValue(valueAt(event->position().toPoint()));
             event->accept();

@@ -3,7 +3,6 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 
-
 #include <algorithm>
 #include <limits>
 
@@ -11,15 +10,15 @@ namespace {
 
 int clampToInt(qint64 value)
 {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
 
 GalleryPaging::GalleryPaging(int itemCount, int cellsPerPage)
     : itemCount_(std::max(0, itemCount)), cellsPerPage_(std::max(1, cellsPerPage))
-{
-}
+{}
 
 int GalleryPaging::pageCount() const
 {
@@ -64,9 +63,12 @@ int nextRotation(int angle, int quarterTurns)
 bool markedState(SelectionMark mark, bool checked)
 {
     switch (mark) {
-    case SelectionMark::Check: return true;
-    case SelectionMark::Uncheck: return false;
-    case SelectionMark::Invert: return !checked;
+    case SelectionMark::Check:
+        return true;
+    case SelectionMark::Uncheck:
+        return false;
+    case SelectionMark::Invert:
+        return !checked;
     }
     return checked;
 }
@@ -100,8 +102,9 @@ void markItems(ThumbList& list, std::span<const int> indexes, SelectionMark mark
 
 QString pageLabelText(const StringTable& strings, int page, int pageCount, int itemCount)
 {
-    return strings.S(Text::Page) + QStringLiteral(": ") + QString::number(page) + QLatin1Char('/') + QString::number(pageCount)
-        + QStringLiteral(". ") + strings.S(Text::Thumbnails) + QStringLiteral(": ") + QString::number(itemCount);
+    return strings.S(Text::Page) + QStringLiteral(": ") + QString::number(page) + QLatin1Char('/')
+        + QString::number(pageCount) + QStringLiteral(". ") + strings.S(Text::Thumbnails) + QStringLiteral(": ")
+        + QString::number(itemCount);
 }
 
 QString cellHintText(const ThumbListItem& item)
@@ -110,4 +113,3 @@ QString cellHintText(const ThumbListItem& item)
     const QString modified = item.subItem(1);
     return trimBlanksAndControls(item.caption() + QStringLiteral(". ") + name + QLatin1Char(' ') + modified);
 }
-

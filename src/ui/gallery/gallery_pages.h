@@ -59,4 +59,3 @@ QString pageLabelText(const StringTable& strings, int page, int pageCount, int i
 
 // The hint of a cell's header: caption ". " name " " modified, without outer blanks.
 QString cellHintText(const ThumbListItem& item);
-

@@ -5,7 +5,6 @@
 #include "base/text_ids.h"
 #include "thumbcache/size_tables.h"
 
-
 namespace {
 
 QString labelOf(const StringTable& t, int number)
@@ -55,8 +54,8 @@ void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, cons
 
     // The cache-entry groups of the three layouts; the last one shown names the entry.
     const DetailGroup* entry = nullptr;
-    for (DetailGroup group : {headerGroup(info.vistaHeaderTexts), headerGroup(info.win7HeaderTexts),
-                              headerGroup(info.win8HeaderTexts)}) {
+    for (DetailGroup group :
+         {headerGroup(info.vistaHeaderTexts), headerGroup(info.win7HeaderTexts), headerGroup(info.win8HeaderTexts)}) {
         if (group.title.isEmpty())
             continue;
         groups.push_back(std::move(group));
@@ -79,9 +78,9 @@ void addEntryGroups(std::vector<DetailGroup>& groups, const StringTable& t, cons
         // identifier's bytes; here it reads as the report, the CSV and the PDFs give it, its bytes beside.
         const QString& identifierBytes = entryRows.back().value;
         about.rows.push_back({labelOf(t, Text::ExternalFileReference),
-                              details.entryIdentifier.isEmpty()
-                                  ? identifierBytes
-                                  : details.entryIdentifier + QStringLiteral(" (") + identifierBytes + QLatin1Char(')')});
+                              details.entryIdentifier.isEmpty() ? identifierBytes
+                                                                : details.entryIdentifier + QStringLiteral(" (")
+                                      + identifierBytes + QLatin1Char(')')});
         about.rows.push_back({labelOf(t, Text::InternalFileKey), entryRows[2].value});
     }
     groups.push_back(std::move(about));

@@ -13,10 +13,10 @@ struct TthumbInfo;
 // What the details of one listed thumbnail are made of, as the open cache last drew it.
 struct ThumbDetails {
     FileGeneration generation = FileGeneration::none; // of the open file: chooses the groups
-    const TaList* record = nullptr;   // the item's record; none: no groups
+    const TaList* record = nullptr; // the item's record; none: no groups
     const TthumbInfo* info = nullptr; // what the drawing collected; none: no groups
-    QSize shownPicture;               // the picture as shown, turned as the gallery left it
-    QString entryIdentifier;          // the drawn cache entry's identifier as text; its header rows give its bytes
+    QSize shownPicture; // the picture as shown, turned as the gallery left it
+    QString entryIdentifier; // the drawn cache entry's identifier as text; its header rows give its bytes
 };
 
 // The groups of the open file's kind: for a Thumbs.db item its stream header and "Thumbnail Info" from

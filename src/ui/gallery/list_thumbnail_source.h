@@ -31,8 +31,7 @@ public:
     ListThumbnailSource(ThumbList& list, ThumbnailDrawer drawer, const StringTable* strings = nullptr,
                         LastDrawingReader lastDrawing = {})
         : list_(list), drawer_(std::move(drawer)), strings_(strings), lastDrawing_(std::move(lastDrawing))
-    {
-    }
+    {}
 
     int count() const override;
     QString caption(int item) const override;

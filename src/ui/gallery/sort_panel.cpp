@@ -53,12 +53,7 @@ QIcon arrowIcon(bool ascending)
 
 SortPanel::SortPanel(ThumbList& list, const StringTable& strings, LogSink& log, std::function<bool()> busy,
                      QWidget* parent)
-    : QWidget(parent),
-      list_(list),
-      strings_(strings),
-      log_(log),
-      label_(new QLabel(this)),
-      combo_(new QComboBox(this)),
+    : QWidget(parent), list_(list), strings_(strings), log_(log), label_(new QLabel(this)), combo_(new QComboBox(this)),
       busy_(std::move(busy))
 {
     setObjectName(QStringLiteral("sortPanel"));

@@ -1,7 +1,8 @@
 // Opening and closing the cache file of the main window.
-#include "ui/main/thumbsDbEngine1.h"
 #include "base/text_ids.h"
+#include "ui/main/thumbsDbEngine1.h"
 
+#include "base/busy_state.h"
 #include "base/engine_context.h"
 #include "base/errors.h"
 #include "opencache/thumbCache.h"
@@ -10,7 +11,6 @@
 #include "platform/registry.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
-#include "base/busy_state.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/command_line_file.h"
 #include "ui/main/errors_card.h"
@@ -63,7 +63,8 @@ QString TForm1::openDialogFilter(bool carving) const
         return t.S(Text::ThumbnailCacheFiles) + QStringLiteral(" (*.db);;") + all;
     if (settings_.osMajor() < settings_.vistaMajor)
         return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (*.sys);;") + all;
-    return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;") + all;
+    return t.S(Text::SwapAndHibernationFiles) + QStringLiteral(" (pagefile*.sys win*.swp hiber*.sys swapfile*.sys);;")
+        + all;
 }
 
 void TForm1::openFileDialog(bool carving)
@@ -88,7 +89,8 @@ bool TForm1::refuseUnopenable(const QString& fileName)
     // A FIFO or a device is there but is no file to examine; saying it does not exist would be untrue.
     // Asked afresh: once it has looked at the file's type, QFileInfo says a FIFO does not exist.
     const bool special = QFileInfo::exists(fileName) && !info.isDir();
-    const QString why = (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + fileName;
+    const QString why =
+        (special ? QStringLiteral("Not a regular file: ") : QStringLiteral("File does not exist: ")) + fileName;
     if (special)
         logError(log_, why, LogCode::caught, fileName);
     seams_.dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError) + QLatin1Char('!'), why,

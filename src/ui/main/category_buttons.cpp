@@ -5,8 +5,8 @@
 #include <QHelpEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>

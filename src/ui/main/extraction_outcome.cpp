@@ -1,12 +1,12 @@
 #include "ui/main/extraction_outcome.h"
 
 #include "base/errors.h"
-#include "base/log_sink.h"
 #include "base/generation.h"
+#include "base/log_sink.h"
 #include "base/records.h"
 #include "base/string_table.h"
-#include "opencache/thumbCache.h"
 #include "extract/extraction_status.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 
@@ -28,8 +28,7 @@ ExtractionOutcome extractWithOutcome(const std::function<QString()>& extract, Tt
     if (!outcome.path.isEmpty())
         return outcome;
     if (cache) {
-        outcome.noImage =
-            !ExtractionStatus::field(cache->extractionStatus(), ExtractionStatus::statusText).isEmpty();
+        outcome.noImage = !ExtractionStatus::field(cache->extractionStatus(), ExtractionStatus::statusText).isEmpty();
     }
     const auto& entries = log.entries();
     const quint64 fresh = std::min<quint64>(log.writtenCount() - before, entries.size());
@@ -103,8 +102,8 @@ QString listItemErrorLine(const TaList& record, const QString& description, cons
 bool wantsErrorDetails(platform::Dialogs& dialogs, const StringTable& strings, const QStringList& errorLines)
 {
     return !errorLines.isEmpty()
-        && dialogs.message(platform::MessageKind::Question, strings.S(kProgramNameText), strings.S(kSeeErrorDetailsText),
-                           {platform::Button::Yes, platform::Button::No})
+        && dialogs.message(platform::MessageKind::Question, strings.S(kProgramNameText),
+                           strings.S(kSeeErrorDetailsText), {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes;
 }
 
@@ -122,11 +121,11 @@ void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, co
         return;
     }
     dialogs.message(platform::MessageKind::Information, strings.S(Text::Pellucid),
-                    strings.S(Text::OperationComplete) + QStringLiteral("!\n") + strings.S(Text::File) +
-                        QStringLiteral(":\n") + path,
+                    strings.S(Text::OperationComplete) + QStringLiteral("!\n") + strings.S(Text::File)
+                        + QStringLiteral(":\n") + path,
                     {platform::Button::Ok});
     if (dialogs.message(platform::MessageKind::Question, strings.S(Text::Pellucid),
-                        strings.S(Text::DoYouWantToOpenDestination), {platform::Button::Yes, platform::Button::No}) ==
-        platform::Button::Yes)
+                        strings.S(Text::DoYouWantToOpenDestination), {platform::Button::Yes, platform::Button::No})
+        == platform::Button::Yes)
         shell.explore(folder);
 }

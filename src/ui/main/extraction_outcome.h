@@ -17,9 +17,9 @@ class Shell;
 
 // What one item of an extraction came to: the written file, or why nothing was written.
 struct ExtractionOutcome {
-    QString path;         // the written file; empty when nothing was written
+    QString path; // the written file; empty when nothing was written
     bool noImage = false; // the entry held no image data
-    QString reason;       // what the log said of the failure, when a write failed
+    QString reason; // what the log said of the failure, when a write failed
 };
 
 // Runs `extract` for one item and reads why it wrote nothing from the cache's extraction status and from

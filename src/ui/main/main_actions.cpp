@@ -66,14 +66,47 @@ MainActions::MainActions(QObject* owner)
 
 QList<QAction*> MainActions::all() const
 {
-    return {actOpen, actFileLocator, actBruteForce, actSettings, actExit, actExtractChecked, act2PDFChecked,
-            actCheckAll, actUnCheckAll, actInvertCheck, actCheckAllonPage, actUnCheckAllonPage,
-            actInvertCheckonPage, actShowReportPage, actAddCheckedtoReport, actHelp, actHelpOnline, actHelpAbout,
-            ActionDesktopIcon, ActionQuickLaunchIcon, ActionShowHiddenFiles, ActionNoShowHiddenFiles,
-            ActionCreateFileAss, fileInfoAct, prevPageAct, nextPageAct, pageShowOnAct, pageShowOffAct, exitAct,
-            ActionBestFit, ActionActualSize, ActionLeftRotate, ActionRightRotate, ActionExtractSelected,
-            ActionOpenWith, ActionView, ActionOrigView, ActionOpenViaShell, ActionSearchSelectedThumbnail,
-            ActionAddSelectedtoReport, ActionCreatePDFfromSelected};
+    return {actOpen,
+            actFileLocator,
+            actBruteForce,
+            actSettings,
+            actExit,
+            actExtractChecked,
+            act2PDFChecked,
+            actCheckAll,
+            actUnCheckAll,
+            actInvertCheck,
+            actCheckAllonPage,
+            actUnCheckAllonPage,
+            actInvertCheckonPage,
+            actShowReportPage,
+            actAddCheckedtoReport,
+            actHelp,
+            actHelpOnline,
+            actHelpAbout,
+            ActionDesktopIcon,
+            ActionQuickLaunchIcon,
+            ActionShowHiddenFiles,
+            ActionNoShowHiddenFiles,
+            ActionCreateFileAss,
+            fileInfoAct,
+            prevPageAct,
+            nextPageAct,
+            pageShowOnAct,
+            pageShowOffAct,
+            exitAct,
+            ActionBestFit,
+            ActionActualSize,
+            ActionLeftRotate,
+            ActionRightRotate,
+            ActionExtractSelected,
+            ActionOpenWith,
+            ActionView,
+            ActionOrigView,
+            ActionOpenViaShell,
+            ActionSearchSelectedThumbnail,
+            ActionAddSelectedtoReport,
+            ActionCreatePDFfromSelected};
 }
 
 HelpPage::MainCommands MainActions::mapped() const
@@ -148,8 +181,9 @@ void MainActions::applyLanguage(const StringTable& t)
         c.action->setToolTip(t.S(c.hint));
     }
     // The shared check handlers tell select (1), unselect (2) and invert (3) apart by these tags.
-    const std::pair<QAction*, int> tags[] = {{actCheckAll, 1},       {actUnCheckAll, 2},       {actInvertCheck, 3},
-                                             {actCheckAllonPage, 1}, {actUnCheckAllonPage, 2}, {actInvertCheckonPage, 3}};
+    const std::pair<QAction*, int> tags[] = {{actCheckAll, 1},         {actUnCheckAll, 2},
+                                             {actInvertCheck, 3},      {actCheckAllonPage, 1},
+                                             {actUnCheckAllonPage, 2}, {actInvertCheckonPage, 3}};
     for (const auto& [action, tag] : tags)
         action->setData(tag);
 }

@@ -1,13 +1,15 @@
 // The main window's extraction commands: one thumbnail into a folder, the ticked ones with an index
 // page, and one thumbnail handed to another program through a temporary file.
-#include "ui/main/thumbsDbEngine1.h"
 #include "base/text_ids.h"
+#include "ui/main/thumbsDbEngine1.h"
 
+#include "base/batch_runner.h"
+#include "base/busy_state.h"
 #include "base/thumb_list.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
-#include "opencache/thumbnail_display.h"
 #include "opencache/thumbCache.h"
+#include "opencache/thumbnail_display.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
@@ -15,8 +17,6 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
-#include "base/busy_state.h"
-#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 
@@ -67,7 +67,7 @@ void TForm1::setupExtraction()
         QString extract(int itemIndex, const QString& folder, int sizeIndex) override
         {
             return window_.openCache() ? extract::extractListItem(*window_.openCache(), itemIndex, folder, sizeIndex)
-                                      : QString();
+                                       : QString();
         }
 
     private:
@@ -83,8 +83,10 @@ void TForm1::setupExtraction()
     // A cell command names its thumbnail by the cell it was given from; run from anywhere else these
     // actions have no cell, and say so as they do for an empty one.
     const std::pair<QAction*, GalleryCommand> cellCommands[] = {
-        {a.ActionExtractSelected, GalleryCommand::ExtractSelected}, {a.ActionOpenWith, GalleryCommand::OpenWith},
-        {a.ActionOpenViaShell, GalleryCommand::OpenViaShell},       {a.ActionView, GalleryCommand::View},
+        {a.ActionExtractSelected, GalleryCommand::ExtractSelected},
+        {a.ActionOpenWith, GalleryCommand::OpenWith},
+        {a.ActionOpenViaShell, GalleryCommand::OpenViaShell},
+        {a.ActionView, GalleryCommand::View},
         {a.ActionOrigView, GalleryCommand::OrigView},
     };
     for (const auto& [mine, command] : cellCommands)
@@ -159,7 +161,8 @@ bool TForm1::cellShowsPicture(int itemIndex) const
 
 std::optional<QString> TForm1::chooseOutputFolder()
 {
-    const std::optional<QString> chosen = seams_.dialogs.chooseFolder(strings_.S(Text::SelectOrCreateDestinationFolder), settings_.lastDirOut);
+    const std::optional<QString> chosen =
+        seams_.dialogs.chooseFolder(strings_.S(Text::SelectOrCreateDestinationFolder), settings_.lastDirOut);
     if (!chosen)
         return std::nullopt;
     const QFileInfo typed(*chosen);
@@ -167,9 +170,10 @@ std::optional<QString> TForm1::chooseOutputFolder()
         platform::Dialogs& dialogs = seams_.dialogs;
         // A typed path that names a file cannot become the destination; a missing one is created
         // only once the user confirms it.
-        if (typed.exists() || dialogs.message(platform::MessageKind::Question, strings_.S(Text::SelectOrCreateDestinationFolder), *chosen,
-                                              {platform::Button::Ok, platform::Button::Cancel})
-                                  != platform::Button::Ok)
+        if (typed.exists()
+            || dialogs.message(platform::MessageKind::Question, strings_.S(Text::SelectOrCreateDestinationFolder),
+                               *chosen, {platform::Button::Ok, platform::Button::Cancel})
+                != platform::Button::Ok)
             return std::nullopt;
         if (!QDir().mkpath(*chosen)) {
             dialogs.message(platform::MessageKind::Error, strings_.S(Text::FatalError),
@@ -240,8 +244,7 @@ void TForm1::actExtractCheckedExecute()
                 started_ = true;
             }
             const ExtractionOutcome outcome = extractWithOutcome(
-                [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.openCache(),
-                window_.log());
+                [&] { return window_.thumbnails_->extract(item, folder, -1); }, window_.openCache(), window_.log());
             if (outcome.path.isEmpty()) {
                 if (const TaList* record = window_.thumbList().record(item))
                     window_.errorList_.append(
@@ -283,7 +286,8 @@ void TForm1::offerIndexPage(const QString& folder)
         return;
     }
 
-    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::RunHTMLFile), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::RunHTMLFile),
+                        yesNo)
         == platform::Button::Yes) {
         indexPage_.reset();
         indexPage_ = std::make_unique<HtmlCreator>(
@@ -295,7 +299,8 @@ void TForm1::offerIndexPage(const QString& folder)
         else
             tellFatalError(dialogs, strings_);
     }
-    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid), strings_.S(Text::DoYouWantToOpenDestination), yesNo)
+    if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid),
+                        strings_.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
         seams_.shell.explore(folder);
     offerErrors();
@@ -317,8 +322,8 @@ void TForm1::openThumbnail(int itemIndex, bool chooseProgram)
     stopPageShow();
     platform::Dialogs& dialogs = seams_.dialogs;
     if (!cellShowsPicture(itemIndex)) {
-        dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), strings_.S(Text::NoImage) + QLatin1Char('!'),
-                        {platform::Button::Ok});
+        dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
+                        strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
         return;
     }
     if (isBusy())
@@ -368,8 +373,8 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
 {
     stopPageShow();
     if (!cellShowsPicture(itemIndex)) {
-        seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), strings_.S(Text::NoImage) + QLatin1Char('!'),
-                               {platform::Button::Ok});
+        seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid),
+                               strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
         return;
     }
     const TaList* record = thumbList_.record(itemIndex);

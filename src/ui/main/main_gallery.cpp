@@ -20,8 +20,7 @@ class GalleryLayoutPreview final : public LayoutPreview {
 public:
     GalleryLayoutPreview(QWidget* gridPanel, int rows, int cols, bool bottom, bool right)
         : preview_(gridPanel, PreviewLayout{rows, cols, bottom, right})
-    {
-    }
+    {}
     void applyPanels(bool bottom, bool right) override { preview_.applyPanels(bottom, right); }
     bool matches(const PreviewLayout& layout) const override { return preview_.matches(layout); }
 
@@ -39,14 +38,13 @@ GalleryLayout TForm1::galleryLayout() const
 
 void TForm1::setupGallery()
 {
-    gallerySource_ = std::make_unique<ListThumbnailSource>(
-        thumbList_, [this](int itemIndex, QImage& target, int sizeIndex) {
+    gallerySource_ =
+        std::make_unique<ListThumbnailSource>(thumbList_, [this](int itemIndex, QImage& target, int sizeIndex) {
             if (openCache_)
                 thumbnails_->draw(itemIndex, target, sizeIndex);
         });
     gallery_ = new GalleryCard({*gallerySource_, &thumbList_, strings_, log_, seams_.dialogs,
-                                [this] { return isBusy(); },
-                                [this] { return isCardActive(MainCard::gallery); },
+                                [this] { return isBusy(); }, [this] { return isCardActive(MainCard::gallery); },
                                 [this] { return settingsPage_->pageDelay(); }});
     gallery_->setObjectName(QStringLiteral("galleryCardContent"));
     setGalleryWidget(gallery_);
@@ -68,11 +66,16 @@ void TForm1::setupGallery()
     const MainActions& a = actions_;
     const GalleryCard::Actions& g = gallery_->actions();
     const std::pair<QAction*, QAction*> forwarded[] = {
-        {a.actCheckAll, g.actCheckAll},         {a.actUnCheckAll, g.actUnCheckAll},
-        {a.actInvertCheck, g.actInvertCheck},   {a.actCheckAllonPage, g.actCheckAllonPage},
-        {a.actUnCheckAllonPage, g.actUnCheckAllonPage}, {a.actInvertCheckonPage, g.actInvertCheckonPage},
-        {a.prevPageAct, g.prevPageAct},         {a.nextPageAct, g.nextPageAct},
-        {a.pageShowOnAct, g.pageShowOnAct},     {a.pageShowOffAct, g.pageShowOffAct},
+        {a.actCheckAll, g.actCheckAll},
+        {a.actUnCheckAll, g.actUnCheckAll},
+        {a.actInvertCheck, g.actInvertCheck},
+        {a.actCheckAllonPage, g.actCheckAllonPage},
+        {a.actUnCheckAllonPage, g.actUnCheckAllonPage},
+        {a.actInvertCheckonPage, g.actInvertCheckonPage},
+        {a.prevPageAct, g.prevPageAct},
+        {a.nextPageAct, g.nextPageAct},
+        {a.pageShowOnAct, g.pageShowOnAct},
+        {a.pageShowOffAct, g.pageShowOffAct},
     };
     for (const auto& [mine, theirs] : forwarded)
         connect(mine, &QAction::triggered, theirs, &QAction::trigger);
@@ -101,7 +104,6 @@ void TForm1::setupGallery()
     settingsPage_->setLayoutPreviewFactory([](QWidget* gridPanel, int rows, int cols, bool bottom, bool right) {
         return std::make_unique<GalleryLayoutPreview>(gridPanel, rows, cols, bottom, right);
     });
-    connect(settingsPage_, &SettingsPage::layoutChanged, this, [this](int, int) {
-        gallery_->setLayoutSettings(galleryLayout());
-    });
+    connect(settingsPage_, &SettingsPage::layoutChanged, this,
+            [this](int, int) { gallery_->setLayoutSettings(galleryLayout()); });
 }

@@ -4,6 +4,7 @@
 // the open cache reads like a document of a report made from it.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/batch_runner.h"
 #include "base/busy_state.h"
 #include "base/text_ids.h"
 #include "export/pdf/pdfMaker.h"
@@ -12,10 +13,9 @@
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "report_store/recordset.h"
 #include "report_store/cache_item_adder.h"
+#include "report_store/recordset.h"
 #include "report_store/store_files.h"
-#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"
@@ -199,7 +199,9 @@ void TForm1::act2PDFCheckedExecute()
             thumbnails_->draw(item, picture, -1);
         return picture;
     };
-    rows.describeRow = [this, &listed](const report_store::ContentRow& row) { return itemDescription(listed.itemOf(row)); };
+    rows.describeRow = [this, &listed](const report_store::ContentRow& row) {
+        return itemDescription(listed.itemOf(row));
+    };
     ExportProgress progress;
     progress.show = [this](const QString& text, qint64 current, qint64 total) {
         showProgress(current == total ? mainCardName(MainCard::gallery) : text, current, total);

@@ -2,6 +2,7 @@
 // chooses, and the search of every report for one thumbnail.
 #include "ui/main/thumbsDbEngine1.h"
 
+#include "base/batch_runner.h"
 #include "base/busy_state.h"
 #include "base/log_sink.h"
 #include "base/text_ids.h"
@@ -13,7 +14,6 @@
 #include "report_store/report_list.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
-#include "base/batch_runner.h"
 #include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"
@@ -81,7 +81,8 @@ void TForm1::addItemToReports(report_store::CacheItemBatch& batch, int itemIndex
 {
     using report_store::AddOutcome;
     const TaList* record = thumbList_.record(itemIndex);
-    QString entry = strings_.S(Text::Number) + QStringLiteral(": ") + QString::number(record ? record->number() : itemIndex + 1);
+    QString entry =
+        strings_.S(Text::Number) + QStringLiteral(": ") + QString::number(record ? record->number() : itemIndex + 1);
     if (record && !report_store::entryIdentity(*record).isEmpty())
         entry += QStringLiteral(", ") + report_store::entryIdentity(*record);
     for (const auto& [report, added] : batch.add(itemIndex)) {
@@ -90,8 +91,9 @@ void TForm1::addItemToReports(report_store::CacheItemBatch& batch, int itemIndex
         ExtractionOutcome failed;
         // An entry that holds no picture is expected in a cache: it is named, not called a failure.
         failed.noImage = added.outcome == AddOutcome::NoImage;
-        failed.reason = report == 0 ? added.error
-                                    : QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
+        failed.reason = report == 0
+            ? added.error
+            : QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
         if (!failed.noImage)
             logError(log_, failed.reason, report_store::kReportLogCode, openCache_->fileName());
         errorList_.append(extractionErrorLine(entry, failed, strings_));
@@ -116,9 +118,10 @@ void TForm1::finishReportAdd(report_store::CacheItemBatch& batch)
     }
     QString summary = strings_.S(Text::OperationComplete);
     if (batch.alreadyStored() > 0)
-        summary += QLatin1Char('\n') + strings_.S(Text::AlreadyInTheCustomThumbnailDatabase) + QStringLiteral(": ") +
-                   QString::number(batch.alreadyStored());
-    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), summary, {platform::Button::Ok});
+        summary += QLatin1Char('\n') + strings_.S(Text::AlreadyInTheCustomThumbnailDatabase) + QStringLiteral(": ")
+            + QString::number(batch.alreadyStored());
+    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), summary,
+                           {platform::Button::Ok});
 }
 
 void TForm1::actAddCheckedtoReportExecute()
@@ -225,6 +228,6 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
     if (found > 0 && reportWindow_.showSearchResults
         && dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid),
                            strings_.S(Text::WantToSeeTheSearchResults), {platform::Button::Yes, platform::Button::No})
-               == platform::Button::Yes)
+            == platform::Button::Yes)
         reportWindow_.showSearchResults();
 }

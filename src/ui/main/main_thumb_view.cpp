@@ -23,8 +23,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
             [this](int itemIndex) {
                 if (openCache_)
                     listEntrySizes(openCache_->sizeList, thumbList_, itemIndex,
-                                   indexLayoutOf(openCache_->listedGeneration()),
-                                   openCache_->fileName());
+                                   indexLayoutOf(openCache_->listedGeneration()), openCache_->fileName());
             },
             [this](int itemIndex, int sizeIndex) { extractThumbnailToFile(itemIndex, sizeIndex); },
             [this] { return settingsPage_->slideDelay(); },
@@ -36,8 +35,8 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                 nothing.noImage = true;
                 const TaList* record = thumbList_.record(itemIndex);
                 const QString described = itemDescription(itemIndex);
-                errorList_ = QStringList{
-                    extractionErrorLine(record ? listItemName(*record, described, strings_) : described, nothing, strings_)};
+                errorList_ = QStringList{extractionErrorLine(
+                    record ? listItemName(*record, described, strings_) : described, nothing, strings_)};
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
                     showErrorsCard();
             },
@@ -58,14 +57,13 @@ void TForm1::setupThumbView()
         [this](int itemIndex, QImage& target, int sizeIndex) {
             // Drawn as "thumbImage", the cache keeps what the drawing found for the details tree.
             if (openCache_)
-                showThumbnail(*openCache_, *displayImages_, target, TthumbCache::thumbImageName, itemIndex,
-                              sizeIndex);
+                showThumbnail(*openCache_, *displayImages_, target, TthumbCache::thumbImageName, itemIndex, sizeIndex);
         },
         &strings_,
         [this] {
-            return openCache_ ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get(),
-                                            openCache_->entryIdentifierText}
-                              : LastDrawing{};
+            return openCache_
+                ? LastDrawing{openCache_->generation(), openCache_->thumbInfo.get(), openCache_->entryIdentifierText}
+                : LastDrawing{};
         });
     // The program map reads the window's hints from an unshown window. Its actions are read while the
     // map is built, so the window lives until the next map replaces it or the main window goes.

@@ -1,14 +1,13 @@
 #include "ui/main/main_window_host.h"
 
-#include "opencache/thumbCache.h"
 #include "locator/fileLocator.h"
+#include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/system_info.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/settings/settings_page.h"
-
 
 const StringTable& MainWindowLocatorHost::strings() const
 {

@@ -1,6 +1,6 @@
 // The main window's texts from the language string table, and the language choice.
-#include "ui/main/thumbsDbEngine1.h"
 #include "base/text_ids.h"
+#include "ui/main/thumbsDbEngine1.h"
 
 #include "opencache/thumbCache.h"
 #include "settings/langUnit.h"

@@ -7,8 +7,7 @@
 StoreProgressCard::StoreProgressCard(const StringTable& strings, std::function<void(const QString&)> showCard,
                                      QWidget* parent)
     : ProgressCard(ProgressCardShape::twoBars, parent), strings_(strings), showCard_(std::move(showCard))
-{
-}
+{}
 
 void StoreProgressCard::showProgressCard()
 {

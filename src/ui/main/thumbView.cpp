@@ -1,8 +1,8 @@
 #include "ui/main/thumbView.h"
 
 #include "base/string_table.h"
-#include "ui/gallery/thumbnail_source.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/thumbnail_source.h"
 #include "ui/settings/help_page.h"
 
 #include <QAction>
@@ -51,13 +51,13 @@ TthumbView1::TthumbView1(ThumbViewHost host, ThumbViewMode mode, QWidget* owner,
         for (QAction* resting : {actions_.addToReportAct, actions_.searchInReportsAct})
             resting->setEnabled(false);
         if (host_.thumbnailCommand) {
-            const std::pair<QAction*, GalleryCommand> commands[] = {{actions_.addToReportAct, GalleryCommand::AddToReport},
-                                                                     {actions_.searchInReportsAct, GalleryCommand::SearchThumbnail}};
+            const std::pair<QAction*, GalleryCommand> commands[] = {
+                {actions_.addToReportAct, GalleryCommand::AddToReport},
+                {actions_.searchInReportsAct, GalleryCommand::SearchThumbnail}};
             for (const auto& [action, command] : commands) {
                 action->setEnabled(true);
-                connect(action, &QAction::triggered, this, [this, command = command] {
-                    host_.thumbnailCommand(command, currentIndex_, !pictureEmpty());
-                });
+                connect(action, &QAction::triggered, this,
+                        [this, command = command] { host_.thumbnailCommand(command, currentIndex_, !pictureEmpty()); });
             }
         }
     } else {
@@ -120,8 +120,8 @@ void TthumbView1::buildLayout()
         if (QWidget* button = viewToolBar_->widgetForAction(action))
             button->setFixedSize(kToolButtonSize);
     };
-    for (QAction* action : {actions_.exitAct, actions_.LeftRotateAct, actions_.RightRotateAct, actions_.extractThumbAct, actions_.CreatePDFfromSelected,
-                            actions_.addToReportAct, actions_.searchInReportsAct})
+    for (QAction* action : {actions_.exitAct, actions_.LeftRotateAct, actions_.RightRotateAct, actions_.extractThumbAct,
+                            actions_.CreatePDFfromSelected, actions_.addToReportAct, actions_.searchInReportsAct})
         addButton(action);
     actualBestToolBtn_ = new QToolButton(viewToolBar_);
     actualBestToolBtn_->setObjectName(QStringLiteral("actualBestToolBtn"));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/gallery/gallery_commands.h"
 #include "report_store/recordset.h"
+#include "ui/gallery/gallery_commands.h"
 #include "ui/main/system_beep.h"
-#include "ui/main/thumb_view_actions.h"
 #include "ui/main/thumbView_zoom.h"
+#include "ui/main/thumb_view_actions.h"
 
 #include <QDialog>
 #include <QImage>
@@ -65,9 +65,9 @@ struct ThumbViewHost {
     std::function<void(int itemIndex)> listEntrySizes;
     // The main window's single extraction: folder dialog, write, messages.
     std::function<void(int itemIndex, int sizeIndex)> extractThumbnailToFile;
-    std::function<int()> slideDelay;      // seconds
+    std::function<int()> slideDelay; // seconds
     std::function<void()> helpOnline;
-    std::function<QRect()> ownerFrame;    // the main window's bounds; the window lies 20 pixels inside
+    std::function<QRect()> ownerFrame; // the main window's bounds; the window lies 20 pixels inside
     // The item to start at ("main" mode).
     int startIndex = 0;
     // Tells that item n has no picture to extract, as a batch tells of its items.

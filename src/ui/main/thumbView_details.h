@@ -22,7 +22,7 @@ void fillDetailsTree(QTreeWidget& tree, const StringTable& strings, const ThumbD
 // The size chooser's view of the open cache's size list ("index=caption" lines, in size-table order).
 struct SizeChoices {
     QStringList captions; // the text after "=", one per line
-    int selected = -1;    // the line whose index is the size shown, or -1
+    int selected = -1; // the line whose index is the size shown, or -1
 };
 SizeChoices sizeChoices(const QStringList& sizeList, int shownSizeIndex);
 

@@ -10,8 +10,8 @@
 #include "ui/gallery/thumbnail_source.h"
 #include "ui/main/thumbView_details.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLayout>
@@ -91,7 +91,8 @@ void TthumbView1::fillSizesRadioGroup(int itemIndex)
     const int columns = static_cast<int>(choices.captions.size());
     // Wide enough for its title too: a chooser of one or two sizes would cut it.
     const int titleWidth = sizesRadioGroup_->fontMetrics().horizontalAdvance(sizesRadioGroup_->title());
-    sizesRadioGroup_->setFixedWidth(std::max(columns * kChooserColumnWidth, titleWidth + kChooserMargin) + kChooserMargin);
+    sizesRadioGroup_->setFixedWidth(std::max(columns * kChooserColumnWidth, titleWidth + kChooserMargin)
+                                    + kChooserMargin);
     for (int i = 0; i < columns; ++i) {
         auto* button = new QRadioButton(choices.captions.at(i), sizesRadioGroup_);
         sizesButtons_->addButton(button, i);

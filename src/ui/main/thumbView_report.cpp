@@ -5,9 +5,9 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_picture.h"
-#include "report_store/store_schema.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -32,7 +32,8 @@ void TthumbView1::startReportWalk()
         for (contentClone_.first(); !contentClone_.eof(); contentClone_.next())
             ids_.push_back(contentClone_.asInteger(kIdField));
     } catch (const std::exception& error) {
-        host_.log.writeLog(report_store::kReportLogCode, QString(), QStringLiteral("thumbView: ") + QString::fromUtf8(error.what()));
+        host_.log.writeLog(report_store::kReportLogCode, QString(),
+                           QStringLiteral("thumbView: ") + QString::fromUtf8(error.what()));
         contentClone_.close();
         ids_.clear();
         return;
@@ -76,14 +77,15 @@ void TthumbView1::showCurrentRecord()
         }
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
-        setCaption(QString::number(currentIndex_) + QStringLiteral(". ") +
-                   contentClone_.asText(report_store::fields::content::kOriginalName));
+        setCaption(QString::number(currentIndex_) + QStringLiteral(". ")
+                   + contentClone_.asText(report_store::fields::content::kOriginalName));
         if (host_.report.fillDetails)
             host_.report.fillDetails(ThumbDetailsTreeView_, contentClone_);
         else
             ThumbDetailsTreeView_->clear();
     } catch (const std::exception& error) {
-        host_.log.writeLog(report_store::kReportLogCode, QString(), QStringLiteral("showCurrentRecord: ") + QString::fromUtf8(error.what()));
+        host_.log.writeLog(report_store::kReportLogCode, QString(),
+                           QStringLiteral("showCurrentRecord: ") + QString::fromUtf8(error.what()));
     }
 }
 

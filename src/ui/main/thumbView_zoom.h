@@ -6,9 +6,9 @@
 // The zoom limits of the single-thumbnail window. They are taken once, from the client size of the
 // picture panel at the first activation; the window cannot be resized, so they stay valid.
 struct ZoomLimits {
-    int stepY = 0;     // one zoom step: a hundredth of the client height
-    int stepX = 0;     // and of the client width
-    int minTop = 0;    // the picture's top edge may go up to two client heights above the box
+    int stepY = 0; // one zoom step: a hundredth of the client height
+    int stepX = 0; // and of the client width
+    int minTop = 0; // the picture's top edge may go up to two client heights above the box
     int minLeft = 0;
     int maxHeight = 0; // four client sizes at most
     int maxWidth = 0;

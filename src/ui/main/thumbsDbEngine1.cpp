@@ -27,10 +27,10 @@
 #include "ui/widgets/brand_picture.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -75,10 +75,9 @@ QWidget* makeCard(QStackedWidget* panel, MainCard kind)
 
 TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
     : QMainWindow(parent),
-      settings_(loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log_})),
-      seams_(std::move(seams)),
-      store_(seams_.registry, settings_.settingsKey),
-      actions_(this),
+      settings_(
+          loadSettings({seams.registry, seams.system, seams.specialFolder, seams.thumbCacheDir, seams.exeDir, log_})),
+      seams_(std::move(seams)), store_(seams_.registry, settings_.settingsKey), actions_(this),
       displayImages_(std::make_unique<DisplayImages>())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -191,7 +190,8 @@ void TForm1::setupSideMenu(QWidget* parent)
                                 a.actCheckAllonPage, a.actUnCheckAllonPage, a.actInvertCheckonPage});
     catMenuItems_->addCategory(QStringLiteral("Reports"), QColor(234, 255, 235),
                                {a.actShowReportPage, a.actAddCheckedtoReport});
-    catMenuItems_->addCategory(QStringLiteral("Help"), QColor(234, 255, 255), {a.actHelp, a.actHelpOnline, a.actHelpAbout});
+    catMenuItems_->addCategory(QStringLiteral("Help"), QColor(234, 255, 255),
+                               {a.actHelp, a.actHelpOnline, a.actHelpAbout});
     catMenuItems_->setCollapsed(1, true);
     scroll->setWidget(catMenuItems_);
     layout->addWidget(scroll);
@@ -215,18 +215,15 @@ void TForm1::setupCards(QWidget* parent)
     makeCard(cardPanel_, MainCard::setup);
 
     QWidget* waitCard = makeCard(cardPanel_, MainCard::wait);
-    waitCard_ = new WaitCard({[this](const QString& name) { setActiveCard(name); },
-                              [this] { return thumbList_.count(); }},
-                             waitCard);
+    waitCard_ = new WaitCard(
+        {[this](const QString& name) { setActiveCard(name); }, [this] { return thumbList_.count(); }}, waitCard);
     waitCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     waitCard->layout()->addWidget(waitCard_);
     makeCard(cardPanel_, MainCard::test);
     galleryCard_ = makeCard(cardPanel_, MainCard::gallery);
 
     QWidget* helpCard = makeCard(cardPanel_, MainCard::help);
-    helpPage_ = new HelpPage({strings_, actions_.mapped(),
-                              *settingsPage_->langRadioGroup},
-                             helpCard);
+    helpPage_ = new HelpPage({strings_, actions_.mapped(), *settingsPage_->langRadioGroup}, helpCard);
     helpCard->layout()->addWidget(helpPage_);
 
     QWidget* errorsCard = makeCard(cardPanel_, MainCard::errors);
@@ -239,7 +236,8 @@ void TForm1::setupCards(QWidget* parent)
     });
 
     QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
-    progressCard_ = new StoreProgressCard(strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
+    progressCard_ = new StoreProgressCard(
+        strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
     makeCard(cardPanel_, MainCard::splash);
@@ -264,9 +262,8 @@ void TForm1::connectActions()
     connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
     // The reports are there to browse with or without an open cache; only running work keeps them shut.
     a.actShowReportPage->setEnabled(!isBusy());
-    connect(this, &TForm1::busyChanged, a.actShowReportPage, [reports = a.actShowReportPage](bool busy) {
-        reports->setEnabled(!busy);
-    });
+    connect(this, &TForm1::busyChanged, a.actShowReportPage,
+            [reports = a.actShowReportPage](bool busy) { reports->setEnabled(!busy); });
 
     // The platform's standard keys for the commands that have one; the window holds the actions so
     // that their keys work wherever the focus is in it.
@@ -332,8 +329,9 @@ void TForm1::guardedStep(int line, Step&& step)
         done = false;
     }
     if (!done)
-        logError(log_, formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbsDbEngine1"), line,
-                                         QStringLiteral("FormActivate")),
+        logError(log_,
+                 formatErrorMessage(ErrorTag::caughtUnknown, QStringLiteral("thumbsDbEngine1"), line,
+                                    QStringLiteral("FormActivate")),
                  LogCode::caught, {});
 }
 
@@ -467,13 +465,14 @@ void TForm1::actHelpAboutExecute()
 {
     // The help page lies under the About window: the window gives way to it.
     TAbout1* shown = nullptr;
-    TAbout1 about({strings_.S(Text::Pellucid), settings_.versionText, strings_.S(Text::OnlineSupport)},
-                  [this, &shown] {
-                      if (shown)
-                          shown->accept();
-                      actHelpOnlineExecute();
-                  },
-                  this);
+    TAbout1 about(
+        {strings_.S(Text::Pellucid), settings_.versionText, strings_.S(Text::OnlineSupport)},
+        [this, &shown] {
+            if (shown)
+                shown->accept();
+            actHelpOnlineExecute();
+        },
+        this);
     shown = &about;
     about.exec();
 }
@@ -520,7 +519,8 @@ void TForm1::registerDbAssociation()
 
 void TForm1::shredTempFilesOnClose()
 {
-    const ShredOnCloseResult result = ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
+    const ShredOnCloseResult result =
+        ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
     // Whatever the answer, what was handed to other programs is not taken away behind the user's back:
     // on No every file stays, on Yes whatever could not be shredded stays to be seen.
     if (result.asked) {

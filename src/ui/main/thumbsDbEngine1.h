@@ -19,8 +19,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct BatchResult;
@@ -72,11 +72,11 @@ struct MainWindowSeams {
     platform::Shell& shell;
     const platform::SystemInfo& system;
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
-    std::function<QString()> thumbCacheDir;         // the user's Explorer thumbnail-cache folder
-    QString exeDir;                                 // the program folder, where the language files lie
-    QList<QByteArray> arguments;                    // the command line without the program's name, as the
-                                                    // system's bytes
-    CacheFactory makeCache;                         // empty: the engine's TthumbCache
+    std::function<QString()> thumbCacheDir; // the user's Explorer thumbnail-cache folder
+    QString exeDir; // the program folder, where the language files lie
+    QList<QByteArray> arguments; // the command line without the program's name, as the
+                                 // system's bytes
+    CacheFactory makeCache; // empty: the engine's TthumbCache
     // This process's own temporary folder, where files handed to other programs are written and from
     // where they are shredded on closing; empty: the platform's.
     std::function<QString()> privateTempDir;
@@ -258,7 +258,7 @@ public:
     ThumbList& thumbList() { return thumbList_; } // the listed thumbnails
     const ThumbList& thumbList() const { return thumbList_; }
     const QStringList& listColumns() const { return listColumns_; } // the list's column titles
-    TthumbCache* openCache() const { return openCache_.get(); }    // null while no cache is open
+    TthumbCache* openCache() const { return openCache_.get(); } // null while no cache is open
     // The lines of the last listing's or extraction's failures, as the errors card shows them.
     const QStringList& errorList() const { return errorList_; }
     // A line from work of another window, such as the report store's import.
@@ -272,14 +272,14 @@ public:
     const HtmlCreator* lastIndexPage() const { return indexPage_.get(); } // the writer of the last index page
 
 signals:
-    void listFilled();            // an open listed thumbnails: show page 1, fill the sort box
-    void listEmptied();           // an open listed nothing: empty the sort box
-    void listCleared();           // the list and the sort state were reset
-    void cacheClosed();           // the open cache was freed: blank the gallery cells
-    void languageApplied();       // re-caption the gallery cells and the sort box
+    void listFilled(); // an open listed thumbnails: show page 1, fill the sort box
+    void listEmptied(); // an open listed nothing: empty the sort box
+    void listCleared(); // the list and the sort state were reset
+    void cacheClosed(); // the open cache was freed: blank the gallery cells
+    void languageApplied(); // re-caption the gallery cells and the sort box
     void pageShowStopRequested(); // stop the page show and its countdown
-    void busyChanged(bool busy);  // the program's busy state (base/busy_state.h) changed
-    void closing();               // the window is closing: free what hangs on it
+    void busyChanged(bool busy); // the program's busy state (base/busy_state.h) changed
+    void closing(); // the window is closing: free what hangs on it
 
 protected:
     void showEvent(QShowEvent* event) override;

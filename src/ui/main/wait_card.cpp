@@ -12,7 +12,9 @@ void WaitCard::showProgress(const QString& returnCard, qint64 current, qint64 to
 {
     const int count = hooks_.itemCount ? hooks_.itemCount() : 0;
     const Turn turn = report(QString::number(count), current, total);
-    const QString shown = turn == Turn::started ? QStringLiteral("waitCard") : turn == Turn::ended ? returnCard : QString();
+    const QString shown = turn == Turn::started ? QStringLiteral("waitCard")
+        : turn == Turn::ended                   ? returnCard
+                                                : QString();
     if (!shown.isEmpty() && hooks_.showCard) {
         hooks_.showCard(shown);
         processEvents();

@@ -89,14 +89,14 @@ void CsvExportCard::prepare(const StringTable& strings, const std::vector<report
     csxExpOkBitBtn->setEnabled(!checkedFields().isEmpty());
 }
 
-void CsvExportCard::fillExportFields(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields)
+void CsvExportCard::fillExportFields(const StringTable& strings,
+                                     const std::vector<report_store::FieldDef>& contentFields)
 {
     clearExportFields();
     fieldsListView->setUpdatesEnabled(false);
     int number = 0;
     for (const csv_export::ExportField& field : csv_export::exportFields(contentFields)) {
-        auto* item = new QTreeWidgetItem(fieldsListView,
-                                         {QString::number(++number), strings.S(field.captionString)});
+        auto* item = new QTreeWidgetItem(fieldsListView, {QString::number(++number), strings.S(field.captionString)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, field.ticked ? Qt::Checked : Qt::Unchecked);
         item->setData(0, kFieldRole, field.fieldName);

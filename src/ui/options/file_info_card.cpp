@@ -15,8 +15,7 @@ class TreeFiller {
 public:
     TreeFiller(QTreeWidget& tree, const StringTable& strings, const TfileInfo& info)
         : tree_(tree), strings_(strings), info_(info)
-    {
-    }
+    {}
 
     QTreeWidgetItem* addRoot()
     {
@@ -63,8 +62,11 @@ void fillFileInfoTree(QTreeWidget& tree, const StringTable& strings, FileGenerat
         break;
     case InfoFamily::index:
     case InfoFamily::cacheFile:
-    case InfoFamily::carved: fill.addLabelledText(Text::Thumbnails, InfoSlot::entryCount); break;
-    case InfoFamily::unknown: return; // nothing of its kind is known, and the root stays folded
+    case InfoFamily::carved:
+        fill.addLabelledText(Text::Thumbnails, InfoSlot::entryCount);
+        break;
+    case InfoFamily::unknown:
+        return; // nothing of its kind is known, and the root stays folded
     }
     root->setExpanded(true);
 

@@ -13,10 +13,22 @@
 // the text beyond it.
 bool keyRefusedByLimit(const QKeyEvent& key, qsizetype length, qsizetype selected, int maxLength);
 
-inline QString plainText(const QLineEdit& edit) { return edit.text(); }
-inline QString plainText(const QPlainTextEdit& edit) { return edit.toPlainText(); }
-inline qsizetype selectionLength(const QLineEdit& edit) { return edit.selectedText().size(); }
-inline qsizetype selectionLength(const QPlainTextEdit& edit) { return edit.textCursor().selectedText().size(); }
+inline QString plainText(const QLineEdit& edit)
+{
+    return edit.text();
+}
+inline QString plainText(const QPlainTextEdit& edit)
+{
+    return edit.toPlainText();
+}
+inline qsizetype selectionLength(const QLineEdit& edit)
+{
+    return edit.selectedText().size();
+}
+inline qsizetype selectionLength(const QPlainTextEdit& edit)
+{
+    return edit.textCursor().selectedText().size();
+}
 
 // An edit with a length limit that only the user's typing obeys: a text set by the program keeps every
 // character, however long, where QLineEdit's own limit would cut it.

@@ -17,11 +17,16 @@ Percent fractions(OptionsCard card, bool smallScreen)
 {
     switch (card) {
     case OptionsCard::fileInfo:
-    case OptionsCard::errors: return {50, 90};
-    case OptionsCard::masks: return smallScreen ? Percent{50, 90} : Percent{25, 30};
-    case OptionsCard::csvExport: return smallScreen ? Percent{50, 90} : Percent{30, 40};
-    case OptionsCard::pdfSetup: return smallScreen ? Percent{60, 90} : Percent{60, 60};
-    case OptionsCard::reportChooser: return smallScreen ? Percent{50, 90} : Percent{30, 50};
+    case OptionsCard::errors:
+        return {50, 90};
+    case OptionsCard::masks:
+        return smallScreen ? Percent{50, 90} : Percent{25, 30};
+    case OptionsCard::csvExport:
+        return smallScreen ? Percent{50, 90} : Percent{30, 40};
+    case OptionsCard::pdfSetup:
+        return smallScreen ? Percent{60, 90} : Percent{60, 60};
+    case OptionsCard::reportChooser:
+        return smallScreen ? Percent{50, 90} : Percent{30, 50};
     }
     return {50, 90};
 }

@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kBottomPanelHeight = 41;
 constexpr int kPermissionStripHeight = 25;
-constexpr int kDefaultKind = 1;    // thumbnails with their details in comment notes
-constexpr int kDefaultPerRow = 2;  // the item of four per row
-constexpr int kFewestPerRow = 2;   // the per-row value of item 0
+constexpr int kDefaultKind = 1; // thumbnails with their details in comment notes
+constexpr int kDefaultPerRow = 2; // the item of four per row
+constexpr int kFewestPerRow = 2; // the per-row value of item 0
 constexpr int kThumbnailsWithInfo = 0; // the one kind that is not a grid
 
 QLabel* headingLabel(const char* name, QWidget* parent)
@@ -96,8 +96,8 @@ void PdfSetupCard::buildLayout()
     encHeaderPanelLabel = named(new QLabel(grid2), "encHeaderPanelLabel");
     pdfGridPanel2->addWidget(encHeaderPanelLabel, 1, 0, 1, 2);
     const auto passwordBox = [grid2](const char* name, QLabel*& label1, const char* label1Name, QLineEdit*& edit1,
-                                     const char* edit1Name, QLabel*& label2, const char* label2Name,
-                                     QLineEdit*& edit2, const char* edit2Name) {
+                                     const char* edit1Name, QLabel*& label2, const char* label2Name, QLineEdit*& edit2,
+                                     const char* edit2Name) {
         auto* box = named(new QGroupBox(grid2), name);
         auto* boxLayout = new QVBoxLayout(box);
         label1 = named(new QLabel(box), label1Name);
@@ -110,8 +110,8 @@ void PdfSetupCard::buildLayout()
     };
     userPwdGroupBox = passwordBox("userPwdGroupBox", userPwdLabel1, "userPwdLabel1", userPwdEdit1, "userPwdEdit1",
                                   userPwdLabel2, "userPwdLabel2", userPwdEdit2, "userPwdEdit2");
-    ownerPwdGroupBox = passwordBox("ownerPwdGroupBox", ownerPwdLabel1, "ownerPwdLabel1", ownerPwdEdit1,
-                                   "ownerPwdEdit1", ownerPwdLabel2, "ownerPwdLabel2", ownerPwdEdit2, "ownerPwdEdit2");
+    ownerPwdGroupBox = passwordBox("ownerPwdGroupBox", ownerPwdLabel1, "ownerPwdLabel1", ownerPwdEdit1, "ownerPwdEdit1",
+                                   ownerPwdLabel2, "ownerPwdLabel2", ownerPwdEdit2, "ownerPwdEdit2");
     pdfGridPanel2->addWidget(userPwdGroupBox, 2, 0);
     pdfGridPanel2->addWidget(ownerPwdGroupBox, 2, 1);
     pdfGridPanel1->addWidget(grid2, 3, 0);
@@ -156,8 +156,8 @@ void PdfSetupCard::buildLayout()
     keywordsLabel = named(new QLabel(grid3), "keywordsLabel");
     keywordsEdit = named(new LengthLimitedEdit(grid3), "keywordsEdit");
     int row = 0;
-    for (QWidget* widget : std::initializer_list<QWidget*>{authorLabel, authorEdit, titleLabel, titleEdit,
-                                                            keywordsLabel, keywordsEdit})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{authorLabel, authorEdit, titleLabel, titleEdit, keywordsLabel, keywordsEdit})
         pdfGridPanel3->addWidget(widget, row++, 0);
     pdfGridPanel1->addWidget(grid3, 5, 0);
 
@@ -220,8 +220,14 @@ void PdfSetupCard::applyCaptions()
     subjectLabel->setText(t.S(Text::Subject));
     keywordsLabel->setText(t.S(Text::Keywords));
     const std::pair<QCheckBox*, int> permissions[] = {
-        {assemblyCheckBox, Text::AllowAssembly}, {copyCheckBox, Text::AllowCopy},        {printingCheckBox, Text::AllowPrinting},    {printing12CheckBox, Text::AllowDegradedPrinting},
-        {editAnnoCheckBox, Text::AllowModifyAnnotations}, {fillingAnnoCheckBox, Text::AllowFilling}, {editContentCheckBox, Text::AllowModifyTheContents}, {infoCopyCheckBox, Text::AllowCopyInformation},
+        {assemblyCheckBox, Text::AllowAssembly},
+        {copyCheckBox, Text::AllowCopy},
+        {printingCheckBox, Text::AllowPrinting},
+        {printing12CheckBox, Text::AllowDegradedPrinting},
+        {editAnnoCheckBox, Text::AllowModifyAnnotations},
+        {fillingAnnoCheckBox, Text::AllowFilling},
+        {editContentCheckBox, Text::AllowModifyTheContents},
+        {infoCopyCheckBox, Text::AllowCopyInformation},
     };
     for (const auto& [box, text] : permissions)
         box->setText(t.S(text));
@@ -235,7 +241,8 @@ void PdfSetupCard::prepare(bool databaseMode, const QString& author)
     pdfDatabaseMode_ = databaseMode;
     applyCaptions();
     const StringTable& t = strings_;
-    pdfFileRadioGroup->setItems({t.S(Text::ThumbnailsWithInfo), t.S(Text::ThumbnailsWithInfoInComment), t.S(Text::ThumbnailsOnly)});
+    pdfFileRadioGroup->setItems(
+        {t.S(Text::ThumbnailsWithInfo), t.S(Text::ThumbnailsWithInfoInComment), t.S(Text::ThumbnailsOnly)});
     pdfFileRadioGroup->setItemIndex(kDefaultKind);
     QStringList perRow;
     for (const char* count : {"2 ", "3 ", "4 ", "5 "})
@@ -311,8 +318,8 @@ void PdfSetupCard::checkLength(bool overLimit)
 
 std::vector<QCheckBox*> PdfSetupCard::permissionBoxes() const
 {
-    return {assemblyCheckBox,   copyCheckBox,     printingCheckBox,    printing12CheckBox,
-            editAnnoCheckBox,   fillingAnnoCheckBox, editContentCheckBox, infoCopyCheckBox};
+    return {assemblyCheckBox, copyCheckBox,        printingCheckBox,    printing12CheckBox,
+            editAnnoCheckBox, fillingAnnoCheckBox, editContentCheckBox, infoCopyCheckBox};
 }
 
 PdfSetup PdfSetupCard::values() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/options/length_limited_edit.h"
 #include "export/pdf/pdfMaker.h"
+#include "ui/options/length_limited_edit.h"
 
 #include <QWidget>
 

@@ -2,13 +2,13 @@
 
 #include "base/string_table.h"
 #include "platform/system_info.h"
-#include "ui/widgets/image_list.h"
-#include "ui/widgets/tree_nodes.h"
 #include "ui/options/csv_card.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/pdf_setup_card.h"
+#include "ui/widgets/image_list.h"
+#include "ui/widgets/tree_nodes.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -72,7 +72,8 @@ TpopupInfo1::~TpopupInfo1() = default;
 void TpopupInfo1::place(OptionsCard card)
 {
     const platform::SystemInfo& system = seams_.system;
-    const OptionsWindowPlacement at = optionsWindowPlacement(card, system.primaryScreenWidth(), system.primaryScreenHeight());
+    const OptionsWindowPlacement at =
+        optionsWindowPlacement(card, system.primaryScreenWidth(), system.primaryScreenHeight());
     resize(at.width, at.height);
     move(at.left, at.top);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/generation.h"
+#include "export/pdf/pdfMaker.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
 #include "ui/options/report_chooser_card.h"
-#include "export/pdf/pdfMaker.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -30,7 +30,7 @@ struct FieldDef;
 
 // What the options window needs of the program.
 struct OptionsWindowSeams {
-    const StringTable& strings;         // the language string table, read at every showing
+    const StringTable& strings; // the language string table, read at every showing
     const platform::SystemInfo& system; // the screen the window is sized for
     // The program's version ("4.1"); the PDF card's author preset is the program's name and this version.
     QString programVersion;

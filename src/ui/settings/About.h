@@ -14,8 +14,8 @@ class TAbout1 : public QDialog {
     Q_OBJECT
 public:
     struct Texts {
-        QString programName;   // S[0]
-        QString versionText;   // "ver. 4.1"
+        QString programName; // S[0]
+        QString versionText; // "ver. 4.1"
         QString supportCaption; // the panel's text: the caption of the command it runs
     };
 

@@ -76,19 +76,21 @@ QImage defaultPreviewPicture(PreviewPicture picture)
     static const QImage toolBar = buttonStrip(QSize(158, 25), 5, false);
     static const QImage column = buttonStrip(QSize(22, 70), 3, true);
     switch (picture) {
-    case PreviewPicture::Unchecked: return unchecked;
-    case PreviewPicture::Sample: return sample;
-    case PreviewPicture::ToolBar: return toolBar;
-    case PreviewPicture::ButtonColumn: return column;
+    case PreviewPicture::Unchecked:
+        return unchecked;
+    case PreviewPicture::Sample:
+        return sample;
+    case PreviewPicture::ToolBar:
+        return toolBar;
+    case PreviewPicture::ButtonColumn:
+        return column;
     }
     return {};
 }
 
 TLayoutPreview::TLayoutPreview(QWidget* gridPanel, const PreviewLayout& layout, const PreviewPictureSource& pictures)
-    : gridPanel_(gridPanel),
-      previewRows_(std::clamp(layout.rows, 1, maxRows)),
-      previewCols_(std::clamp(layout.cols, 1, maxCols)),
-      bottomPanelOn_(layout.bottomPanelOn),
+    : gridPanel_(gridPanel), previewRows_(std::clamp(layout.rows, 1, maxRows)),
+      previewCols_(std::clamp(layout.cols, 1, maxCols)), bottomPanelOn_(layout.bottomPanelOn),
       rightPanelOn_(layout.rightPanelOn)
 {
     rebuildLayoutPreview(pictures);
@@ -102,8 +104,7 @@ TLayoutPreview::~TLayoutPreview()
 bool TLayoutPreview::matches(const PreviewLayout& layout) const
 {
     return std::clamp(layout.rows, 1, maxRows) == previewRows_ && std::clamp(layout.cols, 1, maxCols) == previewCols_
-        && layout.bottomPanelOn == bottomPanelOn_
-        && layout.rightPanelOn == rightPanelOn_;
+        && layout.bottomPanelOn == bottomPanelOn_ && layout.rightPanelOn == rightPanelOn_;
 }
 
 void TLayoutPreview::rebuildLayoutPreview(const PreviewPictureSource& pictures)
@@ -139,8 +140,8 @@ void TLayoutPreview::buildCell(int index, const PreviewPictureSource& pictures)
 {
     const QString number = QString::number(index);
     Cell& cell = cells_.emplace_back();
-    const CellFrame frame = buildCellFrame(gridPanel_, index, previewCols_,
-                                           {panelPrefix, headerPrefix, checkPrefix, labelPrefix, imagePrefix}, stripSize);
+    const CellFrame frame = buildCellFrame(
+        gridPanel_, index, previewCols_, {panelPrefix, headerPrefix, checkPrefix, labelPrefix, imagePrefix}, stripSize);
     cell.panel = frame.panel;
     frame.check->setPicture(pictures(PreviewPicture::Unchecked));
     frame.label->setText(sampleName);

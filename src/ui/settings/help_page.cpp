@@ -1,9 +1,9 @@
 #include "ui/settings/help_page.h"
 
 #include "base/string_table.h"
+#include "ui/settings/language_radio_group.h"
 #include "ui/widgets/image_list.h"
 #include "ui/widgets/tree_nodes.h"
-#include "ui/settings/language_radio_group.h"
 
 #include <QAction>
 #include <QEvent>
@@ -74,11 +74,12 @@ void markNodesThatDoNotFit(QTreeWidget& tree)
 {
     const QFontMetrics metrics(tree.font());
     const int visible = tree.viewport()->width();
-    const int iconWidth = tree.iconSize().isValid() ? tree.iconSize().width()
-                                                    : tree.style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int iconWidth =
+        tree.iconSize().isValid() ? tree.iconSize().width() : tree.style()->pixelMetric(QStyle::PM_SmallIconSize);
     std::function<void(QTreeWidgetItem*, int)> mark = [&](QTreeWidgetItem* item, int depth) {
         const int left = (depth + (tree.rootIsDecorated() ? 1 : 0)) * tree.indentation();
-        const int right = left + (item->icon(0).isNull() ? 0 : iconWidth + 4) + metrics.horizontalAdvance(item->text(0));
+        const int right =
+            left + (item->icon(0).isNull() ? 0 : iconWidth + 4) + metrics.horizontalAdvance(item->text(0));
         item->setToolTip(0, right > visible ? item->text(0) : QString());
         for (int i = 0; i < item->childCount(); ++i)
             mark(item->child(i), depth + 1);
@@ -153,7 +154,8 @@ void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScr
 {
     const StringTable& t = context_.strings;
     mapLabel0->setText(t.S(Text::ProgramMap));
-    const int titles[kTrees] = {Text::SourceFiles, Text::ThumbnailGallery, Text::Actions, Text::Settings, Text::ThumbnailDatabases};
+    const int titles[kTrees] = {Text::SourceFiles, Text::ThumbnailGallery, Text::Actions, Text::Settings,
+                                Text::ThumbnailDatabases};
     for (int i = 0; i < kTrees; ++i) {
         trees_[static_cast<size_t>(i)]->clear();
         trees_[static_cast<size_t>(i)]->setToolTip(t.S(Text::ClickToExpandNarrow));
@@ -181,8 +183,10 @@ void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
     QTreeWidgetItem* caches = map.child(open, 66, subGroup);
     for (const char* name : {"Thumbs.db", "ehthumbs.db"})
         map.child(caches, QString::fromLatin1(name), leaf);
-    const char* suffixes[] = {"idx", "16", "32", "48", "96", "256", "768", "1024", "1280", "1920", "2560",
-                              "sr", "exif", "wide", "wide_alternate", "custom_stream"};
+    const char* suffixes[] = {"idx",          "16",  "32",   "48",   "96",
+                              "256",          "768", "1024", "1280", "1920",
+                              "2560",         "sr",  "exif", "wide", "wide_alternate",
+                              "custom_stream"};
     for (const char* prefix : {"thumbcache_", "iconcache_"})
         for (const char* suffix : suffixes)
             map.child(caches, QString::fromLatin1(prefix) + QString::fromLatin1(suffix) + QStringLiteral(".db"), leaf);
@@ -190,7 +194,8 @@ void HelpPage::buildSupportedFilesMap(QTreeWidget& tree)
     MapBuilder::expand(open);
 
     const QAction* locatorAction = context_.main.actFileLocator;
-    QTreeWidgetItem* locator = map.top(context_.strings.S(Text::FileLocator), locatorAction ? actionImageIndex(*locatorAction) : -1);
+    QTreeWidgetItem* locator =
+        map.top(context_.strings.S(Text::FileLocator), locatorAction ? actionImageIndex(*locatorAction) : -1);
     map.child(locator, 62, subGroup);
     QTreeWidgetItem* patterns = map.child(locator, 225, subGroup);
     for (const char* pattern : {"thumbs.db", "ehthumbs.db", "thumbcache_*.db", "iconcache_*.db"})
@@ -287,7 +292,8 @@ void HelpPage::buildSettingsMap(QTreeWidget& tree)
     const QString arrow = QStringLiteral(" -> ");
     QTreeWidgetItem* delays = map.top(207, group);
     QTreeWidgetItem* slide = map.child(delays, 210, subGroup);
-    map.child(slide, t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow + t.S(Text::ThumbnailShowStart), leaf);
+    map.child(slide, t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow + t.S(Text::ThumbnailShowStart),
+              leaf);
     QTreeWidgetItem* page = map.child(delays, 211, subGroup);
     map.child(page, t.S(Text::Open) + arrow + t.S(Text::PageShowStart), leaf);
     QTreeWidgetItem* file = map.child(delays, 212, subGroup);

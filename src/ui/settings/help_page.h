@@ -26,10 +26,10 @@ struct ThumbViewMapTexts {
 // The other windows' commands that the program map lists. Each window that exists fills its entry;
 // a missing entry leaves its nodes out of the map.
 struct ProgramMapSources {
-    std::function<QList<QAction*>()> galleryPopupActions;          // the gallery cells' pop-up menu
-    std::function<std::optional<ThumbViewMapTexts>()> thumbView;    // an unshown single-thumbnail window
-    std::function<QList<QAction*>()> locatorActions;               // after the locator applied its texts
-    std::function<QAction*(const QString& name)> reportAction;      // after the report window applied its texts
+    std::function<QList<QAction*>()> galleryPopupActions; // the gallery cells' pop-up menu
+    std::function<std::optional<ThumbViewMapTexts>()> thumbView; // an unshown single-thumbnail window
+    std::function<QList<QAction*>()> locatorActions; // after the locator applied its texts
+    std::function<QAction*(const QString& name)> reportAction; // after the report window applied its texts
     std::function<QList<QAction*>()> reportRecordMenuActions;
     std::function<QList<QAction*>()> reportGalleryMenuActions;
 };

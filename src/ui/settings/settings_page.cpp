@@ -215,11 +215,14 @@ void SettingsPage::delayTrackBarChange(QObject* sender)
 {
     const StringTable& t = context_.strings;
     const QString arrow = QStringLiteral(" -> ");
-    slideShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow + t.S(Text::ThumbnailShowStart) + QStringLiteral(". ") + t.S(Text::NextThumbnailDelay)
+    slideShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow
+                            + t.S(Text::ThumbnailShowStart) + QStringLiteral(". ") + t.S(Text::NextThumbnailDelay)
                             + QStringLiteral(": ") + secondsText(t, slideShowTrackBar->value()));
-    pageShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::PageShowStart) + QStringLiteral(". ") + t.S(Text::NextPageDelay) + QStringLiteral(": ")
+    pageShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::PageShowStart) + QStringLiteral(". ")
+                           + t.S(Text::NextPageDelay) + QStringLiteral(": ")
                            + secondsText(t, pageShowTrackBar->value()));
-    fileShowLabel->setText(t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart) + QStringLiteral(". ") + t.S(Text::NextFileDelay) + QStringLiteral(": ")
+    fileShowLabel->setText(t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart) + QStringLiteral(". ")
+                           + t.S(Text::NextFileDelay) + QStringLiteral(": ")
                            + secondsText(t, fileShowTrackBar->value()));
 
     const auto* bar = qobject_cast<const TrackBar*>(sender);
@@ -295,8 +298,9 @@ void SettingsPage::applyLanguage()
     setTitleGalleryLabel->setText(t.S(Text::ThumbnailGallery));
     bottomPanelLabel->setText(t.S(Text::BottomToolbarForThumbnailDuplicatedIn));
     rightPanelLabel->setText(t.S(Text::RightToolbarForThumbnailDuplicatedIn));
-    const std::pair<QAction*, int> actions[] = {
-        {ActSetGalleryCardSelect, Text::ThumbnailGallery}, {ActSetLangCardSelect, Text::Localization}, {ActSetDelayCardSelect, Text::Delays}};
+    const std::pair<QAction*, int> actions[] = {{ActSetGalleryCardSelect, Text::ThumbnailGallery},
+                                                {ActSetLangCardSelect, Text::Localization},
+                                                {ActSetDelayCardSelect, Text::Delays}};
     for (const auto& [action, number] : actions) {
         action->setText(t.S(number));
         action->setToolTip(t.S(number));

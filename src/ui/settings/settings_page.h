@@ -30,8 +30,8 @@ public:
     virtual bool matches(const PreviewLayout& layout) const = 0;
 };
 
-using LayoutPreviewFactory = std::function<std::unique_ptr<LayoutPreview>(QWidget* gridPanel, int rows, int cols,
-                                                                          bool bottom, bool right)>;
+using LayoutPreviewFactory =
+    std::function<std::unique_ptr<LayoutPreview>(QWidget* gridPanel, int rows, int cols, bool bottom, bool right)>;
 
 // The settings page: gallery layout, language and delays. Every change is stored at once; there is no
 // apply step.

@@ -58,14 +58,16 @@ FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, cons
         const StepResult result = shell.createQuickLaunchShortcut(link, osMajor);
         if (result == StepResult::failed)
             logError(log,
-                     formatErrorMessage(ErrorTag::caughtUnknown, kSource, 5042, QStringLiteral("ActionQuickLaunchIconExecute"))
-                         + QLatin1Char(' ') + texts.S(Text::Error) + QStringLiteral(": ") + texts.S(Text::UnableToCreateAQuickLaunch),
+                     formatErrorMessage(ErrorTag::caughtUnknown, kSource, 5042,
+                                        QStringLiteral("ActionQuickLaunchIconExecute"))
+                         + QLatin1Char(' ') + texts.S(Text::Error) + QStringLiteral(": ")
+                         + texts.S(Text::UnableToCreateAQuickLaunch),
                      LogCode::caught, QString());
         return result;
     });
 
-    report.explorerViewSettings
-        = guardedStep(log, 417, [&] { return shell.setExplorerViewSettings(system.osMajorVersion()); });
+    report.explorerViewSettings =
+        guardedStep(log, 417, [&] { return shell.setExplorerViewSettings(system.osMajorVersion()); });
 
     if (!system.userMayAssociateFiles())
         return report;

@@ -16,9 +16,12 @@ const QString kThumbSuffix = QStringLiteral("_thmb");
 int failedStepLine(platform::ShredStatus status)
 {
     switch (status) {
-    case platform::ShredStatus::overwriteFailed: return 1996;
-    case platform::ShredStatus::deleteFailed: return 2008;
-    default: return 1960;
+    case platform::ShredStatus::overwriteFailed:
+        return 1996;
+    case platform::ShredStatus::deleteFailed:
+        return 2008;
+    default:
+        return 1960;
     }
 }
 
@@ -27,8 +30,7 @@ public:
     Stage(const QString& tempDir, const StringTable& texts, LogSink& log, const platform::ShredTargetOpener& open,
           ShredOnCloseResult& result)
         : tempDir_(tempDir), texts_(texts), log_(log), open_(open), result_(result)
-    {
-    }
+    {}
 
     void treat(const QString& path)
     {
@@ -92,8 +94,9 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
 
     if (!stage.report().isEmpty()) {
         dialogs.message(platform::MessageKind::Warning, QString(),
-                        texts.S(Text::SomeFilesNotDeleted) + QStringLiteral("!\n") + texts.S(Text::DirectoryName) + QStringLiteral(": \n") + tempDir
-                            + QLatin1Char('\n') + texts.S(Text::Files) + QStringLiteral(": \n") + stage.report(),
+                        texts.S(Text::SomeFilesNotDeleted) + QStringLiteral("!\n") + texts.S(Text::DirectoryName)
+                            + QStringLiteral(": \n") + tempDir + QLatin1Char('\n') + texts.S(Text::Files)
+                            + QStringLiteral(": \n") + stage.report(),
                         {platform::Button::Ok});
     }
     return result;

@@ -13,8 +13,8 @@ class Dialogs;
 }
 
 struct ShredOnCloseResult {
-    bool asked = false;   // the user was asked
-    bool agreed = false;  // and said yes
+    bool asked = false; // the user was asked
+    bool agreed = false; // and said yes
     QStringList notShredded; // files left on the disk, in the order they were treated
 };
 

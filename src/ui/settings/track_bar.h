@@ -8,7 +8,7 @@ class TrackBar : public QSlider {
     Q_OBJECT
 public:
     enum class Kind {
-        Page,    // the gallery's page bar: a bar of a single page ignores clicks
+        Page, // the gallery's page bar: a bar of a single page ignores clicks
         Settings // the settings page's bars: a click left of the channel counts as its first pixel
     };
 

@@ -12,43 +12,80 @@ QStyle::StandardPixmap standardPixmap(int index)
 {
     using namespace ImageIndex;
     switch (index) {
-    case menu: return QStyle::SP_TitleBarUnshadeButton;
-    case openFile: return QStyle::SP_DialogOpenButton;
-    case fileLocator: return QStyle::SP_FileDialogContentsView;
-    case carving: return QStyle::SP_DriveHDIcon;
-    case settings: return QStyle::SP_FileDialogDetailedView;
-    case quit: return QStyle::SP_DialogCloseButton;
-    case extract: return QStyle::SP_DialogSaveButton;
-    case pdf: return QStyle::SP_FileIcon;
-    case checkAll: return QStyle::SP_DialogApplyButton;
-    case uncheckAll: return QStyle::SP_DialogCancelButton;
-    case invertCheck: return QStyle::SP_BrowserReload;
-    case reports: return QStyle::SP_DirHomeIcon;
-    case addToReport: return QStyle::SP_FileDialogNewFolder;
-    case help: return QStyle::SP_DialogHelpButton;
-    case online: return QStyle::SP_DriveNetIcon;
-    case about: return QStyle::SP_MessageBoxInformation;
-    case fileInfo: return QStyle::SP_FileDialogInfoView;
-    case previousPage: return QStyle::SP_ArrowLeft;
-    case nextPage: return QStyle::SP_ArrowRight;
-    case pageShowOn: return QStyle::SP_MediaPlay;
-    case pageShowOff: return QStyle::SP_MediaStop;
-    case bestFit: return QStyle::SP_TitleBarNormalButton;
-    case actualSize: return QStyle::SP_TitleBarMaxButton;
-    case rotateLeft: return QStyle::SP_MediaSeekBackward;
-    case rotateRight: return QStyle::SP_MediaSeekForward;
-    case view: return QStyle::SP_DesktopIcon;
-    case openWith: return QStyle::SP_DirLinkIcon;
-    case shortcut: return QStyle::SP_FileLinkIcon;
-    case search: return QStyle::SP_FileDialogListView;
-    case zoomIn: return QStyle::SP_ArrowUp;
-    case zoomOut: return QStyle::SP_ArrowDown;
-    case check: return QStyle::SP_DialogYesButton;
-    case group: return QStyle::SP_DirIcon;
-    case subGroup: return QStyle::SP_DirOpenIcon;
-    case leaf: return QStyle::SP_FileIcon;
-    case currentMark: return QStyle::SP_CommandLink;
-    default: return QStyle::SP_CustomBase;
+    case menu:
+        return QStyle::SP_TitleBarUnshadeButton;
+    case openFile:
+        return QStyle::SP_DialogOpenButton;
+    case fileLocator:
+        return QStyle::SP_FileDialogContentsView;
+    case carving:
+        return QStyle::SP_DriveHDIcon;
+    case settings:
+        return QStyle::SP_FileDialogDetailedView;
+    case quit:
+        return QStyle::SP_DialogCloseButton;
+    case extract:
+        return QStyle::SP_DialogSaveButton;
+    case pdf:
+        return QStyle::SP_FileIcon;
+    case checkAll:
+        return QStyle::SP_DialogApplyButton;
+    case uncheckAll:
+        return QStyle::SP_DialogCancelButton;
+    case invertCheck:
+        return QStyle::SP_BrowserReload;
+    case reports:
+        return QStyle::SP_DirHomeIcon;
+    case addToReport:
+        return QStyle::SP_FileDialogNewFolder;
+    case help:
+        return QStyle::SP_DialogHelpButton;
+    case online:
+        return QStyle::SP_DriveNetIcon;
+    case about:
+        return QStyle::SP_MessageBoxInformation;
+    case fileInfo:
+        return QStyle::SP_FileDialogInfoView;
+    case previousPage:
+        return QStyle::SP_ArrowLeft;
+    case nextPage:
+        return QStyle::SP_ArrowRight;
+    case pageShowOn:
+        return QStyle::SP_MediaPlay;
+    case pageShowOff:
+        return QStyle::SP_MediaStop;
+    case bestFit:
+        return QStyle::SP_TitleBarNormalButton;
+    case actualSize:
+        return QStyle::SP_TitleBarMaxButton;
+    case rotateLeft:
+        return QStyle::SP_MediaSeekBackward;
+    case rotateRight:
+        return QStyle::SP_MediaSeekForward;
+    case view:
+        return QStyle::SP_DesktopIcon;
+    case openWith:
+        return QStyle::SP_DirLinkIcon;
+    case shortcut:
+        return QStyle::SP_FileLinkIcon;
+    case search:
+        return QStyle::SP_FileDialogListView;
+    case zoomIn:
+        return QStyle::SP_ArrowUp;
+    case zoomOut:
+        return QStyle::SP_ArrowDown;
+    case check:
+        return QStyle::SP_DialogYesButton;
+    case group:
+        return QStyle::SP_DirIcon;
+    case subGroup:
+        return QStyle::SP_DirOpenIcon;
+    case leaf:
+        return QStyle::SP_FileIcon;
+    case currentMark:
+        return QStyle::SP_CommandLink;
+    default:
+        return QStyle::SP_CustomBase;
     }
 }
 
@@ -57,11 +94,16 @@ QStyle::StandardPixmap standardPixmap(int index)
 QIcon imageListIcon(int index)
 {
     switch (index) {
-    case ImageIndex::rotateLeft: return turnArrowIcon(true);
-    case ImageIndex::rotateRight: return turnArrowIcon(false);
-    case ImageIndex::zoomIn: return zoomIcon(true);
-    case ImageIndex::zoomOut: return zoomIcon(false);
-    default: break;
+    case ImageIndex::rotateLeft:
+        return turnArrowIcon(true);
+    case ImageIndex::rotateRight:
+        return turnArrowIcon(false);
+    case ImageIndex::zoomIn:
+        return zoomIcon(true);
+    case ImageIndex::zoomOut:
+        return zoomIcon(false);
+    default:
+        break;
     }
     const QStyle::StandardPixmap pixmap = standardPixmap(index);
     if (pixmap == QStyle::SP_CustomBase)

@@ -21,7 +21,8 @@ constexpr int kPercent = 100;
 // The bars hold ints; counts beyond that range are held at its end instead of wrapping.
 int toBarValue(qint64 value)
 {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The whole percentage, never above 100; a total of zero or less has none.

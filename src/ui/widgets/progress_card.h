@@ -64,9 +64,9 @@ public:
 
     QLabel& titleLabel() const { return *title_; }
     QLabel& percentLabel() const { return *percent_; } // column and centred cards only
-    QLabel& textLabel() const { return *text_; }       // column and centred cards only
-    QProgressBar& bar() const { return *bar_; }          // the upper bar on a card of two bars
-    QProgressBar& stepBar() const { return *stepBar_; }  // the lower bar; the bar itself on other cards
+    QLabel& textLabel() const { return *text_; } // column and centred cards only
+    QProgressBar& bar() const { return *bar_; } // the upper bar on a card of two bars
+    QProgressBar& stepBar() const { return *stepBar_; } // the lower bar; the bar itself on other cards
     ActivityIndicator& indicator() const { return *indicator_; }
 
 protected:

@@ -38,7 +38,8 @@ QTreeWidgetItem* addMapNode(const QString& text, QTreeWidget& tree, int imageInd
     return addNode(text, tree, imageIndex, parent);
 }
 
-QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName, qint64 fileSize)
+QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName,
+                                   qint64 fileSize)
 {
     QTreeWidgetItem* source = addNode(strings.S(Text::SourceFileInfo), tree, -1, nullptr);
     const qsizetype cut = lastSeparator(fileName);

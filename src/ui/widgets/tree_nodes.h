@@ -20,4 +20,5 @@ QTreeWidgetItem* addMapNode(const QString& text, QTreeWidget& tree, int imageInd
 
 // Adds the top-level node "Source File Info" of an opened file with its name, its folder (ending in the
 // separator) and, unless it is -1, its whole 64-bit size; returns the node, folded.
-QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName, qint64 fileSize);
+QTreeWidgetItem* addSourceFileNode(QTreeWidget& tree, const StringTable& strings, const QString& fileName,
+                                   qint64 fileSize);

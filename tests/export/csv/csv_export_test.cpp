@@ -44,8 +44,8 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-const QStringList kDefaultColumns = {"Id", "OriginalName", "ModifiedDate", "FileExt", "ExternalFileRef",
-                                     "InternalFileKey", "ImageDimension", "hashMD5"};
+const QStringList kDefaultColumns = {
+    "Id", "OriginalName", "ModifiedDate", "FileExt", "ExternalFileRef", "InternalFileKey", "ImageDimension", "hashMD5"};
 
 // Two rows stored out of Id order; a Cyrillic name with quotes, a name with ";", a midnight date and
 // an empty last value.
@@ -62,10 +62,11 @@ TEST(CsvExport, TheDefaultFileByteForByte)
     openTwoRows(harness.report);
     const QString path = harness.run(kDefaultColumns);
     EXPECT_EQ(path, harness.folder.filePath("content_report00001.csv"));
-    const QByteArray expected = QByteArray("\xEF\xBB\xBF"
-                                           "Id;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;hashMD5\n"
-                                           "1;\"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \"\"1\"\"\";;.jpg;x;;;\n"
-                                           "2;\"a;b\";1/2/2024;.jpg;ref2;;;abc\n");
+    const QByteArray expected =
+        QByteArray("\xEF\xBB\xBF"
+                   "Id;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;hashMD5\n"
+                   "1;\"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \"\"1\"\"\";;.jpg;x;;;\n"
+                   "2;\"a;b\";1/2/2024;.jpg;ref2;;;abc\n");
     EXPECT_EQ(contents(path), expected);
     EXPECT_EQ(harness.dialogs.messageTexts(), QStringList({"File Successfully Created:\n" + path}));
     EXPECT_EQ(harness.files(), QStringList({"content_report00001.csv"}));
@@ -89,9 +90,15 @@ TEST(CsvExport, QuotingInBytes)
         QByteArray in, out;
     };
     const Case cases[] = {
-        {"a;b", "\"a;b\""},           {"a\"b", "\"a\"\"b\""},      {"a\"b\"c", "\"a\"\"b\"\"c\""},
-        {"a;\"b", "\"a;\"\"b\""},     {"", ""},                    {"plain text", "plain text"},
-        {"a\nb", "\"a\nb\""},         {"a\r\nb", "\"a\r\nb\""},    {"a\rb", "\"a\rb\""},
+        {"a;b", "\"a;b\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"a\"b\"c", "\"a\"\"b\"\"c\""},
+        {"a;\"b", "\"a;\"\"b\""},
+        {"", ""},
+        {"plain text", "plain text"},
+        {"a\nb", "\"a\nb\""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"a\rb", "\"a\rb\""},
         {"tab\there,comma", "tab\there,comma"},
     };
     for (const Case& c : cases)
@@ -107,12 +114,22 @@ TEST(CsvExport, FormulaCellsGetAnApostropheInsideTheirQuotes)
     };
     const Case cases[] = {
         {"=HYPERLINK(\"http://x/\",\"y\")", "\"'=HYPERLINK(\"\"http://x/\"\",\"\"y\"\")\""},
-        {"=1+2", "\"'=1+2\""},        {"+1", "\"'+1\""},             {"-2", "\"'-2\""},
-        {"@SUM(A1)", "\"'@SUM(A1)\""}, {"  =1", "\"'  =1\""},        {"\t=1", "\"'\t=1\""},
-        {"\r=1", "\"'\r=1\""},         {" \t\r@x", "\"' \t\r@x\""},  {"=a;b", "\"'=a;b\""},
+        {"=1+2", "\"'=1+2\""},
+        {"+1", "\"'+1\""},
+        {"-2", "\"'-2\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"  =1", "\"'  =1\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        {" \t\r@x", "\"' \t\r@x\""},
+        {"=a;b", "\"'=a;b\""},
         {"-\nx", "\"'-\nx\""},
-        {"a=b", "a=b"},                 {"x-1", "x-1"},                {"'=a", "'=a"},
-        {";=1", "\";=1\""},             {"   ", "   "},               {"\t", "\t"},
+        {"a=b", "a=b"},
+        {"x-1", "x-1"},
+        {"'=a", "'=a"},
+        {";=1", "\";=1\""},
+        {"   ", "   "},
+        {"\t", "\t"},
         {"mail@host", "mail@host"},
     };
     for (const Case& c : cases)
@@ -131,14 +148,31 @@ TEST(CsvExport, PythonsCsvReaderGetsEveryValueBack)
         bool formula; // read back behind an apostrophe
     };
     const std::vector<Value> values = {
-        {"plain", false},       {"", false},           {"a;b", false},             {"say \"hi\"", false},
-        {"\"\"", false},        {"two\nlines", false},  {"cr\r\nlf", false},         {"tab\there", false},
-        {QStringLiteral("Фото \"1\"; ok"), false},      {"comma,here", false},      {"'quoted", false},
-        {"a=b", false},         {" lead and trail ", false},                       {"mail@host", false},
-        {"=HYPERLINK(\"http://x/\";\"y\")", true},      {"+1", true},               {"-1", true},
-        {"@cmd", true},         {"  =1", true},        {"\t-2", true},             {"\r+3", true},
+        {"plain", false},
+        {"", false},
+        {"a;b", false},
+        {"say \"hi\"", false},
+        {"\"\"", false},
+        {"two\nlines", false},
+        {"cr\r\nlf", false},
+        {"tab\there", false},
+        {QStringLiteral("Фото \"1\"; ok"), false},
+        {"comma,here", false},
+        {"'quoted", false},
+        {"a=b", false},
+        {" lead and trail ", false},
+        {"mail@host", false},
+        {"=HYPERLINK(\"http://x/\";\"y\")", true},
+        {"+1", true},
+        {"-1", true},
+        {"@cmd", true},
+        {"  =1", true},
+        {"\t-2", true},
+        {"\r+3", true},
     };
-    const auto readBack = [](const Value& value) { return value.formula ? QLatin1Char('\'') + value.text : value.text; };
+    const auto readBack = [](const Value& value) {
+        return value.formula ? QLatin1Char('\'') + value.text : value.text;
+    };
     const auto size = static_cast<int>(values.size());
     std::vector<ReportFixture::Content> rows;
     for (int i = 0; i < size; ++i)
@@ -149,11 +183,12 @@ TEST(CsvExport, PythonsCsvReaderGetsEveryValueBack)
     ASSERT_FALSE(path.isEmpty());
 
     QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
-                          QStringLiteral("import csv, json, sys\n"
-                                         "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                         "    json.dump(list(csv.reader(f, delimiter=';')), sys.stdout)\n"),
-                          path});
+    reader.start(python,
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                 "    json.dump(list(csv.reader(f, delimiter=';')), sys.stdout)\n"),
+                  path});
     ASSERT_TRUE(reader.waitForFinished(60000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
@@ -246,8 +281,9 @@ TEST(CsvExport, ProgressIsTitledPacedAndClosedBeforeTheMessage)
         RecordedExportProgress recorded(c.msPerRead, [&] { return harness.dialogs.messageCount(); });
         CreateCSVExportFileFromReport(harness.folder.path(), harness.report.rows, {{"Id"}, true, kUnitedStates},
                                       {harness.strings, harness.dialogs, harness.log}, recorded.progress);
-        EXPECT_EQ(recorded.events, QStringList({"card: Save to CSV", "content_report00001.csv 0/2"}) + c.steps
-                              + QStringList({"content_report00001.csv 2/2", "main card, 0 messages"}));
+        EXPECT_EQ(recorded.events,
+                  QStringList({"card: Save to CSV", "content_report00001.csv 0/2"}) + c.steps
+                      + QStringList({"content_report00001.csv 2/2", "main card, 0 messages"}));
     }
 }
 
@@ -256,11 +292,13 @@ TEST(CsvExport, TheColumnListOfTheCard)
     QStringList rows;
     for (const ExportField& field : exportFields(report_store::contentFields()))
         rows << QStringLiteral("%1 %2 %3").arg(field.fieldName).arg(field.captionString).arg(field.ticked);
-    EXPECT_EQ(rows, QStringList({"Id 127 1", "OriginalName 3 1", "ModifiedDate 4 1", "FileExt 94 1", "ExternalFileRef 95 1",
-                                 "InternalFileKey 96 1", "ImageDimension 40 1", "hashMD5 172 1", "originalThumbsDbId 252 0"}));
+    EXPECT_EQ(
+        rows,
+        QStringList({"Id 127 1", "OriginalName 3 1", "ModifiedDate 4 1", "FileExt 94 1", "ExternalFileRef 95 1",
+                     "InternalFileKey 96 1", "ImageDimension 40 1", "hashMD5 172 1", "originalThumbsDbId 252 0"}));
     // A content file without some of the fields offers the rest, and always the source column.
     const std::vector<report_store::FieldDef> older = {{"hashMD5", report_store::FieldKind::Text, 32},
-                                                   {"Id", report_store::FieldKind::Integer, 0}};
+                                                       {"Id", report_store::FieldKind::Integer, 0}};
     rows.clear();
     for (const ExportField& field : exportFields(older))
         rows << field.fieldName;

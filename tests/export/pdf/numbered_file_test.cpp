@@ -22,10 +22,12 @@ TEST(NumberedFile, ZeroPad5)
 
 TEST(NumberedFile, NameJoinsFolderBaseNumberAndExtension)
 {
-    EXPECT_EQ(numbered_file::numberedName(QStringLiteral("/tmp/docs"), QStringLiteral("report"), 3, QStringLiteral(".pdf")),
-              QStringLiteral("/tmp/docs/report00003.pdf"));
-    EXPECT_EQ(numbered_file::numberedName(QStringLiteral("/tmp/docs/"), QStringLiteral("report"), 3, QStringLiteral(".pdf")),
-              QStringLiteral("/tmp/docs/report00003.pdf"));
+    EXPECT_EQ(
+        numbered_file::numberedName(QStringLiteral("/tmp/docs"), QStringLiteral("report"), 3, QStringLiteral(".pdf")),
+        QStringLiteral("/tmp/docs/report00003.pdf"));
+    EXPECT_EQ(
+        numbered_file::numberedName(QStringLiteral("/tmp/docs/"), QStringLiteral("report"), 3, QStringLiteral(".pdf")),
+        QStringLiteral("/tmp/docs/report00003.pdf"));
     EXPECT_EQ(numbered_file::numberedName(QString(), QStringLiteral("content_report"), 1, QStringLiteral(".csv")),
               QStringLiteral("content_report00001.csv"));
 }
@@ -36,7 +38,8 @@ TEST(NumberedFile, EveryNumberTakenFailsWithoutReplacing)
     PdfMakerHarness harness;
     const QString folder = harness.folder.path();
     for (int n = 1; n <= numbered_file::kLastNumber; ++n) {
-        const QByteArray name = QFile::encodeName(numbered_file::numberedName(folder, QStringLiteral("report"), n, QStringLiteral(".pdf")));
+        const QByteArray name =
+            QFile::encodeName(numbered_file::numberedName(folder, QStringLiteral("report"), n, QStringLiteral(".pdf")));
         const int descriptor = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
         ASSERT_GE(descriptor, 0) << name.constData();
         ::close(descriptor);
@@ -44,7 +47,8 @@ TEST(NumberedFile, EveryNumberTakenFailsWithoutReplacing)
     const QString last = folder + QStringLiteral("/report99999.pdf");
     EXPECT_FALSE(numbered_file::makeUniqueFileName(folder, QStringLiteral("report"), QStringLiteral(".pdf")));
     QString error;
-    EXPECT_FALSE(numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "x", &error));
+    EXPECT_FALSE(
+        numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
 
     EXPECT_FALSE(harness.maker.setUp(folder, {}));

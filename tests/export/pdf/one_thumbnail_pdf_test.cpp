@@ -33,7 +33,8 @@ TEST(OneThumbnailPdf, WithInfoPutsTheColumnBesideThePictureAndASeparatorBelow)
     PdfMakerHarness harness;
     harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
     harness.maker.setUp(harness.folder.path(), setupOfKind(0));
-    const QString written = harness.maker.makeCurrentPdfWithInfo(filledPicture(96, 96), TsourceFileRec(), TcontentRec());
+    const QString written =
+        harness.maker.makeCurrentPdfWithInfo(filledPicture(96, 96), TsourceFileRec(), TcontentRec());
     EXPECT_EQ(written, harness.folder.filePath(QStringLiteral("report00001.pdf")));
     const PdfRecording& recording = harness.recording();
 
@@ -96,8 +97,9 @@ TEST(OneThumbnailPdf, InfoInCommentAddsANoteAboveThePictureCornerAtTopMargin40)
     const auto notes = recording.of(PdfOp::Note);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(rectOf(notes[0]), QRectF(QPointF(329, 133), QPointF(339, 143)));
-    EXPECT_EQ(notes[0].text, QStringLiteral("Thumbnail Info\r\nOriginal Number: 3\r\nFile Extension: .jpg\r\n"
-                                            "Image Dimension: 96x96\r\n"));
+    EXPECT_EQ(notes[0].text,
+              QStringLiteral("Thumbnail Info\r\nOriginal Number: 3\r\nFile Extension: .jpg\r\n"
+                             "Image Dimension: 96x96\r\n"));
     EXPECT_EQ(harness.maker.topMargin, 30) << "the margin of 40 holds for that document only";
 
     // The next document of the same maker starts at 30 again.
@@ -116,8 +118,8 @@ TEST(OneThumbnailPdf, ThumbnailsOnlyShrinksALargePictureIntoThe512BoxWithoutNote
     EXPECT_FALSE(harness.maker.makeCurrentPdfWithComment(filledPicture(600, 800), source, TcontentRec()).isEmpty());
     const PdfRecording& recording = harness.recording();
     EXPECT_EQ(yOf(recording, "T"), 30);
-    EXPECT_EQ(recording.texts(), QStringList({"T", "Source File Details", "File Name: thumbcache_1024.db",
-                                              "Directory Name: /cases/"}));
+    EXPECT_EQ(recording.texts(),
+              QStringList({"T", "Source File Details", "File Name: thumbcache_1024.db", "Directory Name: /cases/"}));
     // Source block at 98: heading, then two lines from 120; the picture 20 below them.
     EXPECT_EQ(rectOf(recording.of(PdfOp::Image).at(0)), QRectF(94, 170, 384, 512));
     EXPECT_TRUE(recording.of(PdfOp::Note).empty());

@@ -25,18 +25,19 @@ TEST(PdfFrame, FittedImageIsShrunkByItsLongerSideAndCentred)
         QRect drawn; // for a box at (30, 100)
     };
     const Fit table[] = {
-        {{100, 300}, 256, {115, 100, 85, 256}},
-        {{256, 256}, 256, {30, 100, 256, 256}},
-        {{512, 256}, 256, {30, 100, 256, 128}},
-        {{300, 100}, 256, {30, 100, 256, 85}},
-        {{10, 10}, 256, {153, 100, 10, 10}},
-        {{600, 800}, 512, {94, 100, 384, 512}},
+        {{100, 300}, 256, {115, 100, 85, 256}}, {{256, 256}, 256, {30, 100, 256, 256}},
+        {{512, 256}, 256, {30, 100, 256, 128}}, {{300, 100}, 256, {30, 100, 256, 85}},
+        {{10, 10}, 256, {153, 100, 10, 10}},    {{600, 800}, 512, {94, 100, 384, 512}},
         {{96, 96}, 96, {30, 100, 96, 96}},
     };
     PdfMakerHarness harness;
     harness.begin();
     for (const Fit& fit : table) {
-        SCOPED_TRACE(QStringLiteral("%1 x %2 in %3").arg(fit.picture.width()).arg(fit.picture.height()).arg(fit.box).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 x %2 in %3")
+                         .arg(fit.picture.width())
+                         .arg(fit.picture.height())
+                         .arg(fit.box)
+                         .toStdString());
         const QImage picture = filledPicture(fit.picture.width(), fit.picture.height());
         int right = 0;
         int top = 0;

@@ -17,8 +17,7 @@ struct PdfMakerHarness {
         : maker({strings, dialogs, shell, log,
                  real ? std::function<std::unique_ptr<platform::PdfDocument>()>(platform::makeHaruPdfDocument)
                       : factory.maker()})
-    {
-    }
+    {}
 
     // setUp on the scratch folder and a first page, as the builders start.
     platform::PdfDocument& begin(const PdfSetup& setup = {})
@@ -62,8 +61,9 @@ inline TcontentRec contentRecord(const QString& number, const QString& originalN
     return entry;
 }
 
-inline TsourceFileRec sourceRecord(const QString& path, const QString& name, const QString& size, const QString& version,
-                                   const QString& thumbnails, const QString& dimension, const QString& system = {})
+inline TsourceFileRec sourceRecord(const QString& path, const QString& name, const QString& size,
+                                   const QString& version, const QString& thumbnails, const QString& dimension,
+                                   const QString& system = {})
 {
     TsourceFileRec source;
     source.texts[SourceField::filePath] = path;

@@ -11,8 +11,8 @@
 
 namespace {
 
-#define REQUIRE_PDF_TOOLS()                                                                            \
-    if (!pdfToolAvailable(QStringLiteral("pdfimages")) || !pdfToolAvailable(QStringLiteral("qpdf")))    \
+#define REQUIRE_PDF_TOOLS()                                                                                            \
+    if (!pdfToolAvailable(QStringLiteral("pdfimages")) || !pdfToolAvailable(QStringLiteral("qpdf")))                   \
     GTEST_SKIP() << "poppler-utils and qpdf are not installed (scripts/packages.txt)"
 
 QImage decoded(const QByteArray& bytes)
@@ -114,7 +114,8 @@ TEST(PdfPictures, TransparentPicturesShowOnALightGreyField)
     PdfMakerHarness harness(true);
     harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
     ReportFixture report;
-    report.open({{1, 1, QStringLiteral("camera.png"), {}, {}, {}}}, {{1, QStringLiteral("/c/"), QStringLiteral("x.db"), 1}});
+    report.open({{1, 1, QStringLiteral("camera.png"), {}, {}, {}}},
+                {{1, QStringLiteral("/c/"), QStringLiteral("x.db"), 1}});
     const QImage icon = whiteIconOnTransparency();
     report.pictures.insert(1, icon);
     const QImage before = icon.copy();
@@ -129,7 +130,10 @@ TEST(PdfPictures, TransparentPicturesShowOnALightGreyField)
     // Two per row: the first box starts at leftMargin + 6 = 36 and is 256 wide, so the 96-point picture
     // lies at x 116 to 212; its top is where the grid row starts.
     const QString png = harness.folder.filePath(QStringLiteral("page"));
-    ASSERT_EQ(runPdfTool(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", path, png}).exitCode, 0);
+    ASSERT_EQ(
+        runPdfTool(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", path, png})
+            .exitCode,
+        0);
     const QImage page(png + QStringLiteral(".png"));
     // The grey field: runs of light grey at least 20 points long (the edges of letters make none).
     const auto grey = [&page](int x, int y) { return std::abs(qGray(page.pixel(x, y)) - 0xD0) <= 8; };

@@ -46,10 +46,11 @@ TEST(PdfTextBlocks, HeaderCentresTheTitleByCharacterCountAndWritesTheSubject)
     harness.begin(setup);
     // x = trunc(30 + (25 - 15) x 0.5 x (565 / 25)) = 143
     EXPECT_EQ(harness.maker.writeHeader(30, 30), 78 + 15);
-    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
-                                                   {1, 143, 30, "Report Название", Bold, 20},
-                                                   {1, 30, 78, "Subject line", Regular, 12},
-                                               }));
+    EXPECT_EQ(drawnTexts(harness.recording()),
+              (std::vector<Drawn>{
+                  {1, 143, 30, "Report Название", Bold, 20},
+                  {1, 30, 78, "Subject line", Regular, 12},
+              }));
     const auto texts = harness.recording().of(PdfOp::Text);
     EXPECT_EQ(texts[0].color, QColor(Qt::blue));
     EXPECT_EQ(texts[1].color, QColor(Qt::black));
@@ -68,8 +69,11 @@ TEST(PdfTextBlocks, HeaderWithoutTitleOrWithThePlaceholderSubject)
         {"no title, placeholder subject", {}, QStringLiteral("No Comment"), 54, {}},
         {"a title of blanks, no subject", QStringLiteral("   "), {}, 54, {}},
         {"the placeholder in another case is written", {}, QStringLiteral("no comment"), 54 + 15, {"no comment"}},
-        {"a long title wraps, each line a title step lower", QStringLiteral("A rather long title that wraps onto lines"),
-         {}, 30 + 24 * 3, {"A rather long title that", "wraps onto lines"}},
+        {"a long title wraps, each line a title step lower",
+         QStringLiteral("A rather long title that wraps onto lines"),
+         {},
+         30 + 24 * 3,
+         {"A rather long title that", "wraps onto lines"}},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,9 +91,9 @@ TEST(PdfTextBlocks, SourceBlockDrawsItsHeadingThenTheLinesLineStepApart)
 {
     PdfMakerHarness harness;
     harness.begin();
-    const TsourceFileRec source = sourceRecord(QStringLiteral("/cases/Иван/"), QStringLiteral("thumbcache_96.db"),
-                                               QStringLiteral("5"), {}, QStringLiteral("3"), QStringLiteral("32x32"),
-                                               QStringLiteral("Windows 10"));
+    const TsourceFileRec source =
+        sourceRecord(QStringLiteral("/cases/Иван/"), QStringLiteral("thumbcache_96.db"), QStringLiteral("5"), {},
+                     QStringLiteral("3"), QStringLiteral("32x32"), QStringLiteral("Windows 10"));
     EXPECT_EQ(harness.maker.writeSourceFileBlock(source, 100), 167 + 15);
     EXPECT_EQ(drawnTexts(harness.recording()),
               (std::vector<Drawn>{
@@ -110,11 +114,14 @@ TEST(PdfTextBlocks, SourceSummaryLineShapes)
     };
     const Summary cases[] = {
         {"an empty record gives the heading only", {}, {"Source File Details"}},
-        {"size only loses its trailing blanks", sourceRecord({}, {}, "1048576", {}, {}, {}),
+        {"size only loses its trailing blanks",
+         sourceRecord({}, {}, "1048576", {}, {}, {}),
          {"Source File Details", "Size: 1048576"}},
-        {"dimension only loses its leading blanks", sourceRecord({}, {}, {}, {}, {}, "96x96"),
+        {"dimension only loses its leading blanks",
+         sourceRecord({}, {}, {}, {}, {}, "96x96"),
          {"Source File Details", "Image Dimension: 96x96."}},
-        {"version and thumbnails", sourceRecord({}, {}, {}, "Windows 7", "12", {}),
+        {"version and thumbnails",
+         sourceRecord({}, {}, {}, "Windows 7", "12", {}),
          {"Source File Details", "Version: Windows 7.  Thumbnails: 12."}},
     };
     for (const Summary& c : cases) {
@@ -133,10 +140,10 @@ TEST(PdfTextBlocks, ThumbInfoBlockFillsTheBufferAndMeasuresTheRow)
     const TcontentRec entry = contentRecord("7", "photo.jpg", "2024-01-02 10:00", ".jpg", "ext", "key", {});
     // Picture 300 x 100 in a 256 box: 85 high. Text: 1 x (16 + 15) + 10 x (13 + 15) = 311.
     EXPECT_EQ(harness.maker.writeThumbInfoBlock(filledPicture(300, 100), entry, 256, 256, 15), 15 + 311);
-    EXPECT_EQ(harness.maker.pdfLines(), QStringList({"Thumbnail Info", "Original Number: 7", "Original Name: photo.jpg",
-                                                     "Modified:", "2024-01-02 10:00", "File Extension: .jpg",
-                                                     "External File Reference:", "ext", "Internal File Key:", "key",
-                                                     "Image Dimension: 300x100"}));
+    EXPECT_EQ(harness.maker.pdfLines(),
+              QStringList({"Thumbnail Info", "Original Number: 7", "Original Name: photo.jpg",
+                           "Modified:", "2024-01-02 10:00", "File Extension: .jpg", "External File Reference:", "ext",
+                           "Internal File Key:", "key", "Image Dimension: 300x100"}));
     EXPECT_TRUE(harness.recording().of(PdfOp::Text).empty()) << "the block draws nothing itself";
 
     // A tall picture outweighs two lines of text; the stored dimension is shown as it is.
@@ -151,12 +158,13 @@ TEST(PdfTextBlocks, ListLinesDrawTheHeadingThenHalfAStepMore)
     harness.begin();
     harness.maker.wrapTextToList(QStringLiteral("Heading\nfirst\nsecond"), 40, true);
     EXPECT_EQ(harness.maker.writeListLines(296, 795, 15, 14), 30 + 15 + 15);
-    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
-                                                   {1, 296, 795, "Heading", Bold, 14},
-                                                   // 810 + 7.5 passes the limit of 802: a new page
-                                                   {2, 296, 30, "first", Regular, 12},
-                                                   {2, 296, 45, "second", Regular, 12},
-                                               }));
+    EXPECT_EQ(drawnTexts(harness.recording()),
+              (std::vector<Drawn>{
+                  {1, 296, 795, "Heading", Bold, 14},
+                  // 810 + 7.5 passes the limit of 802: a new page
+                  {2, 296, 30, "first", Regular, 12},
+                  {2, 296, 45, "second", Regular, 12},
+              }));
 }
 
 TEST(PdfTextBlocks, CommentTextUsesEnglishLabelsAndCountsItsLines)
@@ -182,11 +190,12 @@ TEST(PdfTextBlocks, CommentBlockHeadingThenTheCommentTwentyApart)
     harness.begin();
     EXPECT_EQ(harness.maker.writeCommentBlock(QString(), 300), 300);
     EXPECT_EQ(harness.maker.writeCommentBlock(QStringLiteral("Line one\r\nline two"), 300), 370);
-    EXPECT_EQ(drawnTexts(harness.recording()), (std::vector<Drawn>{
-                                                   {1, 30, 300, "Thumbnail Comment", Bold, 12},
-                                                   {1, 30, 330, "Line one", Regular, 12},
-                                                   {1, 30, 350, "line two", Regular, 12},
-                                               }));
+    EXPECT_EQ(drawnTexts(harness.recording()),
+              (std::vector<Drawn>{
+                  {1, 30, 300, "Thumbnail Comment", Bold, 12},
+                  {1, 30, 330, "Line one", Regular, 12},
+                  {1, 30, 350, "line two", Regular, 12},
+              }));
 }
 
 TEST(PdfTextBlocks, ReadThumbRecordTrimsAndDropsARepeatedName)
@@ -205,8 +214,9 @@ TEST(PdfTextBlocks, ReadThumbRecordTrimsAndDropsARepeatedName)
     entry.texts[1] = QStringLiteral("kept");
     readThumbRecord(entry, row);
     const QString date = report_store::valueText(row.ModifiedDate);
-    EXPECT_EQ(entry.texts, (std::array<QString, 12>{"12", "kept", "96x96", "", date, "", ".jpg", "{ABC}", "key",
-                                                    "Коммент", "", ""}));
+    EXPECT_EQ(
+        entry.texts,
+        (std::array<QString, 12>{"12", "kept", "96x96", "", date, "", ".jpg", "{ABC}", "key", "Коммент", "", ""}));
     EXPECT_EQ(entry.numbers[0], 5);
 
     TsourceFileRec source;

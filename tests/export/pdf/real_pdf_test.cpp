@@ -10,8 +10,8 @@
 
 namespace {
 
-#define REQUIRE_PDF_TOOLS()                                                                            \
-    if (!pdfToolAvailable(QStringLiteral("pdfinfo")) || !pdfToolAvailable(QStringLiteral("qpdf")))      \
+#define REQUIRE_PDF_TOOLS()                                                                                            \
+    if (!pdfToolAvailable(QStringLiteral("pdfinfo")) || !pdfToolAvailable(QStringLiteral("qpdf")))                     \
     GTEST_SKIP() << "poppler-utils and qpdf are not installed (scripts/packages.txt)"
 
 PdfSetup cyrillicSetup(int kind)
@@ -73,12 +73,12 @@ bool inOrder(const QString& text, const QStringList& parts)
 TEST(RealPdf, OneThumbnailDocumentsOfEachKind)
 {
     REQUIRE_PDF_TOOLS();
-    const TsourceFileRec source = sourceRecord(QStringLiteral("/cases/Иванов/"), QStringLiteral("thumbcache_256.db"),
-                                               QStringLiteral("1048576"), QStringLiteral("Windows 10"),
-                                               QStringLiteral("12"), QStringLiteral("256x256"));
-    const TcontentRec entry = contentRecord(QStringLiteral("5"), QStringLiteral("фото.jpg"), QStringLiteral("02.01.2024 10:00"),
-                                            QStringLiteral(".jpg"), QStringLiteral("a1b2c3d4"), QStringLiteral("key-77"), {},
-                                            QStringLiteral("Найдено на рабочем столе"));
+    const TsourceFileRec source =
+        sourceRecord(QStringLiteral("/cases/Иванов/"), QStringLiteral("thumbcache_256.db"), QStringLiteral("1048576"),
+                     QStringLiteral("Windows 10"), QStringLiteral("12"), QStringLiteral("256x256"));
+    const TcontentRec entry = contentRecord(
+        QStringLiteral("5"), QStringLiteral("фото.jpg"), QStringLiteral("02.01.2024 10:00"), QStringLiteral(".jpg"),
+        QStringLiteral("a1b2c3d4"), QStringLiteral("key-77"), {}, QStringLiteral("Найдено на рабочем столе"));
     for (const int kind : {0, 1, 2}) {
         SCOPED_TRACE(QStringLiteral("kind %1").arg(kind).toStdString());
         PdfMakerHarness harness(true);
@@ -99,11 +99,20 @@ TEST(RealPdf, OneThumbnailDocumentsOfEachKind)
         EXPECT_EQ(info.value("Keywords"), QStringLiteral("ключ, кэш"));
 
         const QString text = pdfText(path);
-        QStringList expected = {"Отчёт по делу", "Тема отчёта", "Source File Details", "File Name: thumbcache_256.db",
-                                "Directory Name: /cases/Иванов/", "Size: 1048576"};
+        QStringList expected = {"Отчёт по делу",
+                                "Тема отчёта",
+                                "Source File Details",
+                                "File Name: thumbcache_256.db",
+                                "Directory Name: /cases/Иванов/",
+                                "Size: 1048576"};
         if (kind == 0)
-            expected << "Thumbnail Info" << "Original Name: фото.jpg" << "Internal File Key:" << "key-77"
-                     << "Image Dimension: 120x90" << "Thumbnail Comment" << "Найдено на рабочем столе";
+            expected << "Thumbnail Info"
+                     << "Original Name: фото.jpg"
+                     << "Internal File Key:"
+                     << "key-77"
+                     << "Image Dimension: 120x90"
+                     << "Thumbnail Comment"
+                     << "Найдено на рабочем столе";
         EXPECT_TRUE(inOrder(text, expected)) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Thumbnail Info")), kind == 0);
 
@@ -161,7 +170,10 @@ TEST(RealPdf, ReportDocumentsOfEachKind)
         QStringList expected = {"Отчёт по делу", "Тема отчёта", "Source File Details", "File Name: thumbcache_idx.db",
                                 "Directory Name: /cases/Иванов/"};
         if (kind == 0)
-            expected << "Thumbnail Info" << "Original Name: снимок.jpg" << "Thumbnail Info" << "Original Name: b.jpg";
+            expected << "Thumbnail Info"
+                     << "Original Name: снимок.jpg"
+                     << "Thumbnail Info"
+                     << "Original Name: b.jpg";
         EXPECT_TRUE(inOrder(text, expected)) << text.toStdString();
 
         const QByteArray objects = pdfObjects(path);
@@ -176,7 +188,12 @@ TEST(RealPdf, ReportDocumentsOfEachKind)
         // Both pictures show where the layout put them: kind 0 stacks them in 256 boxes, the grids put
         // them side by side in 170 boxes at leftMargin + 6 and + 188.
         const QRect red = redArea(path, harness.folder.filePath(QStringLiteral("page")));
-        SCOPED_TRACE(QStringLiteral("red area %1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height()).toStdString());
+        SCOPED_TRACE(QStringLiteral("red area %1,%2 %3x%4")
+                         .arg(red.x())
+                         .arg(red.y())
+                         .arg(red.width())
+                         .arg(red.height())
+                         .toStdString());
         EXPECT_NEAR(red.left(), kind == 0 ? 30 + 68 : 36 + 25, 2);
         EXPECT_NEAR(red.width(), kind == 0 ? 120 : 218 + 25 + 120 - (36 + 25), 2);
         if (kind == 0)
@@ -230,7 +247,8 @@ TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
             setup.title = name;
             setup.subject = comment;
             ReportFixture report;
-            report.open({{1, 1, name, QStringLiteral("ref-1"), {}, {}}}, {{1, name, QStringLiteral("thumbcache_idx.db"), 4096}});
+            report.open({{1, 1, name, QStringLiteral("ref-1"), {}, {}}},
+                        {{1, name, QStringLiteral("thumbcache_idx.db"), 4096}});
             report.pictures = {{1, framedPicture()}};
             QStringList errors;
             ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), setup));
@@ -247,7 +265,8 @@ TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
             EXPECT_EQ(pdfInfo(path).value("Title"), QString(cutName).replace(emoji, QString(QChar(0xFFFD))));
             const QString text = pdfText(path);
             // Title lines are cut by character count, inside the words.
-            EXPECT_TRUE(text.left(200).remove(QLatin1Char('\n')).startsWith(QStringLiteral("Case \uFFFD evidence_evidence_")));
+            EXPECT_TRUE(
+                text.left(200).remove(QLatin1Char('\n')).startsWith(QStringLiteral("Case \uFFFD evidence_evidence_")));
             EXPECT_TRUE(text.contains(QChar(0x2026))) << "the drawn title ends cut";
             EXPECT_EQ(pdfComplaints(path), QString());
             qsizetype noted = 0;

@@ -47,7 +47,8 @@ std::vector<InfoRow> infoRows(const PdfRecording& recording)
             if (current.heading.text.isEmpty())
                 current.heading = op;
             current.lastText = op;
-        } else if (op.kind == PdfOp::Text && (op.text == QLatin1String("Source File Details") || !pendingSource.isEmpty())) {
+        } else if (op.kind == PdfOp::Text
+                   && (op.text == QLatin1String("Source File Details") || !pendingSource.isEmpty())) {
             pendingSource << op.text;
         } else if (op.kind == PdfOp::Line && inRow) {
             current.separator = op;
@@ -101,7 +102,8 @@ TEST(ReportPdf, WithInfoPutsEachThumbnailBesideItsColumnUnderItsSource)
     ASSERT_EQ(rows.size(), 8u);
     // Header at the top margin; the first source block 15 below the header's 78.
     EXPECT_EQ(textY(recording, "T"), 30);
-    EXPECT_EQ(rows[0].sourceTexts.mid(0, 3), QStringList({"Source File Details", "File Name: one.db", "Directory Name: /cases/first/"}));
+    EXPECT_EQ(rows[0].sourceTexts.mid(0, 3),
+              QStringList({"Source File Details", "File Name: one.db", "Directory Name: /cases/first/"}));
     EXPECT_EQ(textY(recording, "Source File Details"), 93);
     EXPECT_EQ(rows[0].image.y, lastTextBeforeImage(recording, "Source File Details").y + 15 + 15);
     // The source changes once, at the seventh written row (sorted: Ids 2 to 9, then 1 and 10).
@@ -120,8 +122,8 @@ TEST(ReportPdf, WithInfoPutsEachThumbnailBesideItsColumnUnderItsSource)
         EXPECT_EQ(row.heading.text, "Thumbnail Info");
         EXPECT_EQ(row.heading.page, row.image.page);
         // The separator lies 15 below the lower of picture and column, across to the right margin.
-        const double bottom = row.lastText.page > row.image.page ? row.lastText.y + 15
-                                                                  : std::max(row.image.y2, row.lastText.y + 15);
+        const double bottom =
+            row.lastText.page > row.image.page ? row.lastText.y + 15 : std::max(row.image.y2, row.lastText.y + 15);
         EXPECT_EQ(row.separator.y, bottom + 15);
         EXPECT_EQ(row.separator.x, 30);
         EXPECT_EQ(row.separator.x2, 565);
@@ -211,7 +213,8 @@ TEST_P(ReportPdfGrid, PlacesTheBoxesRowsAndNotes)
     for (size_t i = 0; i < notes.size(); ++i) {
         // 10 x 10, centred on the picture's right edge, 7 to 17 points above its top.
         EXPECT_EQ(QRectF(QPointF(notes[i].x, notes[i].y), QPointF(notes[i].x2, notes[i].y2)),
-                  QRectF(images[i].x2 - 5, images[i].y - 17, 10, 10)) << i;
+                  QRectF(images[i].x2 - 5, images[i].y - 17, 10, 10))
+            << i;
         EXPECT_EQ(notes[i].page, images[i].page);
     }
     EXPECT_TRUE(notes[0].text.startsWith("Thumbnail Info\r\nOriginal Number: 20\r\n")) << notes[0].text.toStdString();
@@ -286,7 +289,8 @@ TEST(ReportPdf, AMissingSourceRowGivesTheHeadingAlone)
         EXPECT_EQ(texts.count("Source File Details"), 2);
         EXPECT_EQ(texts.count("File Name: one.db"), 1);
         const qsizetype second = texts.lastIndexOf("Source File Details");
-        EXPECT_TRUE(second == texts.size() - 1 || texts.at(second + 1) == "Thumbnail Info") << texts.join('|').toStdString();
+        EXPECT_TRUE(second == texts.size() - 1 || texts.at(second + 1) == "Thumbnail Info")
+            << texts.join('|').toStdString();
     }
 }
 
@@ -317,9 +321,9 @@ TEST(ReportPdf, ProgressRunsOverTheWalkAndClosesBeforeTheMessages)
     // rows without a picture (2 and 5) included in the count but not told.
     const PacedExportCase cases[] = {
         {0, {}},
-        {kProgressIntervalMs, {"report00001.pdf 1/10", "report00001.pdf 3/10", "report00001.pdf 4/10",
-                               "report00001.pdf 6/10", "report00001.pdf 7/10", "report00001.pdf 8/10",
-                               "report00001.pdf 9/10"}},
+        {kProgressIntervalMs,
+         {"report00001.pdf 1/10", "report00001.pdf 3/10", "report00001.pdf 4/10", "report00001.pdf 6/10",
+          "report00001.pdf 7/10", "report00001.pdf 8/10", "report00001.pdf 9/10"}},
     };
     for (const PacedExportCase& c : cases) {
         SCOPED_TRACE(c.msPerRead);
@@ -331,8 +335,9 @@ TEST(ReportPdf, ProgressRunsOverTheWalkAndClosesBeforeTheMessages)
         RecordedExportProgress recorded(c.msPerRead, [&] { return harness.dialogs.messageCount(); });
         harness.maker.setUp(harness.folder.path(), titled(0));
         const QString written = harness.maker.makePdfWithInfo(report.rows, errors, recorded.progress);
-        EXPECT_EQ(recorded.events, QStringList({"card: ", "report00001.pdf 0/10"}) + c.steps
-                              + QStringList({"report00001.pdf 10/10", "main card, 0 messages"}));
+        EXPECT_EQ(recorded.events,
+                  QStringList({"card: ", "report00001.pdf 0/10"}) + c.steps
+                      + QStringList({"report00001.pdf 10/10", "main card, 0 messages"}));
         EXPECT_EQ(harness.dialogs.messageTexts().value(0), "File Successfully Created:\n" + written);
         EXPECT_TRUE(QFileInfo(written).isFile());
     }

@@ -19,8 +19,14 @@ using gallery_fixtures::FakeDrawer;
 
 namespace {
 
-QSize upright() { return {FakeDrawer::width, FakeDrawer::height}; }
-QSize onItsSide() { return {FakeDrawer::height, FakeDrawer::width}; }
+QSize upright()
+{
+    return {FakeDrawer::width, FakeDrawer::height};
+}
+QSize onItsSide()
+{
+    return {FakeDrawer::height, FakeDrawer::width};
+}
 
 } // namespace
 
@@ -230,9 +236,10 @@ TEST_F(GalleryCardTest, ThumbnailCommandsNeedAPictureInTheCell)
     card->imgPopupMenuPopup(5);
     card->popupAction(GalleryCommand::OpenWith)->trigger();
     card->runCommand(20, GalleryCommand::ExtractSelected); // no such cell
-    const std::vector<std::pair<GalleryCommand, int>> expected{
-        {GalleryCommand::CreatePdf, 2}, {GalleryCommand::SearchThumbnail, 2}, {GalleryCommand::ExtractSelected, 4},
-        {GalleryCommand::OpenWith, 5}};
+    const std::vector<std::pair<GalleryCommand, int>> expected{{GalleryCommand::CreatePdf, 2},
+                                                               {GalleryCommand::SearchThumbnail, 2},
+                                                               {GalleryCommand::ExtractSelected, 4},
+                                                               {GalleryCommand::OpenWith, 5}};
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(dialogs.messageCount(), 1);
 }
@@ -299,9 +306,9 @@ TEST_F(GalleryCardTest, ThePdfSearchAndAddCommandsAskTheMainWindowForTheCellsIte
         EXPECT_TRUE(group.at(i)->isEnabled()) << group.at(i)->toolTip().toStdString();
         EXPECT_EQ(group.at(i)->toolTip(), card->popupAction(order[i])->text());
     }
-    for (GalleryCommand command : {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell,
-                                   GalleryCommand::OpenWith, GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail,
-                                   GalleryCommand::AddToReport})
+    for (GalleryCommand command :
+         {GalleryCommand::ExtractSelected, GalleryCommand::View, GalleryCommand::OpenViaShell, GalleryCommand::OpenWith,
+          GalleryCommand::CreatePdf, GalleryCommand::SearchThumbnail, GalleryCommand::AddToReport})
         EXPECT_TRUE(card->popupAction(command)->isEnabled()) << commandCaptionNumber(command);
     for (QToolButton* button : page().cellFooter(3)->findChildren<QToolButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -312,9 +319,10 @@ TEST_F(GalleryCardTest, ThePdfSearchAndAddCommandsAskTheMainWindowForTheCellsIte
     for (QToolButton* button : group)
         button->click();
     const int item = card->itemIndexOfCell(3);
-    EXPECT_EQ(asked, (std::vector<std::pair<GalleryCommand, int>>{
-                         {GalleryCommand::CreatePdf, item}, {GalleryCommand::SearchThumbnail, item},
-                         {GalleryCommand::AddToReport, item}}));
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<GalleryCommand, int>>{{GalleryCommand::CreatePdf, item},
+                                                           {GalleryCommand::SearchThumbnail, item},
+                                                           {GalleryCommand::AddToReport, item}}));
 }
 
 TEST_F(GalleryCardTest, TheOriginalFileViewIsOfferedForThumbnailsThatNameTheirPicture)
@@ -534,7 +542,8 @@ TEST_F(GalleryCardTest, WhiteIconsStandOnACheckerboardAndLongNamesKeepBothEnds)
 
     CellPicture& cell = picture(0);
     const QImage drawn = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect area = CellPicture::placement(cell.picture().size(), cell.contentsRect(), cell.stretch(), cell.centered());
+    const QRect area =
+        CellPicture::placement(cell.picture().size(), cell.contentsRect(), cell.stretch(), cell.centered());
     ASSERT_FALSE(area.isEmpty());
     const int grey = fixtures::greyAlongTop(drawn, area);
     EXPECT_GT(grey, area.width() / 3) << "the transparent margin is drawn as a checkerboard";

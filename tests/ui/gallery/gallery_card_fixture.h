@@ -26,7 +26,8 @@ class GalleryCardTest : public testing::Test {
 protected:
     GalleryCardTest()
     {
-        makeCard(drawer.drawer(), [this] { return busy; }, [this] { return active; }, [this] { return pageDelay; });
+        makeCard(
+            drawer.drawer(), [this] { return busy; }, [this] { return active; }, [this] { return pageDelay; });
         card->resize(1000, 700);
     }
 
@@ -53,10 +54,7 @@ protected:
     // The item a cell's picture was drawn for, -1 when it is empty.
     int drawnItem(int cell) { return gallery_fixtures::FakeDrawer::itemOf(picture(cell).picture()); }
     bool cellShown(int cell) { return !page().cellPanel(cell)->isHidden(); }
-    bool checkMarked(int cell)
-    {
-        return page().findCellCheckImage(cell)->picture() == checkMarkPicture(true);
-    }
+    bool checkMarked(int cell) { return page().findCellCheckImage(cell)->picture() == checkMarkPicture(true); }
 
     // A key pressed on the page bar; true when the gallery took it: the bar's own key handling, which
     // moves the bar through a slider action or ignores keys it has no use for, never ran.

@@ -43,8 +43,7 @@ TEST_F(GalleryCardTest, LastOfTwelvePagesShowsTwentyFourCells)
             EXPECT_EQ(card->itemIndexOfCell(cell), -1);
         }
     }
-    EXPECT_EQ(page().cellLabel(3)->toolTip(),
-              QStringLiteral("554. thumb_554.jpg ") + list.item(553).storedTexts.at(1));
+    EXPECT_EQ(page().cellLabel(3)->toolTip(), QStringLiteral("554. thumb_554.jpg ") + list.item(553).storedTexts.at(1));
 }
 
 TEST_F(GalleryCardTest, FiftyOneThumbnailsMakeTwoPages)

@@ -103,13 +103,17 @@ public:
     void setAngle(int item, int angle) override { at(item).angle = angle; }
     bool stretched(int item) const override { return at(item).stretched; }
     void setStretched(int item, bool stretched) override { at(item).stretched = stretched; }
-    QString originalPath(int item) const override { return item == 130 ? QStringLiteral("/pictures/a.jpg") : QString(); }
+    QString originalPath(int item) const override
+    {
+        return item == 130 ? QStringLiteral("/pictures/a.jpg") : QString();
+    }
     ThumbnailDetails details(int item, QSize shown) const override
     {
         return {QStringLiteral("stored %1.jpg").arg(item),
-                {{QStringLiteral("Stored"), {{QStringLiteral("Id: "), QString::number(item)},
-                                             {QStringLiteral("Shown: "), QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())},
-                                             {QStringLiteral("Empty: "), QString()}}},
+                {{QStringLiteral("Stored"),
+                  {{QStringLiteral("Id: "), QString::number(item)},
+                   {QStringLiteral("Shown: "), QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())},
+                   {QStringLiteral("Empty: "), QString()}}},
                  {QString(), {{QStringLiteral("Hidden: "), QStringLiteral("never shown")}}}}};
     }
 

@@ -54,7 +54,8 @@ TEST(CommandPictures, TurningArrowsPointTheWayTheyTurn)
 TEST(CommandPictures, ZoomPicturesDifferOnlyByTheBarOfThePlus)
 {
     const QImage in = imageListIcon(ImageIndex::zoomIn).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage out = imageListIcon(ImageIndex::zoomOut).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage out =
+        imageListIcon(ImageIndex::zoomOut).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(in.size(), QSize(16, 16));
     int onlyIn = 0;
     int onlyOut = 0;

@@ -121,9 +121,11 @@ TEST_F(GalleryPageTest, ButtonsReportTheirCellAndCommand)
     page->cellFitButton(4)->click();
     page->cellFooter(5)->findChild<QToolButton*>(QStringLiteral("toolBtnName_5_9"))->click();
     page->cellRightGroup(5)->findChildren<QToolButton*>().at(2)->click();
-    const std::vector<std::pair<int, GalleryCommand>> expected{
-        {4, GalleryCommand::RotateLeft}, {4, GalleryCommand::ActualSize}, {4, GalleryCommand::BestFit},
-        {5, GalleryCommand::OpenWith}, {5, GalleryCommand::AddToReport}};
+    const std::vector<std::pair<int, GalleryCommand>> expected{{4, GalleryCommand::RotateLeft},
+                                                               {4, GalleryCommand::ActualSize},
+                                                               {4, GalleryCommand::BestFit},
+                                                               {5, GalleryCommand::OpenWith},
+                                                               {5, GalleryCommand::AddToReport}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -196,9 +198,14 @@ TEST_F(GalleryPageTest, CellIndexFromNames)
         const char* name;
         const char* index;
     } cases[] = {
-        {"imgName_7", "7"},        {"imgName_12", "12"},       {"toolBarFooterName_3", "3"},
-        {"toolBtnName_3_6", "3_6"}, {"toolBtnName_12_6", "12_"}, {"", ""},
-        {"imgName", ""},            {"imgName_ 4\t", "4"},
+        {"imgName_7", "7"},
+        {"imgName_12", "12"},
+        {"toolBarFooterName_3", "3"},
+        {"toolBtnName_3_6", "3_6"},
+        {"toolBtnName_12_6", "12_"},
+        {"", ""},
+        {"imgName", ""},
+        {"imgName_ 4\t", "4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TGalleryPage::cellIndexFromName(QString::fromLatin1(c.name)), QString::fromLatin1(c.index)) << c.name;

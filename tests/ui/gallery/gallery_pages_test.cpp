@@ -21,11 +21,7 @@ TEST(GalleryPaging, PagesItemsAndCellsOfEachLayout)
     };
     const Case cases[] = {
         {574, 50, 12, 24, 550}, // five rows of ten
-        {50, 50, 1, 50, 0},
-        {51, 50, 2, 1, 50},
-        {1, 1, 1, 1, 0},
-        {7, 6, 2, 1, 6},
-        {0, 50, 0, 0, 0},
+        {50, 50, 1, 50, 0},     {51, 50, 2, 1, 50}, {1, 1, 1, 1, 0}, {7, 6, 2, 1, 6}, {0, 50, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items << " items in " << c.cells << " cells");

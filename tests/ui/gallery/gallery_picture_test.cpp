@@ -71,7 +71,8 @@ TEST(CellPictureDrawing, CountsItsTurnsUntilAnotherPictureComes)
         int turn;
         int quarterTurns;
         QSize size;
-    } steps[] = {{1, 1, {10, 30}}, {1, 2, {30, 10}}, {2, 0, {30, 10}}, {-1, 3, {10, 30}}, {5, 3, {10, 30}}, {-2, 1, {10, 30}}};
+    } steps[] = {{1, 1, {10, 30}},  {1, 2, {30, 10}}, {2, 0, {30, 10}},
+                 {-1, 3, {10, 30}}, {5, 3, {10, 30}}, {-2, 1, {10, 30}}};
     for (const auto& step : steps) {
         picture.turn(step.turn);
         EXPECT_EQ(picture.quarterTurns(), step.quarterTurns) << step.turn;

@@ -1,10 +1,10 @@
 #include "ui/window_harness.h"
 
-#include "ui/main/category_buttons.h"
-#include "ui/main/thumbView.h"
-#include "ui/main/errors_card.h"
-#include "ui/main/wait_card.h"
 #include "support/temp_files.h"
+#include "ui/main/category_buttons.h"
+#include "ui/main/errors_card.h"
+#include "ui/main/thumbView.h"
+#include "ui/main/wait_card.h"
 
 #include <QApplication>
 #include <QCloseEvent>

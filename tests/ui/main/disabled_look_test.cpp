@@ -46,8 +46,8 @@ TEST(DisabledLook, ControlsThatCannotBeUsedAreDrawnFainter)
     auto* categoryHeader = window.findChild<QToolButton*>(QStringLiteral("catMenuHeader_0"));
     ASSERT_NE(categoryHeader, nullptr);
 
-    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{&checkedSwitch, &uncheckedSwitch,
-                                                                            categoryHeader}) {
+    for (QAbstractButton* control :
+         std::initializer_list<QAbstractButton*>{&checkedSwitch, &uncheckedSwitch, categoryHeader}) {
         SCOPED_TRACE(control->metaObject()->className() + std::string(" ") + control->objectName().toStdString());
         control->setEnabled(true);
         const QImage enabled = control->grab().toImage();

@@ -1,6 +1,5 @@
 #include "ui/main/errors_card.h"
 
-
 #include "base/string_table.h"
 #include "ui/widgets/tree_nodes.h"
 
@@ -42,9 +41,9 @@ TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
     ASSERT_EQ(tree.topLevelItemCount(), 2);
     const QTreeWidgetItem* source = tree.topLevelItem(0);
     EXPECT_EQ(source->text(0), QStringLiteral("Source File Info"));
-    EXPECT_EQ(childTexts(source), (QStringList{QStringLiteral("File Name: report.db"),
-                                               QStringLiteral("Directory Name: /cases/17/"),
-                                               QStringLiteral("Size: 5368709127")}));
+    EXPECT_EQ(childTexts(source),
+              (QStringList{QStringLiteral("File Name: report.db"), QStringLiteral("Directory Name: /cases/17/"),
+                           QStringLiteral("Size: 5368709127")}));
     EXPECT_TRUE(source->isExpanded());
     const QTreeWidgetItem* errors = tree.topLevelItem(1);
     EXPECT_EQ(errors->text(0), QStringLiteral("Errors List"));

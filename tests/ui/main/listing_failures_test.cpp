@@ -1,8 +1,8 @@
 // A file that lists nothing says why: the errors card shows what stopped the listing.
 #include "ui/window_harness.h"
 
-#include "support/temp_files.h"
 #include "support/jpeg_variants.h"
+#include "support/temp_files.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/listing_failures.h"
 #include "ui/main/tree_outline.h"
@@ -50,8 +50,8 @@ TEST_F(EmptyListing, TheErrorsCardSaysWhyNothingWasListed)
         {"a JPEG opened through All Files",
          harness.makeFile("files", QStringLiteral("photo.jpg"), jpegOfShape(JpegShape::Baseline)),
          "unrecognized header"},
-        {"a compound file cut after its header",
-         harness.makeFile("files", QStringLiteral("Thumbs.db"), xp.read(512)), "FindFirst14"},
+        {"a compound file cut after its header", harness.makeFile("files", QStringLiteral("Thumbs.db"), xp.read(512)),
+         "FindFirst14"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -177,7 +177,8 @@ TEST_F(RealExtraction, EveryTickedItemOfTheRealWindows10SetIsWrittenOrListedAsNo
     for (const QString& line : w.errorList())
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << line.toStdString();
     // Each line names its entry by number and key and says why, in words; no two are alike.
-    const QRegularExpression named(QStringLiteral("^Thumbnail # (\\d+) \\([0-9a-f]{16}\\), no data in any cache file - No Image\\.$"));
+    const QRegularExpression named(
+        QStringLiteral("^Thumbnail # (\\d+) \\([0-9a-f]{16}\\), no data in any cache file - No Image\\.$"));
     for (const QString& line : w.errorList())
         EXPECT_TRUE(named.match(line).hasMatch()) << line.toStdString();
     EXPECT_EQ(QSet<QString>(w.errorList().begin(), w.errorList().end()).size(), 30);
@@ -193,7 +194,8 @@ TEST_F(RealExtraction, TheIndexPageLinksWorkInAFolderWhoseNameHoldsABar)
                                    {{0x71, {}, {{k256, fixtures::solidJpeg(64, 48, Qt::red)}}},
                                     {0x72, {}, {{k256, fixtures::solidJpeg(64, 48, Qt::blue)}}}});
     ASSERT_TRUE(set.has_value());
-    const QString barred = QDir::toNativeSeparators(harness.dir.path() + QStringLiteral("/case|12")) + QDir::separator();
+    const QString barred =
+        QDir::toNativeSeparators(harness.dir.path() + QStringLiteral("/case|12")) + QDir::separator();
     ASSERT_TRUE(QDir().mkpath(barred));
     TForm1& w = open(set->indexPath);
     ASSERT_EQ(w.thumbList().count(), 2);

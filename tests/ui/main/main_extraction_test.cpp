@@ -5,20 +5,20 @@
 #include "platform/special_folders.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
-#include "ui/gallery/sort_panel.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/sort_panel.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/tree_outline.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
-#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -269,12 +269,14 @@ TEST_P(TickedBatch, TheWaitCardRunsOnlyForMoreThanTenTickedThumbnails)
     EXPECT_FALSE(w.waitCard().running());
     EXPECT_TRUE(w.isCardActive(MainCard::gallery));
     ASSERT_EQ(w.writtenFiles().size(), static_cast<size_t>(ticked));
-    EXPECT_EQ(w.writtenFiles()[0], (WrittenFile{chosenFolder() + QStringLiteral("item 0_thmb.png"),
-                                                QStringLiteral("pic0.jpg. Modified: ") + listedDate(0)}));
-    EXPECT_EQ(w.writtenFiles()[1], (WrittenFile{chosenFolder() + QStringLiteral("item 1_thmb.png"),
-                                                QStringLiteral("pic1.jpg")}));
-    EXPECT_EQ(harness.dialogs.messageTexts(),
-              (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?")}));
+    EXPECT_EQ(w.writtenFiles()[0],
+              (WrittenFile{chosenFolder() + QStringLiteral("item 0_thmb.png"),
+                           QStringLiteral("pic0.jpg. Modified: ") + listedDate(0)}));
+    EXPECT_EQ(w.writtenFiles()[1],
+              (WrittenFile{chosenFolder() + QStringLiteral("item 1_thmb.png"), QStringLiteral("pic1.jpg")}));
+    EXPECT_EQ(
+        harness.dialogs.messageTexts(),
+        (QStringList{QStringLiteral("Run HTML File"), QStringLiteral("Do you want to open destination folder?")}));
     EXPECT_EQ(w.lastIndexPage(), nullptr) << "No: no page";
     EXPECT_TRUE(harness.shell.calls.empty());
     EXPECT_FALSE(w.isBusy());
@@ -317,7 +319,8 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
 
     const QStringList lines = {
         QStringLiteral("pic0.jpg. Modified: ") + listedDate(0) + QStringLiteral(" - Fatal Error."),
-        QStringLiteral("pic1.jpg - Fatal Error: Exception: #!# line: 9 file: t f: copyRange (No space left on device)."),
+        QStringLiteral(
+            "pic1.jpg - Fatal Error: Exception: #!# line: 9 file: t f: copyRange (No space left on device)."),
         QStringLiteral("pic2.jpg. Modified: ") + listedDate(2) + QStringLiteral(" - Fatal Error."),
     };
     EXPECT_EQ(w.errorList(), lines);
@@ -326,8 +329,9 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
     const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
     const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
     ASSERT_GE(root, 0) << outline.join(u'\n').toStdString();
-    EXPECT_EQ(outline.mid(root + 1), (QStringList{QStringLiteral("  ") + lines[0], QStringLiteral("  ") + lines[1],
-                                                  QStringLiteral("  ") + lines[2]}));
+    EXPECT_EQ(outline.mid(root + 1),
+              (QStringList{QStringLiteral("  ") + lines[0], QStringLiteral("  ") + lines[1],
+                           QStringLiteral("  ") + lines[2]}));
 }
 
 // The errors card after a run replaces the gallery; its button and Escape both lead back to the gallery
@@ -361,7 +365,8 @@ TEST_F(ExtractionFlow, TheErrorsCardLeadsBackToTheGalleryWithItsTicks)
             EXPECT_EQ(isItemChecked(w.thumbList(), item), item < 3) << item;
         // The ticked cells show one mark, the unticked one another.
         EXPECT_EQ(page.findCellCheckImage(0)->picture(), page.findCellCheckImage(2)->picture());
-        EXPECT_NE(page.findCellCheckImage(0)->picture(), page.findCellCheckImage(3)->picture()) << "the ticks are drawn";
+        EXPECT_NE(page.findCellCheckImage(0)->picture(), page.findCellCheckImage(3)->picture())
+            << "the ticks are drawn";
     }
 }
 
@@ -482,8 +487,8 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
     EXPECT_EQ(harness.shell.calls[0].path, temp + QStringLiteral("item 0_thmb.png"));
     EXPECT_EQ(harness.shell.calls[1].verb, QStringLiteral("openWith"));
     EXPECT_EQ(harness.shell.calls[1].path, temp + QStringLiteral("item 1_thmb.png")) << "one argument, blank and all";
-    EXPECT_EQ(w.tempFiles(), (QStringList{temp + QStringLiteral("item 0_thmb.png"),
-                                              temp + QStringLiteral("item 1_thmb.png")}));
+    EXPECT_EQ(w.tempFiles(),
+              (QStringList{temp + QStringLiteral("item 0_thmb.png"), temp + QStringLiteral("item 1_thmb.png")}));
     EXPECT_EQ(harness.dialogs.messageCount(), 0);
     for (const QString& file : w.tempFiles())
         QFile::remove(file);
@@ -598,9 +603,9 @@ TEST_F(ExtractionFlow, DescriptionsJoinNameAndDate)
 TEST_F(ExtractionFlow, TheCellCommandsAreEnabledWhileThumbnailsAreListed)
 {
     TForm1& w = open(2);
-    for (QAction* action : {w.actions().actExtractChecked, w.actions().ActionExtractSelected,
-                            w.actions().ActionOpenWith, w.actions().ActionOpenViaShell, w.actions().ActionView,
-                            w.actions().ActionOrigView})
+    for (QAction* action :
+         {w.actions().actExtractChecked, w.actions().ActionExtractSelected, w.actions().ActionOpenWith,
+          w.actions().ActionOpenViaShell, w.actions().ActionView, w.actions().ActionOrigView})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     w.closeCurrentCache();
     EXPECT_FALSE(w.actions().actExtractChecked->isEnabled());

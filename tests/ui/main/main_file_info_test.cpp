@@ -1,9 +1,9 @@
 #include "ui/window_harness.h"
 
+#include "support/temp_files.h"
 #include "ui/main/tree_outline.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/popupInfo1.h"
-#include "support/temp_files.h"
 
 #include <QAction>
 #include <QTimer>
@@ -17,7 +17,8 @@ TEST(MainFileInfo, TheCommandIsOfferedOnlyWhileACacheIsOpen)
     harness.seedSettings();
     QAction* action = nullptr;
     bool enabledDuringListing = true;
-    harness.makeCache = fakeListing(3, [&action, &enabledDuringListing] { enabledDuringListing = action->isEnabled(); });
+    harness.makeCache =
+        fakeListing(3, [&action, &enabledDuringListing] { enabledDuringListing = action->isEnabled(); });
     TForm1& w = harness.startAndActivate();
     action = w.actions().fileInfoAct;
     EXPECT_FALSE(action->isEnabled());
@@ -51,9 +52,10 @@ TEST(MainFileInfo, TheCommandShowsTheOpenCachesDetailsInTheOptionsWindow)
     });
     w.actions().fileInfoAct->trigger();
     ASSERT_FALSE(shown.isEmpty()) << "the window was run modally";
-    EXPECT_EQ(shown.mid(0, 4), (QStringList{QStringLiteral("Source File Info"), QStringLiteral("  File Name: Thumbs.db"),
-                                            QStringLiteral("  Directory Name: ") + harness.folder("files"),
-                                            QStringLiteral("  Size: 700")}));
+    EXPECT_EQ(
+        shown.mid(0, 4),
+        (QStringList{QStringLiteral("Source File Info"), QStringLiteral("  File Name: Thumbs.db"),
+                     QStringLiteral("  Directory Name: ") + harness.folder("files"), QStringLiteral("  Size: 700")}));
 }
 
 // Real files through the engine: the information the opening recorded reaches the card whole.
@@ -87,8 +89,10 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
         w.actions().fileInfoAct->trigger();
         const QTreeWidget& tree = *options.fileInfoCard().tree;
         const QStringList rootRows = treeOutline(tree).mid(1, tree.topLevelItem(0)->childCount());
-        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Size: %1").arg(QFileInfo(path).size()))) << rootRows.join(u'|').toStdString();
-        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Thumbnails: %1").arg(w.itemCount()))) << rootRows.join(u'|').toStdString();
+        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Size: %1").arg(QFileInfo(path).size())))
+            << rootRows.join(u'|').toStdString();
+        EXPECT_TRUE(rootRows.contains(QStringLiteral("  Thumbnails: %1").arg(w.itemCount())))
+            << rootRows.join(u'|').toStdString();
         EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
         ASSERT_EQ(tree.topLevelItemCount(), 1 + c.groups);
         for (int g = 1; g < tree.topLevelItemCount(); ++g) {
@@ -98,7 +102,8 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
         if (qEnvironmentVariableIsSet("PELLUCID_GRAB_DIR")) {
             options.showFileInfo(w.openCache()->generation(), w.openCache()->fileInfo());
             options.show();
-            options.grab().save(qEnvironmentVariable("PELLUCID_GRAB_DIR") + QStringLiteral("/19-file-info-%1.png").arg(QString::fromLatin1(c.typeName)));
+            options.grab().save(qEnvironmentVariable("PELLUCID_GRAB_DIR")
+                                + QStringLiteral("/19-file-info-%1.png").arg(QString::fromLatin1(c.typeName)));
             options.hide();
         }
     }

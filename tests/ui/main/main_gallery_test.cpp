@@ -10,10 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QToolBar>
-#include <QTreeWidget>
 #include <QProgressBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 namespace {
 

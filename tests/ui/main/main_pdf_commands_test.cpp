@@ -178,7 +178,8 @@ TEST_F(MainPdfCommands, AFailedDocumentLeavesNoFileAndOpensNothing)
     EXPECT_TRUE(harness.dialogs.calls[0].text.isEmpty());
     ASSERT_EQ(harness.dialogs.messageCount(), 1);
     EXPECT_EQ(harness.dialogs.calls.back().messageKind, platform::MessageKind::Error);
-    EXPECT_EQ(harness.dialogs.calls.back().text, QStringLiteral("Unable to Create: ") + folder + QStringLiteral("report00001.pdf"));
+    EXPECT_EQ(harness.dialogs.calls.back().text,
+              QStringLiteral("Unable to Create: ") + folder + QStringLiteral("report00001.pdf"));
     EXPECT_TRUE(harness.shell.calls.empty());
     EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/inside")));
 }

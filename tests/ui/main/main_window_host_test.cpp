@@ -1,11 +1,11 @@
 #include "locator/locator_fixture.h"
 
-#include "ui/main/main_window_host.h"
-#include "ui/widgets/activity_indicator.h"
-#include "ui/window_harness.h"
 #include "platform/system_info.h"
+#include "ui/main/main_window_host.h"
 #include "ui/options/masks_card.h"
 #include "ui/options/popupInfo1.h"
+#include "ui/widgets/activity_indicator.h"
+#include "ui/window_harness.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -34,7 +34,8 @@ TEST(LocatorOptionsWindow, TheMasksCardChoosesTheSearchsMasks)
         EXPECT_EQ(window.activeCardName(), QStringLiteral("errorsCard"));
         window.reject();
     });
-    options.showErrors(QStringLiteral("Shred Selected File /saved/"), {QStringLiteral(" /a/thumbs.db - Error! - Fatal Error")});
+    options.showErrors(QStringLiteral("Shred Selected File /saved/"),
+                       {QStringLiteral(" /a/thumbs.db - Error! - Fatal Error")});
 }
 
 // On the system this runs on the locator takes the path of current systems: its indicator is shown

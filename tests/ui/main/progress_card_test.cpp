@@ -1,6 +1,5 @@
 #include "ui/main/progress_card.h"
 
-
 #include "base/string_table.h"
 
 #include <QApplication>

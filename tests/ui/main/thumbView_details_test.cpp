@@ -45,20 +45,21 @@ TEST_F(DetailsTree, AThumbsDbItemShowsItsStreamHeaderAndItsRecord)
     record.setFileTime(kModified);
     record.setExtensionText(QStringLiteral(".jpg"));
     record.setPictureSize(96, 72);
-    info.streamHeaderTexts = {QStringLiteral("Stream Header"), QStringLiteral("a"), QStringLiteral("b"),
-                              QStringLiteral("c"), {}, {}, {}};
+    info.streamHeaderTexts = {
+        QStringLiteral("Stream Header"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, {}, {}};
     // Entry headers of other kinds never show for a Thumbs.db.
     fillGroup(info.win8HeaderTexts, QStringLiteral("Entry"));
-    EXPECT_EQ(fill(QStringLiteral("winXP")), (QStringList{
-        "+Stream Header", "  a", "  b", "  c",
-        "+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg", "  Modified: " + fileTimeToText(kModified),
-        "  Thumbnail Image Extension: .jpg", "  Image Dimension: 72 x 96"}));
+    EXPECT_EQ(fill(QStringLiteral("winXP")),
+              (QStringList{"+Stream Header", "  a", "  b", "  c", "+Thumbnail Info", "  Number: 4",
+                           "  Original Name: beach.jpg", "  Modified: " + fileTimeToText(kModified),
+                           "  Thumbnail Image Extension: .jpg", "  Image Dimension: 72 x 96"}));
 
     info.streamHeaderTexts = {};
     record.setFileTime(0);
-    EXPECT_EQ(fill(QStringLiteral("winXP")), (QStringList{
-        "+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg", "  Thumbnail Image Extension: .jpg",
-        "  Image Dimension: 72 x 96"})) << "no stream header, no date: no nodes for them";
+    EXPECT_EQ(fill(QStringLiteral("winXP")),
+              (QStringList{"+Thumbnail Info", "  Number: 4", "  Original Name: beach.jpg",
+                           "  Thumbnail Image Extension: .jpg", "  Image Dimension: 72 x 96"}))
+        << "no stream header, no date: no nodes for them";
 }
 
 TEST_F(DetailsTree, AWindows10IndexEntryShowsItsIndexAndCacheHeadersAndTheEntrysKeys)
@@ -75,15 +76,32 @@ TEST_F(DetailsTree, AWindows10IndexEntryShowsItsIndexAndCacheHeadersAndTheEntrys
     info.md5Text = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
     fillGroup(info.win8HeaderTexts, QStringLiteral("Cache Entry"));
 
-    EXPECT_EQ(fill(QStringLiteral("win10idx"), QSize(256, 144)), (QStringList{
-        "+Index Entry (thumbcache_idx.db)", "  Hash: 0x0102", "  256: 0x400",
-        "+Cache Entry", "  Cache Entry row 1", "  Cache Entry row 2", "  Cache Entry row 3", "  Cache Entry row 4",
-        "  Cache Entry row 5", "  Cache Entry row 6", "  Cache Entry row 7", "  Cache Entry row 8",
-        "  Cache Entry row 9", "  Cache Entry row 10", "  Cache Entry row 11", "  Cache Entry row 12",
-        "+Thumbnail Info", "  Number: 1", "  Maximum Sizes Available:  32x32 96x96 256x256",
-        "  Thumbnail Image Extension: PNG", "  Size: 5120", "  MD5: d41d8cd98f00b204e9800998ecf8427e",
-        "  Image Dimension: 144 x 256", "  External File Reference: Cache Entry row 12",
-        "  Internal File Key: Cache Entry row 3"}));
+    EXPECT_EQ(fill(QStringLiteral("win10idx"), QSize(256, 144)),
+              (QStringList{"+Index Entry (thumbcache_idx.db)",
+                           "  Hash: 0x0102",
+                           "  256: 0x400",
+                           "+Cache Entry",
+                           "  Cache Entry row 1",
+                           "  Cache Entry row 2",
+                           "  Cache Entry row 3",
+                           "  Cache Entry row 4",
+                           "  Cache Entry row 5",
+                           "  Cache Entry row 6",
+                           "  Cache Entry row 7",
+                           "  Cache Entry row 8",
+                           "  Cache Entry row 9",
+                           "  Cache Entry row 10",
+                           "  Cache Entry row 11",
+                           "  Cache Entry row 12",
+                           "+Thumbnail Info",
+                           "  Number: 1",
+                           "  Maximum Sizes Available:  32x32 96x96 256x256",
+                           "  Thumbnail Image Extension: PNG",
+                           "  Size: 5120",
+                           "  MD5: d41d8cd98f00b204e9800998ecf8427e",
+                           "  Image Dimension: 144 x 256",
+                           "  External File Reference: Cache Entry row 12",
+                           "  Internal File Key: Cache Entry row 3"}));
 }
 
 TEST_F(DetailsTree, TheIndexGroupShowsItsErrorNoteFirstAndOnlyForIndexFiles)
@@ -121,8 +139,9 @@ TEST_F(DetailsTree, ACarvedImageHasNoEntryGroupAndNoEntryKeys)
     record.headerTexts[1] = QStringLiteral("left from an earlier file");
     info.imageType = QStringLiteral("JPEG");
     info.dataSize = 0;
-    EXPECT_EQ(fill(QStringLiteral("bruteForce"), QSize(0, 0)), (QStringList{
-        "+Thumbnail Info", "  Thumbnail Image Extension: JPEG", "  Size: 0", "  Image Dimension: 0 x 0"}))
+    EXPECT_EQ(
+        fill(QStringLiteral("bruteForce"), QSize(0, 0)),
+        (QStringList{"+Thumbnail Info", "  Thumbnail Image Extension: JPEG", "  Size: 0", "  Image Dimension: 0 x 0"}))
         << "no number while the caption is -1; size and dimension always";
 }
 

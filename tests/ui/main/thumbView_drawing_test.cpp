@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace thumbcache_builder;
@@ -40,9 +40,11 @@ struct ThumbViewOverFiles : ::testing::Test {
     QString windows10Set()
     {
         const std::vector<SetItem> items{
-            {0x1122334455667788ull, {}, {{k256, fixtures::solidJpeg(200, 150, Qt::red)},
-                                         {k96, fixtures::solidJpeg(96, 72, Qt::red)},
-                                         {k32, fixtures::solidJpeg(32, 24, Qt::red)}}},
+            {0x1122334455667788ull,
+             {},
+             {{k256, fixtures::solidJpeg(200, 150, Qt::red)},
+              {k96, fixtures::solidJpeg(96, 72, Qt::red)},
+              {k32, fixtures::solidJpeg(32, 24, Qt::red)}}},
             {0x99, {}, {{k256, fixtures::solidJpeg(256, 192, Qt::blue)}}},
         };
         const auto set = writeCacheSet(harness.folder("files"), Generation::Win10, items);
@@ -84,8 +86,9 @@ TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
     const QStringList tree = treeOutline(*v->ThumbDetailsTreeView());
     EXPECT_FALSE(treeHasIcons(*v->ThumbDetailsTreeView()));
     const QStringList roots = tree.filter(QRegularExpression(QStringLiteral("^\\+")));
-    EXPECT_EQ(roots, (QStringList{"+Entry Header (thumbcache_idx.db)", "+Entry Header (thumbcache_256.db)",
-                                  "+Thumbnail Info"}));
+    EXPECT_EQ(
+        roots,
+        (QStringList{"+Entry Header (thumbcache_idx.db)", "+Entry Header (thumbcache_256.db)", "+Thumbnail Info"}));
     ASSERT_GE(tree.size(), 2);
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Image Dimension: 150 x 200")));
@@ -103,7 +106,8 @@ TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDr
     auto v = view(w, 1);
     EXPECT_EQ(v->sizesItems(), QStringList{"256x256"});
     // Narrow, but never narrower than its title: a cut "Maximum Sizes Av" says less than it should.
-    const int titleWidth = v->sizesRadioGroup()->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Sizes Available"));
+    const int titleWidth =
+        v->sizesRadioGroup()->fontMetrics().horizontalAdvance(QStringLiteral("Maximum Sizes Available"));
     EXPECT_LT(v->sizesRadioGroup()->width(), 325);
     EXPECT_GE(v->sizesRadioGroup()->width(), std::max(125, titleWidth + 25));
     EXPECT_EQ(v->sizesSelected(), 0);
@@ -119,7 +123,9 @@ TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDr
 TEST_F(ThumbViewOverFiles, APickedSizeThatCannotBeDrawnShowsNothingAndStaysMarked)
 {
     const std::vector<SetItem> items{
-        {0x77, {}, {{k256, fixtures::solidJpeg(64, 64, Qt::red)}, {k96, QByteArrayLiteral("\xFF\xD8\xFF\xE0 not a picture")}}}};
+        {0x77,
+         {},
+         {{k256, fixtures::solidJpeg(64, 64, Qt::red)}, {k96, QByteArrayLiteral("\xFF\xD8\xFF\xE0 not a picture")}}}};
     const auto set = writeCacheSet(harness.folder("files"), Generation::Win10, items);
     ASSERT_TRUE(set.has_value());
     TForm1& w = open(set->indexPath);
@@ -180,7 +186,8 @@ TEST_F(ThumbViewOverFiles, AThumbsDbItemShowsItsStreamHeaderAndRecord)
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Thumbnail # 1. ") + record.nameText(QStringLiteral("No Image")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Number: 1")));
     EXPECT_TRUE(tree.contains(QStringLiteral("  Original Name: ") + record.name()));
-    EXPECT_EQ(tree.back(), QStringLiteral("  Image Dimension: %1 x %2").arg(record.pictureHeight()).arg(record.pictureWidth()));
+    EXPECT_EQ(tree.back(),
+              QStringLiteral("  Image Dimension: %1 x %2").arg(record.pictureHeight()).arg(record.pictureWidth()));
     EXPECT_GT(record.pictureHeight(), 0);
 }
 
@@ -201,8 +208,8 @@ TEST_F(ThumbViewOverFiles, AWhiteIconOnTransparencyStandsOnACheckerboard)
     CellPicture* picture = v->thumbImage();
     ASSERT_TRUE(picture->hasPicture());
     const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect area =
-        CellPicture::placement(picture->picture().size(), picture->contentsRect(), picture->stretch(), picture->centered());
+    const QRect area = CellPicture::placement(picture->picture().size(), picture->contentsRect(), picture->stretch(),
+                                              picture->centered());
     const int grey = fixtures::greyAlongTop(drawn, area);
     EXPECT_GT(grey, area.width() / 3);
     EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255));

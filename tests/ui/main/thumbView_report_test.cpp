@@ -43,8 +43,20 @@ struct ReportViewFixture : ::testing::Test {
 
     ThumbViewHost host()
     {
-        ThumbViewHost h{noList, strings, log, [] { return static_cast<TthumbCache*>(nullptr); }, {}, {}, [] { return 5; },
-                        {},     [] { return QRect(0, 0, 1280, 800); }, 0, {}, {}, {}, {}};
+        ThumbViewHost h{noList,
+                        strings,
+                        log,
+                        [] { return static_cast<TthumbCache*>(nullptr); },
+                        {},
+                        {},
+                        [] { return 5; },
+                        {},
+                        [] { return QRect(0, 0, 1280, 800); },
+                        0,
+                        {},
+                        {},
+                        {},
+                        {}};
         h.report.content = &content;
         h.report.draw = [this](QImage& target, report_store::Recordset& row) {
             const int id = row.asInteger(QStringLiteral("Id"));
@@ -59,7 +71,9 @@ struct ReportViewFixture : ::testing::Test {
             tree->clear();
             tree->addTopLevelItem(new QTreeWidgetItem(QStringList{row.asText(QStringLiteral("OriginalName"))}));
         };
-        h.report.extract = [this](report_store::Recordset& row) { extracted.push_back(row.asInteger(QStringLiteral("Id"))); };
+        h.report.extract = [this](report_store::Recordset& row) {
+            extracted.push_back(row.asInteger(QStringLiteral("Id")));
+        };
         h.report.createPdf = [this](int id) { documented.push_back(id); };
         return h;
     }
@@ -81,7 +95,7 @@ TEST_F(ReportViewFixture, StepsThroughTheIdsThatExistInAscendingOrder)
     const struct {
         std::vector<int> ids;
         int start;
-        std::vector<int> forward;  // the Ids shown by successive next commands
+        std::vector<int> forward; // the Ids shown by successive next commands
         std::vector<int> backward; // and by successive previous commands from the start
     } cases[] = {
         {{5, 1, 2}, 1, {2, 5, 1, 2}, {5, 2, 1}},
@@ -148,7 +162,8 @@ TEST_F(ReportViewFixture, ExtractionAndPdfAreHandedTheRecordShown)
     // Without a document maker the command is not offered.
     ThumbViewHost withoutPdf = host();
     withoutPdf.report.createPdf = {};
-    EXPECT_FALSE(TthumbView1(std::move(withoutPdf), ThumbViewMode::report).actions().CreatePDFfromSelected->isEnabled());
+    EXPECT_FALSE(
+        TthumbView1(std::move(withoutPdf), ThumbViewMode::report).actions().CreatePDFfromSelected->isEnabled());
 
     // No PDF of an empty picture; extraction still goes to the report window, which tells the user.
     blank = {1};

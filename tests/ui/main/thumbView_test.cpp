@@ -6,10 +6,10 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "opencache/thumbCache.h"
+#include "ui/gallery/gallery_fixtures.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/list_thumbnail_source.h"
 #include "ui/settings/help_page.h"
-#include "ui/gallery/gallery_fixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +59,9 @@ struct ThumbViewFixture : ::testing::Test {
                 log,
                 [this] { return cache.get(); },
                 [this](int) { cache->sizeList = sizes; },
-                [this](int item, int size) { extractions.push_back({item, size}); },
+                [this](int item, int size) {
+                    extractions.push_back({item, size});
+                },
                 [] { return 5; },
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },
@@ -122,7 +124,8 @@ TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindo
     EXPECT_TRUE(view->bestFitMode());
     EXPECT_EQ(view->slideShowToolBtn()->defaultAction(), view->actions().slideShowOnAct);
     EXPECT_EQ(view->actions().exitAct->toolTip(), QStringLiteral("Close"));
-    EXPECT_EQ(view->actions().extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail")) << "the save command says what it does";
+    EXPECT_EQ(view->actions().extractThumbAct->toolTip(), QStringLiteral("Extract Current Thumbnail"))
+        << "the save command says what it does";
     EXPECT_EQ(view->thumbTreeCaptionPanel()->text(), QStringLiteral("Thumbnail Details"));
     for (QAction* command : {view->actions().addToReportAct, view->actions().searchInReportsAct}) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
@@ -201,8 +204,9 @@ TEST_F(ThumbViewFixture, SteppingWrapsAroundAtBothEnds)
     press(&TthumbView1::nextActExecute);
     press(&TthumbView1::prevActExecute);
     press(&TthumbView1::prevActExecute);
-    EXPECT_EQ(titles, (QStringList{"Thumbnail # 3. a2.jpg", "Thumbnail # 1. a0.jpg", "Thumbnail # 3. a2.jpg",
-                                   "Thumbnail # 2. a1.jpg"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Thumbnail # 3. a2.jpg", "Thumbnail # 1. a0.jpg", "Thumbnail # 3. a2.jpg",
+                           "Thumbnail # 2. a1.jpg"}));
     // Keys step as the buttons do.
     EXPECT_TRUE(view->FormKeyDown(Qt::Key_Right, Qt::NoModifier));
     EXPECT_EQ(view->currentIndex(), 2);
@@ -443,8 +447,9 @@ TEST_F(ThumbViewFixture, OneSizeMakesANarrowChooserAndNoSizesHideIt)
     cache->chosenSizeIndex = 4;
     auto view = makeView();
     EXPECT_EQ(view->sizesItems(), QStringList{"256x256"});
-    EXPECT_GE(view->sizesRadioGroup()->width(),
-              std::max(125, view->sizesRadioGroup()->fontMetrics().horizontalAdvance(view->sizesRadioGroup()->title()) + 25));
+    EXPECT_GE(
+        view->sizesRadioGroup()->width(),
+        std::max(125, view->sizesRadioGroup()->fontMetrics().horizontalAdvance(view->sizesRadioGroup()->title()) + 25));
     EXPECT_LT(view->sizesRadioGroup()->width(), 325);
     EXPECT_EQ(view->sizesSelected(), 0);
 

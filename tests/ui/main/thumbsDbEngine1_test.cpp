@@ -1,15 +1,15 @@
 #include "ui/window_harness.h"
 
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/progress_card.h"
 #include "ui/main/wait_card.h"
-#include "ui/widgets/activity_indicator.h"
-#include "ui/gallery/gallery_card.h"
-#include "ui/gallery/gallery_pages.h"
 #include "ui/settings/About.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/toggle_switch.h"
 #include "ui/settings/track_bar.h"
+#include "ui/widgets/activity_indicator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,9 +21,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTest>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,7 +56,8 @@ TEST(MainWindowStart, TheFirstStartRunsEveryStepInOrderEachFailingAlone)
         // Every failed step left its trace in the log and did not stop the next one.
         int failures = 0;
         for (const auto& entry : window.log().entries())
-            failures += entry.message.startsWith(QStringLiteral("#!!!# line: ")) && entry.message.contains(QStringLiteral("f: FormActivate"));
+            failures += entry.message.startsWith(QStringLiteral("#!!!# line: "))
+                && entry.message.contains(QStringLiteral("f: FormActivate"));
         EXPECT_EQ(failures, c.steps.size());
     }
 }
@@ -87,7 +88,8 @@ TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
     EXPECT_TRUE(indicatorWhileListing) << "the wait card spins while the file is listed";
     window.showProgressCard();
     EXPECT_TRUE(window.progressCard().indicator().isVisible());
-    EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
+    EXPECT_EQ(h.shellVerbs(),
+              (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
     EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate"))) << "no first-start step failed";
 }
 
@@ -242,7 +244,7 @@ TEST(MainWindowCards, CardsAreFoundByName)
 {
     WindowHarness h;
     TForm1& window = h.start();
-    const char* cards[] = {"settingsCard", "setupCard", "waitCard",  "testCard", "galleryCard",
+    const char* cards[] = {"settingsCard", "setupCard",  "waitCard",     "testCard",  "galleryCard",
                            "helpCard",     "errorsCard", "progressCard", "splashCard"};
     const auto* panel = window.findChild<QStackedWidget*>(QStringLiteral("CardPanel1"));
     ASSERT_NE(panel, nullptr);

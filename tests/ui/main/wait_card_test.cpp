@@ -1,6 +1,5 @@
 #include "ui/main/wait_card.h"
 
-
 #include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
@@ -12,15 +11,11 @@
 namespace {
 
 struct WaitCardTest : ::testing::Test {
-    WaitCardTest()
-        : card({[this](const QString& name) { shown.append(name); }, [this] { return items; }})
+    WaitCardTest() : card({[this](const QString& name) { shown.append(name); }, [this] { return items; }})
     {
         card.setStepPause(std::chrono::milliseconds(0));
     }
-    ~WaitCardTest() override
-    {
-        card.finish();
-    }
+    ~WaitCardTest() override { card.finish(); }
 
     int bar() const { return card.bar().value(); }
     bool hourglass() const { return QApplication::overrideCursor() != nullptr; }

@@ -93,8 +93,9 @@ TEST(CsvCard, OffersTheEightContentFieldsTickedAndTheSourceColumnUnticked)
         QTest::mouseClick(card.csxExpOkBitBtn, Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(w.csvColumns(), (QStringList{"Id", "OriginalName", "ModifiedDate", "FileExt", "ExternalFileRef",
-                                           "InternalFileKey", "ImageDimension", "originalThumbsDbId"}));
+    EXPECT_EQ(w.csvColumns(),
+              (QStringList{"Id", "OriginalName", "ModifiedDate", "FileExt", "ExternalFileRef", "InternalFileKey",
+                           "ImageDimension", "originalThumbsDbId"}));
     EXPECT_FALSE(w.csvByteOrderMark());
 }
 
@@ -105,7 +106,8 @@ TEST(CsvCard, TheOkButtonIsDecidedAsTheCardOpensAndCancelClosesIt)
     CsvExportCard& card = w.csvExportCard();
 
     // A content set with none of the eight fields: the source column alone, numbered 1, and no OK.
-    w.showCsvExport({{QStringLiteral("ThumbLen"), report_store::FieldKind::Double}, {QStringLiteral("active"), report_store::FieldKind::Integer}});
+    w.showCsvExport({{QStringLiteral("ThumbLen"), report_store::FieldKind::Double},
+                     {QStringLiteral("active"), report_store::FieldKind::Integer}});
     const std::vector<Row> rows = rowsShown(*card.fieldsListView);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].number, QStringLiteral("1"));

@@ -27,7 +27,8 @@ TfileInfo numberedInfo()
 
 QStringList commonRows(const QString& sizeLine = QStringLiteral("  Size: 5368709120"))
 {
-    QStringList lines = {QStringLiteral("  File Name: thumbcache_idx.db"), QStringLiteral("  Directory Name: C:\\cases\\user\\")};
+    QStringList lines = {QStringLiteral("  File Name: thumbcache_idx.db"),
+                         QStringLiteral("  Directory Name: C:\\cases\\user\\")};
     if (!sizeLine.isEmpty())
         lines.append(sizeLine);
     return lines;
@@ -135,8 +136,9 @@ TEST(FileInfoTree, UntitledGroupsOfCacheFilesAndIndexes)
         info.text(n).clear();
     info.text(48).clear();
 
-    const QStringList rootPart =
-        QStringList{QStringLiteral("+Source File Info")} + commonRows() + QStringList{QStringLiteral("  Thumbnails: text 3")};
-    EXPECT_EQ(outlineFor(QStringLiteral("win81"), info), (rootPart + QStringList{QStringLiteral("+"), QStringLiteral("  text 31")}));
+    const QStringList rootPart = QStringList{QStringLiteral("+Source File Info")} + commonRows()
+        + QStringList{QStringLiteral("  Thumbnails: text 3")};
+    EXPECT_EQ(outlineFor(QStringLiteral("win81"), info),
+              (rootPart + QStringList{QStringLiteral("+"), QStringLiteral("  text 31")}));
     EXPECT_EQ(outlineFor(QStringLiteral("win8idx"), info), rootPart + group(32, range(33, 47)));
 }

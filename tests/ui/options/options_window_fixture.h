@@ -16,8 +16,7 @@ struct OptionsWindowHarness {
     {
         system.screenWidthOverride = screenWidth;
         system.screenHeightOverride = screenHeight;
-        window = std::make_unique<TpopupInfo1>(
-            OptionsWindowSeams{strings, system, QStringLiteral("4.1")});
+        window = std::make_unique<TpopupInfo1>(OptionsWindowSeams{strings, system, QStringLiteral("4.1")});
     }
 
     // Runs the window modally; `whileShown` runs inside the modal run, once the window is up.

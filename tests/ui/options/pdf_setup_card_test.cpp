@@ -44,7 +44,11 @@ struct PdfCardHarness : OptionsWindowHarness {
 
     PdfSetupCard& card() const { return window->pdfSetUpCard(); }
 
-    void clickEncryption() const { QTest::mouseClick(card().enableEncCheckBox, Qt::LeftButton, {}, QPoint(8, card().enableEncCheckBox->height() / 2)); }
+    void clickEncryption() const
+    {
+        QTest::mouseClick(card().enableEncCheckBox, Qt::LeftButton, {},
+                          QPoint(8, card().enableEncCheckBox->height() / 2));
+    }
     void chooseKind(int index) const
     {
         QRadioButton* button = card().pdfFileRadioGroup->button(index);
@@ -67,9 +71,9 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     PdfSetupCard& c = h.card();
     EXPECT_EQ(h.window->windowTitle(), QStringLiteral("PDF File Setup"));
     EXPECT_EQ(h.window->activeCardName(), QStringLiteral("pdfSetUpCard"));
-    EXPECT_EQ(c.pdfFileRadioGroup->items(), (QStringList{QStringLiteral("Thumbnails with Info"),
-                                                         QStringLiteral("Thumbnails with Info in Comment"),
-                                                         QStringLiteral("Thumbnails only")}));
+    EXPECT_EQ(c.pdfFileRadioGroup->items(),
+              (QStringList{QStringLiteral("Thumbnails with Info"), QStringLiteral("Thumbnails with Info in Comment"),
+                           QStringLiteral("Thumbnails only")}));
     EXPECT_EQ(c.inRowRadioGroup->items().first(), QStringLiteral("2 thumbnails in row"));
     EXPECT_EQ(c.inRowRadioGroup->items().last(), QStringLiteral("5 thumbnails in row"));
     EXPECT_EQ(c.printing12CheckBox->text(), QStringLiteral("Allow Degraded Printing"));
@@ -79,13 +83,15 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
 
     PdfSetup expected;
     expected.author = h.authorPreset;
-    EXPECT_EQ(describe(h.window->pdfSetup()), describe(expected)) << "kind 1, four per row, no encryption, all permissions";
+    EXPECT_EQ(describe(h.window->pdfSetup()), describe(expected))
+        << "kind 1, four per row, no encryption, all permissions";
     EXPECT_TRUE(h.window->pdfDatabaseMode());
     h.grabForReview(QStringLiteral("19-pdf-setup"));
 
     h.window->setPdfDocumentTexts(QStringLiteral("Case 17"), QStringLiteral("Seized laptop\nsecond line"));
     h.chooseKind(2);
-    QTest::mouseClick(c.inRowRadioGroup->button(3), Qt::LeftButton, {}, QPoint(8, c.inRowRadioGroup->button(3)->height() / 2));
+    QTest::mouseClick(c.inRowRadioGroup->button(3), Qt::LeftButton, {},
+                      QPoint(8, c.inRowRadioGroup->button(3)->height() / 2));
     h.clickEncryption();
     EXPECT_TRUE(c.userPwdGroupBox->isVisible());
     PdfCardHarness::type(c.userPwdEdit1, QStringLiteral("open"));
@@ -148,7 +154,8 @@ TEST(PdfSetupCard, OkIsRefusedUntilThePasswordPairsMatch)
         {true, "tab\there", "tab\there", "", "", false},
     };
     for (const OkCase& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.encrypt << " [" << k.user1 << "|" << k.user2 << "] [" << k.owner1 << "|" << k.owner2 << "]");
+        SCOPED_TRACE(testing::Message() << k.encrypt << " [" << k.user1 << "|" << k.user2 << "] [" << k.owner1 << "|"
+                                        << k.owner2 << "]");
         if (c.enableEncCheckBox->isChecked() != k.encrypt)
             h.clickEncryption();
         c.userPwdEdit1->setText(QString::fromUtf8(k.user1));
@@ -297,7 +304,8 @@ TEST(PdfSetupCard, TheReasonForAGreyedOkStandsBesideIt)
         const Case cases[] = {
             {"open", "opne", "", "", QStringLiteral("User password: ") + differ},
             {"", "", "caf\xc3\xa9", "caf\xc3\xa9", QStringLiteral("Owner password: ") + ascii},
-            {"a", "b", "c", "C", QStringLiteral("User password: ") + differ + QStringLiteral("\nOwner password: ") + differ},
+            {"a", "b", "c", "C",
+             QStringLiteral("User password: ") + differ + QStringLiteral("\nOwner password: ") + differ},
             {"same", "same", "own", "own", QString()},
         };
         h.clickEncryption();

@@ -1,11 +1,11 @@
 #include "ui/options/popupInfo1.h"
 
 #include "base/records.h"
-#include "ui/options/options_window_fixture.h"
 #include "ui/main/tree_outline.h"
 #include "ui/options/info_tree_card.h"
-#include "ui/options/pdf_setup_card.h"
 #include "ui/options/length_limited_edit.h"
+#include "ui/options/options_window_fixture.h"
+#include "ui/options/pdf_setup_card.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,8 +21,8 @@
 
 namespace {
 
-const QStringList kMasks = {QStringLiteral("thumbs.db"), QStringLiteral("ehthumbs.db"), QStringLiteral("thumbcache_*.db"),
-                            QStringLiteral("iconcache_*.db")};
+const QStringList kMasks = {QStringLiteral("thumbs.db"), QStringLiteral("ehthumbs.db"),
+                            QStringLiteral("thumbcache_*.db"), QStringLiteral("iconcache_*.db")};
 
 TfileInfo xpInfo()
 {
@@ -109,7 +109,8 @@ TEST(OptionsWindow, TheMasksCardOffersEveryPatternTickedAndReportsTheChoice)
         QTest::mouseClick(w.masksCard().maskBitBtn, Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(w.maskChoices(), (QList<MaskChoice>{{kMasks[0], true}, {kMasks[1], false}, {kMasks[2], true}, {kMasks[3], true}}));
+    EXPECT_EQ(w.maskChoices(),
+              (QList<MaskChoice>{{kMasks[0], true}, {kMasks[1], false}, {kMasks[2], true}, {kMasks[3], true}}));
     EXPECT_EQ(w.checkedMasks(), (QStringList{kMasks[0], kMasks[2], kMasks[3]}));
 
     // A new showing ticks everything again.
@@ -128,12 +129,17 @@ TEST(OptionsWindow, EscapeClosesEveryCardWithCancel)
         std::function<QWidget*()> focus;
     };
     const CardCase cases[] = {
-        {"fileInfoCard", [&w] { w.showFileInfo(FileGeneration::xpDatabase, xpInfo()); }, [&w] { return w.fileInfoCard().tree; }},
-        {"errorsCard", [&w] { w.showErrors(QStringLiteral("t"), {QStringLiteral("line")}); }, [&w] { return w.errorsCard().tree; }},
+        {"fileInfoCard", [&w] { w.showFileInfo(FileGeneration::xpDatabase, xpInfo()); },
+         [&w] { return w.fileInfoCard().tree; }},
+        {"errorsCard", [&w] { w.showErrors(QStringLiteral("t"), {QStringLiteral("line")}); },
+         [&w] { return w.errorsCard().tree; }},
         {"masksCard", [&w] { w.showMasks(kMasks); }, [&w] { return w.masksCard().maskCheckListBox; }},
         {"pdfSetUpCard", [&w] { w.showPdfSetup(true); }, [&w] { return w.pdfSetUpCard().titleEdit; }},
         {"pdfSetUpCard", [&w] { w.showPdfSetup(false); }, [&w] { return w.pdfSetUpCard().subjectEdit; }},
-        {"reportChooserCard", [&w] { w.showReportChooser({{1, QStringLiteral("r"), false}}, {}); },
+        {"reportChooserCard",
+         [&w] {
+             w.showReportChooser({{1, QStringLiteral("r"), false}}, {});
+         },
          [&w] { return w.reportChooserCard().reportsCheckList; }},
     };
     for (const CardCase& c : cases) {

@@ -79,7 +79,9 @@ TEST(ReportChooser, SeveralReportsAreTickedAndANewOneComesTicked)
                  card.reportsCheckList->topLevelItem(i)->setCheckState(0, Qt::Checked);
              QTest::mouseClick(card.reportsOkBtn, Qt::LeftButton);
          },
-         QDialog::Accepted, {1, 3}, {"1|Default Custom Thumbnail Database|x", "3|Desk photos|x"}},
+         QDialog::Accepted,
+         {1, 3},
+         {"1|Default Custom Thumbnail Database|x", "3|Desk photos|x"}},
         {"create twice (the second fails), untick it, OK",
          [](ReportChooserCard& card) {
              QTest::mouseClick(card.createReportBtn, Qt::LeftButton);
@@ -87,13 +89,17 @@ TEST(ReportChooser, SeveralReportsAreTickedAndANewOneComesTicked)
              card.reportsCheckList->topLevelItem(1)->setCheckState(0, Qt::Checked);
              QTest::mouseClick(card.reportsOkBtn, Qt::LeftButton);
          },
-         QDialog::Accepted, {3, 4}, {"1|Default Custom Thumbnail Database|", "3|Desk photos|x", "4||x"}},
+         QDialog::Accepted,
+         {3, 4},
+         {"1|Default Custom Thumbnail Database|", "3|Desk photos|x", "4||x"}},
         {"tick, Cancel",
          [](ReportChooserCard& card) {
              card.reportsCheckList->topLevelItem(0)->setCheckState(0, Qt::Checked);
              QTest::mouseClick(card.reportsCancelBtn, Qt::LeftButton);
          },
-         QDialog::Rejected, {1}, {"1|Default Custom Thumbnail Database|x", "3|Desk photos|"}},
+         QDialog::Rejected,
+         {1},
+         {"1|Default Custom Thumbnail Database|x", "3|Desk photos|"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

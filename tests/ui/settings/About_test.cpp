@@ -1,6 +1,5 @@
 #include "ui/settings/About.h"
 
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +14,7 @@ struct AboutTest : ::testing::Test {
     AboutTest()
         : about({QStringLiteral("Pellucid"), QStringLiteral("ver. 4.1"), QStringLiteral("https://example.org/p")},
                 [this] { ++opened; })
-    {
-    }
+    {}
 
     void press(QWidget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                QEvent::Type type = QEvent::MouseButtonPress)

@@ -1,8 +1,8 @@
 #include "ui/window_harness.h"
 
+#include "ui/settings/help_page.h"
 #include "ui/widgets/image_list.h"
 #include "ui/widgets/tree_nodes.h"
-#include "ui/settings/help_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +85,8 @@ TEST(HelpPage, TheSettingsMapListsTheLanguagesOfTheChoice)
     const QTreeWidget& tree = *window.helpPage()->tree(3);
     EXPECT_EQ(texts(tree), (QStringList{"Thumbnail Gallery", "Localization", "Delays"}));
     EXPECT_EQ(texts(tree.topLevelItem(0)),
-              (QStringList{"Rows", "Columns", "Bottom Toolbar for Thumbnail: On/Off", "Right Toolbar for Thumbnail: On/Off"}));
+              (QStringList{"Rows", "Columns", "Bottom Toolbar for Thumbnail: On/Off",
+                           "Right Toolbar for Thumbnail: On/Off"}));
     EXPECT_EQ(texts(tree.topLevelItem(1)), (QStringList{"English", "French", "German"}));
     EXPECT_EQ(texts(find(tree, QStringLiteral("Next Page Delay"))), QStringList{"Open -> Page Show Start"});
     EXPECT_EQ(texts(find(tree, QStringLiteral("Next Thumbnail Delay"))),
@@ -105,7 +106,8 @@ TEST(HelpPage, OtherWindowsCommandsAppearOnceThoseWindowsExist)
                            "Search Current Thumbnail in All Custom Thumbnail Databases",
                            "Extract Current Thumbnail into PDF File"}));
     EXPECT_EQ(texts(find(gallery, QStringLiteral("Navigation Toolbar"))),
-              (QStringList{"Exit", "Source File Details", "Previous Page", "Next Page", "Page Show Start", "Page Show Stop"}));
+              (QStringList{"Exit", "Source File Details", "Previous Page", "Next Page", "Page Show Start",
+                           "Page Show Stop"}));
     const QTreeWidget& databases = *window.helpPage()->tree(4);
     EXPECT_EQ(texts(find(databases, QStringLiteral("Custom Databases"))),
               QStringList{"The Very First Empty Thumbnail Database is Created Automatically"});
@@ -122,7 +124,9 @@ TEST(HelpPage, OtherWindowsCommandsAppearOnceThoseWindowsExist)
         return std::optional<ThumbViewMapTexts>(
             ThumbViewMapTexts{{}, QStringLiteral("Size Info"), QStringLiteral("hint"), QStringLiteral("Details")});
     };
-    sources.reportAction = [&](const QString& name) { return name == QStringLiteral("ActionAddReport") ? &addReport : nullptr; };
+    sources.reportAction = [&](const QString& name) {
+        return name == QStringLiteral("ActionAddReport") ? &addReport : nullptr;
+    };
     window.actHelpExecute();
 
     EXPECT_EQ(texts(find(gallery, QStringLiteral("Thumbnail Pop-up Menu"))), QStringList{"Rotate Left"});
@@ -138,8 +142,9 @@ TEST(HelpPage, TheActionsMapFollowsTheLanguage)
     WindowHarness h;
     TForm1& window = h.startAndActivate();
     const QTreeWidget& tree = *window.helpPage()->tree(2);
-    EXPECT_EQ(texts(tree), (QStringList{"Thumbnail Gallery", "File Locator Window", "Thumbnail Databases",
-                                        "Hide Menu/Show Menu", "Exit"}));
+    EXPECT_EQ(texts(tree),
+              (QStringList{"Thumbnail Gallery", "File Locator Window", "Thumbnail Databases", "Hide Menu/Show Menu",
+                           "Exit"}));
     const QTreeWidgetItem* gallery = tree.topLevelItem(0);
     EXPECT_EQ(gallery->child(0)->text(0), QStringLiteral("Select All Thumbnails"));
     EXPECT_EQ(imageOf(gallery->child(0)), ImageIndex::subGroup) << "not the action's own picture";

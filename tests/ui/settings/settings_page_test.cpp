@@ -156,9 +156,8 @@ TEST_F(SettingsPageTest, SwitchesStoreOnOrOffAndReShowThePanelsWithoutARebuild)
 
 TEST_F(SettingsPageTest, AFailedPreviewBuildLeavesNoPreview)
 {
-    page->setLayoutPreviewFactory([](QWidget*, int, int, bool, bool) -> std::unique_ptr<LayoutPreview> {
-        throw std::runtime_error("no room");
-    });
+    page->setLayoutPreviewFactory(
+        [](QWidget*, int, int, bool, bool) -> std::unique_ptr<LayoutPreview> { throw std::runtime_error("no room"); });
     page->rowsTrackBar->setValue(5);
     EXPECT_EQ(page->layoutPreview(), nullptr);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));

@@ -172,7 +172,8 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
                   + stuck + QStringLiteral(" Error!\n ") + stuck + QStringLiteral(" Error!\n"));
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].fileName, stuck);
-    EXPECT_TRUE(log.entries()[0].message.startsWith(QStringLiteral("#!# line: 1996 file: thumbsDbEngine1 f: Shred_File")))
+    EXPECT_TRUE(
+        log.entries()[0].message.startsWith(QStringLiteral("#!# line: 1996 file: thumbsDbEngine1 f: Shred_File")))
         << log.entries()[0].message.toStdString();
 }
 

@@ -15,8 +15,8 @@ TEST(TrackBar, AClickTakesTheNearestTickAndHalfwayTheLowerOne)
         double d;
         int position;
     };
-    const Case cases[] = {{-5, 1}, {0, 1},   {25, 1},  {25.5, 2}, {75, 2},  {75.5, 3}, {125, 3},
-                          {126, 4}, {175, 4}, {175.5, 5}, {200, 5}, {900, 5}};
+    const Case cases[] = {{-5, 1},  {0, 1},   {25, 1},  {25.5, 2},  {75, 2},  {75.5, 3},
+                          {125, 3}, {126, 4}, {175, 4}, {175.5, 5}, {200, 5}, {900, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
         EXPECT_EQ(TrackBar::positionForClick(c.d, 200, 1, 5), c.position);

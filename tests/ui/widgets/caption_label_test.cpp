@@ -54,7 +54,8 @@ TEST(FitCaption, KeepsTheStartAndTheEndOfEveryCaption)
     };
     const Case cases[] = {
         {"fits one line", QStringLiteral("a.jpg"), 200, 2, false},
-        {"a name without break points wraps inside the word", tiger, metrics.horizontalAdvance(tiger) * 2 / 3, 2, false},
+        {"a name without break points wraps inside the word", tiger, metrics.horizontalAdvance(tiger) * 2 / 3, 2,
+         false},
         {"too long for two lines loses its middle", longName, metrics.horizontalAdvance(longName) / 4, 2, true},
         {"words too long for two lines", words, metrics.horizontalAdvance(words) / 4, 2, true},
         {"one line loses its middle", tiger, metrics.horizontalAdvance(tiger) / 2, 1, true},

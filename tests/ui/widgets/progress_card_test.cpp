@@ -25,7 +25,8 @@ struct ColumnCard : ::testing::Test {
 
 TEST_F(ColumnCard, KeepsThePartsNames)
 {
-    for (const char* name : {"progressTitleLabel", "pcPanel", "ProgressBar1", "waitPanel", "ActivityIndicator1", "waitLabel"})
+    for (const char* name :
+         {"progressTitleLabel", "pcPanel", "ProgressBar1", "waitPanel", "ActivityIndicator1", "waitLabel"})
         EXPECT_NE(card.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(card.percentLabel().objectName(), QStringLiteral("pcPanel"));
     EXPECT_EQ(card.textLabel().objectName(), QStringLiteral("waitLabel"));
