@@ -1,5 +1,7 @@
 #include "platform/image_decoder.h"
 
+#include "platform/jpeg_frame.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -45,37 +47,6 @@ QSize gifCanvas(const QByteArray& bytes)
         return static_cast<int>(static_cast<quint8>(bytes[at]) | (static_cast<quint8>(bytes[at + 1]) << 8));
     };
     return {u16(6), u16(8)};
-}
-
-// A JPEG's size from its frame header, found by walking the segments before it; empty where the walk
-// finds no frame header. The picture reader would build a whole decoder for these four bytes, which is
-// most of the cost of adding a thumbnail to a report.
-QSize jpegFrameSize(const QByteArray& bytes)
-{
-    const auto byteAt = [&](qsizetype at) { return static_cast<quint8>(bytes[at]); };
-    qsizetype at = 2; // past the start of image
-    while (at + 4 <= bytes.size()) {
-        if (byteAt(at) != 0xFF)
-            return {};
-        const quint8 marker = byteAt(at + 1);
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        const qsizetype length = (byteAt(at + 2) << 8) | byteAt(at + 3);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || at + 9 > bytes.size())
-                return {};
-            const int height = (byteAt(at + 5) << 8) | byteAt(at + 6);
-            const int width = (byteAt(at + 7) << 8) | byteAt(at + 8);
-            return height > 0 && width > 0 ? QSize(width, height) : QSize();
-        }
-        if (marker == 0xDA || marker == 0xD9 || length < 2)
-            return {};
-        at += 2 + length;
-    }
-    return {};
 }
 
 qint64 pixelsOf(QSize size)
@@ -132,9 +103,12 @@ QSize ImageDecoder::size() const
 {
     if (format_.isEmpty())
         return {};
+    // The picture reader would build a whole decoder for the frame header's four bytes, which was most
+    // of the cost of adding a thumbnail to a report; what the walk cannot read still goes to it.
     if (format_ == "jpeg") {
-        if (const QSize frame = jpegFrameSize(bytes_); frame.isValid())
-            return frame;
+        const auto frame = jpegFrameHeader(bytes_);
+        if (frame && frame->marker != 0xC8 && !frame->size.isEmpty())
+            return frame->size;
     }
     Reader r(bytes_, format_);
     const QSize claimed = r.reader.size();

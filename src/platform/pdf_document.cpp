@@ -1,6 +1,7 @@
 #include "platform/pdf_document.h"
 
 #include "platform/jpeg_codec.h"
+#include "platform/jpeg_frame.h"
 
 #include <QFile>
 #include <QPainter>
@@ -115,42 +116,16 @@ QByteArray identityToUnicodeMap()
           "end\n";
 }
 
-quint16 bigEndian16(QByteArrayView bytes, qsizetype at)
-{
-    return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
-}
-
-// The picture size of the frame header that libharu's JPEG reader finds: it walks the segments from
-// the start-of-image marker by their lengths and takes the first baseline, extended or progressive frame.
-// Empty for anything it would misread or that readers cannot show as the program does (12-bit samples,
-// four components, arithmetic coding, fill bytes or markers without length before the frame).
+// The picture size of the frame header that libharu's JPEG reader finds: the first baseline, extended or
+// progressive frame. Empty for anything it would misread or that readers cannot show as the program
+// does (12-bit samples, four components, arithmetic coding, fill bytes or markers without length before
+// the frame).
 std::optional<QSize> haruJpegFrameSize(QByteArrayView jpeg)
 {
-    if (jpeg.size() < 4 || bigEndian16(jpeg, 0) != 0xFFD8)
+    const std::optional<JpegFrame> frame = jpegFrameHeader(jpeg);
+    if (!frame || frame->marker > 0xC2 || frame->precision != 8 || (frame->components != 1 && frame->components != 3))
         return std::nullopt;
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size()) {
-        const quint16 tag = bigEndian16(jpeg, at);
-        const quint16 length = bigEndian16(jpeg, at + 2);
-        if ((tag & 0xFF00) != 0xFF00 || tag == 0xFFFF || length < 2)
-            return std::nullopt;
-        if (tag == 0xFFC0 || tag == 0xFFC1 || tag == 0xFFC2) {
-            if (length < 8 || at + 10 > jpeg.size())
-                return std::nullopt;
-            const int precision = static_cast<quint8>(jpeg[at + 4]);
-            const int height = bigEndian16(jpeg, at + 5);
-            const int width = bigEndian16(jpeg, at + 7);
-            const int components = static_cast<quint8>(jpeg[at + 9]);
-            if (precision != 8 || (components != 1 && components != 3))
-                return std::nullopt;
-            return QSize(width, height);
-        }
-        const bool standalone = (tag >= 0xFFD0 && tag <= 0xFFD9) || tag == 0xFF01;
-        if (standalone || tag == 0xFFDA || (tag >= 0xFFC3 && tag <= 0xFFCF && tag != 0xFFC4 && tag != 0xFFCC))
-            return std::nullopt;
-        at += 2 + length;
-    }
-    return std::nullopt;
+    return frame->size;
 }
 
 HPDF_REAL component(int value)
