@@ -54,14 +54,14 @@ void chooseOnCard(TpopupInfo1& options, QList<int> tick, int create, QList<Repor
         ReportChooserCard& card = options.reportChooserCard();
         if (seen)
             *seen = card.choices();
-        for (int i = 0; i < card.reportsCheckList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = card.reportsCheckList->topLevelItem(i);
+        for (int i = 0; i < card.reportsCheckList().topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = card.reportsCheckList().topLevelItem(i);
             if (tick.contains(row->text(0).toInt()))
                 row->setCheckState(0, Qt::Checked);
         }
         for (int i = 0; i < create; ++i)
-            card.createReportBtn->click();
-        card.reportsOkBtn->click();
+            card.createReportBtn().click();
+        card.reportsOkBtn().click();
     });
 }
 
@@ -209,7 +209,7 @@ TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFo
     setItemChecked(w().thumbList(), 0, true);
 
     // Cancel on the chooser, then OK with nothing ticked: no row, no message.
-    whenShown(*options, [this] { options->reportChooserCard().reportsCancelBtn->click(); });
+    whenShown(*options, [this] { options->reportChooserCard().reportsCancelBtn().click(); });
     w().actions().actAddCheckedtoReport->trigger();
     chooseOnCard(*options, {}, 0);
     w().ActionAddSelectedtoReportExecute(0);

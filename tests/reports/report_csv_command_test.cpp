@@ -19,7 +19,7 @@ PopupScript::Step csvCard(std::function<void(CsvExportCard&)> change = {})
         CsvExportCard& card = w.csvExportCard();
         if (change)
             change(card);
-        QTest::mouseClick(card.csxExpOkBitBtn, Qt::LeftButton);
+        QTest::mouseClick(&card.csxExpOkBitBtn(), Qt::LeftButton);
     };
 }
 
@@ -58,9 +58,9 @@ TEST_F(ReportExports, TheCsvFileTakesTheColumnsAndEncodingOfTheCard)
     dialogs().calls.clear();
     dialogs().paths = {out};
     script->then(csvCard([](CsvExportCard& card) {
-        for (int i = 0; i < card.fieldsListView->topLevelItemCount(); ++i)
-            card.fieldsListView->topLevelItem(i)->setCheckState(0, i == 8 ? Qt::Checked : Qt::Unchecked);
-        card.bomRadioGroup->button(1)->click();
+        for (int i = 0; i < card.fieldsListView().topLevelItemCount(); ++i)
+            card.fieldsListView().topLevelItem(i)->setCheckState(0, i == 8 ? Qt::Checked : Qt::Unchecked);
+        card.bomRadioGroup().button(1)->click();
     }));
     r().actions().ActionCSVExportfromReport->trigger();
     const QByteArray second = fixtures::readWholeFile(out + QStringLiteral("content_report00002.csv"));
@@ -80,8 +80,8 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
     dialogs().paths = {out, out};
     script->then(cancel());
     script->then(csvCard([](CsvExportCard& card) {
-        for (int i = 0; i < card.fieldsListView->topLevelItemCount(); ++i)
-            card.fieldsListView->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        for (int i = 0; i < card.fieldsListView().topLevelItemCount(); ++i)
+            card.fieldsListView().topLevelItem(i)->setCheckState(0, Qt::Unchecked);
     }));
     r().actions().ActionCSVExportfromReport->trigger();
     r().actions().ActionCSVExportfromReport->trigger();

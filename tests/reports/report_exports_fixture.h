@@ -51,10 +51,10 @@ struct ReportExports : ::testing::Test {
     {
         return [kind, perRow](TpopupInfo1& w) {
             PdfSetupCard& card = w.pdfSetUpCard();
-            card.pdfFileRadioGroup->button(kind)->click();
-            if (card.inRowRadioGroup->isVisible())
-                card.inRowRadioGroup->button(perRow - 2)->click();
-            QTest::mouseClick(card.OKButton, Qt::LeftButton);
+            card.pdfFileRadioGroup().button(kind)->click();
+            if (card.inRowRadioGroup().isVisible())
+                card.inRowRadioGroup().button(perRow - 2)->click();
+            QTest::mouseClick(&card.OKButton(), Qt::LeftButton);
         };
     }
     static PopupScript::Step cancel()

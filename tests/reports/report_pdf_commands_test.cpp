@@ -176,7 +176,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     script->then(pdfCard(1, 3));
     script->then([](TpopupInfo1& w) {
         // The errors card lists the left-out thumbnail under its title.
-        const QTreeWidget& tree = *w.errorsCard().tree;
+        const QTreeWidget& tree = w.errorsCard().tree();
         ASSERT_EQ(tree.topLevelItemCount(), 1);
         EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Errors List"));
         ASSERT_EQ(tree.topLevelItem(0)->childCount(), 1);

@@ -91,8 +91,8 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
         EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     EXPECT_EQ(h.main.dialogs.messageCount(), 0);
     // The options window's PDF texts take the report fields' lengths.
-    EXPECT_EQ(options.pdfSetUpCard().authorEdit->maxTextLength(), 150);
-    EXPECT_EQ(options.pdfSetUpCard().subjectEdit->maxTextLength(), 500);
+    EXPECT_EQ(options.pdfSetUpCard().authorEdit().maxTextLength(), 150);
+    EXPECT_EQ(options.pdfSetUpCard().subjectEdit().maxTextLength(), 500);
 }
 
 TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged)

@@ -15,58 +15,58 @@
 ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(parent), strings_(strings)
 {
     auto* layout = new QVBoxLayout(this);
-    backButton = new QToolButton(this);
-    backButton->setObjectName(QStringLiteral("errBackButton"));
-    backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    backButton->setIcon(imageListIcon(ImageIndex::previousPage));
-    backButton->hide();
-    connect(backButton, &QToolButton::clicked, this, &ErrorsCard::backRequested);
-    layout->addWidget(backButton, 0, Qt::AlignLeft);
+    backButton_ = new QToolButton(this);
+    backButton_->setObjectName(QStringLiteral("errBackButton"));
+    backButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    backButton_->setIcon(imageListIcon(ImageIndex::previousPage));
+    backButton_->hide();
+    connect(backButton_, &QToolButton::clicked, this, &ErrorsCard::backRequested);
+    layout->addWidget(backButton_, 0, Qt::AlignLeft);
 
-    errFileNameLabel = new QLabel(this);
-    errFileNameLabel->setObjectName(QStringLiteral("errFileNameLabel"));
-    errFileNameLabel->setContentsMargins(10, 0, 0, 0);
-    errFileNameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = errFileNameLabel->font();
+    errFileNameLabel_ = new QLabel(this);
+    errFileNameLabel_->setObjectName(QStringLiteral("errFileNameLabel"));
+    errFileNameLabel_->setContentsMargins(10, 0, 0, 0);
+    errFileNameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = errFileNameLabel_->font();
     bold.setBold(true);
-    errFileNameLabel->setFont(bold);
-    layout->addWidget(errFileNameLabel);
+    errFileNameLabel_->setFont(bold);
+    layout->addWidget(errFileNameLabel_);
 
-    errInfoLabel = new QLabel(this);
-    errInfoLabel->setObjectName(QStringLiteral("errInfoLabel"));
-    errInfoLabel->setContentsMargins(10, 0, 0, 0);
-    errInfoLabel->setFont(bold);
-    layout->addWidget(errInfoLabel);
+    errInfoLabel_ = new QLabel(this);
+    errInfoLabel_->setObjectName(QStringLiteral("errInfoLabel"));
+    errInfoLabel_->setContentsMargins(10, 0, 0, 0);
+    errInfoLabel_->setFont(bold);
+    layout->addWidget(errInfoLabel_);
 
-    errTreePanel = new QWidget(this);
-    errTreePanel->setObjectName(QStringLiteral("errTreePanel"));
-    auto* treeLayout = new QHBoxLayout(errTreePanel);
+    errTreePanel_ = new QWidget(this);
+    errTreePanel_->setObjectName(QStringLiteral("errTreePanel"));
+    auto* treeLayout = new QHBoxLayout(errTreePanel_);
     treeLayout->setContentsMargins(16, 0, 0, 0);
-    FileDetailsTreeView = new QTreeWidget(errTreePanel);
-    FileDetailsTreeView->setObjectName(QStringLiteral("FileDetailsTreeView"));
-    FileDetailsTreeView->setHeaderHidden(true);
-    FileDetailsTreeView->setIndentation(19);
-    FileDetailsTreeView->setFrameShape(QFrame::NoFrame);
-    treeLayout->addWidget(FileDetailsTreeView);
-    layout->addWidget(errTreePanel, 1);
+    FileDetailsTreeView_ = new QTreeWidget(errTreePanel_);
+    FileDetailsTreeView_->setObjectName(QStringLiteral("FileDetailsTreeView"));
+    FileDetailsTreeView_->setHeaderHidden(true);
+    FileDetailsTreeView_->setIndentation(19);
+    FileDetailsTreeView_->setFrameShape(QFrame::NoFrame);
+    treeLayout->addWidget(FileDetailsTreeView_);
+    layout->addWidget(errTreePanel_, 1);
     layout->addStretch();
 }
 
 void ErrorsCard::setWayBack(bool offered)
 {
     // Captioned when shown, in the language then in force.
-    backButton->setText(strings_.S(Text::Gallery));
-    backButton->setToolTip(strings_.S(Text::Gallery) + QStringLiteral(" (")
-                           + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    backButton->setVisible(offered);
+    backButton_->setText(strings_.S(Text::Gallery));
+    backButton_->setToolTip(strings_.S(Text::Gallery) + QStringLiteral(" (")
+                            + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    backButton_->setVisible(offered);
     // The key goes to the card, whatever the user clicked last before it came up.
     if (offered)
-        backButton->setFocus();
+        backButton_->setFocus();
 }
 
 void ErrorsCard::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !backButton->isHidden()) {
+    if (event->key() == Qt::Key_Escape && !backButton_->isHidden()) {
         emit backRequested();
         return;
     }
@@ -75,20 +75,20 @@ void ErrorsCard::keyPressEvent(QKeyEvent* event)
 
 void ErrorsCard::clearTree()
 {
-    FileDetailsTreeView->clear();
+    FileDetailsTreeView_->clear();
 }
 
 void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList)
 {
     const StringTable& t = strings_;
-    errFileNameLabel->setText(fileName);
-    errInfoLabel->setText(t.S(Text::Thumbnails) + QStringLiteral(": ") + QString::number(itemCount));
+    errFileNameLabel_->setText(fileName);
+    errInfoLabel_->setText(t.S(Text::Thumbnails) + QStringLiteral(": ") + QString::number(itemCount));
     if (errorList.isEmpty()) {
-        errTreePanel->hide();
+        errTreePanel_->hide();
         return;
     }
-    errTreePanel->show();
-    QTreeWidget& tree = *FileDetailsTreeView;
+    errTreePanel_->show();
+    QTreeWidget& tree = *FileDetailsTreeView_;
     addSourceFileNode(tree, t, fileName, fileSize)->setExpanded(true);
 
     auto* errors = new QTreeWidgetItem(&tree, {t.S(Text::ErrorsList)});

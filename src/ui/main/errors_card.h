@@ -22,12 +22,11 @@ public:
     // Whether there is a gallery to go back to; without one the button is hidden and Escape does nothing.
     void setWayBack(bool offered);
 
-    QToolButton* backButton;
-
-    QLabel* errFileNameLabel;
-    QLabel* errInfoLabel;
-    QWidget* errTreePanel;
-    QTreeWidget* FileDetailsTreeView;
+    QToolButton& backButton() const { return *backButton_; } // "errBackButton"
+    const QLabel& errFileNameLabel() const { return *errFileNameLabel_; }
+    const QLabel& errInfoLabel() const { return *errInfoLabel_; }
+    const QWidget& errTreePanel() const { return *errTreePanel_; }
+    const QTreeWidget& FileDetailsTreeView() const { return *FileDetailsTreeView_; }
 
 signals:
     void backRequested();
@@ -37,4 +36,9 @@ protected:
 
 private:
     const StringTable& strings_;
+    QToolButton* backButton_;
+    QLabel* errFileNameLabel_;
+    QLabel* errInfoLabel_;
+    QWidget* errTreePanel_;
+    QTreeWidget* FileDetailsTreeView_;
 };

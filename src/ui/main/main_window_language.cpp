@@ -47,7 +47,7 @@ void TForm1::langRadioGroupClick(int index)
 {
     if (!langUnit_)
         return;
-    const QString code = settingsPage_->langRadioGroup->code(index);
+    const QString code = settingsPage_->langRadioGroup().code(index);
     const int result = langUnit_->SetStringConst(code);
     applyLanguage();
     if (result != 0) {

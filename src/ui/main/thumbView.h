@@ -2,9 +2,9 @@
 
 #include "report_store/recordset.h"
 #include "ui/gallery/gallery_commands.h"
-#include "ui/main/system_beep.h"
 #include "ui/main/thumbView_zoom.h"
 #include "ui/main/thumb_view_actions.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QDialog>
 #include <QImage>

@@ -223,7 +223,7 @@ void TForm1::setupCards(QWidget* parent)
     galleryCard_ = makeCard(cardPanel_, MainCard::gallery);
 
     QWidget* helpCard = makeCard(cardPanel_, MainCard::help);
-    helpPage_ = new HelpPage({strings_, actions_.mapped(), *settingsPage_->langRadioGroup}, helpCard);
+    helpPage_ = new HelpPage({strings_, actions_.mapped(), settingsPage_->langRadioGroup()}, helpCard);
     helpCard->layout()->addWidget(helpPage_);
 
     QWidget* errorsCard = makeCard(cardPanel_, MainCard::errors);
@@ -259,7 +259,7 @@ void TForm1::connectActions()
     connect(a.ActionQuickLaunchIcon, &QAction::triggered, this, &TForm1::ActionQuickLaunchIconExecute);
     connect(a.ActionShowHiddenFiles, &QAction::triggered, this, &TForm1::ActionShowHiddenFilesExecute);
     connect(a.ActionCreateFileAss, &QAction::triggered, this, &TForm1::registerDbAssociation);
-    connect(settingsPage_->langRadioGroup, &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
+    connect(&settingsPage_->langRadioGroup(), &LanguageRadioGroup::languageChosen, this, &TForm1::langRadioGroupClick);
     // The reports are there to browse with or without an open cache; only running work keeps them shut.
     a.actShowReportPage->setEnabled(!isBusy());
     connect(this, &TForm1::busyChanged, a.actShowReportPage,
@@ -285,13 +285,13 @@ void TForm1::FormCreate()
         helpPage_->setTreeFontSize(8);
     settingsPage_->setPositionsFromSettings();
     catMenuItems_->setCollapsed(2, true);
-    LangUnit::Host host{strings_, log_, *settingsPage_->langRadioGroup, settings_.firstRun,
+    LangUnit::Host host{strings_, log_, settingsPage_->langRadioGroup(), settings_.firstRun,
                         [this](const QString& code) {
                             settings_.language = code;
                             store_.write(SettingName::language, code);
                         }};
     langUnit_ = std::make_unique<LangUnit>(settings_.exeDir, settings_.language, std::move(host));
-    settingsPage_->setCardPanel->setCurrentWidget(settingsPage_->setGalleryCard);
+    settingsPage_->showGalleryCard();
     setActiveCard(MainCard::splash);
 }
 

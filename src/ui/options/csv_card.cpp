@@ -30,91 +30,91 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    csxExpLabel = named(new QLabel(this), "csxExpLabel");
-    csxExpLabel->setAlignment(Qt::AlignCenter);
-    QFont bold = csxExpLabel->font();
+    csxExpLabel_ = named(new QLabel(this), "csxExpLabel");
+    csxExpLabel_->setAlignment(Qt::AlignCenter);
+    QFont bold = csxExpLabel_->font();
     bold.setBold(true);
-    csxExpLabel->setFont(bold);
-    layout->addWidget(csxExpLabel);
+    csxExpLabel_->setFont(bold);
+    layout->addWidget(csxExpLabel_);
 
-    fieldsListView = named(new QTreeWidget(this), "fieldsListView");
-    fieldsListView->setColumnCount(2);
-    fieldsListView->setRootIsDecorated(false);
-    fieldsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fieldsListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fieldsListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    fieldsListView->header()->setStretchLastSection(false);
-    fieldsListView->viewport()->installEventFilter(this);
-    layout->addWidget(fieldsListView, 1);
+    fieldsListView_ = named(new QTreeWidget(this), "fieldsListView");
+    fieldsListView_->setColumnCount(2);
+    fieldsListView_->setRootIsDecorated(false);
+    fieldsListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fieldsListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fieldsListView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    fieldsListView_->header()->setStretchLastSection(false);
+    fieldsListView_->viewport()->installEventFilter(this);
+    layout->addWidget(fieldsListView_, 1);
 
-    csvExportBottomPanel = named(new QWidget(this), "csvExportBottomPanel");
-    csvExportBottomPanel->setFixedHeight(kBottomPanelHeight);
-    auto* bottom = new QVBoxLayout(csvExportBottomPanel);
+    csvExportBottomPanel_ = named(new QWidget(this), "csvExportBottomPanel");
+    csvExportBottomPanel_->setFixedHeight(kBottomPanelHeight);
+    auto* bottom = new QVBoxLayout(csvExportBottomPanel_);
     bottom->setContentsMargins(0, 0, 0, 0);
-    csvExportBotTopPanel = named(new QWidget(csvExportBottomPanel), "csvExportBotTopPanel");
-    csvExportBotTopPanel->setFixedHeight(kBottomTopPanelHeight);
-    auto* top = new QHBoxLayout(csvExportBotTopPanel);
+    csvExportBotTopPanel_ = named(new QWidget(csvExportBottomPanel_), "csvExportBotTopPanel");
+    csvExportBotTopPanel_->setFixedHeight(kBottomTopPanelHeight);
+    auto* top = new QHBoxLayout(csvExportBotTopPanel_);
     top->setContentsMargins(4, 0, 4, 0);
-    bomRadioGroup = named(new RadioGroup(2, csvExportBotTopPanel), "bomRadioGroup");
-    top->addWidget(bomRadioGroup);
-    bottom->addWidget(csvExportBotTopPanel);
+    bomRadioGroup_ = named(new RadioGroup(2, csvExportBotTopPanel_), "bomRadioGroup");
+    top->addWidget(bomRadioGroup_);
+    bottom->addWidget(csvExportBotTopPanel_);
 
     // The buttons stand at a third and at two thirds of the width.
     auto* buttons = new QHBoxLayout;
-    csxExpCancelBtn = named(new QPushButton(QStringLiteral("Cancel"), csvExportBottomPanel), "csxExpCancelBtn");
-    csxExpOkBitBtn = named(new QPushButton(QStringLiteral("OK"), csvExportBottomPanel), "csxExpOkBitBtn");
-    csxExpOkBitBtn->setDefault(true);
+    csxExpCancelBtn_ = named(new QPushButton(QStringLiteral("Cancel"), csvExportBottomPanel_), "csxExpCancelBtn");
+    csxExpOkBitBtn_ = named(new QPushButton(QStringLiteral("OK"), csvExportBottomPanel_), "csxExpOkBitBtn");
+    csxExpOkBitBtn_->setDefault(true);
     buttons->addStretch(1);
-    buttons->addWidget(csxExpCancelBtn);
+    buttons->addWidget(csxExpCancelBtn_);
     buttons->addStretch(1);
-    buttons->addWidget(csxExpOkBitBtn);
+    buttons->addWidget(csxExpOkBitBtn_);
     buttons->addStretch(1);
     bottom->addLayout(buttons, 1);
-    layout->addWidget(csvExportBottomPanel);
+    layout->addWidget(csvExportBottomPanel_);
 
-    connect(csxExpOkBitBtn, &QPushButton::clicked, this, &CsvExportCard::okClicked);
-    connect(csxExpCancelBtn, &QPushButton::clicked, this, &CsvExportCard::cancelClicked);
+    connect(csxExpOkBitBtn_, &QPushButton::clicked, this, &CsvExportCard::okClicked);
+    connect(csxExpCancelBtn_, &QPushButton::clicked, this, &CsvExportCard::cancelClicked);
 }
 
 void CsvExportCard::prepare(const StringTable& strings, const std::vector<report_store::FieldDef>& contentFields)
 {
-    csxExpLabel->setText(strings.S(Text::SelectTheFieldsToExport));
-    csvExportBotTopPanel->show();
-    bomRadioGroup->setTitle(QLatin1Char(' ') + strings.S(Text::Encoding) + QLatin1Char(' '));
-    bomRadioGroup->setItems({strings.S(Text::UTF8BOM), strings.S(Text::UTF8)});
-    bomRadioGroup->setItemIndex(0);
-    fieldsListView->setHeaderLabels({strings.S(Text::Number), strings.S(Text::FieldName)});
+    csxExpLabel_->setText(strings.S(Text::SelectTheFieldsToExport));
+    csvExportBotTopPanel_->show();
+    bomRadioGroup_->setTitle(QLatin1Char(' ') + strings.S(Text::Encoding) + QLatin1Char(' '));
+    bomRadioGroup_->setItems({strings.S(Text::UTF8BOM), strings.S(Text::UTF8)});
+    bomRadioGroup_->setItemIndex(0);
+    fieldsListView_->setHeaderLabels({strings.S(Text::Number), strings.S(Text::FieldName)});
     sizeColumns();
     fillExportFields(strings, contentFields);
-    csxExpOkBitBtn->setEnabled(!checkedFields().isEmpty());
+    csxExpOkBitBtn_->setEnabled(!checkedFields().isEmpty());
 }
 
 void CsvExportCard::fillExportFields(const StringTable& strings,
                                      const std::vector<report_store::FieldDef>& contentFields)
 {
     clearExportFields();
-    fieldsListView->setUpdatesEnabled(false);
+    fieldsListView_->setUpdatesEnabled(false);
     int number = 0;
     for (const csv_export::ExportField& field : csv_export::exportFields(contentFields)) {
-        auto* item = new QTreeWidgetItem(fieldsListView, {QString::number(++number), strings.S(field.captionString)});
+        auto* item = new QTreeWidgetItem(fieldsListView_, {QString::number(++number), strings.S(field.captionString)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, field.ticked ? Qt::Checked : Qt::Unchecked);
         item->setData(0, kFieldRole, field.fieldName);
     }
-    fieldsListView->setUpdatesEnabled(true);
+    fieldsListView_->setUpdatesEnabled(true);
     update();
 }
 
 void CsvExportCard::clearExportFields()
 {
-    fieldsListView->clear();
+    fieldsListView_->clear();
 }
 
 QStringList CsvExportCard::checkedFields() const
 {
     QStringList fields;
-    for (int i = 0; i < fieldsListView->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = fieldsListView->topLevelItem(i);
+    for (int i = 0; i < fieldsListView_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = fieldsListView_->topLevelItem(i);
         const QString field = item->data(0, kFieldRole).toString();
         if (item->checkState(0) == Qt::Checked && !field.isEmpty())
             fields.append(field);
@@ -124,21 +124,21 @@ QStringList CsvExportCard::checkedFields() const
 
 bool CsvExportCard::byteOrderMark() const
 {
-    return bomRadioGroup->itemIndex() == 0;
+    return bomRadioGroup_->itemIndex() == 0;
 }
 
 bool CsvExportCard::eventFilter(QObject* watched, QEvent* event)
 {
     // The list's own area settles after the card's: the columns follow it, not the card.
-    if (watched == fieldsListView->viewport() && event->type() == QEvent::Resize)
+    if (watched == fieldsListView_->viewport() && event->type() == QEvent::Resize)
         sizeColumns();
     return QWidget::eventFilter(watched, event);
 }
 
 void CsvExportCard::sizeColumns()
 {
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fieldsListView);
-    const int usable = std::max(0, fieldsListView->viewport()->width() - scrollBar - 1);
-    fieldsListView->setColumnWidth(0, int(0.2 * usable));
-    fieldsListView->setColumnWidth(1, int(0.8 * usable));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fieldsListView_);
+    const int usable = std::max(0, fieldsListView_->viewport()->width() - scrollBar - 1);
+    fieldsListView_->setColumnWidth(0, int(0.2 * usable));
+    fieldsListView_->setColumnWidth(1, int(0.8 * usable));
 }

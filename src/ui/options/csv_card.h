@@ -34,13 +34,11 @@ public:
     // Whether the file begins with the UTF-8 byte order mark (the first encoding choice).
     bool byteOrderMark() const;
 
-    QLabel* csxExpLabel;
-    QTreeWidget* fieldsListView;
-    QWidget* csvExportBottomPanel;
-    QWidget* csvExportBotTopPanel;
-    RadioGroup* bomRadioGroup;
-    QPushButton* csxExpCancelBtn;
-    QPushButton* csxExpOkBitBtn;
+    const QLabel& csxExpLabel() const { return *csxExpLabel_; }
+    QTreeWidget& fieldsListView() const { return *fieldsListView_; }
+    RadioGroup& bomRadioGroup() const { return *bomRadioGroup_; }
+    QPushButton& csxExpCancelBtn() const { return *csxExpCancelBtn_; }
+    QPushButton& csxExpOkBitBtn() const { return *csxExpOkBitBtn_; }
 
 signals:
     void okClicked();
@@ -52,4 +50,12 @@ protected:
 private:
     // Number 20 %, field name 80 % of the width left beside a vertical scroll bar.
     void sizeColumns();
+
+    QLabel* csxExpLabel_;
+    QTreeWidget* fieldsListView_;
+    QWidget* csvExportBottomPanel_;
+    QWidget* csvExportBotTopPanel_;
+    RadioGroup* bomRadioGroup_;
+    QPushButton* csxExpCancelBtn_;
+    QPushButton* csxExpOkBitBtn_;
 };

@@ -34,31 +34,36 @@ InfoTreeCard::InfoTreeCard(const Names& names, QAction& exitAction, QWidget* par
     strip->setFixedHeight(kStripHeight);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    toolBar = new QToolBar(strip);
-    toolBar->setObjectName(QString::fromLatin1(names.toolBar));
-    toolBar->setIconSize(QSize(32, 32));
-    toolBar->addSeparator();
-    exitButton = new QToolButton(toolBar);
-    exitButton->setObjectName(QString::fromLatin1(names.exitButton));
-    exitButton->setDefaultAction(&exitAction);
-    exitButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    exitButton->setFixedSize(39, 38);
-    exitButton->setIconSize(QSize(32, 32));
-    toolBar->addWidget(exitButton);
-    stripLayout->addWidget(toolBar);
+    toolBar_ = new QToolBar(strip);
+    toolBar_->setObjectName(QString::fromLatin1(names.toolBar));
+    toolBar_->setIconSize(QSize(32, 32));
+    toolBar_->addSeparator();
+    exitButton_ = new QToolButton(toolBar_);
+    exitButton_->setObjectName(QString::fromLatin1(names.exitButton));
+    exitButton_->setDefaultAction(&exitAction);
+    exitButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    exitButton_->setFixedSize(39, 38);
+    exitButton_->setIconSize(QSize(32, 32));
+    toolBar_->addWidget(exitButton_);
+    stripLayout->addWidget(toolBar_);
 
-    label = new QLabel(strip);
-    label->setObjectName(QString::fromLatin1(names.label));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(pixelFont(label->font(), 15, true));
-    stripLayout->addWidget(label, 1);
+    label_ = new QLabel(strip);
+    label_->setObjectName(QString::fromLatin1(names.label));
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    label_->setFont(pixelFont(label_->font(), 15, true));
+    stripLayout->addWidget(label_, 1);
     layout->addWidget(strip);
 
-    tree = new QTreeWidget(this);
-    tree->setObjectName(QString::fromLatin1(names.tree));
-    tree->setHeaderHidden(true);
-    tree->setIndentation(kTreeIndent);
-    tree->setFont(pixelFont(tree->font(), 15, false));
-    layout->addWidget(tree, 1);
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QString::fromLatin1(names.tree));
+    tree_->setHeaderHidden(true);
+    tree_->setIndentation(kTreeIndent);
+    tree_->setFont(pixelFont(tree_->font(), 15, false));
+    layout->addWidget(tree_, 1);
+}
+
+void InfoTreeCard::setHeading(const QString& heading)
+{
+    label_->setText(heading);
 }

@@ -24,8 +24,15 @@ public:
 
     InfoTreeCard(const Names& names, QAction& exitAction, QWidget* parent = nullptr);
 
-    QToolBar* toolBar;
-    QToolButton* exitButton;
-    QLabel* label;
-    QTreeWidget* tree;
+    // The centred heading over the tree.
+    void setHeading(const QString& heading);
+    const QLabel& heading() const { return *label_; }
+    QTreeWidget& tree() const { return *tree_; }
+    QToolButton& exitButton() const { return *exitButton_; }
+
+private:
+    QToolBar* toolBar_;
+    QToolButton* exitButton_;
+    QLabel* label_;
+    QTreeWidget* tree_;
 };

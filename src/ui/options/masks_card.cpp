@@ -22,33 +22,36 @@ MasksCard::MasksCard(QWidget* parent) : QWidget(parent)
     QFont bold = font();
     bold.setPixelSize(16);
     bold.setBold(true);
-    maskGroupBox = new QGroupBox(this);
-    maskGroupBox->setObjectName(QStringLiteral("maskGroupBox"));
-    maskGroupBox->setFont(bold);
-    auto* groupLayout = new QVBoxLayout(maskGroupBox);
+    maskGroupBox_ = new QGroupBox(this);
+    maskGroupBox_->setObjectName(QStringLiteral("maskGroupBox"));
+    maskGroupBox_->setFont(bold);
+    auto* groupLayout = new QVBoxLayout(maskGroupBox_);
     groupLayout->setContentsMargins(9, 9, 9, 9);
-    maskCheckListBox = new QListWidget(maskGroupBox);
-    maskCheckListBox->setObjectName(QStringLiteral("maskCheckListBox"));
-    maskCheckListBox->setFont(bold);
-    groupLayout->addWidget(maskCheckListBox);
-    layout->addWidget(maskGroupBox, 1);
+    maskCheckListBox_ = new QListWidget(maskGroupBox_);
+    maskCheckListBox_->setObjectName(QStringLiteral("maskCheckListBox"));
+    maskCheckListBox_->setFont(bold);
+    groupLayout->addWidget(maskCheckListBox_);
+    layout->addWidget(maskGroupBox_, 1);
 
-    maskPanel = new QWidget(this);
-    maskPanel->setObjectName(QStringLiteral("maskPanel"));
-    maskPanel->setFixedHeight(kPanelHeight);
-    auto* panelLayout = new QHBoxLayout(maskPanel);
-    maskBitBtn = new QPushButton(QStringLiteral("OK"), maskPanel);
-    maskBitBtn->setObjectName(QStringLiteral("maskBitBtn"));
-    maskBitBtn->setDefault(true);
-    panelLayout->addWidget(maskBitBtn, 0, Qt::AlignCenter);
-    layout->addWidget(maskPanel);
+    maskPanel_ = new QWidget(this);
+    maskPanel_->setObjectName(QStringLiteral("maskPanel"));
+    maskPanel_->setFixedHeight(kPanelHeight);
+    auto* panelLayout = new QHBoxLayout(maskPanel_);
+    maskBitBtn_ = new QPushButton(QStringLiteral("OK"), maskPanel_);
+    maskBitBtn_->setObjectName(QStringLiteral("maskBitBtn"));
+    maskBitBtn_->setDefault(true);
+    panelLayout->addWidget(maskBitBtn_, 0, Qt::AlignCenter);
+    layout->addWidget(maskPanel_);
+
+    connect(maskBitBtn_, &QPushButton::clicked, this, &MasksCard::okClicked);
 }
 
-void MasksCard::fill(const QStringList& masks)
+void MasksCard::fill(const QString& heading, const QStringList& masks)
 {
-    maskCheckListBox->clear();
+    maskGroupBox_->setTitle(heading);
+    maskCheckListBox_->clear();
     for (const QString& mask : masks) {
-        auto* item = new QListWidgetItem(mask, maskCheckListBox);
+        auto* item = new QListWidgetItem(mask, maskCheckListBox_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -57,8 +60,8 @@ void MasksCard::fill(const QStringList& masks)
 QList<MaskChoice> MasksCard::choices() const
 {
     QList<MaskChoice> list;
-    for (int i = 0; i < maskCheckListBox->count(); ++i) {
-        const QListWidgetItem* item = maskCheckListBox->item(i);
+    for (int i = 0; i < maskCheckListBox_->count(); ++i) {
+        const QListWidgetItem* item = maskCheckListBox_->item(i);
         list.append({item->text(), item->checkState() == Qt::Checked});
     }
     return list;

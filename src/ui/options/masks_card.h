@@ -24,13 +24,21 @@ class MasksCard : public QWidget {
 public:
     explicit MasksCard(QWidget* parent = nullptr);
 
-    // Lists the patterns in order, all ticked.
-    void fill(const QStringList& masks);
+    // Lists the patterns in order, all ticked, under `heading`.
+    void fill(const QString& heading, const QStringList& masks);
     QList<MaskChoice> choices() const;
     QStringList checkedMasks() const;
 
-    QGroupBox* maskGroupBox;
-    QListWidget* maskCheckListBox;
-    QWidget* maskPanel;
-    QPushButton* maskBitBtn;
+    const QGroupBox& maskGroupBox() const { return *maskGroupBox_; }
+    QListWidget& maskCheckListBox() const { return *maskCheckListBox_; }
+    QPushButton& maskBitBtn() const { return *maskBitBtn_; }
+
+signals:
+    void okClicked();
+
+private:
+    QGroupBox* maskGroupBox_;
+    QListWidget* maskCheckListBox_;
+    QWidget* maskPanel_;
+    QPushButton* maskBitBtn_;
 };

@@ -4,10 +4,10 @@
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/radio_group.h"
 #include "ui/widgets/named.h"
+#include "ui/widgets/system_beep.h"
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,8 +45,8 @@ QLineEdit* passwordEdit(const char* name, QWidget* parent)
 
 } // namespace
 
-PdfSetupCard::PdfSetupCard(const StringTable& strings, QWidget* parent)
-    : QWidget(parent), beep([] { QApplication::beep(); }), strings_(strings)
+PdfSetupCard::PdfSetupCard(const StringTable& strings, Beeper& beeper, QWidget* parent)
+    : QWidget(parent), strings_(strings), beeper_(beeper)
 {
     setObjectName(QStringLiteral("pdfSetUpCard"));
     buildLayout();
@@ -54,18 +54,18 @@ PdfSetupCard::PdfSetupCard(const StringTable& strings, QWidget* parent)
     for (QCheckBox* box : permissionBoxes())
         box->setChecked(true);
 
-    connect(pdfFileRadioGroup, &RadioGroup::clicked, this, &PdfSetupCard::pdfFileRadioGroupClick);
-    connect(enableEncCheckBox, &QCheckBox::clicked, this, &PdfSetupCard::enableEncCheckBoxClick);
-    for (QLineEdit* edit : {userPwdEdit1, userPwdEdit2, ownerPwdEdit1, ownerPwdEdit2})
+    connect(pdfFileRadioGroup_, &RadioGroup::clicked, this, &PdfSetupCard::pdfFileRadioGroupClick);
+    connect(enableEncCheckBox_, &QCheckBox::clicked, this, &PdfSetupCard::enableEncCheckBoxClick);
+    for (QLineEdit* edit : {userPwdEdit1_, userPwdEdit2_, ownerPwdEdit1_, ownerPwdEdit2_})
         connect(edit, &QLineEdit::textChanged, this, &PdfSetupCard::PwdEditChange);
-    for (LengthLimitedEdit* edit : {authorEdit, titleEdit, keywordsEdit}) {
-        edit->keyRefused = [this] { beep(); };
+    for (LengthLimitedEdit* edit : {authorEdit_, titleEdit_, keywordsEdit_}) {
+        edit->keyRefused = [this] { beeper_.beep(); };
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { checkLength(edit->isOverLimit()); });
     }
-    subjectEdit->keyRefused = [this] { beep(); };
-    connect(subjectEdit, &QPlainTextEdit::textChanged, this, [this] { checkLength(subjectEdit->isOverLimit()); });
-    connect(OKButton, &QPushButton::clicked, this, &PdfSetupCard::okClicked);
-    connect(pdfBtnCancel, &QPushButton::clicked, this, &PdfSetupCard::cancelClicked);
+    subjectEdit_->keyRefused = [this] { beeper_.beep(); };
+    connect(subjectEdit_, &QPlainTextEdit::textChanged, this, [this] { checkLength(subjectEdit_->isOverLimit()); });
+    connect(OKButton_, &QPushButton::clicked, this, &PdfSetupCard::okClicked);
+    connect(pdfBtnCancel_, &QPushButton::clicked, this, &PdfSetupCard::cancelClicked);
     enableEncCheckBoxClick();
 }
 
@@ -73,28 +73,28 @@ void PdfSetupCard::buildLayout()
 {
     auto* layout = new QVBoxLayout(this);
     auto* grid1 = new QWidget(this);
-    pdfGridPanel1 = named(new QGridLayout(grid1), "pdfGridPanel1");
-    pdfGridPanel1->setColumnStretch(0, 1);
-    pdfGridPanel1->setColumnStretch(1, 1);
+    pdfGridPanel1_ = named(new QGridLayout(grid1), "pdfGridPanel1");
+    pdfGridPanel1_->setColumnStretch(0, 1);
+    pdfGridPanel1_->setColumnStretch(1, 1);
     layout->addWidget(grid1, 1);
 
-    pdfTitleLabel = headingLabel("pdfTitleLabel", grid1);
-    pdfGridPanel1->addWidget(pdfTitleLabel, 0, 0, 1, 2);
-    pdfFileRadioGroup = named(new RadioGroup(1, grid1), "pdfFileRadioGroup");
-    inRowRadioGroup = named(new RadioGroup(2, grid1), "inRowRadioGroup");
-    pdfGridPanel1->addWidget(pdfFileRadioGroup, 1, 0);
-    pdfGridPanel1->addWidget(inRowRadioGroup, 1, 1);
-    protectionHPanelLabel = headingLabel("protectionHPanelLabel", grid1);
-    pdfGridPanel1->addWidget(protectionHPanelLabel, 2, 0, 1, 2);
+    pdfTitleLabel_ = headingLabel("pdfTitleLabel", grid1);
+    pdfGridPanel1_->addWidget(pdfTitleLabel_, 0, 0, 1, 2);
+    pdfFileRadioGroup_ = named(new RadioGroup(1, grid1), "pdfFileRadioGroup");
+    inRowRadioGroup_ = named(new RadioGroup(2, grid1), "inRowRadioGroup");
+    pdfGridPanel1_->addWidget(pdfFileRadioGroup_, 1, 0);
+    pdfGridPanel1_->addWidget(inRowRadioGroup_, 1, 1);
+    protectionHPanelLabel_ = headingLabel("protectionHPanelLabel", grid1);
+    pdfGridPanel1_->addWidget(protectionHPanelLabel_, 2, 0, 1, 2);
 
     // Encryption and passwords on the left.
     auto* grid2 = new QWidget(grid1);
-    pdfGridPanel2 = named(new QGridLayout(grid2), "pdfGridPanel2");
-    pdfGridPanel2->setContentsMargins(0, 0, 0, 0);
-    enableEncCheckBox = named(new QCheckBox(grid2), "enableEncCheckBox");
-    pdfGridPanel2->addWidget(enableEncCheckBox, 0, 0, 1, 2);
-    encHeaderPanelLabel = named(new QLabel(grid2), "encHeaderPanelLabel");
-    pdfGridPanel2->addWidget(encHeaderPanelLabel, 1, 0, 1, 2);
+    pdfGridPanel2_ = named(new QGridLayout(grid2), "pdfGridPanel2");
+    pdfGridPanel2_->setContentsMargins(0, 0, 0, 0);
+    enableEncCheckBox_ = named(new QCheckBox(grid2), "enableEncCheckBox");
+    pdfGridPanel2_->addWidget(enableEncCheckBox_, 0, 0, 1, 2);
+    encHeaderPanelLabel_ = named(new QLabel(grid2), "encHeaderPanelLabel");
+    pdfGridPanel2_->addWidget(encHeaderPanelLabel_, 1, 0, 1, 2);
     const auto passwordBox = [grid2](const char* name, QLabel*& label1, const char* label1Name, QLineEdit*& edit1,
                                      const char* edit1Name, QLabel*& label2, const char* label2Name, QLineEdit*& edit2,
                                      const char* edit2Name) {
@@ -108,67 +108,68 @@ void PdfSetupCard::buildLayout()
             boxLayout->addWidget(widget);
         return box;
     };
-    userPwdGroupBox = passwordBox("userPwdGroupBox", userPwdLabel1, "userPwdLabel1", userPwdEdit1, "userPwdEdit1",
-                                  userPwdLabel2, "userPwdLabel2", userPwdEdit2, "userPwdEdit2");
-    ownerPwdGroupBox = passwordBox("ownerPwdGroupBox", ownerPwdLabel1, "ownerPwdLabel1", ownerPwdEdit1, "ownerPwdEdit1",
-                                   ownerPwdLabel2, "ownerPwdLabel2", ownerPwdEdit2, "ownerPwdEdit2");
-    pdfGridPanel2->addWidget(userPwdGroupBox, 2, 0);
-    pdfGridPanel2->addWidget(ownerPwdGroupBox, 2, 1);
-    pdfGridPanel1->addWidget(grid2, 3, 0);
+    userPwdGroupBox_ = passwordBox("userPwdGroupBox", userPwdLabel1_, "userPwdLabel1", userPwdEdit1_, "userPwdEdit1",
+                                   userPwdLabel2_, "userPwdLabel2", userPwdEdit2_, "userPwdEdit2");
+    ownerPwdGroupBox_ =
+        passwordBox("ownerPwdGroupBox", ownerPwdLabel1_, "ownerPwdLabel1", ownerPwdEdit1_, "ownerPwdEdit1",
+                    ownerPwdLabel2_, "ownerPwdLabel2", ownerPwdEdit2_, "ownerPwdEdit2");
+    pdfGridPanel2_->addWidget(userPwdGroupBox_, 2, 0);
+    pdfGridPanel2_->addWidget(ownerPwdGroupBox_, 2, 1);
+    pdfGridPanel1_->addWidget(grid2, 3, 0);
 
     // Permissions on the right.
     auto* permissionPanel = named(new QWidget(grid1), "permissionPanel");
     auto* permissionLayout = new QVBoxLayout(permissionPanel);
     permissionLayout->setContentsMargins(0, 0, 0, 0);
-    permissionLabel = named(new QLabel(permissionPanel), "permissionLabel");
-    permissionLabel->setFixedHeight(kPermissionStripHeight);
-    permissionLayout->addWidget(permissionLabel);
+    permissionLabel_ = named(new QLabel(permissionPanel), "permissionLabel");
+    permissionLabel_->setFixedHeight(kPermissionStripHeight);
+    permissionLayout->addWidget(permissionLabel_);
     auto* grid5 = new QWidget(permissionPanel);
-    pdfGridPanel5 = named(new QGridLayout(grid5), "pdfGridPanel5");
+    pdfGridPanel5_ = named(new QGridLayout(grid5), "pdfGridPanel5");
     const auto box = [grid5](const char* name) { return named(new QCheckBox(grid5), name); };
-    assemblyCheckBox = box("assemblyCheckBox");
-    copyCheckBox = box("copyCheckBox");
-    printingCheckBox = box("printingCheckBox");
-    printing12CheckBox = box("printing12CheckBox");
-    editAnnoCheckBox = box("editAnnoCheckBox");
-    fillingAnnoCheckBox = box("fillingAnnoCheckBox");
-    editContentCheckBox = box("editContentCheckBox");
-    infoCopyCheckBox = box("infoCopyCheckBox");
-    QCheckBox* const left[] = {assemblyCheckBox, copyCheckBox, printingCheckBox, printing12CheckBox};
-    QCheckBox* const right[] = {editAnnoCheckBox, fillingAnnoCheckBox, editContentCheckBox, infoCopyCheckBox};
+    assemblyCheckBox_ = box("assemblyCheckBox");
+    copyCheckBox_ = box("copyCheckBox");
+    printingCheckBox_ = box("printingCheckBox");
+    printing12CheckBox_ = box("printing12CheckBox");
+    editAnnoCheckBox_ = box("editAnnoCheckBox");
+    fillingAnnoCheckBox_ = box("fillingAnnoCheckBox");
+    editContentCheckBox_ = box("editContentCheckBox");
+    infoCopyCheckBox_ = box("infoCopyCheckBox");
+    QCheckBox* const left[] = {assemblyCheckBox_, copyCheckBox_, printingCheckBox_, printing12CheckBox_};
+    QCheckBox* const right[] = {editAnnoCheckBox_, fillingAnnoCheckBox_, editContentCheckBox_, infoCopyCheckBox_};
     for (int row = 0; row < 4; ++row) {
-        pdfGridPanel5->addWidget(left[row], row, 0);
-        pdfGridPanel5->addWidget(right[row], row, 1);
+        pdfGridPanel5_->addWidget(left[row], row, 0);
+        pdfGridPanel5_->addWidget(right[row], row, 1);
     }
     permissionLayout->addWidget(grid5, 1);
-    pdfGridPanel1->addWidget(permissionPanel, 3, 1);
+    pdfGridPanel1_->addWidget(permissionPanel, 3, 1);
 
-    metadataHPanelLabel = headingLabel("metadataHPanelLabel", grid1);
-    pdfGridPanel1->addWidget(metadataHPanelLabel, 4, 0, 1, 2);
+    metadataHPanelLabel_ = headingLabel("metadataHPanelLabel", grid1);
+    pdfGridPanel1_->addWidget(metadataHPanelLabel_, 4, 0, 1, 2);
 
     auto* grid3 = new QWidget(grid1);
-    pdfGridPanel3 = named(new QGridLayout(grid3), "pdfGridPanel3");
-    pdfGridPanel3->setContentsMargins(0, 0, 0, 0);
-    authorLabel = named(new QLabel(grid3), "authorLabel");
-    authorEdit = named(new LengthLimitedEdit(grid3), "authorEdit");
-    titleLabel = named(new QLabel(grid3), "titleLabel");
-    titleEdit = named(new LengthLimitedEdit(grid3), "titleEdit");
-    keywordsLabel = named(new QLabel(grid3), "keywordsLabel");
-    keywordsEdit = named(new LengthLimitedEdit(grid3), "keywordsEdit");
+    pdfGridPanel3_ = named(new QGridLayout(grid3), "pdfGridPanel3");
+    pdfGridPanel3_->setContentsMargins(0, 0, 0, 0);
+    authorLabel_ = named(new QLabel(grid3), "authorLabel");
+    authorEdit_ = named(new LengthLimitedEdit(grid3), "authorEdit");
+    titleLabel_ = named(new QLabel(grid3), "titleLabel");
+    titleEdit_ = named(new LengthLimitedEdit(grid3), "titleEdit");
+    keywordsLabel_ = named(new QLabel(grid3), "keywordsLabel");
+    keywordsEdit_ = named(new LengthLimitedEdit(grid3), "keywordsEdit");
     int row = 0;
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{authorLabel, authorEdit, titleLabel, titleEdit, keywordsLabel, keywordsEdit})
-        pdfGridPanel3->addWidget(widget, row++, 0);
-    pdfGridPanel1->addWidget(grid3, 5, 0);
+    for (QWidget* widget : std::initializer_list<QWidget*>{authorLabel_, authorEdit_, titleLabel_, titleEdit_,
+                                                           keywordsLabel_, keywordsEdit_})
+        pdfGridPanel3_->addWidget(widget, row++, 0);
+    pdfGridPanel1_->addWidget(grid3, 5, 0);
 
     auto* grid4 = new QWidget(grid1);
-    pdfGridPanel4 = named(new QGridLayout(grid4), "pdfGridPanel4");
-    pdfGridPanel4->setContentsMargins(0, 0, 0, 0);
-    subjectLabel = named(new QLabel(grid4), "subjectLabel");
-    subjectEdit = named(new LengthLimitedMemo(grid4), "subjectEdit");
-    pdfGridPanel4->addWidget(subjectLabel, 0, 0);
-    pdfGridPanel4->addWidget(subjectEdit, 1, 0);
-    pdfGridPanel1->addWidget(grid4, 5, 1);
+    pdfGridPanel4_ = named(new QGridLayout(grid4), "pdfGridPanel4");
+    pdfGridPanel4_->setContentsMargins(0, 0, 0, 0);
+    subjectLabel_ = named(new QLabel(grid4), "subjectLabel");
+    subjectEdit_ = named(new LengthLimitedMemo(grid4), "subjectEdit");
+    pdfGridPanel4_->addWidget(subjectLabel_, 0, 0);
+    pdfGridPanel4_->addWidget(subjectEdit_, 1, 0);
+    pdfGridPanel1_->addWidget(grid4, 5, 1);
 
     // The two buttons stand symmetrically, a fifth of the free width in from each side.
     auto* bottom = named(new QWidget(this), "pdfBottomPanel");
@@ -177,18 +178,18 @@ void PdfSetupCard::buildLayout()
     // Thin top and bottom margins leave the reason beside OK room for its two lines.
     const QMargins margins = bottomLayout->contentsMargins();
     bottomLayout->setContentsMargins(margins.left(), 4, margins.right(), 4);
-    pdfBtnCancel = named(new QPushButton(bottom), "pdfBtnCancel");
-    OKButton = named(new QPushButton(bottom), "OKButton");
-    OKButton->setDefault(true);
+    pdfBtnCancel_ = named(new QPushButton(bottom), "pdfBtnCancel");
+    OKButton_ = named(new QPushButton(bottom), "OKButton");
+    OKButton_->setDefault(true);
     bottomLayout->addStretch(1);
-    bottomLayout->addWidget(pdfBtnCancel);
+    bottomLayout->addWidget(pdfBtnCancel_);
     bottomLayout->addStretch(3);
-    okReasonLabel = named(new QLabel(bottom), "okReasonLabel");
-    okReasonLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    okReasonLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
-    okReasonLabel->hide();
-    bottomLayout->addWidget(okReasonLabel);
-    bottomLayout->addWidget(OKButton);
+    okReasonLabel_ = named(new QLabel(bottom), "okReasonLabel");
+    okReasonLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    okReasonLabel_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    okReasonLabel_->hide();
+    bottomLayout->addWidget(okReasonLabel_);
+    bottomLayout->addWidget(OKButton_);
     bottomLayout->addStretch(1);
     layout->addWidget(bottom);
 }
@@ -203,37 +204,37 @@ void PdfSetupCard::applyCaptions()
 {
     const StringTable& t = strings_;
     const auto padded = [&t](int n) { return QLatin1Char(' ') + t.S(n) + QLatin1Char(' '); };
-    pdfTitleLabel->setText(t.S(Text::PDFFile));
-    encHeaderPanelLabel->setText(t.S(Text::EnableEncryption));
-    protectionHPanelLabel->setText(t.S(Text::Protection));
-    metadataHPanelLabel->setText(t.S(Text::PDFMetadata));
-    userPwdGroupBox->setTitle(padded(140));
-    ownerPwdGroupBox->setTitle(padded(141));
-    enableEncCheckBox->setText(t.S(Text::EnableEncryption));
-    permissionLabel->setText(padded(143));
-    userPwdLabel1->setText(t.S(Text::Password));
-    ownerPwdLabel1->setText(t.S(Text::Password));
-    userPwdLabel2->setText(t.S(Text::ConfirmPassword));
-    ownerPwdLabel2->setText(t.S(Text::ConfirmPassword));
-    authorLabel->setText(t.S(Text::Author));
-    titleLabel->setText(t.S(Text::Title));
-    subjectLabel->setText(t.S(Text::Subject));
-    keywordsLabel->setText(t.S(Text::Keywords));
+    pdfTitleLabel_->setText(t.S(Text::PDFFile));
+    encHeaderPanelLabel_->setText(t.S(Text::EnableEncryption));
+    protectionHPanelLabel_->setText(t.S(Text::Protection));
+    metadataHPanelLabel_->setText(t.S(Text::PDFMetadata));
+    userPwdGroupBox_->setTitle(padded(140));
+    ownerPwdGroupBox_->setTitle(padded(141));
+    enableEncCheckBox_->setText(t.S(Text::EnableEncryption));
+    permissionLabel_->setText(padded(143));
+    userPwdLabel1_->setText(t.S(Text::Password));
+    ownerPwdLabel1_->setText(t.S(Text::Password));
+    userPwdLabel2_->setText(t.S(Text::ConfirmPassword));
+    ownerPwdLabel2_->setText(t.S(Text::ConfirmPassword));
+    authorLabel_->setText(t.S(Text::Author));
+    titleLabel_->setText(t.S(Text::Title));
+    subjectLabel_->setText(t.S(Text::Subject));
+    keywordsLabel_->setText(t.S(Text::Keywords));
     const std::pair<QCheckBox*, int> permissions[] = {
-        {assemblyCheckBox, Text::AllowAssembly},
-        {copyCheckBox, Text::AllowCopy},
-        {printingCheckBox, Text::AllowPrinting},
-        {printing12CheckBox, Text::AllowDegradedPrinting},
-        {editAnnoCheckBox, Text::AllowModifyAnnotations},
-        {fillingAnnoCheckBox, Text::AllowFilling},
-        {editContentCheckBox, Text::AllowModifyTheContents},
-        {infoCopyCheckBox, Text::AllowCopyInformation},
+        {assemblyCheckBox_, Text::AllowAssembly},
+        {copyCheckBox_, Text::AllowCopy},
+        {printingCheckBox_, Text::AllowPrinting},
+        {printing12CheckBox_, Text::AllowDegradedPrinting},
+        {editAnnoCheckBox_, Text::AllowModifyAnnotations},
+        {fillingAnnoCheckBox_, Text::AllowFilling},
+        {editContentCheckBox_, Text::AllowModifyTheContents},
+        {infoCopyCheckBox_, Text::AllowCopyInformation},
     };
     for (const auto& [box, text] : permissions)
         box->setText(t.S(text));
     // The Cancel and OK kinds of button caption themselves in the system's words.
-    pdfBtnCancel->setText(QStringLiteral("Cancel"));
-    OKButton->setText(QStringLiteral("OK"));
+    pdfBtnCancel_->setText(QStringLiteral("Cancel"));
+    OKButton_->setText(QStringLiteral("OK"));
 }
 
 void PdfSetupCard::prepare(bool databaseMode, const QString& author)
@@ -241,61 +242,61 @@ void PdfSetupCard::prepare(bool databaseMode, const QString& author)
     pdfDatabaseMode_ = databaseMode;
     applyCaptions();
     const StringTable& t = strings_;
-    pdfFileRadioGroup->setItems(
+    pdfFileRadioGroup_->setItems(
         {t.S(Text::ThumbnailsWithInfo), t.S(Text::ThumbnailsWithInfoInComment), t.S(Text::ThumbnailsOnly)});
-    pdfFileRadioGroup->setItemIndex(kDefaultKind);
+    pdfFileRadioGroup_->setItemIndex(kDefaultKind);
     QStringList perRow;
     for (const char* count : {"2 ", "3 ", "4 ", "5 "})
         perRow.append(QString::fromLatin1(count) + t.S(Text::ThumbnailsInRow));
-    inRowRadioGroup->setItems(perRow);
-    inRowRadioGroup->setItemIndex(kDefaultPerRow);
+    inRowRadioGroup_->setItems(perRow);
+    inRowRadioGroup_->setItemIndex(kDefaultPerRow);
     pdfFileRadioGroupClick();
-    pdfFileRadioGroup->setTitle({});
-    inRowRadioGroup->setTitle({});
+    pdfFileRadioGroup_->setTitle({});
+    inRowRadioGroup_->setTitle({});
 
-    for (QLineEdit* edit : {userPwdEdit1, userPwdEdit2, ownerPwdEdit1, ownerPwdEdit2})
+    for (QLineEdit* edit : {userPwdEdit1_, userPwdEdit2_, ownerPwdEdit1_, ownerPwdEdit2_})
         edit->clear();
-    titleEdit->clear();
-    subjectEdit->clear();
-    enableEncCheckBox->setChecked(false);
+    titleEdit_->clear();
+    subjectEdit_->clear();
+    enableEncCheckBox_->setChecked(false);
     enableEncCheckBoxClick();
-    authorEdit->setText(author);
-    keywordsEdit->clear();
-    inRowRadioGroup->setVisible(databaseMode);
+    authorEdit_->setText(author);
+    keywordsEdit_->clear();
+    inRowRadioGroup_->setVisible(databaseMode);
 
-    setGridRowPercents(*pdfGridPanel1, {6, 27, 6, 27, 6, 28});
-    setGridRowPercents(*pdfGridPanel2, {25, 15, 60});
-    setGridRowPercents(*pdfGridPanel3, {15, 18, 15, 18, 15, 19});
-    setGridRowPercents(*pdfGridPanel4, {15, 75});
-    setGridRowPercents(*pdfGridPanel5, {25, 25, 25, 25});
+    setGridRowPercents(*pdfGridPanel1_, {6, 27, 6, 27, 6, 28});
+    setGridRowPercents(*pdfGridPanel2_, {25, 15, 60});
+    setGridRowPercents(*pdfGridPanel3_, {15, 18, 15, 18, 15, 19});
+    setGridRowPercents(*pdfGridPanel4_, {15, 75});
+    setGridRowPercents(*pdfGridPanel5_, {25, 25, 25, 25});
 }
 
 void PdfSetupCard::pdfFileRadioGroupClick()
 {
     // Only the grid layouts lay thumbnails in rows; a single thumbnail has no rows at all.
     if (pdfDatabaseMode_)
-        inRowRadioGroup->setVisible(pdfFileRadioGroup->itemIndex() != kThumbnailsWithInfo);
+        inRowRadioGroup_->setVisible(pdfFileRadioGroup_->itemIndex() != kThumbnailsWithInfo);
 }
 
 void PdfSetupCard::enableEncCheckBoxClick()
 {
-    const bool encrypt = enableEncCheckBox->isChecked();
+    const bool encrypt = enableEncCheckBox_->isChecked();
     for (QCheckBox* box : permissionBoxes())
         box->setEnabled(encrypt);
-    encHeaderPanelLabel->setVisible(encrypt);
-    userPwdGroupBox->setVisible(encrypt);
-    ownerPwdGroupBox->setVisible(encrypt);
+    encHeaderPanelLabel_->setVisible(encrypt);
+    userPwdGroupBox_->setVisible(encrypt);
+    ownerPwdGroupBox_->setVisible(encrypt);
     PwdEditChange();
 }
 
 void PdfSetupCard::PwdEditChange()
 {
     QStringList reasons;
-    if (enableEncCheckBox->isChecked()) {
+    if (enableEncCheckBox_->isChecked()) {
         const StringTable& t = strings_;
         const std::pair<int, std::pair<QLineEdit*, QLineEdit*>> pairs[] = {
-            {Text::UserPassword, {userPwdEdit1, userPwdEdit2}},
-            {Text::OwnerPassword, {ownerPwdEdit1, ownerPwdEdit2}},
+            {Text::UserPassword, {userPwdEdit1_, userPwdEdit2_}},
+            {Text::OwnerPassword, {ownerPwdEdit1_, ownerPwdEdit2_}},
         };
         for (const auto& [name, edits] : pairs) {
             const auto& [password, confirmation] = edits;
@@ -305,43 +306,56 @@ void PdfSetupCard::PwdEditChange()
                 reasons << t.S(name) + QStringLiteral(": ") + t.S(Text::PasswordOnlyPrintableAscii);
         }
     }
-    OKButton->setEnabled(reasons.isEmpty());
-    okReasonLabel->setText(reasons.join(QLatin1Char('\n')));
-    okReasonLabel->setVisible(!reasons.isEmpty());
+    OKButton_->setEnabled(reasons.isEmpty());
+    okReasonLabel_->setText(reasons.join(QLatin1Char('\n')));
+    okReasonLabel_->setVisible(!reasons.isEmpty());
 }
 
 void PdfSetupCard::checkLength(bool overLimit)
 {
     if (overLimit)
-        beep();
+        beeper_.beep();
 }
 
 std::vector<QCheckBox*> PdfSetupCard::permissionBoxes() const
 {
-    return {assemblyCheckBox, copyCheckBox,        printingCheckBox,    printing12CheckBox,
-            editAnnoCheckBox, fillingAnnoCheckBox, editContentCheckBox, infoCopyCheckBox};
+    return {assemblyCheckBox_, copyCheckBox_,        printingCheckBox_,    printing12CheckBox_,
+            editAnnoCheckBox_, fillingAnnoCheckBox_, editContentCheckBox_, infoCopyCheckBox_};
+}
+
+void PdfSetupCard::setDocumentTexts(const QString& title, const QString& subject)
+{
+    titleEdit_->setText(title);
+    subjectEdit_->setPlainText(subject);
+}
+
+void PdfSetupCard::setTextLimits(int nameLength, int commentLength)
+{
+    for (LengthLimitedEdit* edit : {authorEdit_, titleEdit_, keywordsEdit_})
+        edit->setMaxTextLength(nameLength);
+    subjectEdit_->setMaxTextLength(commentLength);
 }
 
 PdfSetup PdfSetupCard::values() const
 {
     PdfSetup setup;
-    setup.kind = std::clamp(pdfFileRadioGroup->itemIndex(), 0, 2);
-    setup.perRow = std::max(inRowRadioGroup->itemIndex(), 0) + kFewestPerRow;
-    setup.title = titleEdit->text();
-    setup.author = authorEdit->text();
-    setup.subject = subjectEdit->toPlainText();
-    setup.keywords = keywordsEdit->text();
-    setup.encrypt = enableEncCheckBox->isChecked();
-    setup.userPassword = userPwdEdit1->text();
-    setup.ownerPassword = ownerPwdEdit1->text();
+    setup.kind = std::clamp(pdfFileRadioGroup_->itemIndex(), 0, 2);
+    setup.perRow = std::max(inRowRadioGroup_->itemIndex(), 0) + kFewestPerRow;
+    setup.title = titleEdit_->text();
+    setup.author = authorEdit_->text();
+    setup.subject = subjectEdit_->toPlainText();
+    setup.keywords = keywordsEdit_->text();
+    setup.encrypt = enableEncCheckBox_->isChecked();
+    setup.userPassword = userPwdEdit1_->text();
+    setup.ownerPassword = ownerPwdEdit1_->text();
     platform::PdfPermissions& p = setup.permissions;
-    p.print = printingCheckBox->isChecked();
-    p.printFaithfully = printing12CheckBox->isChecked();
-    p.modify = editContentCheckBox->isChecked();
-    p.copy = copyCheckBox->isChecked();
-    p.annotate = editAnnoCheckBox->isChecked();
-    p.fillForms = fillingAnnoCheckBox->isChecked();
-    p.extractForAccessibility = infoCopyCheckBox->isChecked();
-    p.assemble = assemblyCheckBox->isChecked();
+    p.print = printingCheckBox_->isChecked();
+    p.printFaithfully = printing12CheckBox_->isChecked();
+    p.modify = editContentCheckBox_->isChecked();
+    p.copy = copyCheckBox_->isChecked();
+    p.annotate = editAnnoCheckBox_->isChecked();
+    p.fillForms = fillingAnnoCheckBox_->isChecked();
+    p.extractForAccessibility = infoCopyCheckBox_->isChecked();
+    p.assemble = assemblyCheckBox_->isChecked();
     return setup;
 }

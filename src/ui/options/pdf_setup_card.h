@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
+class Beeper;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -25,7 +25,8 @@ class StringTable;
 class PdfSetupCard : public QWidget {
     Q_OBJECT
 public:
-    explicit PdfSetupCard(const StringTable& strings, QWidget* parent = nullptr);
+    // `beeper` sounds at a refused key or an over-long text.
+    PdfSetupCard(const StringTable& strings, Beeper& beeper, QWidget* parent = nullptr);
 
     // Resets everything but the permission ticks for a new document; `author` is the author preset.
     void prepare(bool databaseMode, const QString& author);
@@ -40,52 +41,29 @@ public:
     void enableEncCheckBoxClick();
     void PwdEditChange();
 
-    // The system beep of a refused key or an over-long text; tests record it.
-    std::function<void()> beep;
+    // Presets the document's title and subject.
+    void setDocumentTexts(const QString& title, const QString& subject);
+    // Typing stops at these lengths: title, author and keywords share the first, the subject has the second.
+    void setTextLimits(int nameLength, int commentLength);
 
-    QLabel* pdfTitleLabel;
-    RadioGroup* pdfFileRadioGroup;
-    RadioGroup* inRowRadioGroup;
-    QLabel* protectionHPanelLabel;
-    QCheckBox* enableEncCheckBox;
-    QLabel* encHeaderPanelLabel;
-    QGroupBox* userPwdGroupBox;
-    QGroupBox* ownerPwdGroupBox;
-    QLabel* userPwdLabel1;
-    QLabel* userPwdLabel2;
-    QLabel* ownerPwdLabel1;
-    QLabel* ownerPwdLabel2;
-    QLineEdit* userPwdEdit1;
-    QLineEdit* userPwdEdit2;
-    QLineEdit* ownerPwdEdit1;
-    QLineEdit* ownerPwdEdit2;
-    QLabel* permissionLabel;
-    QCheckBox* assemblyCheckBox;
-    QCheckBox* copyCheckBox;
-    QCheckBox* printingCheckBox;
-    QCheckBox* printing12CheckBox;
-    QCheckBox* editAnnoCheckBox;
-    QCheckBox* fillingAnnoCheckBox;
-    QCheckBox* editContentCheckBox;
-    QCheckBox* infoCopyCheckBox;
-    QLabel* metadataHPanelLabel;
-    QLabel* authorLabel;
-    QLabel* titleLabel;
-    QLabel* keywordsLabel;
-    QLabel* subjectLabel;
-    LengthLimitedEdit* authorEdit;
-    LengthLimitedEdit* titleEdit;
-    LengthLimitedEdit* keywordsEdit;
-    LengthLimitedMemo* subjectEdit;
-    QLabel* okReasonLabel; // why OK is greyed, one line per password pair; hidden while OK is enabled
-    QPushButton* OKButton;
-    QPushButton* pdfBtnCancel;
-
-    QGridLayout* pdfGridPanel1;
-    QGridLayout* pdfGridPanel2;
-    QGridLayout* pdfGridPanel3;
-    QGridLayout* pdfGridPanel4;
-    QGridLayout* pdfGridPanel5;
+    RadioGroup& pdfFileRadioGroup() const { return *pdfFileRadioGroup_; }
+    RadioGroup& inRowRadioGroup() const { return *inRowRadioGroup_; }
+    QCheckBox& enableEncCheckBox() const { return *enableEncCheckBox_; }
+    const QGroupBox& userPwdGroupBox() const { return *userPwdGroupBox_; }
+    const QGroupBox& ownerPwdGroupBox() const { return *ownerPwdGroupBox_; }
+    QLineEdit& userPwdEdit1() const { return *userPwdEdit1_; }
+    QLineEdit& userPwdEdit2() const { return *userPwdEdit2_; }
+    QLineEdit& ownerPwdEdit1() const { return *ownerPwdEdit1_; }
+    QLineEdit& ownerPwdEdit2() const { return *ownerPwdEdit2_; }
+    QCheckBox& copyCheckBox() const { return *copyCheckBox_; }
+    const QCheckBox& printing12CheckBox() const { return *printing12CheckBox_; }
+    const LengthLimitedEdit& authorEdit() const { return *authorEdit_; }
+    LengthLimitedEdit& titleEdit() const { return *titleEdit_; }
+    LengthLimitedEdit& keywordsEdit() const { return *keywordsEdit_; }
+    LengthLimitedMemo& subjectEdit() const { return *subjectEdit_; }
+    const QLabel& okReasonLabel() const { return *okReasonLabel_; }
+    QPushButton& OKButton() const { return *OKButton_; }
+    QPushButton& pdfBtnCancel() const { return *pdfBtnCancel_; }
 
 signals:
     void okClicked();
@@ -98,5 +76,50 @@ private:
     void checkLength(bool overLimit);
 
     const StringTable& strings_;
+    Beeper& beeper_;
     bool pdfDatabaseMode_ = true;
+
+    QLabel* pdfTitleLabel_;
+    RadioGroup* pdfFileRadioGroup_;
+    RadioGroup* inRowRadioGroup_;
+    QLabel* protectionHPanelLabel_;
+    QCheckBox* enableEncCheckBox_;
+    QLabel* encHeaderPanelLabel_;
+    QGroupBox* userPwdGroupBox_;
+    QGroupBox* ownerPwdGroupBox_;
+    QLabel* userPwdLabel1_;
+    QLabel* userPwdLabel2_;
+    QLabel* ownerPwdLabel1_;
+    QLabel* ownerPwdLabel2_;
+    QLineEdit* userPwdEdit1_;
+    QLineEdit* userPwdEdit2_;
+    QLineEdit* ownerPwdEdit1_;
+    QLineEdit* ownerPwdEdit2_;
+    QLabel* permissionLabel_;
+    QCheckBox* assemblyCheckBox_;
+    QCheckBox* copyCheckBox_;
+    QCheckBox* printingCheckBox_;
+    QCheckBox* printing12CheckBox_;
+    QCheckBox* editAnnoCheckBox_;
+    QCheckBox* fillingAnnoCheckBox_;
+    QCheckBox* editContentCheckBox_;
+    QCheckBox* infoCopyCheckBox_;
+    QLabel* metadataHPanelLabel_;
+    QLabel* authorLabel_;
+    QLabel* titleLabel_;
+    QLabel* keywordsLabel_;
+    QLabel* subjectLabel_;
+    LengthLimitedEdit* authorEdit_;
+    LengthLimitedEdit* titleEdit_;
+    LengthLimitedEdit* keywordsEdit_;
+    LengthLimitedMemo* subjectEdit_;
+    QLabel* okReasonLabel_; // why OK is greyed, one line per password pair; hidden while OK is enabled
+    QPushButton* OKButton_;
+    QPushButton* pdfBtnCancel_;
+
+    QGridLayout* pdfGridPanel1_;
+    QGridLayout* pdfGridPanel2_;
+    QGridLayout* pdfGridPanel3_;
+    QGridLayout* pdfGridPanel4_;
+    QGridLayout* pdfGridPanel5_;
 };

@@ -5,15 +5,11 @@
 #include "ui/options/csv_card.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/info_tree_card.h"
-#include "ui/options/length_limited_edit.h"
 #include "ui/options/pdf_setup_card.h"
 #include "ui/widgets/image_list.h"
 #include "ui/widgets/tree_nodes.h"
 
 #include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -47,14 +43,14 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     errorsCard_ = new InfoTreeCard({"errorsCard", "ToolBar1", "exitToolButton", "errLabel", "errTreeView"},
                                    *exitPopupAct_, CardPanel1);
     masksCard_ = new MasksCard(CardPanel1);
-    pdfSetUpCard_ = new PdfSetupCard(seams_.strings, CardPanel1);
+    pdfSetUpCard_ = new PdfSetupCard(seams_.strings, seams_.beeper, CardPanel1);
     csvExportCard_ = new CsvExportCard(CardPanel1);
     reportChooserCard_ = new ReportChooserCard(seams_.strings, CardPanel1);
     for (QWidget* card : std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_,
                                                          csvExportCard_, reportChooserCard_})
         CardPanel1->addWidget(card);
 
-    connect(masksCard_->maskBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(masksCard_, &MasksCard::okClicked, this, &QDialog::accept);
     connect(pdfSetUpCard_, &PdfSetupCard::okClicked, this, &QDialog::accept);
     connect(pdfSetUpCard_, &PdfSetupCard::cancelClicked, this, &QDialog::reject);
     connect(csvExportCard_, &CsvExportCard::okClicked, this, &QDialog::accept);
@@ -83,8 +79,8 @@ void TpopupInfo1::showFileInfo(FileGeneration generation, const TfileInfo& info)
     place(OptionsCard::fileInfo);
     const QString caption = seams_.strings.S(Text::FileDetails);
     setWindowTitle(caption);
-    fileInfoCard_->label->setText(caption);
-    fillFileInfoTree(*fileInfoCard_->tree, seams_.strings, generation, info);
+    fileInfoCard_->setHeading(caption);
+    fillFileInfoTree(fileInfoCard_->tree(), seams_.strings, generation, info);
     showCard(QStringLiteral("fileInfoCard"));
     update();
 }
@@ -94,8 +90,8 @@ void TpopupInfo1::showErrors(const QString& title, const QStringList& lines)
     place(OptionsCard::errors);
     const QString caption = seams_.strings.S(Text::ErrorsList);
     setWindowTitle(caption);
-    errorsCard_->label->setText(caption);
-    QTreeWidget& tree = *errorsCard_->tree;
+    errorsCard_->setHeading(caption);
+    QTreeWidget& tree = errorsCard_->tree();
     tree.clear();
     auto* titleNode = new QTreeWidgetItem(&tree, {title});
     titleNode->setData(0, kImageIndexRole, -1);
@@ -111,8 +107,7 @@ void TpopupInfo1::showMasks(const QStringList& masks)
     place(OptionsCard::masks);
     const QString caption = seams_.strings.S(Text::SelectSearchPattern);
     setWindowTitle(caption);
-    masksCard_->maskGroupBox->setTitle(caption);
-    masksCard_->fill(masks);
+    masksCard_->fill(caption, masks);
     showCard(QStringLiteral("masksCard"));
     update();
 }
@@ -192,16 +187,12 @@ QStringList TpopupInfo1::checkedMasks() const
 
 void TpopupInfo1::setPdfDocumentTexts(const QString& title, const QString& subject)
 {
-    pdfSetUpCard_->titleEdit->setText(title);
-    pdfSetUpCard_->subjectEdit->setPlainText(subject);
+    pdfSetUpCard_->setDocumentTexts(title, subject);
 }
 
 void TpopupInfo1::setPdfTextLimits(int nameLength, int commentLength)
 {
-    PdfSetupCard& card = *pdfSetUpCard_;
-    for (LengthLimitedEdit* edit : {card.authorEdit, card.titleEdit, card.keywordsEdit})
-        edit->setMaxTextLength(nameLength);
-    card.subjectEdit->setMaxTextLength(commentLength);
+    pdfSetUpCard_->setTextLimits(nameLength, commentLength);
 }
 
 PdfSetup TpopupInfo1::pdfSetup() const

@@ -5,6 +5,7 @@
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
 #include "ui/options/report_chooser_card.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -34,6 +35,7 @@ struct OptionsWindowSeams {
     const platform::SystemInfo& system; // the screen the window is sized for
     // The program's version ("4.1"); the PDF card's author preset is the program's name and this version.
     QString programVersion;
+    Beeper& beeper = systemBeeper(); // sounds when the PDF card refuses a key or an over-long text
 };
 
 // The options and information window: one modal window behind the program's small dialogs, one card

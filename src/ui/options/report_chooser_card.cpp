@@ -29,63 +29,63 @@ ReportChooserCard::ReportChooserCard(const StringTable& strings, QWidget* parent
     QFont bold = font();
     bold.setPixelSize(15);
     bold.setBold(true);
-    reportsGroupBox = new QGroupBox(this);
-    reportsGroupBox->setObjectName(QStringLiteral("reportsGroupBox"));
-    reportsGroupBox->setFont(bold);
-    auto* groupLayout = new QVBoxLayout(reportsGroupBox);
+    reportsGroupBox_ = new QGroupBox(this);
+    reportsGroupBox_->setObjectName(QStringLiteral("reportsGroupBox"));
+    reportsGroupBox_->setFont(bold);
+    auto* groupLayout = new QVBoxLayout(reportsGroupBox_);
     groupLayout->setContentsMargins(9, 9, 9, 9);
-    severalReportsLabel = new QLabel(reportsGroupBox);
-    severalReportsLabel->setObjectName(QStringLiteral("severalReportsLabel"));
-    severalReportsLabel->setWordWrap(true);
-    groupLayout->addWidget(severalReportsLabel);
-    reportsCheckList = new QTreeWidget(reportsGroupBox);
-    reportsCheckList->setObjectName(QStringLiteral("reportsCheckList"));
-    reportsCheckList->setColumnCount(2);
-    reportsCheckList->setRootIsDecorated(false);
-    reportsCheckList->setHeaderLabels({QStringLiteral("Id"), QString()});
-    reportsCheckList->header()->setStretchLastSection(true);
-    groupLayout->addWidget(reportsCheckList, 1);
-    layout->addWidget(reportsGroupBox, 1);
+    severalReportsLabel_ = new QLabel(reportsGroupBox_);
+    severalReportsLabel_->setObjectName(QStringLiteral("severalReportsLabel"));
+    severalReportsLabel_->setWordWrap(true);
+    groupLayout->addWidget(severalReportsLabel_);
+    reportsCheckList_ = new QTreeWidget(reportsGroupBox_);
+    reportsCheckList_->setObjectName(QStringLiteral("reportsCheckList"));
+    reportsCheckList_->setColumnCount(2);
+    reportsCheckList_->setRootIsDecorated(false);
+    reportsCheckList_->setHeaderLabels({QStringLiteral("Id"), QString()});
+    reportsCheckList_->header()->setStretchLastSection(true);
+    groupLayout->addWidget(reportsCheckList_, 1);
+    layout->addWidget(reportsGroupBox_, 1);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("reportsButtonPanel"));
     bottom->setFixedHeight(kPanelHeight);
     auto* bottomLayout = new QHBoxLayout(bottom);
-    createReportBtn = new QPushButton(bottom);
-    createReportBtn->setObjectName(QStringLiteral("createReportBtn"));
-    reportsCancelBtn = new QPushButton(QStringLiteral("Cancel"), bottom);
-    reportsCancelBtn->setObjectName(QStringLiteral("reportsCancelBtn"));
-    reportsOkBtn = new QPushButton(QStringLiteral("OK"), bottom);
-    reportsOkBtn->setObjectName(QStringLiteral("reportsOkBtn"));
-    reportsOkBtn->setDefault(true);
-    bottomLayout->addWidget(createReportBtn);
+    createReportBtn_ = new QPushButton(bottom);
+    createReportBtn_->setObjectName(QStringLiteral("createReportBtn"));
+    reportsCancelBtn_ = new QPushButton(QStringLiteral("Cancel"), bottom);
+    reportsCancelBtn_->setObjectName(QStringLiteral("reportsCancelBtn"));
+    reportsOkBtn_ = new QPushButton(QStringLiteral("OK"), bottom);
+    reportsOkBtn_->setObjectName(QStringLiteral("reportsOkBtn"));
+    reportsOkBtn_->setDefault(true);
+    bottomLayout->addWidget(createReportBtn_);
     bottomLayout->addStretch(1);
-    bottomLayout->addWidget(reportsCancelBtn);
-    bottomLayout->addWidget(reportsOkBtn);
+    bottomLayout->addWidget(reportsCancelBtn_);
+    bottomLayout->addWidget(reportsOkBtn_);
     layout->addWidget(bottom);
 
-    connect(createReportBtn, &QPushButton::clicked, this, &ReportChooserCard::createReportBtnClick);
-    connect(reportsOkBtn, &QPushButton::clicked, this, &ReportChooserCard::okClicked);
-    connect(reportsCancelBtn, &QPushButton::clicked, this, &ReportChooserCard::cancelClicked);
+    connect(createReportBtn_, &QPushButton::clicked, this, &ReportChooserCard::createReportBtnClick);
+    connect(reportsOkBtn_, &QPushButton::clicked, this, &ReportChooserCard::okClicked);
+    connect(reportsCancelBtn_, &QPushButton::clicked, this, &ReportChooserCard::cancelClicked);
 }
 
 void ReportChooserCard::fill(const QList<ReportChoice>& reports, ReportMaker makeReport)
 {
     makeReport_ = std::move(makeReport);
-    reportsGroupBox->setTitle(strings_.S(Text::SelectCustomThumbnailDatabases));
-    severalReportsLabel->setText(strings_.S(Text::TheSameThumbnailMayBePresented));
-    createReportBtn->setText(strings_.S(Text::CreateCustomThumbnailDatabase));
-    createReportBtn->setEnabled(static_cast<bool>(makeReport_));
-    reportsCheckList->setHeaderLabels({QStringLiteral("Id"), strings_.S(Text::NameOfThumbnailDatabase)});
-    reportsCheckList->clear();
+    reportsGroupBox_->setTitle(strings_.S(Text::SelectCustomThumbnailDatabases));
+    severalReportsLabel_->setText(strings_.S(Text::TheSameThumbnailMayBePresented));
+    createReportBtn_->setText(strings_.S(Text::CreateCustomThumbnailDatabase));
+    createReportBtn_->setEnabled(static_cast<bool>(makeReport_));
+    reportsCheckList_->setHeaderLabels({QStringLiteral("Id"), strings_.S(Text::NameOfThumbnailDatabase)});
+    reportsCheckList_->clear();
     for (const ReportChoice& report : reports)
         addRow(report);
-    reportsCheckList->resizeColumnToContents(kIdColumn);
+    reportsCheckList_->resizeColumnToContents(kIdColumn);
 }
 
 void ReportChooserCard::addRow(const ReportChoice& report)
 {
-    auto* row = new QTreeWidgetItem(reportsCheckList, {QString::number(report.id), report.name});
+    auto* row = new QTreeWidgetItem(reportsCheckList_, {QString::number(report.id), report.name});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(kIdColumn, report.ticked ? Qt::Checked : Qt::Unchecked);
     row->setData(kIdColumn, Qt::UserRole, report.id);
@@ -101,16 +101,16 @@ void ReportChooserCard::createReportBtnClick()
     // The user made it to put thumbnails in it.
     made->ticked = true;
     addRow(*made);
-    QTreeWidgetItem* row = reportsCheckList->topLevelItem(reportsCheckList->topLevelItemCount() - 1);
-    reportsCheckList->setCurrentItem(row);
-    reportsCheckList->scrollToItem(row);
+    QTreeWidgetItem* row = reportsCheckList_->topLevelItem(reportsCheckList_->topLevelItemCount() - 1);
+    reportsCheckList_->setCurrentItem(row);
+    reportsCheckList_->scrollToItem(row);
 }
 
 QList<ReportChoice> ReportChooserCard::choices() const
 {
     QList<ReportChoice> list;
-    for (int i = 0; i < reportsCheckList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = reportsCheckList->topLevelItem(i);
+    for (int i = 0; i < reportsCheckList_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = reportsCheckList_->topLevelItem(i);
         list.append({row->data(kIdColumn, Qt::UserRole).toInt(), row->text(kNameColumn),
                      row->checkState(kIdColumn) == Qt::Checked});
     }

@@ -40,12 +40,12 @@ public:
     // Runs the report maker and lists what it made.
     void createReportBtnClick();
 
-    QGroupBox* reportsGroupBox;
-    QLabel* severalReportsLabel;
-    QTreeWidget* reportsCheckList;
-    QPushButton* createReportBtn;
-    QPushButton* reportsOkBtn;
-    QPushButton* reportsCancelBtn;
+    const QGroupBox& reportsGroupBox() const { return *reportsGroupBox_; }
+    const QLabel& severalReportsLabel() const { return *severalReportsLabel_; }
+    QTreeWidget& reportsCheckList() const { return *reportsCheckList_; }
+    QPushButton& createReportBtn() const { return *createReportBtn_; }
+    QPushButton& reportsOkBtn() const { return *reportsOkBtn_; }
+    QPushButton& reportsCancelBtn() const { return *reportsCancelBtn_; }
 
 signals:
     void okClicked();
@@ -56,4 +56,10 @@ private:
 
     const StringTable& strings_;
     ReportMaker makeReport_;
+    QGroupBox* reportsGroupBox_;
+    QLabel* severalReportsLabel_;
+    QTreeWidget* reportsCheckList_;
+    QPushButton* createReportBtn_;
+    QPushButton* reportsOkBtn_;
+    QPushButton* reportsCancelBtn_;
 };

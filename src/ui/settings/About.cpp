@@ -77,35 +77,35 @@ TAbout1::TAbout1(Texts texts, std::function<void()> openSupport, QWidget* owner)
     mainPicture_ = drawMainPicture();
     alternatePicture_ = drawAlternatePicture();
 
-    ImgAbout1 = new QLabel(this);
-    ImgAbout1->setObjectName(QStringLiteral("ImgAbout1"));
-    ImgAbout1->setGeometry(17, 14, kMainPictureSize.width(), kMainPictureSize.height());
-    ImgAbout1->setAlignment(Qt::AlignCenter);
-    ImgAbout1->setToolTip(texts_.versionText);
-    ImgAbout1->installEventFilter(this);
+    ImgAbout1_ = new QLabel(this);
+    ImgAbout1_->setObjectName(QStringLiteral("ImgAbout1"));
+    ImgAbout1_->setGeometry(17, 14, kMainPictureSize.width(), kMainPictureSize.height());
+    ImgAbout1_->setAlignment(Qt::AlignCenter);
+    ImgAbout1_->setToolTip(texts_.versionText);
+    ImgAbout1_->installEventFilter(this);
 
-    Panel2 = new QLabel(texts_.supportCaption, this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(23, 195, 185, 41);
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setCursor(Qt::PointingHandCursor);
+    Panel2_ = new QLabel(texts_.supportCaption, this);
+    Panel2_->setObjectName(QStringLiteral("Panel2"));
+    Panel2_->setGeometry(23, 195, 185, 41);
+    Panel2_->setAlignment(Qt::AlignCenter);
+    Panel2_->setCursor(Qt::PointingHandCursor);
     // Bold 16-pixel letters, smaller when the text would not fit on one line of the panel.
-    QFont bold = Panel2->font();
+    QFont bold = Panel2_->font();
     bold.setBold(true);
     for (int pixels = 16; pixels >= 10; --pixels) {
         bold.setPixelSize(pixels);
-        if (QFontMetrics(bold).horizontalAdvance(texts_.supportCaption) <= Panel2->width() - 6)
+        if (QFontMetrics(bold).horizontalAdvance(texts_.supportCaption) <= Panel2_->width() - 6)
             break;
     }
-    Panel2->setFont(bold);
-    Panel2->installEventFilter(this);
+    Panel2_->setFont(bold);
+    Panel2_->installEventFilter(this);
 
-    BitBtn1 = new QPushButton(tr("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(80, 242, 75, 25);
-    BitBtn1->setDefault(true);
-    BitBtn1->setFocus();
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    BitBtn1_ = new QPushButton(tr("OK"), this);
+    BitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1_->setGeometry(80, 242, 75, 25);
+    BitBtn1_->setDefault(true);
+    BitBtn1_->setFocus();
+    connect(BitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
 
     pictureTag_ = 1;
     showPicture();
@@ -141,11 +141,11 @@ bool TAbout1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched == ImgAbout1) {
+        if (watched == ImgAbout1_) {
             ImgAbout1MouseDown(mouse->button(), mouse->modifiers());
             return true;
         }
-        if (watched == Panel2 && event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (watched == Panel2_ && event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             if (openSupport_)
                 openSupport_();
             return true;
@@ -164,14 +164,14 @@ void TAbout1::ImgAbout1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers m
 
 void TAbout1::showPicture()
 {
-    const QSize box = ImgAbout1->size();
+    const QSize box = ImgAbout1_->size();
     if (pictureTag_ == 2) {
         // Not stretched, but a picture larger than the box shrinks to fit, keeping its shape.
         const QPixmap& picture = alternatePicture_;
-        ImgAbout1->setPixmap(picture.width() > box.width() || picture.height() > box.height()
-                                 ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 : picture);
+        ImgAbout1_->setPixmap(picture.width() > box.width() || picture.height() > box.height()
+                                  ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                  : picture);
     } else {
-        ImgAbout1->setPixmap(mainPicture_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ImgAbout1_->setPixmap(mainPicture_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }

@@ -27,9 +27,9 @@ public:
     // 1: the main picture, stretched; 2: the alternate picture, at its own size.
     int pictureTag() const { return pictureTag_; }
 
-    QLabel* ImgAbout1;
-    QLabel* Panel2;
-    QPushButton* BitBtn1;
+    // The picture and the panel that leads to the help, for pressing on.
+    QLabel& ImgAbout1() const { return *ImgAbout1_; }
+    QLabel& Panel2() const { return *Panel2_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,6 +43,9 @@ private:
     void showPicture();
 
     Texts texts_;
+    QLabel* ImgAbout1_;
+    QLabel* Panel2_;
+    QPushButton* BitBtn1_;
     std::function<void()> openSupport_;
     QPixmap mainPicture_;
     QPixmap alternatePicture_;

@@ -37,11 +37,11 @@ SettingsPage::SettingsPage(Context context, QWidget* parent) : QWidget(parent), 
 
     auto* strip = named(new QFrame(this), "setMenuPanel");
     auto* stripLayout = new QHBoxLayout(strip);
-    ActSetGalleryCardSelect = named(new QAction(this), "ActSetGalleryCardSelect");
-    ActSetLangCardSelect = named(new QAction(this), "ActSetLangCardSelect");
-    ActSetDelayCardSelect = named(new QAction(this), "ActSetDelayCardSelect");
-    QToolButton** buttons[] = {&setMenuGalleryBtn, &setMenuLangBtn, &setMenuDelayBtn};
-    QAction* actions[] = {ActSetGalleryCardSelect, ActSetLangCardSelect, ActSetDelayCardSelect};
+    ActSetGalleryCardSelect_ = named(new QAction(this), "ActSetGalleryCardSelect");
+    ActSetLangCardSelect_ = named(new QAction(this), "ActSetLangCardSelect");
+    ActSetDelayCardSelect_ = named(new QAction(this), "ActSetDelayCardSelect");
+    QToolButton** buttons[] = {&setMenuGalleryBtn_, &setMenuLangBtn_, &setMenuDelayBtn_};
+    QAction* actions[] = {ActSetGalleryCardSelect_, ActSetLangCardSelect_, ActSetDelayCardSelect_};
     const char* buttonNames[] = {"setMenuGalleryBtn", "setMenuLangBtn", "setMenuDelayBtn"};
     for (int i = 0; i < 3; ++i) {
         QToolButton* button = named(new QToolButton(strip), buttonNames[i]);
@@ -55,68 +55,68 @@ SettingsPage::SettingsPage(Context context, QWidget* parent) : QWidget(parent), 
     stripLayout->addStretch();
     layout->addWidget(strip);
 
-    setCardPanel = named(new QStackedWidget(this), "setCardPanel");
-    setGalleryCard = named(new QWidget, "setGalleryCard");
-    setLangCard = named(new QWidget, "setLangCard");
-    setDelayCard = named(new QWidget, "setDelayCard");
-    setTempCard = named(new QWidget, "setTempCard");
-    for (QWidget* card : {setGalleryCard, setLangCard, setDelayCard, setTempCard})
-        setCardPanel->addWidget(card);
-    layout->addWidget(setCardPanel, 1);
+    setCardPanel_ = named(new QStackedWidget(this), "setCardPanel");
+    setGalleryCard_ = named(new QWidget, "setGalleryCard");
+    setLangCard_ = named(new QWidget, "setLangCard");
+    setDelayCard_ = named(new QWidget, "setDelayCard");
+    setTempCard_ = named(new QWidget, "setTempCard");
+    for (QWidget* card : {setGalleryCard_, setLangCard_, setDelayCard_, setTempCard_})
+        setCardPanel_->addWidget(card);
+    layout->addWidget(setCardPanel_, 1);
 
     buildGalleryCard();
-    auto* langLayout = new QVBoxLayout(setLangCard);
-    langRadioGroup = new LanguageRadioGroup(setLangCard);
-    langLayout->addWidget(langRadioGroup);
+    auto* langLayout = new QVBoxLayout(setLangCard_);
+    langRadioGroup_ = new LanguageRadioGroup(setLangCard_);
+    langLayout->addWidget(langRadioGroup_);
     langLayout->addStretch();
     buildDelayCard();
-    setCardPanel->setCurrentWidget(setGalleryCard);
+    setCardPanel_->setCurrentWidget(setGalleryCard_);
 
-    connect(bottomPanelToggleSwitch, &ToggleSwitch::clicked, this, &SettingsPage::bottomPanelToggleSwitchClick);
-    connect(rightPanelToggleSwitch, &ToggleSwitch::clicked, this, &SettingsPage::rightPanelToggleSwitchClick);
+    connect(bottomPanelToggleSwitch_, &ToggleSwitch::clicked, this, &SettingsPage::bottomPanelToggleSwitchClick);
+    connect(rightPanelToggleSwitch_, &ToggleSwitch::clicked, this, &SettingsPage::rightPanelToggleSwitchClick);
 }
 
 SettingsPage::~SettingsPage() = default;
 
 void SettingsPage::buildGalleryCard()
 {
-    auto* cardLayout = new QVBoxLayout(setGalleryCard);
-    auto* grid = named(new QWidget(setGalleryCard), "setGalleryGridPanel");
+    auto* cardLayout = new QVBoxLayout(setGalleryCard_);
+    auto* grid = named(new QWidget(setGalleryCard_), "setGalleryGridPanel");
     auto* gridLayout = new QGridLayout(grid);
     gridLayout->setColumnStretch(0, 1);
     gridLayout->setColumnStretch(1, 1);
-    setTitleGalleryLabel = named(new QLabel(grid), "setTitleGalleryLabel");
-    rowsLabel = named(new QLabel(grid), "rowsLabel");
-    colsLabel = named(new QLabel(grid), "colsLabel");
-    bottomPanelLabel = named(new QLabel(grid), "bottomPanelLabel");
-    rightPanelLabel = named(new QLabel(grid), "rightPanelLabel");
-    rowsTrackBar = named(new TrackBar(TrackBar::Kind::Settings, grid), "rowsTrackBar");
-    colsTrackBar = named(new TrackBar(TrackBar::Kind::Settings, grid), "colsTrackBar");
-    bottomPanelToggleSwitch = named(new ToggleSwitch(grid), "bottomPanelToggleSwitch");
-    rightPanelToggleSwitch = named(new ToggleSwitch(grid), "rightPanelToggleSwitch");
-    for (TrackBar* bar : {rowsTrackBar, colsTrackBar})
+    setTitleGalleryLabel_ = named(new QLabel(grid), "setTitleGalleryLabel");
+    rowsLabel_ = named(new QLabel(grid), "rowsLabel");
+    colsLabel_ = named(new QLabel(grid), "colsLabel");
+    bottomPanelLabel_ = named(new QLabel(grid), "bottomPanelLabel");
+    rightPanelLabel_ = named(new QLabel(grid), "rightPanelLabel");
+    rowsTrackBar_ = named(new TrackBar(TrackBar::Kind::Settings, grid), "rowsTrackBar");
+    colsTrackBar_ = named(new TrackBar(TrackBar::Kind::Settings, grid), "colsTrackBar");
+    bottomPanelToggleSwitch_ = named(new ToggleSwitch(grid), "bottomPanelToggleSwitch");
+    rightPanelToggleSwitch_ = named(new ToggleSwitch(grid), "rightPanelToggleSwitch");
+    for (TrackBar* bar : {rowsTrackBar_, colsTrackBar_})
         bar->setSilentJump(true);
 
-    gridLayout->addWidget(setTitleGalleryLabel, 0, 0, 1, 2);
-    gridLayout->addWidget(rowsLabel, 1, 0);
-    gridLayout->addWidget(rowsTrackBar, 2, 0);
-    gridLayout->addWidget(bottomPanelLabel, 1, 1);
-    gridLayout->addWidget(bottomPanelToggleSwitch, 2, 1, Qt::AlignLeft);
-    gridLayout->addWidget(colsLabel, 3, 0);
-    gridLayout->addWidget(colsTrackBar, 4, 0);
-    gridLayout->addWidget(rightPanelLabel, 3, 1);
-    gridLayout->addWidget(rightPanelToggleSwitch, 4, 1, Qt::AlignLeft);
+    gridLayout->addWidget(setTitleGalleryLabel_, 0, 0, 1, 2);
+    gridLayout->addWidget(rowsLabel_, 1, 0);
+    gridLayout->addWidget(rowsTrackBar_, 2, 0);
+    gridLayout->addWidget(bottomPanelLabel_, 1, 1);
+    gridLayout->addWidget(bottomPanelToggleSwitch_, 2, 1, Qt::AlignLeft);
+    gridLayout->addWidget(colsLabel_, 3, 0);
+    gridLayout->addWidget(colsTrackBar_, 4, 0);
+    gridLayout->addWidget(rightPanelLabel_, 3, 1);
+    gridLayout->addWidget(rightPanelToggleSwitch_, 4, 1, Qt::AlignLeft);
     cardLayout->addWidget(grid);
 
-    buttleSizePanel = named(new QFrame(setGalleryCard), "buttleSizePanel");
-    buttleSizePanel->setFrameShape(QFrame::Box);
-    auto* panelLayout = new QVBoxLayout(buttleSizePanel);
-    demoButtleSizeGridPanel = named(new QWidget(buttleSizePanel), "demoButtleSizeGridPanel");
-    panelLayout->addWidget(demoButtleSizeGridPanel);
-    cardLayout->addWidget(buttleSizePanel, 1);
+    buttleSizePanel_ = named(new QFrame(setGalleryCard_), "buttleSizePanel");
+    buttleSizePanel_->setFrameShape(QFrame::Box);
+    auto* panelLayout = new QVBoxLayout(buttleSizePanel_);
+    demoButtleSizeGridPanel_ = named(new QWidget(buttleSizePanel_), "demoButtleSizeGridPanel");
+    panelLayout->addWidget(demoButtleSizeGridPanel_);
+    cardLayout->addWidget(buttleSizePanel_, 1);
 
     // A click that jumps the thumb runs the layout handler once, even when the position stays.
-    for (TrackBar* bar : {rowsTrackBar, colsTrackBar})
+    for (TrackBar* bar : {rowsTrackBar_, colsTrackBar_})
         connect(bar, &TrackBar::jumped, this, [this] {
             if (layoutHandlersAttached_)
                 rowscolsTrackBarChange();
@@ -125,26 +125,26 @@ void SettingsPage::buildGalleryCard()
 
 void SettingsPage::buildDelayCard()
 {
-    auto* cardLayout = new QVBoxLayout(setDelayCard);
-    auto* grid = named(new QWidget(setDelayCard), "delayGridPanel");
+    auto* cardLayout = new QVBoxLayout(setDelayCard_);
+    auto* grid = named(new QWidget(setDelayCard_), "delayGridPanel");
     auto* gridLayout = new QVBoxLayout(grid);
-    slideShowLabel = named(new QLabel(grid), "slideShowLabel");
-    pageShowLabel = named(new QLabel(grid), "pageShowLabel");
-    fileShowLabel = named(new QLabel(grid), "fileShowLabel");
-    slideShowTrackBar = named(new TrackBar(TrackBar::Kind::Settings, grid), "slideShowTrackBar");
-    pageShowTrackBar = named(new TrackBar(TrackBar::Kind::Settings, grid), "pageShowTrackBar");
-    fileShowTrackBar = named(new TrackBar(TrackBar::Kind::Settings, grid), "fileShowTrackBar");
-    slideShowTrackBar->setRange(slideDelayRange.min, slideDelayRange.max);
-    pageShowTrackBar->setRange(pageDelayRange.min, pageDelayRange.max);
-    fileShowTrackBar->setRange(fileDelayRange.min, fileDelayRange.max);
-    for (QLabel* label : {slideShowLabel, pageShowLabel, fileShowLabel})
+    slideShowLabel_ = named(new QLabel(grid), "slideShowLabel");
+    pageShowLabel_ = named(new QLabel(grid), "pageShowLabel");
+    fileShowLabel_ = named(new QLabel(grid), "fileShowLabel");
+    slideShowTrackBar_ = named(new TrackBar(TrackBar::Kind::Settings, grid), "slideShowTrackBar");
+    pageShowTrackBar_ = named(new TrackBar(TrackBar::Kind::Settings, grid), "pageShowTrackBar");
+    fileShowTrackBar_ = named(new TrackBar(TrackBar::Kind::Settings, grid), "fileShowTrackBar");
+    slideShowTrackBar_->setRange(slideDelayRange.min, slideDelayRange.max);
+    pageShowTrackBar_->setRange(pageDelayRange.min, pageDelayRange.max);
+    fileShowTrackBar_->setRange(fileDelayRange.min, fileDelayRange.max);
+    for (QLabel* label : {slideShowLabel_, pageShowLabel_, fileShowLabel_})
         label->setWordWrap(true);
-    gridLayout->addWidget(slideShowLabel);
-    gridLayout->addWidget(slideShowTrackBar);
-    gridLayout->addWidget(pageShowLabel);
-    gridLayout->addWidget(pageShowTrackBar);
-    gridLayout->addWidget(fileShowLabel);
-    gridLayout->addWidget(fileShowTrackBar);
+    gridLayout->addWidget(slideShowLabel_);
+    gridLayout->addWidget(slideShowTrackBar_);
+    gridLayout->addWidget(pageShowLabel_);
+    gridLayout->addWidget(pageShowTrackBar_);
+    gridLayout->addWidget(fileShowLabel_);
+    gridLayout->addWidget(fileShowTrackBar_);
     cardLayout->addWidget(grid);
     cardLayout->addStretch();
 }
@@ -152,25 +152,25 @@ void SettingsPage::buildDelayCard()
 void SettingsPage::applyGallerySettings()
 {
     // setChecked emits no click: loading the states stores nothing and rebuilds nothing.
-    bottomPanelToggleSwitch->setChecked(context_.settings.bottomPanelSetting != QStringLiteral("Off"));
-    rightPanelToggleSwitch->setChecked(context_.settings.rightPanelSetting != QStringLiteral("Off"));
+    bottomPanelToggleSwitch_->setChecked(context_.settings.bottomPanelSetting != QStringLiteral("Off"));
+    rightPanelToggleSwitch_->setChecked(context_.settings.rightPanelSetting != QStringLiteral("Off"));
 }
 
 void SettingsPage::setPositionsFromSettings()
 {
     const MainSettings& s = context_.settings;
-    const QSignalBlocker rows(rowsTrackBar);
-    const QSignalBlocker cols(colsTrackBar);
-    const QSignalBlocker slide(slideShowTrackBar);
-    const QSignalBlocker page(pageShowTrackBar);
-    const QSignalBlocker file(fileShowTrackBar);
-    rowsTrackBar->setRange(s.minRows, s.maxRows);
-    rowsTrackBar->setValue(s.galleryRows);
-    colsTrackBar->setRange(s.minCols, s.maxCols);
-    colsTrackBar->setValue(s.galleryCols);
-    slideShowTrackBar->setValue(s.slideDelay);
-    pageShowTrackBar->setValue(s.pageDelay);
-    fileShowTrackBar->setValue(s.fileDelay);
+    const QSignalBlocker rows(rowsTrackBar_);
+    const QSignalBlocker cols(colsTrackBar_);
+    const QSignalBlocker slide(slideShowTrackBar_);
+    const QSignalBlocker page(pageShowTrackBar_);
+    const QSignalBlocker file(fileShowTrackBar_);
+    rowsTrackBar_->setRange(s.minRows, s.maxRows);
+    rowsTrackBar_->setValue(s.galleryRows);
+    colsTrackBar_->setRange(s.minCols, s.maxCols);
+    colsTrackBar_->setValue(s.galleryCols);
+    slideShowTrackBar_->setValue(s.slideDelay);
+    pageShowTrackBar_->setValue(s.pageDelay);
+    fileShowTrackBar_->setValue(s.fileDelay);
 }
 
 void SettingsPage::attachLayoutHandlers()
@@ -178,7 +178,7 @@ void SettingsPage::attachLayoutHandlers()
     if (layoutHandlersAttached_)
         return;
     layoutHandlersAttached_ = true;
-    for (TrackBar* bar : {rowsTrackBar, colsTrackBar})
+    for (TrackBar* bar : {rowsTrackBar_, colsTrackBar_})
         connect(bar, &TrackBar::valueChanged, this, &SettingsPage::rowscolsTrackBarChange);
 }
 
@@ -187,22 +187,22 @@ void SettingsPage::attachDelayHandlers()
     if (delayHandlersAttached_)
         return;
     delayHandlersAttached_ = true;
-    for (TrackBar* bar : {slideShowTrackBar, pageShowTrackBar, fileShowTrackBar})
+    for (TrackBar* bar : {slideShowTrackBar_, pageShowTrackBar_, fileShowTrackBar_})
         connect(bar, &TrackBar::valueChanged, this, [this, bar] { delayTrackBarChange(bar); });
 }
 
 void SettingsPage::captionLayoutLabels()
 {
     const StringTable& t = context_.strings;
-    rowsLabel->setText(t.S(Text::Rows) + QStringLiteral(": ") + QString::number(rowsTrackBar->value()));
-    colsLabel->setText(t.S(Text::Columns) + QStringLiteral(": ") + QString::number(colsTrackBar->value()));
+    rowsLabel_->setText(t.S(Text::Rows) + QStringLiteral(": ") + QString::number(rowsTrackBar_->value()));
+    colsLabel_->setText(t.S(Text::Columns) + QStringLiteral(": ") + QString::number(colsTrackBar_->value()));
 }
 
 void SettingsPage::rowscolsTrackBarChange()
 {
     MainSettings& s = context_.settings;
-    s.galleryRows = rowsTrackBar->value();
-    s.galleryCols = colsTrackBar->value();
+    s.galleryRows = rowsTrackBar_->value();
+    s.galleryCols = colsTrackBar_->value();
     s.thumbsPerPage = s.galleryRows * s.galleryCols;
     context_.store.write(SettingName::galleryRows, s.galleryRows);
     context_.store.write(SettingName::galleryCols, s.galleryCols);
@@ -215,41 +215,37 @@ void SettingsPage::delayTrackBarChange(QObject* sender)
 {
     const StringTable& t = context_.strings;
     const QString arrow = QStringLiteral(" -> ");
-    slideShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow
-                            + t.S(Text::ThumbnailShowStart) + QStringLiteral(". ") + t.S(Text::NextThumbnailDelay)
-                            + QStringLiteral(": ") + secondsText(t, slideShowTrackBar->value()));
-    pageShowLabel->setText(t.S(Text::Open) + arrow + t.S(Text::PageShowStart) + QStringLiteral(". ")
-                           + t.S(Text::NextPageDelay) + QStringLiteral(": ")
-                           + secondsText(t, pageShowTrackBar->value()));
-    fileShowLabel->setText(t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart) + QStringLiteral(". ")
-                           + t.S(Text::NextFileDelay) + QStringLiteral(": ")
-                           + secondsText(t, fileShowTrackBar->value()));
+    slideShowLabel_->setText(t.S(Text::Open) + arrow + t.S(Text::ThumbnailViewCaption) + arrow
+                             + t.S(Text::ThumbnailShowStart) + QStringLiteral(". ") + t.S(Text::NextThumbnailDelay)
+                             + QStringLiteral(": ") + secondsText(t, slideShowTrackBar_->value()));
+    pageShowLabel_->setText(t.S(Text::Open) + arrow + t.S(Text::PageShowStart) + QStringLiteral(". ")
+                            + t.S(Text::NextPageDelay) + QStringLiteral(": ")
+                            + secondsText(t, pageShowTrackBar_->value()));
+    fileShowLabel_->setText(t.S(Text::FileLocator) + arrow + t.S(Text::FileShowStart) + QStringLiteral(". ")
+                            + t.S(Text::NextFileDelay) + QStringLiteral(": ")
+                            + secondsText(t, fileShowTrackBar_->value()));
 
-    const auto* bar = qobject_cast<const TrackBar*>(sender);
-    if (!bar)
-        return;
     MainSettings& s = context_.settings;
-    const QString name = bar->objectName();
-    if (name == QStringLiteral("slideShowTrackBar")) {
-        s.slideDelay = bar->value();
+    if (sender == slideShowTrackBar_) {
+        s.slideDelay = slideShowTrackBar_->value();
         context_.store.write(SettingName::slideDelay, s.slideDelay);
-    } else if (name == QStringLiteral("pageShowTrackBar")) {
-        s.pageDelay = bar->value();
+    } else if (sender == pageShowTrackBar_) {
+        s.pageDelay = pageShowTrackBar_->value();
         context_.store.write(SettingName::pageDelay, s.pageDelay);
-    } else if (name == QStringLiteral("fileShowTrackBar")) {
-        s.fileDelay = bar->value();
+    } else if (sender == fileShowTrackBar_) {
+        s.fileDelay = fileShowTrackBar_->value();
         context_.store.write(SettingName::fileDelay, s.fileDelay);
     }
 }
 
 void SettingsPage::bottomPanelToggleSwitchClick()
 {
-    storePanelSwitch(*bottomPanelToggleSwitch, context_.settings.bottomPanelSetting, SettingName::drawBottomPanel);
+    storePanelSwitch(*bottomPanelToggleSwitch_, context_.settings.bottomPanelSetting, SettingName::drawBottomPanel);
 }
 
 void SettingsPage::rightPanelToggleSwitchClick()
 {
-    storePanelSwitch(*rightPanelToggleSwitch, context_.settings.rightPanelSetting, SettingName::drawRightPanel);
+    storePanelSwitch(*rightPanelToggleSwitch_, context_.settings.rightPanelSetting, SettingName::drawRightPanel);
 }
 
 void SettingsPage::storePanelSwitch(const ToggleSwitch& toggle, QString& setting, const QString& name)
@@ -258,18 +254,18 @@ void SettingsPage::storePanelSwitch(const ToggleSwitch& toggle, QString& setting
     context_.store.write(name, setting);
     // The preview shows or hides its panels in place; a rebuild waits for the next layout change.
     if (layoutPreview_)
-        layoutPreview_->applyPanels(bottomPanelToggleSwitch->isChecked(), rightPanelToggleSwitch->isChecked());
+        layoutPreview_->applyPanels(bottomPanelToggleSwitch_->isChecked(), rightPanelToggleSwitch_->isChecked());
 }
 
 void SettingsPage::updateLayoutPreview()
 {
-    const PreviewLayout wanted{rowsTrackBar->value(), colsTrackBar->value(), bottomPanelToggleSwitch->isChecked(),
-                               rightPanelToggleSwitch->isChecked()};
+    const PreviewLayout wanted{rowsTrackBar_->value(), colsTrackBar_->value(), bottomPanelToggleSwitch_->isChecked(),
+                               rightPanelToggleSwitch_->isChecked()};
     if (!previewFactory_)
         return;
     try {
         replaceLayoutPreview(layoutPreview_, wanted, [&] {
-            return previewFactory_(demoButtleSizeGridPanel, wanted.rows, wanted.cols, wanted.bottomPanelOn,
+            return previewFactory_(demoButtleSizeGridPanel_, wanted.rows, wanted.cols, wanted.bottomPanelOn,
                                    wanted.rightPanelOn);
         });
     } catch (const std::exception& error) {
@@ -279,28 +275,29 @@ void SettingsPage::updateLayoutPreview()
 
 void SettingsPage::ActionSetCardSelectExecute(QObject* sender)
 {
-    const auto* action = qobject_cast<const QAction*>(sender);
-    if (!action)
-        return;
-    const QString name = action->objectName();
-    if (name == QStringLiteral("ActSetGalleryCardSelect"))
-        setCardPanel->setCurrentWidget(setGalleryCard);
-    else if (name == QStringLiteral("ActSetLangCardSelect"))
-        setCardPanel->setCurrentWidget(setLangCard);
-    else if (name == QStringLiteral("ActSetDelayCardSelect"))
-        setCardPanel->setCurrentWidget(setDelayCard);
+    if (sender == ActSetGalleryCardSelect_)
+        setCardPanel_->setCurrentWidget(setGalleryCard_);
+    else if (sender == ActSetLangCardSelect_)
+        setCardPanel_->setCurrentWidget(setLangCard_);
+    else if (sender == ActSetDelayCardSelect_)
+        setCardPanel_->setCurrentWidget(setDelayCard_);
+}
+
+void SettingsPage::showGalleryCard()
+{
+    setCardPanel_->setCurrentWidget(setGalleryCard_);
 }
 
 void SettingsPage::applyLanguage()
 {
     const StringTable& t = context_.strings;
-    langRadioGroup->setTitle(t.S(Text::Localization));
-    setTitleGalleryLabel->setText(t.S(Text::ThumbnailGallery));
-    bottomPanelLabel->setText(t.S(Text::BottomToolbarForThumbnailDuplicatedIn));
-    rightPanelLabel->setText(t.S(Text::RightToolbarForThumbnailDuplicatedIn));
-    const std::pair<QAction*, int> actions[] = {{ActSetGalleryCardSelect, Text::ThumbnailGallery},
-                                                {ActSetLangCardSelect, Text::Localization},
-                                                {ActSetDelayCardSelect, Text::Delays}};
+    langRadioGroup_->setTitle(t.S(Text::Localization));
+    setTitleGalleryLabel_->setText(t.S(Text::ThumbnailGallery));
+    bottomPanelLabel_->setText(t.S(Text::BottomToolbarForThumbnailDuplicatedIn));
+    rightPanelLabel_->setText(t.S(Text::RightToolbarForThumbnailDuplicatedIn));
+    const std::pair<QAction*, int> actions[] = {{ActSetGalleryCardSelect_, Text::ThumbnailGallery},
+                                                {ActSetLangCardSelect_, Text::Localization},
+                                                {ActSetDelayCardSelect_, Text::Delays}};
     for (const auto& [action, number] : actions) {
         action->setText(t.S(number));
         action->setToolTip(t.S(number));
@@ -322,15 +319,15 @@ void SettingsPage::releaseLayoutPreview()
 
 int SettingsPage::slideDelay() const
 {
-    return slideShowTrackBar->value();
+    return slideShowTrackBar_->value();
 }
 
 int SettingsPage::pageDelay() const
 {
-    return pageShowTrackBar->value();
+    return pageShowTrackBar_->value();
 }
 
 int SettingsPage::fileDelay() const
 {
-    return fileShowTrackBar->value();
+    return fileShowTrackBar_->value();
 }

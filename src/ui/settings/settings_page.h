@@ -72,35 +72,32 @@ public:
     int pageDelay() const;
     int fileDelay() const;
 
-    QAction* ActSetGalleryCardSelect;
-    QAction* ActSetLangCardSelect;
-    QAction* ActSetDelayCardSelect;
-    QToolButton* setMenuGalleryBtn;
-    QToolButton* setMenuLangBtn;
-    QToolButton* setMenuDelayBtn;
-    QStackedWidget* setCardPanel;
-    QWidget* setGalleryCard;
-    QWidget* setLangCard;
-    QWidget* setDelayCard;
-    QWidget* setTempCard;
-    QLabel* setTitleGalleryLabel;
-    QLabel* rowsLabel;
-    QLabel* colsLabel;
-    QLabel* bottomPanelLabel;
-    QLabel* rightPanelLabel;
-    TrackBar* rowsTrackBar;
-    TrackBar* colsTrackBar;
-    ToggleSwitch* bottomPanelToggleSwitch;
-    ToggleSwitch* rightPanelToggleSwitch;
-    QFrame* buttleSizePanel;
-    QWidget* demoButtleSizeGridPanel;
-    LanguageRadioGroup* langRadioGroup;
-    QLabel* slideShowLabel;
-    QLabel* pageShowLabel;
-    QLabel* fileShowLabel;
-    TrackBar* slideShowTrackBar;
-    TrackBar* pageShowTrackBar;
-    TrackBar* fileShowTrackBar;
+    // Opens the page on its gallery card.
+    void showGalleryCard();
+
+    LanguageRadioGroup& langRadioGroup() const { return *langRadioGroup_; }
+    QAction& ActSetGalleryCardSelect() const { return *ActSetGalleryCardSelect_; }
+    QAction& ActSetLangCardSelect() const { return *ActSetLangCardSelect_; }
+    QAction& ActSetDelayCardSelect() const { return *ActSetDelayCardSelect_; }
+    const QStackedWidget& setCardPanel() const { return *setCardPanel_; }
+    const QWidget& setGalleryCard() const { return *setGalleryCard_; }
+    const QWidget& setLangCard() const { return *setLangCard_; }
+    const QWidget& setDelayCard() const { return *setDelayCard_; }
+    const QLabel& setTitleGalleryLabel() const { return *setTitleGalleryLabel_; }
+    const QLabel& rowsLabel() const { return *rowsLabel_; }
+    const QLabel& colsLabel() const { return *colsLabel_; }
+    const QLabel& bottomPanelLabel() const { return *bottomPanelLabel_; }
+    const QLabel& rightPanelLabel() const { return *rightPanelLabel_; }
+    const QLabel& slideShowLabel() const { return *slideShowLabel_; }
+    const QLabel& pageShowLabel() const { return *pageShowLabel_; }
+    const QLabel& fileShowLabel() const { return *fileShowLabel_; }
+    TrackBar& rowsTrackBar() const { return *rowsTrackBar_; }
+    TrackBar& colsTrackBar() const { return *colsTrackBar_; }
+    TrackBar& slideShowTrackBar() const { return *slideShowTrackBar_; }
+    TrackBar& pageShowTrackBar() const { return *pageShowTrackBar_; }
+    TrackBar& fileShowTrackBar() const { return *fileShowTrackBar_; }
+    ToggleSwitch& bottomPanelToggleSwitch() const { return *bottomPanelToggleSwitch_; }
+    ToggleSwitch& rightPanelToggleSwitch() const { return *rightPanelToggleSwitch_; }
 
 signals:
     // The gallery layout chosen on the page changed (rows, columns).
@@ -117,4 +114,34 @@ private:
     std::unique_ptr<LayoutPreview> layoutPreview_;
     bool layoutHandlersAttached_ = false;
     bool delayHandlersAttached_ = false;
+
+    QAction* ActSetGalleryCardSelect_;
+    QAction* ActSetLangCardSelect_;
+    QAction* ActSetDelayCardSelect_;
+    QToolButton* setMenuGalleryBtn_;
+    QToolButton* setMenuLangBtn_;
+    QToolButton* setMenuDelayBtn_;
+    QStackedWidget* setCardPanel_;
+    QWidget* setGalleryCard_;
+    QWidget* setLangCard_;
+    QWidget* setDelayCard_;
+    QWidget* setTempCard_;
+    QLabel* setTitleGalleryLabel_;
+    QLabel* rowsLabel_;
+    QLabel* colsLabel_;
+    QLabel* bottomPanelLabel_;
+    QLabel* rightPanelLabel_;
+    TrackBar* rowsTrackBar_;
+    TrackBar* colsTrackBar_;
+    ToggleSwitch* bottomPanelToggleSwitch_;
+    ToggleSwitch* rightPanelToggleSwitch_;
+    QFrame* buttleSizePanel_;
+    QWidget* demoButtleSizeGridPanel_;
+    LanguageRadioGroup* langRadioGroup_;
+    QLabel* slideShowLabel_;
+    QLabel* pageShowLabel_;
+    QLabel* fileShowLabel_;
+    TrackBar* slideShowTrackBar_;
+    TrackBar* pageShowTrackBar_;
+    TrackBar* fileShowTrackBar_;
 };

@@ -91,8 +91,8 @@ TEST_F(OpenFlow, AFileWithNothingToListEndsOnTheErrorsCard)
     EXPECT_TRUE(w.catMenuItems().isCollapsed(1));
     EXPECT_EQ(emptied.count(), 1);
     EXPECT_EQ(filled.count(), 0);
-    EXPECT_EQ(w.errorsCard().errFileNameLabel->text(), empty);
-    EXPECT_EQ(w.errorsCard().errInfoLabel->text(), QStringLiteral("Thumbnails: 0"));
+    EXPECT_EQ(w.errorsCard().errFileNameLabel().text(), empty);
+    EXPECT_EQ(w.errorsCard().errInfoLabel().text(), QStringLiteral("Thumbnails: 0"));
     EXPECT_FALSE(w.isBusy());
 }
 

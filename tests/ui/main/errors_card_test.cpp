@@ -23,10 +23,10 @@ TEST(ErrorsCard, WithoutErrorLinesOnlyTheNameAndCountShow)
     StringTable strings;
     ErrorsCard card(strings);
     card.fill(QStringLiteral("/cases/17/thumbcache_idx.db"), 1024, 0, {});
-    EXPECT_EQ(card.errFileNameLabel->text(), QStringLiteral("/cases/17/thumbcache_idx.db"));
-    EXPECT_EQ(card.errInfoLabel->text(), QStringLiteral("Thumbnails: 0"));
-    EXPECT_TRUE(card.errTreePanel->isHidden());
-    EXPECT_EQ(card.FileDetailsTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(card.errFileNameLabel().text(), QStringLiteral("/cases/17/thumbcache_idx.db"));
+    EXPECT_EQ(card.errInfoLabel().text(), QStringLiteral("Thumbnails: 0"));
+    EXPECT_TRUE(card.errTreePanel().isHidden());
+    EXPECT_EQ(card.FileDetailsTreeView().topLevelItemCount(), 0);
 }
 
 TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
@@ -36,8 +36,8 @@ TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
     const qint64 size = (qint64(5) << 30) + 7; // larger than 32 bits can tell
     card.fill(QStringLiteral("/cases/17/report.db"), size, 0,
               {QStringLiteral("first: No Image"), QString(), QStringLiteral("second: No Image")});
-    EXPECT_FALSE(card.errTreePanel->isHidden());
-    QTreeWidget& tree = *card.FileDetailsTreeView;
+    EXPECT_FALSE(card.errTreePanel().isHidden());
+    const QTreeWidget& tree = card.FileDetailsTreeView();
     ASSERT_EQ(tree.topLevelItemCount(), 2);
     const QTreeWidgetItem* source = tree.topLevelItem(0);
     EXPECT_EQ(source->text(0), QStringLiteral("Source File Info"));
@@ -56,13 +56,13 @@ TEST(ErrorsCard, AnUnknownSizeIsLeftOutAndTheTreeGrowsUntilCleared)
     StringTable strings;
     ErrorsCard card(strings);
     card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")});
-    EXPECT_EQ(card.errInfoLabel->text(), QStringLiteral("Thumbnails: 3"));
-    EXPECT_EQ(childTexts(card.FileDetailsTreeView->topLevelItem(0)),
+    EXPECT_EQ(card.errInfoLabel().text(), QStringLiteral("Thumbnails: 3"));
+    EXPECT_EQ(childTexts(card.FileDetailsTreeView().topLevelItem(0)),
               (QStringList{QStringLiteral("File Name: x.db"), QStringLiteral("Directory Name: C:\\cases\\")}));
     card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")});
-    EXPECT_EQ(card.FileDetailsTreeView->topLevelItemCount(), 4);
+    EXPECT_EQ(card.FileDetailsTreeView().topLevelItemCount(), 4);
     card.clearTree();
-    EXPECT_EQ(card.FileDetailsTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(card.FileDetailsTreeView().topLevelItemCount(), 0);
 }
 
 } // namespace

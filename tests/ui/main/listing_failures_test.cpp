@@ -19,11 +19,11 @@ struct EmptyListing : ::testing::Test {
         w.openCacheFile(path, false);
         EXPECT_EQ(w.itemCount(), 0);
         EXPECT_TRUE(w.isCardActive(MainCard::errors));
-        const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
+        const QStringList outline = treeOutline(w.errorsCard().FileDetailsTreeView());
         const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
         if (root < 0)
             return {};
-        EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
+        EXPECT_TRUE(w.errorsCard().errTreePanel().isVisibleTo(&w));
         QStringList lines;
         for (const QString& line : outline.mid(root + 1))
             lines.append(line.trimmed());

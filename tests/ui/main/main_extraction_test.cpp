@@ -325,8 +325,8 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
     };
     EXPECT_EQ(w.errorList(), lines);
     ASSERT_TRUE(w.isCardActive(MainCard::errors));
-    EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
-    const QStringList outline = treeOutline(*w.errorsCard().FileDetailsTreeView);
+    EXPECT_TRUE(w.errorsCard().errTreePanel().isVisibleTo(&w));
+    const QStringList outline = treeOutline(w.errorsCard().FileDetailsTreeView());
     const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
     ASSERT_GE(root, 0) << outline.join(u'\n').toStdString();
     EXPECT_EQ(outline.mid(root + 1),
@@ -352,7 +352,7 @@ TEST_F(ExtractionFlow, TheErrorsCardLeadsBackToTheGalleryWithItsTicks)
         harness.dialogs.answers = {Button::Yes};
         w.actExtractCheckedExecute();
         ASSERT_TRUE(w.isCardActive(MainCard::errors));
-        QToolButton* back = w.errorsCard().backButton;
+        QToolButton* back = &w.errorsCard().backButton();
         ASSERT_TRUE(back->isVisible()) << "the way back is on the card";
         EXPECT_EQ(back->text(), QStringLiteral("Gallery"));
         if (byKey)
@@ -376,7 +376,7 @@ TEST_F(ExtractionFlow, AFileThatListedNothingOffersNoWayBack)
     TForm1& w = open(0);
     w.show();
     ASSERT_TRUE(w.isCardActive(MainCard::errors));
-    EXPECT_FALSE(w.errorsCard().backButton->isVisible());
+    EXPECT_FALSE(w.errorsCard().backButton().isVisible());
     QTest::keyClick(&w.errorsCard(), Qt::Key_Escape);
     EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }

@@ -41,13 +41,13 @@ TEST(MainFileInfo, TheCommandShowsTheOpenCachesDetailsInTheOptionsWindow)
     w.attachOptionsWindow(options);
 
     w.fileInfoActExecute(); // nothing open: nothing filled, no modal run to wait for
-    EXPECT_EQ(options.fileInfoCard().tree->topLevelItemCount(), 0);
+    EXPECT_EQ(options.fileInfoCard().tree().topLevelItemCount(), 0);
 
     const QString path = harness.makeFile("files", QStringLiteral("Thumbs.db"), QByteArray(700, 'x'));
     w.openCacheFile(path, false);
     QStringList shown;
     QTimer::singleShot(0, &options, [&options, &shown] {
-        shown = treeOutline(*options.fileInfoCard().tree);
+        shown = treeOutline(options.fileInfoCard().tree());
         options.reject();
     });
     w.actions().fileInfoAct->trigger();
@@ -87,7 +87,7 @@ TEST(MainFileInfo, RealCacheFilesShowTheirSizeCountAndGroups)
 
         QTimer::singleShot(0, &options, [&options] { options.reject(); });
         w.actions().fileInfoAct->trigger();
-        const QTreeWidget& tree = *options.fileInfoCard().tree;
+        const QTreeWidget& tree = options.fileInfoCard().tree();
         const QStringList rootRows = treeOutline(tree).mid(1, tree.topLevelItem(0)->childCount());
         EXPECT_TRUE(rootRows.contains(QStringLiteral("  Size: %1").arg(QFileInfo(path).size())))
             << rootRows.join(u'|').toStdString();

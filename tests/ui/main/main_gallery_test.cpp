@@ -41,7 +41,7 @@ TEST_F(MainGallery, ThePageShowTakesTheDelayTheSettingsPageHoldsWhenItStarts)
     w.actions().pageShowOffAct->trigger();
 
     // Changed in the settings while the same file stays open.
-    w.settingsPage()->pageShowTrackBar->setValue(17);
+    w.settingsPage()->pageShowTrackBar().setValue(17);
     EXPECT_EQ(harness.stored("page_delay"), QStringLiteral("17"));
     w.actions().pageShowOnAct->trigger();
     EXPECT_EQ(gallery.pageShowTimer().interval(), 17000);

@@ -59,10 +59,10 @@ struct MainPdfCommands : ::testing::Test {
         return [this, kind, perRow](TpopupInfo1& window) {
             databaseMode = window.pdfDatabaseMode();
             PdfSetupCard& card = window.pdfSetUpCard();
-            card.pdfFileRadioGroup->button(kind)->click();
-            if (card.inRowRadioGroup->isVisible())
-                card.inRowRadioGroup->button(perRow - 2)->click();
-            QTest::mouseClick(card.OKButton, Qt::LeftButton);
+            card.pdfFileRadioGroup().button(kind)->click();
+            if (card.inRowRadioGroup().isVisible())
+                card.inRowRadioGroup().button(perRow - 2)->click();
+            QTest::mouseClick(&card.OKButton(), Qt::LeftButton);
         };
     }
 

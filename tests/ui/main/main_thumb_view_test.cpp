@@ -116,7 +116,7 @@ TEST_F(ThumbViewFromGallery, AnItemWithoutPictureIsOfferedAsAnErrorLine)
     // An item whose description names nothing is named by its number.
     EXPECT_EQ(w.errorList()[0], QStringLiteral("Thumbnail # 5 - No Image."));
     EXPECT_TRUE(w.isCardActive(MainCard::errors));
-    EXPECT_TRUE(w.errorsCard().errTreePanel->isVisibleTo(&w));
+    EXPECT_TRUE(w.errorsCard().errTreePanel().isVisibleTo(&w));
 }
 
 } // namespace

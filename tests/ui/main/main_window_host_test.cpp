@@ -22,7 +22,7 @@ TEST(LocatorOptionsWindow, TheMasksCardChoosesTheSearchsMasks)
     h.file(QStringLiteral("Thumbs.db"));
     h.file(QStringLiteral("sub/ehthumbs.db"));
     QTimer::singleShot(0, &window, [&window] {
-        QListWidget& list = *window.masksCard().maskCheckListBox;
+        QListWidget& list = window.masksCard().maskCheckListBox();
         ASSERT_EQ(list.count(), 4);
         list.item(0)->setCheckState(Qt::Unchecked); // "thumbs.db" left out
         window.accept();

@@ -44,7 +44,7 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     writeMarkedLanguage(h, "deu.lang");
     TForm1& window = h.startAndActivate();
     QSignalSpy applied(&window, &TForm1::languageApplied);
-    LanguageRadioGroup& group = *window.settingsPage()->langRadioGroup;
+    LanguageRadioGroup& group = window.settingsPage()->langRadioGroup();
     const int german = indexOfCode(group, QStringLiteral("DEU"));
     ASSERT_GE(german, 0);
     EXPECT_EQ(group.code(group.checkedIndex()), QStringLiteral("ENU"));
@@ -64,10 +64,12 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     EXPECT_EQ(window.listColumns(), (QStringList{"L2", "L3", "L4"}));
     EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("imgMenu"))->toolTip(), QStringLiteral("L236"));
     SettingsPage& page = *window.settingsPage();
-    for (QLabel* label : {page.setTitleGalleryLabel, page.bottomPanelLabel, page.rightPanelLabel, page.rowsLabel,
-                          page.colsLabel, page.slideShowLabel, page.pageShowLabel, page.fileShowLabel})
+    for (const QLabel* label :
+         {&page.setTitleGalleryLabel(), &page.bottomPanelLabel(), &page.rightPanelLabel(), &page.rowsLabel(),
+          &page.colsLabel(), &page.slideShowLabel(), &page.pageShowLabel(), &page.fileShowLabel()})
         EXPECT_TRUE(marked(label->text())) << label->objectName().toStdString() << ": " << label->text().toStdString();
-    for (QAction* action : {page.ActSetGalleryCardSelect, page.ActSetLangCardSelect, page.ActSetDelayCardSelect})
+    for (QAction* action :
+         {&page.ActSetGalleryCardSelect(), &page.ActSetLangCardSelect(), &page.ActSetDelayCardSelect()})
         EXPECT_TRUE(marked(action->text()));
     EXPECT_EQ(group.title(), QStringLiteral("L30"));
     for (int i = 0; i < HelpPage::kTrees; ++i)
@@ -76,7 +78,7 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
     window.actHelpExecute();
     EXPECT_EQ(window.helpPage()->mapLabel0->text(), QStringLiteral("L227"));
     EXPECT_EQ(window.helpPage()->mapLabels[3]->text(), QStringLiteral("L182"));
-    EXPECT_EQ(page.pageShowLabel->text(), QStringLiteral("L8 -> L177. L211: 5 L38"));
+    EXPECT_EQ(page.pageShowLabel().text(), QStringLiteral("L8 -> L177. L211: 5 L38"));
     // The program's name and version are never translated.
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1"));
 
@@ -105,7 +107,7 @@ TEST(MainWindowLanguage, AFileWithoutLinesIsNotStoredAsTheChoice)
     h.seedSettings({{"Language", "ENU"}});
     QFile(h.folder("program") + QStringLiteral("fra.lang")).open(QIODevice::WriteOnly);
     TForm1& window = h.startAndActivate();
-    LanguageRadioGroup& group = *window.settingsPage()->langRadioGroup;
+    LanguageRadioGroup& group = window.settingsPage()->langRadioGroup();
     group.button(indexOfCode(group, QStringLiteral("FRA")))->click();
     EXPECT_EQ(h.stored("Language"), QStringLiteral("ENU"));
     EXPECT_EQ(window.actions().actOpen->text(), QStringLiteral("Open"));

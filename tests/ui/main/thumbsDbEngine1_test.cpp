@@ -230,13 +230,13 @@ TEST(MainWindowStart, TheWindowBeginsWithTheDesignedState)
     EXPECT_TRUE(window.catMenuItems().isCollapsed(2));
     EXPECT_FALSE(window.catMenuItems().isCollapsed(3));
     SettingsPage& page = *window.settingsPage();
-    EXPECT_FALSE(page.bottomPanelToggleSwitch->isChecked());
-    EXPECT_TRUE(page.rightPanelToggleSwitch->isChecked()) << "only \"Off\" turns a panel off";
-    EXPECT_EQ(page.slideShowTrackBar->value(), 12);
-    EXPECT_EQ(page.rowsTrackBar->minimum(), 1);
-    EXPECT_EQ(page.rowsTrackBar->maximum(), 5);
-    EXPECT_EQ(page.colsTrackBar->maximum(), 10);
-    EXPECT_EQ(page.setCardPanel->currentWidget(), page.setGalleryCard);
+    EXPECT_FALSE(page.bottomPanelToggleSwitch().isChecked());
+    EXPECT_TRUE(page.rightPanelToggleSwitch().isChecked()) << "only \"Off\" turns a panel off";
+    EXPECT_EQ(page.slideShowTrackBar().value(), 12);
+    EXPECT_EQ(page.rowsTrackBar().minimum(), 1);
+    EXPECT_EQ(page.rowsTrackBar().maximum(), 5);
+    EXPECT_EQ(page.colsTrackBar().maximum(), 10);
+    EXPECT_EQ(page.setCardPanel().currentWidget(), &page.setGalleryCard());
     EXPECT_EQ(window.objectName(), QStringLiteral("Form1"));
 }
 
@@ -267,7 +267,7 @@ TEST(MainWindowCards, CardsAreFoundByName)
         EXPECT_EQ(mainCardNamed(QString::fromLatin1(name)), std::nullopt);
     }
     const SettingsPage& page = *window.settingsPage();
-    EXPECT_EQ(page.setCardPanel->indexOf(page.findChild<QWidget*>(QStringLiteral("setLangCard"))), 1)
+    EXPECT_EQ(page.setCardPanel().indexOf(page.findChild<QWidget*>(QStringLiteral("setLangCard"))), 1)
         << "a card of the settings page's panel";
 }
 
@@ -353,7 +353,7 @@ TEST(MainWindowCards, AboutShowsNoAddressAndItsPanelLeadsToTheHelpPage)
         for (const QLabel* label : about->findChildren<QLabel*>())
             if (label->isVisible())
                 shownTexts << label->text();
-        QTest::mouseClick(about->Panel2, Qt::LeftButton);
+        QTest::mouseClick(&about->Panel2(), Qt::LeftButton);
         closedByPanel = !about->isVisible();
         if (!closedByPanel)
             about->reject();

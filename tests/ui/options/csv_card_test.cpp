@@ -50,11 +50,11 @@ TEST(CsvCard, OffersTheEightContentFieldsTickedAndTheSourceColumnUnticked)
     const int result = h.runModal([&] {
         EXPECT_EQ(w.activeCardName(), QStringLiteral("csvExportCard"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Export File Setup"));
-        EXPECT_TRUE(card.csxExpLabel->isVisible());
-        EXPECT_EQ(card.csxExpLabel->text(), QStringLiteral("Select the Fields to Export"));
-        EXPECT_TRUE(card.fieldsListView->isVisible());
-        EXPECT_EQ(card.fieldsListView->headerItem()->text(0), QStringLiteral("Number"));
-        EXPECT_EQ(card.fieldsListView->headerItem()->text(1), QStringLiteral("Field Name"));
+        EXPECT_TRUE(card.csxExpLabel().isVisible());
+        EXPECT_EQ(card.csxExpLabel().text(), QStringLiteral("Select the Fields to Export"));
+        EXPECT_TRUE(card.fieldsListView().isVisible());
+        EXPECT_EQ(card.fieldsListView().headerItem()->text(0), QStringLiteral("Number"));
+        EXPECT_EQ(card.fieldsListView().headerItem()->text(1), QStringLiteral("Field Name"));
         const std::vector<std::pair<QString, bool>> expected = {
             {QStringLiteral("Id"), true},
             {QStringLiteral("Original Name"), true},
@@ -66,7 +66,7 @@ TEST(CsvCard, OffersTheEightContentFieldsTickedAndTheSourceColumnUnticked)
             {QStringLiteral("MD5"), true},
             {QStringLiteral("Source File Name"), false},
         };
-        const std::vector<Row> rows = rowsShown(*card.fieldsListView);
+        const std::vector<Row> rows = rowsShown(card.fieldsListView());
         ASSERT_EQ(rows.size(), expected.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
@@ -75,22 +75,22 @@ TEST(CsvCard, OffersTheEightContentFieldsTickedAndTheSourceColumnUnticked)
             EXPECT_EQ(rows[i].ticked, expected[i].second);
         }
         // The number column takes a fifth of what the scroll bar leaves, the name the rest.
-        const int number = card.fieldsListView->columnWidth(0);
-        const int name = card.fieldsListView->columnWidth(1);
+        const int number = card.fieldsListView().columnWidth(0);
+        const int name = card.fieldsListView().columnWidth(1);
         EXPECT_GT(number, 0);
         EXPECT_NEAR(double(name) / number, 4.0, 0.1);
 
-        EXPECT_EQ(card.bomRadioGroup->title(), QStringLiteral(" Encoding "));
-        EXPECT_EQ(card.bomRadioGroup->items(), (QStringList{QStringLiteral("UTF-8-BOM"), QStringLiteral("UTF-8")}));
-        EXPECT_TRUE(card.bomRadioGroup->button(0)->isChecked());
-        EXPECT_TRUE(card.csxExpOkBitBtn->isVisible());
-        EXPECT_TRUE(card.csxExpOkBitBtn->isEnabled());
+        EXPECT_EQ(card.bomRadioGroup().title(), QStringLiteral(" Encoding "));
+        EXPECT_EQ(card.bomRadioGroup().items(), (QStringList{QStringLiteral("UTF-8-BOM"), QStringLiteral("UTF-8")}));
+        EXPECT_TRUE(card.bomRadioGroup().button(0)->isChecked());
+        EXPECT_TRUE(card.csxExpOkBitBtn().isVisible());
+        EXPECT_TRUE(card.csxExpOkBitBtn().isEnabled());
         h.grabForReview(QStringLiteral("csv-card"));
         // The user adds the source column, drops the MD5 and chooses no mark.
-        tick(*card.fieldsListView, 8, true);
-        tick(*card.fieldsListView, 7, false);
-        card.bomRadioGroup->button(1)->click();
-        QTest::mouseClick(card.csxExpOkBitBtn, Qt::LeftButton);
+        tick(card.fieldsListView(), 8, true);
+        tick(card.fieldsListView(), 7, false);
+        card.bomRadioGroup().button(1)->click();
+        QTest::mouseClick(&card.csxExpOkBitBtn(), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(w.csvColumns(),
@@ -108,34 +108,34 @@ TEST(CsvCard, TheOkButtonIsDecidedAsTheCardOpensAndCancelClosesIt)
     // A content set with none of the eight fields: the source column alone, numbered 1, and no OK.
     w.showCsvExport({{QStringLiteral("ThumbLen"), report_store::FieldKind::Double},
                      {QStringLiteral("active"), report_store::FieldKind::Integer}});
-    const std::vector<Row> rows = rowsShown(*card.fieldsListView);
+    const std::vector<Row> rows = rowsShown(card.fieldsListView());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].number, QStringLiteral("1"));
     EXPECT_EQ(rows[0].caption, QStringLiteral("Source File Name"));
     EXPECT_FALSE(rows[0].ticked);
-    EXPECT_FALSE(card.csxExpOkBitBtn->isEnabled());
+    EXPECT_FALSE(card.csxExpOkBitBtn().isEnabled());
     // Ticking now does not enable it: the choice was made when the card opened.
-    tick(*card.fieldsListView, 0, true);
-    EXPECT_FALSE(card.csxExpOkBitBtn->isEnabled());
+    tick(card.fieldsListView(), 0, true);
+    EXPECT_FALSE(card.csxExpOkBitBtn().isEnabled());
 
     // A fresh showing starts from the defaults again; unticking every row leaves OK enabled, and the
     // columns come back empty.
     w.showCsvExport(report_store::contentFields());
-    EXPECT_EQ(card.fieldsListView->topLevelItemCount(), 9);
-    EXPECT_TRUE(card.bomRadioGroup->button(0)->isChecked());
-    for (int i = 0; i < card.fieldsListView->topLevelItemCount(); ++i)
-        tick(*card.fieldsListView, i, false);
-    EXPECT_TRUE(card.csxExpOkBitBtn->isEnabled());
+    EXPECT_EQ(card.fieldsListView().topLevelItemCount(), 9);
+    EXPECT_TRUE(card.bomRadioGroup().button(0)->isChecked());
+    for (int i = 0; i < card.fieldsListView().topLevelItemCount(); ++i)
+        tick(card.fieldsListView(), i, false);
+    EXPECT_TRUE(card.csxExpOkBitBtn().isEnabled());
     EXPECT_TRUE(w.csvColumns().isEmpty());
 
     w.showCsvExport(report_store::contentFields());
-    const int result = h.runModal([&] { QTest::mouseClick(card.csxExpCancelBtn, Qt::LeftButton); });
+    const int result = h.runModal([&] { QTest::mouseClick(&card.csxExpCancelBtn(), Qt::LeftButton); });
     EXPECT_EQ(result, QDialog::Rejected);
 
     w.clearExportFields();
-    EXPECT_EQ(card.fieldsListView->topLevelItemCount(), 0);
+    EXPECT_EQ(card.fieldsListView().topLevelItemCount(), 0);
     w.fillExportFields(report_store::contentFields());
-    EXPECT_EQ(card.fieldsListView->topLevelItemCount(), 9);
+    EXPECT_EQ(card.fieldsListView().topLevelItemCount(), 9);
 }
 
 TEST(CsvCard, SmallScreensGetTheLargerWindow)

@@ -16,7 +16,7 @@ struct OptionsWindowHarness {
     {
         system.screenWidthOverride = screenWidth;
         system.screenHeightOverride = screenHeight;
-        window = std::make_unique<TpopupInfo1>(OptionsWindowSeams{strings, system, QStringLiteral("4.1")});
+        window = std::make_unique<TpopupInfo1>(OptionsWindowSeams{strings, system, QStringLiteral("4.1"), beeper});
     }
 
     // Runs the window modally; `whileShown` runs inside the modal run, once the window is up.
@@ -45,6 +45,11 @@ struct OptionsWindowHarness {
 
     StringTable strings;
     platform::SystemInfo system;
+    // Counts the beeps the window would sound.
+    struct CountingBeeper final : Beeper {
+        void beep() override { ++count; }
+        int count = 0;
+    } beeper;
     // What the PDF card presets as the author: the program's name and version.
     QString authorPreset = QStringLiteral("Pellucid 4.1");
     std::unique_ptr<TpopupInfo1> window;

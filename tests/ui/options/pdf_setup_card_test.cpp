@@ -36,7 +36,6 @@ QString describe(const PdfSetup& s)
 struct PdfCardHarness : OptionsWindowHarness {
     explicit PdfCardHarness(bool databaseMode = true)
     {
-        card().beep = [this] { ++beeps; };
         window->showPdfSetup(databaseMode);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -46,12 +45,12 @@ struct PdfCardHarness : OptionsWindowHarness {
 
     void clickEncryption() const
     {
-        QTest::mouseClick(card().enableEncCheckBox, Qt::LeftButton, {},
-                          QPoint(8, card().enableEncCheckBox->height() / 2));
+        QTest::mouseClick(&card().enableEncCheckBox(), Qt::LeftButton, {},
+                          QPoint(8, card().enableEncCheckBox().height() / 2));
     }
     void chooseKind(int index) const
     {
-        QRadioButton* button = card().pdfFileRadioGroup->button(index);
+        QRadioButton* button = card().pdfFileRadioGroup().button(index);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
     static void type(QWidget* edit, const QString& text)
@@ -60,7 +59,7 @@ struct PdfCardHarness : OptionsWindowHarness {
         QTest::keyClicks(edit, text);
     }
 
-    int beeps = 0;
+    int& beeps = beeper.count;
 };
 
 } // namespace
@@ -71,15 +70,15 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     PdfSetupCard& c = h.card();
     EXPECT_EQ(h.window->windowTitle(), QStringLiteral("PDF File Setup"));
     EXPECT_EQ(h.window->activeCardName(), QStringLiteral("pdfSetUpCard"));
-    EXPECT_EQ(c.pdfFileRadioGroup->items(),
+    EXPECT_EQ(c.pdfFileRadioGroup().items(),
               (QStringList{QStringLiteral("Thumbnails with Info"), QStringLiteral("Thumbnails with Info in Comment"),
                            QStringLiteral("Thumbnails only")}));
-    EXPECT_EQ(c.inRowRadioGroup->items().first(), QStringLiteral("2 thumbnails in row"));
-    EXPECT_EQ(c.inRowRadioGroup->items().last(), QStringLiteral("5 thumbnails in row"));
-    EXPECT_EQ(c.printing12CheckBox->text(), QStringLiteral("Allow Degraded Printing"));
-    EXPECT_FALSE(c.userPwdGroupBox->isVisible()) << "passwords appear with encryption";
-    EXPECT_FALSE(c.copyCheckBox->isEnabled());
-    EXPECT_TRUE(c.OKButton->isEnabled());
+    EXPECT_EQ(c.inRowRadioGroup().items().first(), QStringLiteral("2 thumbnails in row"));
+    EXPECT_EQ(c.inRowRadioGroup().items().last(), QStringLiteral("5 thumbnails in row"));
+    EXPECT_EQ(c.printing12CheckBox().text(), QStringLiteral("Allow Degraded Printing"));
+    EXPECT_FALSE(c.userPwdGroupBox().isVisible()) << "passwords appear with encryption";
+    EXPECT_FALSE(c.copyCheckBox().isEnabled());
+    EXPECT_TRUE(c.OKButton().isEnabled());
 
     PdfSetup expected;
     expected.author = h.authorPreset;
@@ -90,16 +89,16 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
 
     h.window->setPdfDocumentTexts(QStringLiteral("Case 17"), QStringLiteral("Seized laptop\nsecond line"));
     h.chooseKind(2);
-    QTest::mouseClick(c.inRowRadioGroup->button(3), Qt::LeftButton, {},
-                      QPoint(8, c.inRowRadioGroup->button(3)->height() / 2));
+    QTest::mouseClick(c.inRowRadioGroup().button(3), Qt::LeftButton, {},
+                      QPoint(8, c.inRowRadioGroup().button(3)->height() / 2));
     h.clickEncryption();
-    EXPECT_TRUE(c.userPwdGroupBox->isVisible());
-    PdfCardHarness::type(c.userPwdEdit1, QStringLiteral("open"));
-    PdfCardHarness::type(c.userPwdEdit2, QStringLiteral("open"));
-    PdfCardHarness::type(c.ownerPwdEdit1, QStringLiteral("Own3r!"));
-    PdfCardHarness::type(c.ownerPwdEdit2, QStringLiteral("Own3r!"));
-    QTest::mouseClick(c.copyCheckBox, Qt::LeftButton, {}, QPoint(8, c.copyCheckBox->height() / 2));
-    PdfCardHarness::type(c.keywordsEdit, QStringLiteral("thumbs"));
+    EXPECT_TRUE(c.userPwdGroupBox().isVisible());
+    PdfCardHarness::type(&c.userPwdEdit1(), QStringLiteral("open"));
+    PdfCardHarness::type(&c.userPwdEdit2(), QStringLiteral("open"));
+    PdfCardHarness::type(&c.ownerPwdEdit1(), QStringLiteral("Own3r!"));
+    PdfCardHarness::type(&c.ownerPwdEdit2(), QStringLiteral("Own3r!"));
+    QTest::mouseClick(&c.copyCheckBox(), Qt::LeftButton, {}, QPoint(8, c.copyCheckBox().height() / 2));
+    PdfCardHarness::type(&c.keywordsEdit(), QStringLiteral("thumbs"));
     h.grabForReview(QStringLiteral("19-pdf-setup-encrypted"));
 
     expected.kind = 2;
@@ -112,7 +111,7 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     expected.ownerPassword = QStringLiteral("Own3r!");
     expected.permissions.copy = false;
     EXPECT_EQ(describe(h.window->pdfSetup()), describe(expected));
-    EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(c.OKButton, Qt::LeftButton); }), QDialog::Accepted);
+    EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(&c.OKButton(), Qt::LeftButton); }), QDialog::Accepted);
 
     // The next showing resets all but the permission ticks, which stay as the user left them.
     h.window->showPdfSetup(false);
@@ -121,9 +120,9 @@ TEST(PdfSetupCard, AShowingPresetsTheDocumentAndTheCallerReadsItBack)
     next.permissions.copy = false;
     EXPECT_EQ(describe(h.window->pdfSetup()), describe(next));
     EXPECT_FALSE(h.window->pdfDatabaseMode());
-    EXPECT_FALSE(c.copyCheckBox->isChecked());
-    EXPECT_FALSE(c.copyCheckBox->isEnabled()) << "greyed while encryption is off";
-    EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(c.pdfBtnCancel, Qt::LeftButton); }), QDialog::Rejected);
+    EXPECT_FALSE(c.copyCheckBox().isChecked());
+    EXPECT_FALSE(c.copyCheckBox().isEnabled()) << "greyed while encryption is off";
+    EXPECT_EQ(h.runModal([&c] { QTest::mouseClick(&c.pdfBtnCancel(), Qt::LeftButton); }), QDialog::Rejected);
 }
 
 // OK needs matching pairs, compared with case, and passwords the document's encryption can carry.
@@ -156,30 +155,30 @@ TEST(PdfSetupCard, OkIsRefusedUntilThePasswordPairsMatch)
     for (const OkCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.encrypt << " [" << k.user1 << "|" << k.user2 << "] [" << k.owner1 << "|"
                                         << k.owner2 << "]");
-        if (c.enableEncCheckBox->isChecked() != k.encrypt)
+        if (c.enableEncCheckBox().isChecked() != k.encrypt)
             h.clickEncryption();
-        c.userPwdEdit1->setText(QString::fromUtf8(k.user1));
-        c.userPwdEdit2->setText(QString::fromUtf8(k.user2));
-        c.ownerPwdEdit1->setText(QString::fromUtf8(k.owner1));
-        c.ownerPwdEdit2->setText(QString::fromUtf8(k.owner2));
-        EXPECT_EQ(c.OKButton->isEnabled(), k.ok);
+        c.userPwdEdit1().setText(QString::fromUtf8(k.user1));
+        c.userPwdEdit2().setText(QString::fromUtf8(k.user2));
+        c.ownerPwdEdit1().setText(QString::fromUtf8(k.owner1));
+        c.ownerPwdEdit2().setText(QString::fromUtf8(k.owner2));
+        EXPECT_EQ(c.OKButton().isEnabled(), k.ok);
     }
 
     // Typed one key at a time; the encryption box turns the rule off and on at once.
     h.window->showPdfSetup(true);
     h.clickEncryption();
-    PdfCardHarness::type(c.userPwdEdit1, QStringLiteral("pw"));
-    EXPECT_FALSE(c.OKButton->isEnabled());
-    PdfCardHarness::type(c.userPwdEdit2, QStringLiteral("pw"));
-    EXPECT_TRUE(c.OKButton->isEnabled());
-    PdfCardHarness::type(c.ownerPwdEdit1, QStringLiteral("x"));
-    EXPECT_FALSE(c.OKButton->isEnabled());
+    PdfCardHarness::type(&c.userPwdEdit1(), QStringLiteral("pw"));
+    EXPECT_FALSE(c.OKButton().isEnabled());
+    PdfCardHarness::type(&c.userPwdEdit2(), QStringLiteral("pw"));
+    EXPECT_TRUE(c.OKButton().isEnabled());
+    PdfCardHarness::type(&c.ownerPwdEdit1(), QStringLiteral("x"));
+    EXPECT_FALSE(c.OKButton().isEnabled());
     h.clickEncryption();
-    EXPECT_TRUE(c.OKButton->isEnabled());
-    EXPECT_FALSE(c.ownerPwdGroupBox->isVisible());
+    EXPECT_TRUE(c.OKButton().isEnabled());
+    EXPECT_FALSE(c.ownerPwdGroupBox().isVisible());
     h.clickEncryption();
-    EXPECT_FALSE(c.OKButton->isEnabled());
-    EXPECT_TRUE(c.ownerPwdGroupBox->isVisible());
+    EXPECT_FALSE(c.OKButton().isEnabled());
+    EXPECT_TRUE(c.ownerPwdGroupBox().isVisible());
 }
 
 TEST(PdfSetupCard, ThePerRowChoiceShowsOnlyForTheGridsOfAWholeReport)
@@ -188,11 +187,11 @@ TEST(PdfSetupCard, ThePerRowChoiceShowsOnlyForTheGridsOfAWholeReport)
         SCOPED_TRACE(databaseMode ? "whole report" : "one thumbnail");
         PdfCardHarness h(databaseMode);
         PdfSetupCard& c = h.card();
-        EXPECT_EQ(c.inRowRadioGroup->isVisible(), databaseMode) << "kind 1 at the start";
+        EXPECT_EQ(c.inRowRadioGroup().isVisible(), databaseMode) << "kind 1 at the start";
         for (const int kind : {0, 2, 1, 0}) {
             h.chooseKind(kind);
-            EXPECT_EQ(c.pdfFileRadioGroup->itemIndex(), kind);
-            EXPECT_EQ(c.inRowRadioGroup->isVisible(), databaseMode && kind != 0) << "kind " << kind;
+            EXPECT_EQ(c.pdfFileRadioGroup().itemIndex(), kind);
+            EXPECT_EQ(c.inRowRadioGroup().isVisible(), databaseMode && kind != 0) << "kind " << kind;
         }
     }
 }
@@ -205,41 +204,41 @@ TEST(PdfSetupCard, MetadataEditsKeepToTheStoresFieldLengths)
     PdfSetupCard& c = h.card();
     h.window->setPdfTextLimits(6, 8);
 
-    PdfCardHarness::type(c.keywordsEdit, QStringLiteral("abcdefgh"));
-    EXPECT_EQ(c.keywordsEdit->text(), QStringLiteral("abcdef"));
+    PdfCardHarness::type(&c.keywordsEdit(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(c.keywordsEdit().text(), QStringLiteral("abcdef"));
 
     h.beeps = 0;
     h.window->setPdfDocumentTexts(QStringLiteral("12345678"), QString());
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("12345678")) << "the program's text is kept whole";
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("12345678")) << "the program's text is kept whole";
     EXPECT_EQ(h.beeps, 1) << "an over-long text sounds the beep";
-    c.titleEdit->setFocus();
-    c.titleEdit->end(false);
-    QTest::keyClick(c.titleEdit, Qt::Key_9);
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("12345678"));
+    c.titleEdit().setFocus();
+    c.titleEdit().end(false);
+    QTest::keyClick(&c.titleEdit(), Qt::Key_9);
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("12345678"));
     EXPECT_EQ(h.beeps, 2);
-    QTest::keyClick(c.titleEdit, Qt::Key_Backspace);
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("1234567"));
-    c.titleEdit->home(false);
-    QTest::keyClick(c.titleEdit, Qt::Key_Delete);
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("234567"));
-    QTest::keyClick(c.titleEdit, Qt::Key_X);
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("234567")) << "at the limit a key adds nothing";
-    c.titleEdit->selectAll();
-    QTest::keyClick(c.titleEdit, Qt::Key_X);
-    EXPECT_EQ(c.titleEdit->text(), QStringLiteral("x")) << "replacing a selection shortens";
+    QTest::keyClick(&c.titleEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("1234567"));
+    c.titleEdit().home(false);
+    QTest::keyClick(&c.titleEdit(), Qt::Key_Delete);
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("234567"));
+    QTest::keyClick(&c.titleEdit(), Qt::Key_X);
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("234567")) << "at the limit a key adds nothing";
+    c.titleEdit().selectAll();
+    QTest::keyClick(&c.titleEdit(), Qt::Key_X);
+    EXPECT_EQ(c.titleEdit().text(), QStringLiteral("x")) << "replacing a selection shortens";
 
     // The subject memo counts its line breaks.
-    PdfCardHarness::type(c.subjectEdit, QStringLiteral("line"));
-    QTest::keyClick(c.subjectEdit, Qt::Key_Return);
-    PdfCardHarness::type(c.subjectEdit, QStringLiteral("two and more"));
-    EXPECT_EQ(c.subjectEdit->toPlainText(), QStringLiteral("line\ntwo"));
+    PdfCardHarness::type(&c.subjectEdit(), QStringLiteral("line"));
+    QTest::keyClick(&c.subjectEdit(), Qt::Key_Return);
+    PdfCardHarness::type(&c.subjectEdit(), QStringLiteral("two and more"));
+    EXPECT_EQ(c.subjectEdit().toPlainText(), QStringLiteral("line\ntwo"));
     h.window->setPdfDocumentTexts(QString(), QStringLiteral("a subject too long"));
     const int before = h.beeps;
-    c.subjectEdit->moveCursor(QTextCursor::End);
-    QTest::keyClick(c.subjectEdit, Qt::Key_Backspace);
-    EXPECT_EQ(c.subjectEdit->toPlainText(), QStringLiteral("a subject too lon"));
-    QTest::keyClick(c.subjectEdit, Qt::Key_Return);
-    EXPECT_EQ(c.subjectEdit->toPlainText(), QStringLiteral("a subject too lon"));
+    c.subjectEdit().moveCursor(QTextCursor::End);
+    QTest::keyClick(&c.subjectEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(c.subjectEdit().toPlainText(), QStringLiteral("a subject too lon"));
+    QTest::keyClick(&c.subjectEdit(), Qt::Key_Return);
+    EXPECT_EQ(c.subjectEdit().toPlainText(), QStringLiteral("a subject too lon"));
     EXPECT_GT(h.beeps, before);
 }
 
@@ -249,8 +248,8 @@ TEST(PdfSetupCard, TheAuthorPresetIsTheProgramsNameAndVersion)
     for (const bool databaseMode : {true, false}) {
         PdfCardHarness h(databaseMode);
         PdfSetupCard& c = h.card();
-        EXPECT_TRUE(c.authorEdit->isVisible());
-        EXPECT_EQ(c.authorEdit->displayText(), QStringLiteral("Pellucid 4.1"));
+        EXPECT_TRUE(c.authorEdit().isVisible());
+        EXPECT_EQ(c.authorEdit().displayText(), QStringLiteral("Pellucid 4.1"));
         EXPECT_EQ(h.window->pdfSetup().author, QStringLiteral("Pellucid 4.1"));
     }
     // Without a version the name stands alone.
@@ -258,7 +257,7 @@ TEST(PdfSetupCard, TheAuthorPresetIsTheProgramsNameAndVersion)
     platform::SystemInfo system;
     TpopupInfo1 bare({strings, system, {}});
     bare.showPdfSetup(true);
-    EXPECT_EQ(bare.pdfSetUpCard().authorEdit->text(), QStringLiteral("Pellucid"));
+    EXPECT_EQ(bare.pdfSetUpCard().authorEdit().text(), QStringLiteral("Pellucid"));
 }
 
 namespace {
@@ -311,35 +310,35 @@ TEST(PdfSetupCard, TheReasonForAGreyedOkStandsBesideIt)
         h.clickEncryption();
         for (const Case& k : cases) {
             SCOPED_TRACE(k.reason.toStdString());
-            c.userPwdEdit1->setText(QString::fromUtf8(k.user1));
-            c.userPwdEdit2->setText(QString::fromUtf8(k.user2));
-            c.ownerPwdEdit1->setText(QString::fromUtf8(k.owner1));
-            c.ownerPwdEdit2->setText(QString::fromUtf8(k.owner2));
+            c.userPwdEdit1().setText(QString::fromUtf8(k.user1));
+            c.userPwdEdit2().setText(QString::fromUtf8(k.user2));
+            c.ownerPwdEdit1().setText(QString::fromUtf8(k.owner1));
+            c.ownerPwdEdit2().setText(QString::fromUtf8(k.owner2));
             QApplication::processEvents();
-            EXPECT_EQ(c.OKButton->isEnabled(), k.reason.isEmpty());
-            EXPECT_EQ(c.okReasonLabel->isVisible(), !k.reason.isEmpty());
+            EXPECT_EQ(c.OKButton().isEnabled(), k.reason.isEmpty());
+            EXPECT_EQ(c.okReasonLabel().isVisible(), !k.reason.isEmpty());
             const QImage drawn = h.window->grab().toImage();
             if (k.reason.isEmpty()) {
-                EXPECT_EQ(redInk(drawn, c.okReasonLabel), 0);
+                EXPECT_EQ(redInk(drawn, &c.okReasonLabel()), 0);
                 continue;
             }
-            EXPECT_EQ(c.okReasonLabel->text(), k.reason);
-            EXPECT_GT(redInk(drawn, c.okReasonLabel), 40) << "the reason is drawn";
+            EXPECT_EQ(c.okReasonLabel().text(), k.reason);
+            EXPECT_GT(redInk(drawn, &c.okReasonLabel()), 40) << "the reason is drawn";
             // Beside the button, on its height, and whole.
-            const QRect label(c.okReasonLabel->mapTo(h.window.get(), QPoint(0, 0)), c.okReasonLabel->size());
-            const QRect ok(c.OKButton->mapTo(h.window.get(), QPoint(0, 0)), c.OKButton->size());
+            const QRect label(c.okReasonLabel().mapTo(h.window.get(), QPoint(0, 0)), c.okReasonLabel().size());
+            const QRect ok(c.OKButton().mapTo(h.window.get(), QPoint(0, 0)), c.OKButton().size());
             EXPECT_LE(label.right(), ok.left());
             EXPECT_GE(label.bottom(), ok.top());
             EXPECT_LE(label.top(), ok.bottom());
-            EXPECT_GE(c.okReasonLabel->width(), c.okReasonLabel->sizeHint().width());
-            EXPECT_GE(c.okReasonLabel->height(), c.okReasonLabel->sizeHint().height());
+            EXPECT_GE(c.okReasonLabel().width(), c.okReasonLabel().sizeHint().width());
+            EXPECT_GE(c.okReasonLabel().height(), c.okReasonLabel().sizeHint().height());
             EXPECT_TRUE(h.window->rect().contains(label));
             h.grabForReview(QStringLiteral("19-pdf-setup-reason-%1").arg(screenWidth));
         }
-        c.userPwdEdit2->setText(QStringLiteral("other"));
-        EXPECT_TRUE(c.okReasonLabel->isVisible());
+        c.userPwdEdit2().setText(QStringLiteral("other"));
+        EXPECT_TRUE(c.okReasonLabel().isVisible());
         h.clickEncryption();
-        EXPECT_TRUE(c.OKButton->isEnabled());
-        EXPECT_FALSE(c.okReasonLabel->isVisible());
+        EXPECT_TRUE(c.OKButton().isEnabled());
+        EXPECT_FALSE(c.okReasonLabel().isVisible());
     }
 }

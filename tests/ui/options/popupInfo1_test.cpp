@@ -53,17 +53,17 @@ TEST(OptionsWindow, TheFileInformationCardShowsTheOpenCache)
     const int result = h.runModal([&h] {
         TpopupInfo1& w = *h.window;
         EXPECT_EQ(w.windowTitle(), QStringLiteral("File Details"));
-        EXPECT_TRUE(w.fileInfoCard().label->isVisible());
-        EXPECT_EQ(w.fileInfoCard().label->text(), QStringLiteral("File Details"));
-        EXPECT_TRUE(w.fileInfoCard().tree->isVisible());
-        EXPECT_EQ(treeOutline(*w.fileInfoCard().tree),
+        EXPECT_TRUE(w.fileInfoCard().heading().isVisible());
+        EXPECT_EQ(w.fileInfoCard().heading().text(), QStringLiteral("File Details"));
+        EXPECT_TRUE(w.fileInfoCard().tree().isVisible());
+        EXPECT_EQ(treeOutline(w.fileInfoCard().tree()),
                   (QStringList{QStringLiteral("+Source File Info"), QStringLiteral("  File Name: Thumbs.db"),
                                QStringLiteral("  Directory Name: C:\\Pictures\\"), QStringLiteral("  Size: 20480"),
                                QStringLiteral("  Thumbnails: 4")}));
         h.grabForReview(QStringLiteral("19-file-info"));
         // The tool bar's button closes the window, with the hint of the current language.
         EXPECT_EQ(w.exitPopupAct().toolTip(), QStringLiteral("Hide"));
-        QTest::mouseClick(w.fileInfoCard().exitButton, Qt::LeftButton);
+        QTest::mouseClick(&w.fileInfoCard().exitButton(), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Rejected);
 }
@@ -76,8 +76,8 @@ TEST(OptionsWindow, TheErrorsCardListsTheGivenLinesUnderTheTitle)
                  {QStringLiteral("D:\\a\\thumbs.db - Access denied."), QString(), QStringLiteral("E:\\b.db - Gone.")});
     EXPECT_EQ(w.activeCardName(), QStringLiteral("errorsCard"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Errors List"));
-    EXPECT_EQ(w.errorsCard().label->text(), QStringLiteral("Errors List"));
-    EXPECT_EQ(treeOutline(*w.errorsCard().tree),
+    EXPECT_EQ(w.errorsCard().heading().text(), QStringLiteral("Errors List"));
+    EXPECT_EQ(treeOutline(w.errorsCard().tree()),
               (QStringList{QStringLiteral("+Copy failures"), QStringLiteral("  D:\\a\\thumbs.db - Access denied."),
                            QStringLiteral("  E:\\b.db - Gone.")}));
     w.show();
@@ -86,7 +86,7 @@ TEST(OptionsWindow, TheErrorsCardListsTheGivenLinesUnderTheTitle)
 
     // The next showing starts afresh; no lines leave the title alone.
     w.showErrors(QStringLiteral("Errors List"), {});
-    EXPECT_EQ(treeOutline(*w.errorsCard().tree), QStringList{QStringLiteral("+Errors List")});
+    EXPECT_EQ(treeOutline(w.errorsCard().tree()), QStringList{QStringLiteral("+Errors List")});
 }
 
 TEST(OptionsWindow, TheMasksCardOffersEveryPatternTickedAndReportsTheChoice)
@@ -96,17 +96,17 @@ TEST(OptionsWindow, TheMasksCardOffersEveryPatternTickedAndReportsTheChoice)
     w.showMasks({QStringLiteral("old.db")});
     w.showMasks(kMasks);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Select Search Pattern"));
-    EXPECT_EQ(w.masksCard().maskGroupBox->title(), QStringLiteral("Select Search Pattern"));
+    EXPECT_EQ(w.masksCard().maskGroupBox().title(), QStringLiteral("Select Search Pattern"));
     EXPECT_EQ(w.checkedMasks(), kMasks);
 
     const int result = h.runModal([&h, &w] {
-        QListWidget& list = *w.masksCard().maskCheckListBox;
+        QListWidget& list = w.masksCard().maskCheckListBox();
         list.setFocus();
         list.setCurrentRow(1);
         QTest::keyClick(&list, Qt::Key_Space); // unticks the current line
         h.grabForReview(QStringLiteral("19-masks"));
-        EXPECT_TRUE(w.masksCard().maskBitBtn->isVisible());
-        QTest::mouseClick(w.masksCard().maskBitBtn, Qt::LeftButton);
+        EXPECT_TRUE(w.masksCard().maskBitBtn().isVisible());
+        QTest::mouseClick(&w.masksCard().maskBitBtn(), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(w.maskChoices(),
@@ -130,17 +130,17 @@ TEST(OptionsWindow, EscapeClosesEveryCardWithCancel)
     };
     const CardCase cases[] = {
         {"fileInfoCard", [&w] { w.showFileInfo(FileGeneration::xpDatabase, xpInfo()); },
-         [&w] { return w.fileInfoCard().tree; }},
+         [&w] { return &w.fileInfoCard().tree(); }},
         {"errorsCard", [&w] { w.showErrors(QStringLiteral("t"), {QStringLiteral("line")}); },
-         [&w] { return w.errorsCard().tree; }},
-        {"masksCard", [&w] { w.showMasks(kMasks); }, [&w] { return w.masksCard().maskCheckListBox; }},
-        {"pdfSetUpCard", [&w] { w.showPdfSetup(true); }, [&w] { return w.pdfSetUpCard().titleEdit; }},
-        {"pdfSetUpCard", [&w] { w.showPdfSetup(false); }, [&w] { return w.pdfSetUpCard().subjectEdit; }},
+         [&w] { return &w.errorsCard().tree(); }},
+        {"masksCard", [&w] { w.showMasks(kMasks); }, [&w] { return &w.masksCard().maskCheckListBox(); }},
+        {"pdfSetUpCard", [&w] { w.showPdfSetup(true); }, [&w] { return &w.pdfSetUpCard().titleEdit(); }},
+        {"pdfSetUpCard", [&w] { w.showPdfSetup(false); }, [&w] { return &w.pdfSetUpCard().subjectEdit(); }},
         {"reportChooserCard",
          [&w] {
              w.showReportChooser({{1, QStringLiteral("r"), false}}, {});
          },
-         [&w] { return w.reportChooserCard().reportsCheckList; }},
+         [&w] { return &w.reportChooserCard().reportsCheckList(); }},
     };
     for (const CardCase& c : cases) {
         SCOPED_TRACE(c.card);

@@ -38,10 +38,10 @@ TEST_F(AboutTest, TheCaptionNamesTheProgramAndVersion)
 {
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Pellucid, ver. 4.1"));
-    EXPECT_EQ(about.Panel2->text(), QStringLiteral("https://example.org/p"));
-    EXPECT_EQ(about.ImgAbout1->toolTip(), QStringLiteral("ver. 4.1"));
+    EXPECT_EQ(about.Panel2().text(), QStringLiteral("https://example.org/p"));
+    EXPECT_EQ(about.ImgAbout1().toolTip(), QStringLiteral("ver. 4.1"));
     EXPECT_EQ(about.pictureTag(), 1);
-    EXPECT_FALSE(about.ImgAbout1->pixmap().isNull());
+    EXPECT_FALSE(about.ImgAbout1().pixmap().isNull());
 }
 
 TEST_F(AboutTest, TheWindowKeepsItsSize)
@@ -68,31 +68,31 @@ TEST_F(AboutTest, EscapeClosesAndEnterPressesOk)
 TEST_F(AboutTest, ShiftAndTheLeftButtonSwapThePicture)
 {
     about.show();
-    const QImage main = about.ImgAbout1->pixmap().toImage();
+    const QImage main = about.ImgAbout1().pixmap().toImage();
     for (const auto& [button, modifiers] : {std::pair{Qt::LeftButton, Qt::KeyboardModifiers(Qt::NoModifier)},
                                             std::pair{Qt::RightButton, Qt::KeyboardModifiers(Qt::ShiftModifier)},
                                             std::pair{Qt::MiddleButton, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
-        press(about.ImgAbout1, button, modifiers);
+        press(&about.ImgAbout1(), button, modifiers);
         EXPECT_EQ(about.pictureTag(), 1);
     }
-    press(about.ImgAbout1, Qt::LeftButton, Qt::ShiftModifier);
+    press(&about.ImgAbout1(), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(about.pictureTag(), 2);
-    EXPECT_NE(about.ImgAbout1->pixmap().toImage(), main);
-    EXPECT_LT(about.ImgAbout1->pixmap().width(), 191) << "the alternate picture is shrunk, not stretched";
+    EXPECT_NE(about.ImgAbout1().pixmap().toImage(), main);
+    EXPECT_LT(about.ImgAbout1().pixmap().width(), 191) << "the alternate picture is shrunk, not stretched";
     // A Shift double-click arrives as a press and a double-click: two swaps.
-    press(about.ImgAbout1, Qt::LeftButton, Qt::ShiftModifier);
-    press(about.ImgAbout1, Qt::LeftButton, Qt::ShiftModifier, QEvent::MouseButtonDblClick);
+    press(&about.ImgAbout1(), Qt::LeftButton, Qt::ShiftModifier);
+    press(&about.ImgAbout1(), Qt::LeftButton, Qt::ShiftModifier, QEvent::MouseButtonDblClick);
     EXPECT_EQ(about.pictureTag(), 2);
-    press(about.ImgAbout1, Qt::LeftButton, Qt::ShiftModifier);
+    press(&about.ImgAbout1(), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(about.pictureTag(), 1);
-    EXPECT_EQ(about.ImgAbout1->pixmap().toImage(), main);
+    EXPECT_EQ(about.ImgAbout1().pixmap().toImage(), main);
 }
 
 TEST_F(AboutTest, TheAddressPanelOpensTheAddressAndTheWindowStays)
 {
     about.show();
-    press(about.Panel2, Qt::LeftButton, Qt::NoModifier);
-    press(about.Panel2, Qt::LeftButton, Qt::NoModifier);
+    press(&about.Panel2(), Qt::LeftButton, Qt::NoModifier);
+    press(&about.Panel2(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(opened, 2);
     EXPECT_TRUE(about.isVisible());
 }

@@ -65,20 +65,20 @@ TEST_F(SettingsPageTest, TheFirstActivationBuildsThePreviewAndStoresTheLayout)
     EXPECT_EQ(previews.builds[0].rows, 2);
     EXPECT_EQ(previews.builds[0].cols, 3);
     EXPECT_EQ(window->settings().thumbsPerPage, 6);
-    EXPECT_EQ(page->rowsLabel->text(), QStringLiteral("Rows: 2"));
-    EXPECT_EQ(page->colsLabel->text(), QStringLiteral("Columns: 3"));
+    EXPECT_EQ(page->rowsLabel().text(), QStringLiteral("Rows: 2"));
+    EXPECT_EQ(page->colsLabel().text(), QStringLiteral("Columns: 3"));
 }
 
 TEST_F(SettingsPageTest, EveryLayoutChangeIsStoredAtOnce)
 {
     QSignalSpy changed(page, &SettingsPage::layoutChanged);
-    page->rowsTrackBar->setValue(4);
+    page->rowsTrackBar().setValue(4);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("4"));
     EXPECT_EQ(harness.stored("gallery_cols"), QStringLiteral("3"));
     EXPECT_EQ(window->settings().galleryRows, 4);
     EXPECT_EQ(window->settings().thumbsPerPage, 12);
-    EXPECT_EQ(page->rowsLabel->text(), QStringLiteral("Rows: 4"));
-    page->colsTrackBar->setValue(10);
+    EXPECT_EQ(page->rowsLabel().text(), QStringLiteral("Rows: 4"));
+    page->colsTrackBar().setValue(10);
     EXPECT_EQ(harness.stored("gallery_cols"), QStringLiteral("10"));
     EXPECT_EQ(window->settings().thumbsPerPage, 40);
     EXPECT_EQ(changed.count(), 2);
@@ -94,11 +94,11 @@ TEST_F(SettingsPageTest, TheBarsHoldTheirRanges)
         int low;
         int high;
     };
-    const Case cases[] = {{page->rowsTrackBar, "gallery_rows", 1, 5},
-                          {page->colsTrackBar, "gallery_cols", 1, 10},
-                          {page->slideShowTrackBar, "slide_delay", 3, 30},
-                          {page->pageShowTrackBar, "page_delay", 5, 30},
-                          {page->fileShowTrackBar, "file_delay", 5, 30}};
+    const Case cases[] = {{&page->rowsTrackBar(), "gallery_rows", 1, 5},
+                          {&page->colsTrackBar(), "gallery_cols", 1, 10},
+                          {&page->slideShowTrackBar(), "slide_delay", 3, 30},
+                          {&page->pageShowTrackBar(), "page_delay", 5, 30},
+                          {&page->fileShowTrackBar(), "file_delay", 5, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         c.bar->setValue(1000);
@@ -110,14 +110,14 @@ TEST_F(SettingsPageTest, TheBarsHoldTheirRanges)
 
 TEST_F(SettingsPageTest, DelaysAreStoredByTheBarThatMoved)
 {
-    page->slideShowTrackBar->setValue(12);
+    page->slideShowTrackBar().setValue(12);
     EXPECT_EQ(harness.stored("slide_delay"), QStringLiteral("12"));
     EXPECT_EQ(harness.stored("page_delay"), QStringLiteral("<absent>")) << "only the bar that moved is stored";
-    EXPECT_EQ(page->slideShowLabel->text(),
+    EXPECT_EQ(page->slideShowLabel().text(),
               QStringLiteral("Open -> Thumbnail View -> Thumbnail Show Start. Next Thumbnail Delay: 12 sec"));
-    page->fileShowTrackBar->setValue(20);
+    page->fileShowTrackBar().setValue(20);
     EXPECT_EQ(harness.stored("file_delay"), QStringLiteral("20"));
-    EXPECT_EQ(page->fileShowLabel->text(), QStringLiteral("File Locator -> File Show Start. Next File Delay: 20 sec"));
+    EXPECT_EQ(page->fileShowLabel().text(), QStringLiteral("File Locator -> File Show Start. Next File Delay: 20 sec"));
     EXPECT_EQ(window->settings().fileDelay, 20);
 
     // Re-captioning alone, or a bar of another name, stores nothing.
@@ -131,12 +131,12 @@ TEST_F(SettingsPageTest, DelaysAreStoredByTheBarThatMoved)
 
 TEST_F(SettingsPageTest, SwitchesStoreOnOrOffAndReShowThePanelsWithoutARebuild)
 {
-    page->bottomPanelToggleSwitch->click();
+    page->bottomPanelToggleSwitch().click();
     EXPECT_EQ(harness.stored("drawBottomPanel"), QStringLiteral("Off"));
     EXPECT_EQ(window->settings().bottomPanelSetting, QStringLiteral("Off"));
-    page->rightPanelToggleSwitch->click();
+    page->rightPanelToggleSwitch().click();
     EXPECT_EQ(harness.stored("drawRightPanel"), QStringLiteral("Off"));
-    page->bottomPanelToggleSwitch->click();
+    page->bottomPanelToggleSwitch().click();
     EXPECT_EQ(harness.stored("drawBottomPanel"), QStringLiteral("On"));
     EXPECT_EQ(previews.builds.size(), 1u);
     ASSERT_EQ(previews.panels.size(), 3u);
@@ -145,7 +145,7 @@ TEST_F(SettingsPageTest, SwitchesStoreOnOrOffAndReShowThePanelsWithoutARebuild)
     EXPECT_EQ(previews.panels[2], std::make_pair(true, false));
 
     // The next layout change sees that a switch differs from the built preview.
-    page->rowsTrackBar->setValue(2);
+    page->rowsTrackBar().setValue(2);
     page->rowscolsTrackBarChange();
     EXPECT_EQ(previews.builds.size(), 2u);
     EXPECT_FALSE(previews.builds.back().right);
@@ -158,7 +158,7 @@ TEST_F(SettingsPageTest, AFailedPreviewBuildLeavesNoPreview)
 {
     page->setLayoutPreviewFactory(
         [](QWidget*, int, int, bool, bool) -> std::unique_ptr<LayoutPreview> { throw std::runtime_error("no room"); });
-    page->rowsTrackBar->setValue(5);
+    page->rowsTrackBar().setValue(5);
     EXPECT_EQ(page->layoutPreview(), nullptr);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
     EXPECT_TRUE(window->log().contains(QStringLiteral("no room")));
@@ -166,18 +166,18 @@ TEST_F(SettingsPageTest, AFailedPreviewBuildLeavesNoPreview)
 
 TEST_F(SettingsPageTest, TheSubPageButtonsChooseBySender)
 {
-    page->ActSetDelayCardSelect->trigger();
-    EXPECT_EQ(page->setCardPanel->currentWidget(), page->setDelayCard);
-    page->ActSetLangCardSelect->trigger();
-    EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard);
+    page->ActSetDelayCardSelect().trigger();
+    EXPECT_EQ(page->setCardPanel().currentWidget(), &page->setDelayCard());
+    page->ActSetLangCardSelect().trigger();
+    EXPECT_EQ(page->setCardPanel().currentWidget(), &page->setLangCard());
     QAction other;
     other.setObjectName(QStringLiteral("ActSetTempCardSelect"));
     page->ActionSetCardSelectExecute(&other);
-    page->ActionSetCardSelectExecute(page->rowsTrackBar);
-    EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard);
+    page->ActionSetCardSelectExecute(&page->rowsTrackBar());
+    EXPECT_EQ(page->setCardPanel().currentWidget(), &page->setLangCard());
     window->actSettingsExecute();
     EXPECT_TRUE(window->isCardActive(MainCard::settings));
-    EXPECT_EQ(page->setCardPanel->currentWidget(), page->setLangCard) << "the page opens where it was left";
+    EXPECT_EQ(page->setCardPanel().currentWidget(), &page->setLangCard()) << "the page opens where it was left";
 }
 
 TEST_F(SettingsPageTest, AClickOnALayoutBarRunsTheLayoutHandlerOnceEvenInPlace)
@@ -186,15 +186,15 @@ TEST_F(SettingsPageTest, AClickOnALayoutBarRunsTheLayoutHandlerOnceEvenInPlace)
     window->show();
     window->actSettingsExecute();
     QSignalSpy changed(page, &SettingsPage::layoutChanged);
-    clickTrackBar(*page->rowsTrackBar, 1.0);
-    EXPECT_EQ(page->rowsTrackBar->value(), 5);
+    clickTrackBar(page->rowsTrackBar(), 1.0);
+    EXPECT_EQ(page->rowsTrackBar().value(), 5);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
     EXPECT_EQ(changed.count(), 1);
 
     // Clicking the tick it already shows still stores the layout and re-checks the preview.
     harness.registry.writeString(platform::RegistryRoot::CurrentUser, kSettingsKey, QStringLiteral("gallery_rows"),
                                  QStringLiteral("stale"));
-    clickTrackBar(*page->rowsTrackBar, 1.0);
+    clickTrackBar(page->rowsTrackBar(), 1.0);
     EXPECT_EQ(harness.stored("gallery_rows"), QStringLiteral("5"));
     EXPECT_EQ(changed.count(), 2);
 }
@@ -204,12 +204,12 @@ TEST_F(SettingsPageTest, AClickOnADelayBarStoresOnlyAChange)
     window->resize(1200, 800);
     window->show();
     window->actSettingsExecute();
-    page->ActSetDelayCardSelect->trigger();
-    clickTrackBar(*page->pageShowTrackBar, 1.0);
-    EXPECT_EQ(page->pageShowTrackBar->value(), 30);
+    page->ActSetDelayCardSelect().trigger();
+    clickTrackBar(page->pageShowTrackBar(), 1.0);
+    EXPECT_EQ(page->pageShowTrackBar().value(), 30);
     EXPECT_EQ(harness.stored("page_delay"), QStringLiteral("30"));
     const int writes = harness.registry.writeCount;
-    clickTrackBar(*page->pageShowTrackBar, 1.0);
+    clickTrackBar(page->pageShowTrackBar(), 1.0);
     EXPECT_EQ(harness.registry.writeCount, writes);
 }
 
@@ -229,8 +229,8 @@ TEST(SettingsPageWithAFileShown, ALayoutChangeTakesEffectAtTheNextOpen)
     gallery.showPage(2);
 
     SettingsPage& page = *window.settingsPage();
-    page.rowsTrackBar->setValue(4);
-    page.colsTrackBar->setValue(10);
+    page.rowsTrackBar().setValue(4);
+    page.colsTrackBar().setValue(10);
     EXPECT_EQ(h.stored("gallery_rows"), QStringLiteral("4"));
     EXPECT_EQ(h.stored("gallery_cols"), QStringLiteral("10"));
     EXPECT_EQ(window.settings().thumbsPerPage, 40);
@@ -256,8 +256,8 @@ TEST(SettingsPageBeforeActivation, NothingIsStoredBeforeTheFirstActivation)
     h.seedSettings();
     TForm1& window = h.start();
     const int writes = h.registry.writeCount;
-    window.settingsPage()->rowsTrackBar->setValue(1);
-    window.settingsPage()->pageShowTrackBar->setValue(9);
+    window.settingsPage()->rowsTrackBar().setValue(1);
+    window.settingsPage()->pageShowTrackBar().setValue(9);
     EXPECT_EQ(h.registry.writeCount, writes);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main/system_beep.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QApplication>
 
