@@ -30,6 +30,7 @@
 #include "store_bench_set.h"
 #include "store_limit.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/hosts/main_window_report_host.h"
 #include "ui/main/thumbsDbEngine1.h"
 
 #include <QApplication>
@@ -91,12 +92,13 @@ struct Program {
                                                         {},
                                                         {},
                                                         {}});
+        host = std::make_unique<MainWindowReportHost>(*main);
     }
 
     // A report window as the program makes it, started on the store in `appData`.
     std::unique_ptr<TReporter1> startReportWindow()
     {
-        auto window = std::make_unique<TReporter1>(ReporterSeams{*main, dialogs, system, [this](int kind) {
+        auto window = std::make_unique<TReporter1>(ReporterSeams{*host, dialogs, system, [this](int kind) {
                                                                      if (kind == platform::FolderKind::appData)
                                                                          return appData;
                                                                      return kind == platform::FolderKind::temporary
@@ -115,6 +117,7 @@ struct Program {
     platform::RecordingShell shell;
     platform::SystemInfo system;
     std::unique_ptr<TForm1> main;
+    std::unique_ptr<MainWindowReportHost> host;
 };
 
 double msSince(const QElapsedTimer& clock)

@@ -6,7 +6,8 @@
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
 #include "reports/TReporter1.h"
-#include "reports/report_window_hookup.h"
+#include "ui/hosts/main_window_report_host.h"
+#include "ui/hosts/report_window_hookup.h"
 #include "ui/main/main_window_host.h"
 #include "ui/main/style_sheet.h"
 #include "ui/main/thumbsDbEngine1.h"
@@ -75,11 +76,12 @@ int main(int argc, char** argv)
         OptionsWindowLocatorOptions locatorOptions(options);
         TfileLocator1 locator(locatorHost, locatorOptions, &window);
         attachFileLocator(window, locator);
-        // The report window comes fourth and its data module fifth; neither opens the store yet.
+        // The report window comes fourth, over the main window, and its data module fifth; neither opens
+        // the store yet.
+        MainWindowReportHost reportHost(window);
         TReporter1 reporter(
-            {window, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }, &options});
-        Reporter1 = &reporter;
-        DM1 = &reporter.createDataModule();
+            {reportHost, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }, &options});
+        reporter.createDataModule();
         connectReportWindow(window, reporter);
         window.showMaximized();
         return QApplication::exec();

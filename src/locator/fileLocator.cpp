@@ -56,15 +56,12 @@ TfileLocator1::TfileLocator1(LocatorHost& host, LocatorOptions& options, QWidget
                     QStringLiteral("iconcache_*.db")};
     applyLanguage();
     buildStatusLine();
-    fileLocator1 = this;
 }
 
 TfileLocator1::~TfileLocator1()
 {
     if (keysFiltered_)
         qApp->removeEventFilter(this);
-    if (fileLocator1 == this)
-        fileLocator1 = nullptr;
 }
 
 void TfileLocator1::connectActions()

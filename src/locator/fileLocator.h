@@ -246,6 +246,3 @@ private:
     QString lastBatchTitle_;
     QStringList lastBatchErrors_;
 };
-
-// The one file locator, as the main window reaches it.
-extern TfileLocator1* fileLocator1;

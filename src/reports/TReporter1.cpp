@@ -1,5 +1,6 @@
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/special_folders.h"
@@ -10,8 +11,9 @@
 #include "report_store/store_schema.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "reports/report_host.h"
 #include "reports/stored_thumbnail.h"
-#include "ui/main/thumbsDbEngine1.h"
+#include "settings/settings_store.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
 
@@ -38,9 +40,6 @@
 
 #include <stdexcept>
 #include <utility>
-
-TReporter1* Reporter1 = nullptr;
-report_store::TDM1* DM1 = nullptr;
 
 namespace {
 
@@ -92,13 +91,7 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     FormCreate();
 }
 
-TReporter1::~TReporter1()
-{
-    if (Reporter1 == this)
-        Reporter1 = nullptr;
-    if (store_ && DM1 == &store_->DM1())
-        DM1 = nullptr;
-}
+TReporter1::~TReporter1() = default;
 
 void TReporter1::FormCreate()
 {
@@ -139,7 +132,6 @@ void TReporter1::FormCreate()
 
 report_store::TDM1& TReporter1::createDataModule()
 {
-    DM1 = &dm();
     return dm();
 }
 
@@ -182,18 +174,9 @@ void TReporter1::connectDataModule()
 void TReporter1::connectImportProgress()
 {
     report_store::StoreSession& session = store();
-    TForm1& main = seams_.main;
-    session.setOverallProgress = [this, &main](qint64 current, qint64 total) {
-        // Every start (0) shows the progress card again; the card to go back to is the one before the first.
-        if (current == 0 && mainCardBeforeImport_.isEmpty())
-            mainCardBeforeImport_ = main.activeCardName();
-        main.setOverallProgress(current, total);
-        if (current == total && !mainCardBeforeImport_.isEmpty()) {
-            main.setActiveCard(mainCardBeforeImport_);
-            mainCardBeforeImport_.clear();
-        }
-    };
-    session.setStepProgress = [&main](qint64 current, qint64 total) { main.setStepProgress(current, total); };
+    ReportHost& main = seams_.main;
+    session.setOverallProgress = [&main](qint64 current, qint64 total) { main.showImportProgress(current, total); };
+    session.setStepProgress = [&main](qint64 current, qint64 total) { main.showImportStepProgress(current, total); };
     session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
     session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
 }
@@ -365,7 +348,7 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
 
 void TReporter1::brandImageClick()
 {
-    seams_.main.actHelpOnlineExecute();
+    seams_.main.openOnlineSupport();
 }
 
 void TReporter1::showEvent(QShowEvent* event)
@@ -469,7 +452,7 @@ void TReporter1::resizeEvent(QResizeEvent* event)
 
 void TReporter1::FormResize()
 {
-    const QRect main = seams_.main.geometry();
+    const QRect main = seams_.main.mainWindowFrame();
     setGeometry(main.left() + 36, main.top(), main.width() - 36, main.height());
     setGridColumnWidths(ReportsDBGrid, {0.1, 0.9}, scrollBarWidth());
     setGridColumnWidths(ReportContentDBGrid, {0.1, 0.3, 0.3, 0.3}, scrollBarWidth());

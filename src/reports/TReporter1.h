@@ -34,7 +34,7 @@ class RecordsetModel;
 class ProgressCard;
 class ReportGallery;
 struct ReportRows;
-class TForm1;
+class ReportHost;
 class TpopupInfo1;
 class TthumbView1;
 
@@ -43,10 +43,10 @@ class Dialogs;
 class SystemInfo;
 }
 
-// What the report window needs besides the main window. The program passes the real ones; tests pass
-// fakes and a temporary application-data folder.
+// What the report window is given: the main window's services and the system's. The program passes the
+// real ones; tests pass fakes and a temporary application-data folder.
 struct ReporterSeams {
-    TForm1& main;
+    ReportHost& main; // the main window's services
     platform::Dialogs& dialogs;
     const platform::SystemInfo& system;
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
@@ -217,7 +217,6 @@ public:
     RecordsetModel& contentModel() { return *contentModel_; }
     RecordsetModel& searchModel() { return *searchModel_; }
     ReportGallery& gallery() { return *gallery_; }
-    TForm1& mainWindow() { return seams_.main; }
     // Sounds when an editor refuses a key; tests count it.
     std::function<void()> beep;
 
@@ -285,9 +284,4 @@ private:
     int popupCell_ = -1;
     bool fillingEditors_ = false;
     ProgressCard* progressCard_ = nullptr; // owned by CardPanel1
-    QString mainCardBeforeImport_; // the main window's card while the import shows its progress
 };
-
-// The long-lived objects as the other windows reach them.
-extern TReporter1* Reporter1;
-extern report_store::TDM1* DM1;

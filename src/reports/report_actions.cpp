@@ -1,6 +1,7 @@
 #include "reports/report_actions.h"
 
 #include "base/string_table.h"
+#include "ui/settings/help_page.h"
 #include "ui/widgets/image_list.h"
 
 #include <QAction>
@@ -91,4 +92,21 @@ void ReportActions::applyLanguage(const StringTable& strings, const QString& sea
         if (!entry.caption)
             act->setText(hint);
     }
+}
+
+ReportMapCommands ReportActions::mapped() const
+{
+    ReportMapCommands commands;
+    commands.ActionAddReport = ActionAddReport;
+    commands.ActionDeleteReport = ActionDeleteReport;
+    commands.ActionUpdateReport = ActionUpdateReport;
+    commands.ActionUpdateReportName = ActionUpdateReportName;
+    commands.ActionUpdateReportComment = ActionUpdateReportComment;
+    commands.ActionDeleteComment = ActionDeleteComment;
+    commands.ActionUpdateComment = ActionUpdateComment;
+    commands.ActionCreatePDFfromReport = ActionCreatePDFfromReport;
+    commands.ActionCSVExportfromReport = ActionCSVExportfromReport;
+    commands.ActionHideSearch = ActionHideSearch;
+    commands.ActionShowSearch = ActionShowSearch;
+    return commands;
 }

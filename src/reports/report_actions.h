@@ -6,6 +6,7 @@ class QAction;
 class QObject;
 class QString;
 class StringTable;
+struct ReportMapCommands;
 
 // The report window's commands. The names are the actions' object names, which the help page and the
 // tool bars' order rely on.
@@ -44,6 +45,8 @@ struct ReportActions {
     QList<QAction*> all() const;
     QList<QAction*> recordMenu() const; // the content grid's menu, in order
     QList<QAction*> galleryMenu() const; // the gallery picture's menu, in order
+    // The commands the help page's databases map lists.
+    ReportMapCommands mapped() const;
     // Captions and hints from the string table; the search actions' hints end in the number of hits.
     void applyLanguage(const StringTable& strings, const QString& searchCount);
 };

@@ -2,16 +2,17 @@
 // from the options window's CSV card, and the file written while the progress card stands in front.
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "export/csv/csv_export.h"
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
-#include "ui/main/thumbsDbEngine1.h"
+#include "reports/report_host.h"
 #include "ui/options/popupInfo1.h"
 
 void TReporter1::ActionCSVExportfromReportExecute()
 {
-    TForm1& main = seams_.main;
+    ReportHost& main = seams_.main;
     const std::optional<QString> folder = main.choosePdfFolder();
     if (!folder)
         return;

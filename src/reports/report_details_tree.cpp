@@ -3,11 +3,12 @@
 #include "base/text_ids.h"
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "platform/paths.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
-#include "ui/main/thumbsDbEngine1.h"
+#include "reports/report_host.h"
 #include "ui/widgets/image_list.h"
 
 #include <QTreeWidget>

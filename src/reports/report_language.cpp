@@ -3,8 +3,9 @@
 #include "base/text_ids.h"
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "reports/recordset_model.h"
-#include "ui/main/thumbsDbEngine1.h"
+#include "reports/report_host.h"
 
 #include <QLabel>
 #include <QTableView>

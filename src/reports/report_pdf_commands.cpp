@@ -3,15 +3,16 @@
 // and the maker are the main window's; the title and subject are preset from the selected report.
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "base/text_ids.h"
+#include "export/extraction_outcome.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
+#include "reports/report_host.h"
 #include "reports/stored_thumbnail.h"
-#include "ui/main/extraction_outcome.h"
-#include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/widgets/progress_card.h"
 
@@ -51,7 +52,7 @@ bool TReporter1::beginPdfOfSelectedReport(bool databaseMode)
 
 void TReporter1::ActionCreatePDFfromReportExecute()
 {
-    TForm1& main = seams_.main;
+    ReportHost& main = seams_.main;
     if (!holdsRows(dm().report_contentADS))
         return;
     if (!beginPdfOfSelectedReport(true))
@@ -94,7 +95,7 @@ void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
 
 void TReporter1::createPdfOfRow(report_store::Recordset* row)
 {
-    TForm1& main = seams_.main;
+    ReportHost& main = seams_.main;
     QImage picture;
     TsourceFileRec source;
     TcontentRec entry;

@@ -1,11 +1,12 @@
 // The report window's search panel and its progress card.
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
-#include "ui/main/thumbsDbEngine1.h"
+#include "reports/report_host.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,18 +6,18 @@
 
 #include "base/bytes.h"
 #include "base/string_table.h"
+#include "export/extraction_outcome.h"
 #include "platform/shell_open.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
+#include "reports/report_host.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
 #include "ui/gallery/gallery_wait_cursor.h"
-#include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
-#include "ui/main/thumbsDbEngine1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,8 +140,8 @@ void TReporter1::RepContActionViewExecute()
 void TReporter1::RepImageDblClick()
 {
     report_store::Recordset& content = dm().report_contentADS;
-    TForm1& main = seams_.main;
-    ThumbViewHost host = main.thumbViewHost(0);
+    ReportHost& main = seams_.main;
+    ThumbViewHost host = main.thumbViewHost();
     host.report.content = &content;
     host.report.draw = [this](QImage& target, report_store::Recordset& row) {
         return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);

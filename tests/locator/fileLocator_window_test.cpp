@@ -235,7 +235,7 @@ TEST(LocatorWindow, TheHelpPageListsTheSixteenCommandsInOrder)
                      "Copy Selected File to ...", "Move Selected File to ...", "Shred Selected File", "File View",
                      "Previous File", "Next File", "File Show Start", "File Show Stop", "Errors List", "Select All",
                      "Unselect All", "Invert Selection", "Previous Page (Shift + <-)", "Next Page (Shift + ->)"}));
-    EXPECT_EQ(fileLocator1, &locator);
+    EXPECT_EQ(window.fileLocator(), &locator);
     EXPECT_TRUE(window.actions().actFileLocator->isEnabled());
 }
 

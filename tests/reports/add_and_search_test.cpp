@@ -7,12 +7,12 @@
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "report_store/thumbs_container.h"
-#include "reports/report_window_hookup.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/hosts/report_window_hookup.h"
 #include "ui/main/progress_card.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/popupInfo1.h"
@@ -311,16 +311,16 @@ TEST(ReportImportProgress, TheImportShowsOnTheMainWindowsProgressCardAndLeavesTh
     StoreProgressCard& card = w.progressCard();
     QObject::connect(&card.bar(), &QProgressBar::valueChanged, [&](int value) {
         overall << value;
-        cardsWhileCounting << w.activeCardName();
+        cardsWhileCounting << mainCardName(w.activeCard());
     });
     bool stepShown = false;
     QObject::connect(&card.stepBar(), &QProgressBar::valueChanged, [&](int value) {
-        stepShown = stepShown || (value > 0 && w.activeCardName() == QStringLiteral("progressCard"));
+        stepShown = stepShown || (value > 0 && mainCardName(w.activeCard()) == QStringLiteral("progressCard"));
     });
     TReporter1& r = h.activated();
 
     EXPECT_EQ(rowsOf(h.storeFile(report_store::reportsFileName())).size(), 2);
-    EXPECT_EQ(w.activeCardName(), QStringLiteral("galleryCard"));
+    EXPECT_EQ(mainCardName(w.activeCard()), QStringLiteral("galleryCard"));
     EXPECT_EQ(r.activeCardName(), QStringLiteral("mainCard"));
     ASSERT_FALSE(cardsWhileCounting.isEmpty());
     EXPECT_EQ(cardsWhileCounting.first(), QStringLiteral("progressCard"));

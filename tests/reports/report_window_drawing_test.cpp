@@ -245,10 +245,10 @@ TEST(ReportWindowDrawing, TheTopPanelShowsTheBrandPictureWhoseClickDoesWhatOnlin
 
     // A click does what the main window's "Online Support" does, whatever that is.
     TForm1& main = *h.main.window;
-    const QString cardBefore = main.activeCardName();
+    const MainCard cardBefore = main.activeCard();
     main.actions().actHelpOnline->trigger();
     const auto byMenu = h.main.shell.calls;
-    const QString cardByMenu = main.activeCardName();
+    const MainCard cardByMenu = main.activeCard();
     h.main.shell.calls.clear();
     main.setActiveCard(cardBefore);
     const QPointF point(5, 5);
@@ -261,5 +261,5 @@ TEST(ReportWindowDrawing, TheTopPanelShowsTheBrandPictureWhoseClickDoesWhatOnlin
         EXPECT_EQ(h.main.shell.calls[i].verb, byMenu[i].verb);
         EXPECT_EQ(h.main.shell.calls[i].path, byMenu[i].path);
     }
-    EXPECT_EQ(main.activeCardName(), cardByMenu);
+    EXPECT_EQ(main.activeCard(), cardByMenu);
 }

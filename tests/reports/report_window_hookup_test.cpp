@@ -1,4 +1,4 @@
-#include "reports/report_window_hookup.h"
+#include "ui/hosts/report_window_hookup.h"
 
 #include "base/busy_state.h"
 #include "reports/reporter_harness.h"

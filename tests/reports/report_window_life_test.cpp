@@ -1,7 +1,7 @@
 // The report window's construction, placement and activations over a store in a temporary folder.
 #include "reporter_harness.h"
 
-#include "reports/report_window_hookup.h"
+#include "ui/hosts/report_window_hookup.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/pdf_setup_card.h"
 #include "ui/options/popupInfo1.h"

@@ -1,7 +1,7 @@
 // What the report window shows as a whole, and how the help page maps its commands.
 #include "reporter_harness.h"
 
-#include "reports/report_window_hookup.h"
+#include "ui/hosts/report_window_hookup.h"
 #include "ui/settings/help_page.h"
 
 #include <QCoreApplication>

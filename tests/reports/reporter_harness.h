@@ -10,6 +10,7 @@
 #include "support/image_fixtures.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/hosts/main_window_report_host.h"
 #include "ui/main/thumbView.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/window_harness.h"
@@ -30,6 +31,7 @@
 // a temporary directory of their own.
 struct ReporterHarness {
     WindowHarness main;
+    std::unique_ptr<MainWindowReportHost> host; // the report window's view of the main window
     QTemporaryDir folders;
     platform::SystemInfo system;
     QString appData = folders.filePath(QStringLiteral("appdata")) + QLatin1Char('/');
@@ -50,7 +52,10 @@ struct ReporterHarness {
 
     TReporter1& make()
     {
-        reporter = std::make_unique<TReporter1>(ReporterSeams{*main.window, main.dialogs, system,
+        // A test may start the main window again: the window made before goes first, with its host.
+        reporter.reset();
+        host = std::make_unique<MainWindowReportHost>(*main.window);
+        reporter = std::make_unique<TReporter1>(ReporterSeams{*host, main.dialogs, system,
                                                               [this](int kind) {
                                                                   if (kind == platform::FolderKind::appData)
                                                                       return appData;

@@ -10,6 +10,6 @@ inline constexpr int kMainCardCount = 9;
 
 // The card's object name ("galleryCard", ...).
 QString mainCardName(MainCard card);
-// The card of that object name; empty for any other name. Only for the cards and windows that still
-// name the card they show (the wait and progress cards, the report window's import).
+// The card of that object name; empty for any other name. Only for the engine's end text of the wait
+// card, which names the card to return to.
 std::optional<MainCard> mainCardNamed(const QString& name);

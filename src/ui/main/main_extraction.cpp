@@ -6,6 +6,7 @@
 #include "base/batch_runner.h"
 #include "base/busy_state.h"
 #include "base/thumb_list.h"
+#include "export/extraction_outcome.h"
 #include "export/htmlCreator.h"
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
@@ -17,7 +18,6 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
-#include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 
 #include <QAction>

@@ -3,8 +3,18 @@
 
 void TForm1::actFileLocatorExecute()
 {
-    if (isBusy() || !fileLocator1)
+    if (isBusy() || !fileLocator_)
         return;
     stopPageShow();
-    fileLocator1->exec();
+    fileLocator_->exec();
+}
+
+void TForm1::attachLocatorWindow(TfileLocator1& locator)
+{
+    fileLocator_ = &locator;
+}
+
+TfileLocator1* TForm1::fileLocator() const
+{
+    return fileLocator_;
 }

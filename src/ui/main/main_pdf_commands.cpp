@@ -7,6 +7,7 @@
 #include "base/batch_runner.h"
 #include "base/busy_state.h"
 #include "base/text_ids.h"
+#include "export/extraction_outcome.h"
 #include "export/pdf/pdfMaker.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
@@ -16,7 +17,6 @@
 #include "report_store/cache_item_adder.h"
 #include "report_store/recordset.h"
 #include "report_store/store_files.h"
-#include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"
 

@@ -6,6 +6,7 @@
 #include "base/busy_state.h"
 #include "base/log_sink.h"
 #include "base/text_ids.h"
+#include "export/extraction_outcome.h"
 #include "extract/item_bytes.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
@@ -14,7 +15,6 @@
 #include "report_store/report_list.h"
 #include "report_store/store_session.h"
 #include "report_store/thumb_search.h"
-#include "ui/main/extraction_outcome.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"
 

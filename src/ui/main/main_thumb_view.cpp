@@ -3,12 +3,12 @@
 #include "ui/main/thumbsDbEngine1.h"
 
 #include "base/generation.h"
+#include "export/extraction_outcome.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/list_thumbnail_source.h"
-#include "ui/main/extraction_outcome.h"
 #include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
 

@@ -109,6 +109,7 @@ void OptionsWindowLocatorOptions::showErrors(const QString& title, const QString
 
 void attachFileLocator(TForm1& form, TfileLocator1& locator)
 {
+    form.attachLocatorWindow(locator);
     form.programMapSources().locatorActions = [&locator] {
         locator.applyLanguage();
         return locator.fileLActionList();

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-StoreProgressCard::StoreProgressCard(const StringTable& strings, std::function<void(const QString&)> showCard,
+StoreProgressCard::StoreProgressCard(const StringTable& strings, std::function<void(MainCard)> showCard,
                                      QWidget* parent)
     : ProgressCard(ProgressCardShape::twoBars, parent), strings_(strings), showCard_(std::move(showCard))
 {}
@@ -12,7 +12,7 @@ StoreProgressCard::StoreProgressCard(const StringTable& strings, std::function<v
 void StoreProgressCard::showProgressCard()
 {
     if (showCard_)
-        showCard_(QStringLiteral("progressCard"));
+        showCard_(MainCard::progress);
     showPieces(true);
 }
 
@@ -22,6 +22,6 @@ void StoreProgressCard::setOverallProgress(qint64 current, qint64 total)
     setTitle(strings_.S(Text::ConvertingCustomThumbnailDatabases) + QStringLiteral(": ") + QString::number(current)
              + QLatin1Char('/') + QString::number(total));
     if (current == 0 && showCard_)
-        showCard_(QStringLiteral("progressCard"));
+        showCard_(MainCard::progress);
     report(QString(), current, total);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/main/main_cards.h"
 #include "ui/widgets/progress_card.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ class StringTable;
 class StoreProgressCard final : public ProgressCard {
     Q_OBJECT
 public:
-    StoreProgressCard(const StringTable& strings, std::function<void(const QString& cardName)> showCard,
+    StoreProgressCard(const StringTable& strings, std::function<void(MainCard card)> showCard,
                       QWidget* parent = nullptr);
 
     void showProgressCard();
@@ -21,5 +22,5 @@ public:
 
 private:
     const StringTable& strings_;
-    std::function<void(const QString&)> showCard_;
+    std::function<void(MainCard)> showCard_;
 };

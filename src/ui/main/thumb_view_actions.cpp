@@ -7,36 +7,24 @@
 
 #include <utility>
 
-namespace {
-
-QAction* make(QObject* owner, const char* name, int image)
-{
-    auto* action = new QAction(owner);
-    action->setObjectName(QString::fromLatin1(name));
-    setActionImage(*action, image);
-    return action;
-}
-
-} // namespace
-
 ThumbViewActions::ThumbViewActions(QObject* owner)
 {
     using namespace ImageIndex;
-    exitAct = make(owner, "exitAct", quit);
-    LeftRotateAct = make(owner, "LeftRotateAct", rotateLeft);
-    RightRotateAct = make(owner, "RightRotateAct", rotateRight);
-    extractThumbAct = make(owner, "extractThumbAct", extract);
-    CreatePDFfromSelected = make(owner, "CreatePDFfromSelected", pdf);
-    addToReportAct = make(owner, "addToReportAct", addToReport);
-    searchInReportsAct = make(owner, "searchInReportsAct", search);
-    ActualSizeAct = make(owner, "ActualSizeAct", actualSize);
-    BestFitAct = make(owner, "BestFitAct", bestFit);
-    zoomInAct = make(owner, "zoomInAct", zoomIn);
-    zoomOutAct = make(owner, "zoomOutAct", zoomOut);
-    prevAct = make(owner, "prevAct", previousPage);
-    nextAct = make(owner, "nextAct", nextPage);
-    slideShowOnAct = make(owner, "slideShowOnAct", pageShowOn);
-    slideShowOffAct = make(owner, "slideShowOffAct", pageShowOff);
+    exitAct = namedAction(owner, "exitAct", quit);
+    LeftRotateAct = namedAction(owner, "LeftRotateAct", rotateLeft);
+    RightRotateAct = namedAction(owner, "RightRotateAct", rotateRight);
+    extractThumbAct = namedAction(owner, "extractThumbAct", extract);
+    CreatePDFfromSelected = namedAction(owner, "CreatePDFfromSelected", pdf);
+    addToReportAct = namedAction(owner, "addToReportAct", addToReport);
+    searchInReportsAct = namedAction(owner, "searchInReportsAct", search);
+    ActualSizeAct = namedAction(owner, "ActualSizeAct", actualSize);
+    BestFitAct = namedAction(owner, "BestFitAct", bestFit);
+    zoomInAct = namedAction(owner, "zoomInAct", zoomIn);
+    zoomOutAct = namedAction(owner, "zoomOutAct", zoomOut);
+    prevAct = namedAction(owner, "prevAct", previousPage);
+    nextAct = namedAction(owner, "nextAct", nextPage);
+    slideShowOnAct = namedAction(owner, "slideShowOnAct", pageShowOn);
+    slideShowOffAct = namedAction(owner, "slideShowOffAct", pageShowOff);
 }
 
 QList<QAction*> ThumbViewActions::all() const

@@ -215,8 +215,8 @@ void TForm1::setupCards(QWidget* parent)
     makeCard(cardPanel_, MainCard::setup);
 
     QWidget* waitCard = makeCard(cardPanel_, MainCard::wait);
-    waitCard_ = new WaitCard(
-        {[this](const QString& name) { setActiveCard(name); }, [this] { return thumbList_.count(); }}, waitCard);
+    waitCard_ =
+        new WaitCard({[this](MainCard card) { setActiveCard(card); }, [this] { return thumbList_.count(); }}, waitCard);
     waitCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     waitCard->layout()->addWidget(waitCard_);
     makeCard(cardPanel_, MainCard::test);
@@ -237,7 +237,7 @@ void TForm1::setupCards(QWidget* parent)
 
     QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
     progressCard_ = new StoreProgressCard(
-        strings_, [this](const QString& name) { setActiveCard(name); }, progressCard);
+        strings_, [this](MainCard card) { setActiveCard(card); }, progressCard);
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
     makeCard(cardPanel_, MainCard::splash);
@@ -411,17 +411,6 @@ MainCard TForm1::activeCard() const
 QWidget* TForm1::card(MainCard card) const
 {
     return cardPanel_->widget(static_cast<int>(card));
-}
-
-void TForm1::setActiveCard(const QString& name)
-{
-    if (const std::optional<MainCard> card = mainCardNamed(name))
-        setActiveCard(*card);
-}
-
-QString TForm1::activeCardName() const
-{
-    return mainCardName(activeCard());
 }
 
 void TForm1::stopPageShow()

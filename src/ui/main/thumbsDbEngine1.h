@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +44,7 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class TpopupInfo1;
+class TfileLocator1;
 class TthumbCache;
 class TthumbView1;
 struct ThumbViewHost;
@@ -110,10 +112,6 @@ public:
     bool isCardActive(MainCard card) const;
     MainCard activeCard() const;
     QWidget* card(MainCard card) const;
-    // The same by the card's name, for those that still name the card they show (the wait and progress
-    // cards, the report window); another name changes nothing.
-    void setActiveCard(const QString& name);
-    QString activeCardName() const;
 
     // Opening and closing.
     void actOpenExecute();
@@ -177,6 +175,10 @@ public:
     // The options window the file information, the PDF set-up and the report chooser are shown on;
     // until one is attached those commands do nothing.
     void attachOptionsWindow(TpopupInfo1& options) { options_ = &options; }
+    // The file locator the locator command shows; until one is attached, or once it is gone, the command
+    // does nothing.
+    void attachLocatorWindow(TfileLocator1& locator);
+    TfileLocator1* fileLocator() const;
 
     // PDF documents. The one maker every PDF command uses; null once the window has closed.
     PdfMaker* pdfMaker() const { return pdfMaker_.get(); }
@@ -351,6 +353,7 @@ private:
     std::unique_ptr<HtmlCreator> indexPage_;
     TthumbView1* thumbView_ = nullptr;
     TpopupInfo1* options_ = nullptr;
+    QPointer<TfileLocator1> fileLocator_;
 
     MainWindowSeams seams_;
     SettingsStore store_;

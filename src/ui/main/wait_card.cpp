@@ -12,11 +12,11 @@ void WaitCard::showProgress(const QString& returnCard, qint64 current, qint64 to
 {
     const int count = hooks_.itemCount ? hooks_.itemCount() : 0;
     const Turn turn = report(QString::number(count), current, total);
-    const QString shown = turn == Turn::started ? QStringLiteral("waitCard")
-        : turn == Turn::ended                   ? returnCard
-                                                : QString();
-    if (!shown.isEmpty() && hooks_.showCard) {
-        hooks_.showCard(shown);
+    const std::optional<MainCard> shown = turn == Turn::started ? std::optional<MainCard>(MainCard::wait)
+        : turn == Turn::ended                                   ? mainCardNamed(returnCard)
+                                                                : std::nullopt;
+    if (shown && hooks_.showCard) {
+        hooks_.showCard(*shown);
         processEvents();
     }
 }

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "base/progress.h"
+#include "ui/main/main_cards.h"
 #include "ui/widgets/progress_card.h"
 
 #include <functional>
 
 // The main window's wait card: the progress card of every long job of the main window, as the engine
 // reports to it. A start call (current 0) also brings the card to the front, and an end call may name
-// the card to return to. Each step shows the number of thumbnails listed so far under its percentage.
+// the card to return to: the engine's end text is the one place a card is known by its name. Each step shows the number
+// of thumbnails listed so far under its percentage.
 class WaitCard final : public ProgressCard, public ProgressSink {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString& cardName)> showCard;
+        std::function<void(MainCard card)> showCard;
         std::function<int()> itemCount; // the thumbnails listed so far
     };
 

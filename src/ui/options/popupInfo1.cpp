@@ -33,7 +33,7 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     platoPanel->setObjectName(QStringLiteral("platoPanel"));
     auto* platoLayout = new QVBoxLayout(platoPanel);
     platoLayout->setContentsMargins(0, 0, 0, 0);
-    CardPanel1 = new QStackedWidget(platoPanel);
+    CardPanel1 = new CardStack<OptionsCard>(platoPanel);
     CardPanel1->setObjectName(QStringLiteral("CardPanel1"));
     platoLayout->addWidget(CardPanel1);
     layout->addWidget(platoPanel);
@@ -46,9 +46,12 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
     pdfSetUpCard_ = new PdfSetupCard(seams_.strings, seams_.beeper, CardPanel1);
     csvExportCard_ = new CsvExportCard(CardPanel1);
     reportChooserCard_ = new ReportChooserCard(seams_.strings, CardPanel1);
-    for (QWidget* card : std::initializer_list<QWidget*>{fileInfoCard_, errorsCard_, masksCard_, pdfSetUpCard_,
-                                                         csvExportCard_, reportChooserCard_})
-        CardPanel1->addWidget(card);
+    CardPanel1->addCard(OptionsCard::fileInfo, fileInfoCard_);
+    CardPanel1->addCard(OptionsCard::errors, errorsCard_);
+    CardPanel1->addCard(OptionsCard::masks, masksCard_);
+    CardPanel1->addCard(OptionsCard::pdfSetup, pdfSetUpCard_);
+    CardPanel1->addCard(OptionsCard::csvExport, csvExportCard_);
+    CardPanel1->addCard(OptionsCard::reportChooser, reportChooserCard_);
 
     connect(masksCard_, &MasksCard::okClicked, this, &QDialog::accept);
     connect(pdfSetUpCard_, &PdfSetupCard::okClicked, this, &QDialog::accept);
@@ -81,7 +84,7 @@ void TpopupInfo1::showFileInfo(FileGeneration generation, const TfileInfo& info)
     setWindowTitle(caption);
     fileInfoCard_->setHeading(caption);
     fillFileInfoTree(fileInfoCard_->tree(), seams_.strings, generation, info);
-    showCard(QStringLiteral("fileInfoCard"));
+    showCard(OptionsCard::fileInfo);
     update();
 }
 
@@ -98,7 +101,7 @@ void TpopupInfo1::showErrors(const QString& title, const QStringList& lines)
     for (const QString& line : lines)
         addTreeChild(line, tree, {}, titleNode);
     titleNode->setExpanded(true);
-    showCard(QStringLiteral("errorsCard"));
+    showCard(OptionsCard::errors);
     update();
 }
 
@@ -108,7 +111,7 @@ void TpopupInfo1::showMasks(const QStringList& masks)
     const QString caption = seams_.strings.S(Text::SelectSearchPattern);
     setWindowTitle(caption);
     masksCard_->fill(caption, masks);
-    showCard(QStringLiteral("masksCard"));
+    showCard(OptionsCard::masks);
     update();
 }
 
@@ -117,7 +120,7 @@ void TpopupInfo1::showCsvExport(const std::vector<report_store::FieldDef>& conte
     place(OptionsCard::csvExport);
     setWindowTitle(seams_.strings.S(Text::ExportFileSetup));
     csvExportCard_->prepare(seams_.strings, contentFields);
-    showCard(QStringLiteral("csvExportCard"));
+    showCard(OptionsCard::csvExport);
     update();
 }
 
@@ -147,7 +150,7 @@ void TpopupInfo1::showPdfSetup(bool databaseMode)
     setWindowTitle(seams_.strings.S(Text::PDFFileSetup));
     const QString author = (seams_.strings.S(Text::Pellucid) + QLatin1Char(' ') + seams_.programVersion).trimmed();
     pdfSetUpCard_->prepare(databaseMode, author);
-    showCard(QStringLiteral("pdfSetUpCard"));
+    showCard(OptionsCard::pdfSetup);
     update();
 }
 
@@ -156,17 +159,13 @@ void TpopupInfo1::showReportChooser(const QList<ReportChoice>& reports, ReportMa
     place(OptionsCard::reportChooser);
     setWindowTitle(seams_.strings.S(Text::SelectCustomThumbnailDatabases));
     reportChooserCard_->fill(reports, std::move(makeReport));
-    showCard(QStringLiteral("reportChooserCard"));
+    showCard(OptionsCard::reportChooser);
     update();
 }
 
-void TpopupInfo1::showCard(const QString& name)
+void TpopupInfo1::showCard(OptionsCard card)
 {
-    for (int i = 0; i < CardPanel1->count(); ++i)
-        if (CardPanel1->widget(i)->objectName() == name) {
-            CardPanel1->setCurrentIndex(i);
-            return;
-        }
+    CardPanel1->showCard(card);
 }
 
 QString TpopupInfo1::activeCardName() const

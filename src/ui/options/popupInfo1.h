@@ -6,6 +6,7 @@
 #include "ui/options/options_window_size.h"
 #include "ui/options/report_chooser_card.h"
 #include "ui/widgets/system_beep.h"
+#include "ui/widgets/card_stack.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,7 +18,6 @@ class CsvExportCard;
 class InfoTreeCard;
 class PdfSetupCard;
 class QAction;
-class QStackedWidget;
 class StringTable;
 struct TfileInfo;
 
@@ -81,8 +81,8 @@ public:
     // ticked). An empty maker leaves the creation off.
     void showReportChooser(const QList<ReportChoice>& reports, ReportMaker makeReport);
 
-    // Makes the card of that component name the active card; an unknown name changes nothing.
-    void showCard(const QString& name);
+    void showCard(OptionsCard card);
+    // The object name of the card shown.
     QString activeCardName() const;
 
     // The mask choice as the user left it: every pattern with its tick, and the ticked ones alone.
@@ -118,7 +118,7 @@ private:
 
     OptionsWindowSeams seams_;
     QAction* exitPopupAct_;
-    QStackedWidget* CardPanel1;
+    CardStack<OptionsCard>* CardPanel1;
     InfoTreeCard* fileInfoCard_;
     InfoTreeCard* errorsCard_;
     MasksCard* masksCard_;

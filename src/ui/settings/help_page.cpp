@@ -306,9 +306,7 @@ void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sou
 {
     const StringTable& t = context_.strings;
     MapBuilder map(tree, t);
-    const auto report = [&](const char* name) -> QAction* {
-        return sources.reportAction ? sources.reportAction(QString::fromLatin1(name)) : nullptr;
-    };
+    const ReportMapCommands report = sources.reportCommands ? sources.reportCommands() : ReportMapCommands{};
     map.top(264, group);
     map.plain(t.S(Text::WhichMayBeLocatedInDifferent));
     map.top(266, group);
@@ -318,20 +316,20 @@ void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sou
 
     QTreeWidgetItem* custom = map.top(183, group);
     map.child(custom, 261, subGroup);
-    map.childAction(custom, report("ActionAddReport"));
-    map.childAction(custom, report("ActionDeleteReport"));
-    QTreeWidgetItem* update = map.childAction(custom, report("ActionUpdateReport"));
-    map.childAction(update, report("ActionUpdateReportName"));
-    map.childAction(update, report("ActionUpdateReportComment"));
+    map.childAction(custom, report.ActionAddReport);
+    map.childAction(custom, report.ActionDeleteReport);
+    QTreeWidgetItem* update = map.childAction(custom, report.ActionUpdateReport);
+    map.childAction(update, report.ActionUpdateReportName);
+    map.childAction(update, report.ActionUpdateReportComment);
     map.child(update, 262, leaf);
     MapBuilder::expand(update);
     MapBuilder::expand(custom);
 
     QTreeWidgetItem* content = map.top(117, group);
-    map.childAction(content, report("ActionDeleteComment"));
-    map.child(map.childAction(content, report("ActionUpdateComment")), 262, leaf);
-    map.childAction(content, report("ActionCreatePDFfromReport"));
-    map.childAction(content, report("ActionCSVExportfromReport"));
+    map.childAction(content, report.ActionDeleteComment);
+    map.child(map.childAction(content, report.ActionUpdateComment), 262, leaf);
+    map.childAction(content, report.ActionCreatePDFfromReport);
+    map.childAction(content, report.ActionCSVExportfromReport);
     QTreeWidgetItem* recordMenu = map.child(content, 268, subGroup);
     map.childActions(recordMenu, listOf(sources.reportRecordMenuActions));
     MapBuilder::expand(recordMenu);
@@ -348,8 +346,8 @@ void HelpPage::buildDatabasesMap(QTreeWidget& tree, const ProgramMapSources& sou
     if (search)
         addTreeChild(t.S(Text::InAllDatabasesWhichWereCreated), tree, {}, search);
     map.child(search, 274, subGroup);
-    for (const char* name : {"ActionHideSearch", "ActionShowSearch"})
-        if (const QAction* action = report(name))
+    for (const QAction* action : {report.ActionHideSearch, report.ActionShowSearch})
+        if (action)
             map.child(search, action->text(), actionImageIndex(*action));
     MapBuilder::expand(search);
 

@@ -23,13 +23,28 @@ struct ThumbViewMapTexts {
     QString treeCaption;
 };
 
+// The report window's commands the databases map lists; a missing one leaves its node out.
+struct ReportMapCommands {
+    const QAction* ActionAddReport = nullptr;
+    const QAction* ActionDeleteReport = nullptr;
+    const QAction* ActionUpdateReport = nullptr;
+    const QAction* ActionUpdateReportName = nullptr;
+    const QAction* ActionUpdateReportComment = nullptr;
+    const QAction* ActionDeleteComment = nullptr;
+    const QAction* ActionUpdateComment = nullptr;
+    const QAction* ActionCreatePDFfromReport = nullptr;
+    const QAction* ActionCSVExportfromReport = nullptr;
+    const QAction* ActionHideSearch = nullptr;
+    const QAction* ActionShowSearch = nullptr;
+};
+
 // The other windows' commands that the program map lists. Each window that exists fills its entry;
 // a missing entry leaves its nodes out of the map.
 struct ProgramMapSources {
     std::function<QList<QAction*>()> galleryPopupActions; // the gallery cells' pop-up menu
     std::function<std::optional<ThumbViewMapTexts>()> thumbView; // an unshown single-thumbnail window
     std::function<QList<QAction*>()> locatorActions; // after the locator applied its texts
-    std::function<QAction*(const QString& name)> reportAction; // after the report window applied its texts
+    std::function<ReportMapCommands()> reportCommands; // after the report window applied its texts
     std::function<QList<QAction*>()> reportRecordMenuActions;
     std::function<QList<QAction*>()> reportGalleryMenuActions;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 struct ProgressCardTest : ::testing::Test {
-    ProgressCardTest() : card(strings, [this](const QString& name) { shown.append(name); }) {}
+    ProgressCardTest() : card(strings, [this](MainCard shownCard) { shown.append(mainCardName(shownCard)); }) {}
 
     StringTable strings;
     QStringList shown;

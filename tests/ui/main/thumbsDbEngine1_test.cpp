@@ -258,12 +258,12 @@ TEST(MainWindowCards, CardsAreFoundByName)
 
     window.setActiveCard(MainCard::errors);
     EXPECT_TRUE(window.isCardActive(MainCard::errors));
-    // Unknown names and components that are not cards change nothing.
+    // An end of the wait card that names no card, or a component that is not a card, changes nothing.
     for (const char* name : {"noSuchCard", "imgMenu", "pnlToolbar", "setLangCard"}) {
         SCOPED_TRACE(name);
-        window.setActiveCard(QString::fromLatin1(name));
+        window.waitCard().showProgress(QString::fromLatin1(name), 1, 1);
         EXPECT_TRUE(window.isCardActive(MainCard::errors));
-        EXPECT_NE(window.activeCardName(), QString::fromLatin1(name));
+        EXPECT_NE(mainCardName(window.activeCard()), QString::fromLatin1(name));
         EXPECT_EQ(mainCardNamed(QString::fromLatin1(name)), std::nullopt);
     }
     const SettingsPage& page = *window.settingsPage();

@@ -11,7 +11,8 @@
 namespace {
 
 struct WaitCardTest : ::testing::Test {
-    WaitCardTest() : card({[this](const QString& name) { shown.append(name); }, [this] { return items; }})
+    WaitCardTest()
+        : card({[this](MainCard shownCard) { shown.append(mainCardName(shownCard)); }, [this] { return items; }})
     {
         card.setStepPause(std::chrono::milliseconds(0));
     }

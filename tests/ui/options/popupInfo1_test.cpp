@@ -185,14 +185,12 @@ TEST(OptionsWindow, EveryShowRoutineSizesAndCentresTheWindow)
     }
 }
 
-TEST(OptionsWindow, ShowCardIgnoresANameThatIsNoCard)
+TEST(OptionsWindow, ShowCardShowsTheCardOfItsKindByItsName)
 {
     OptionsWindowHarness h;
     TpopupInfo1& w = *h.window;
     w.showMasks(kMasks);
-    for (const char* name : {"noSuchCard", "maskPanel", "CardPanel1", ""})
-        w.showCard(QString::fromLatin1(name));
     EXPECT_EQ(w.activeCardName(), QStringLiteral("masksCard"));
-    w.showCard(QStringLiteral("errorsCard"));
+    w.showCard(OptionsCard::errors);
     EXPECT_EQ(w.activeCardName(), QStringLiteral("errorsCard"));
 }

@@ -124,8 +124,10 @@ TEST(HelpPage, OtherWindowsCommandsAppearOnceThoseWindowsExist)
         return std::optional<ThumbViewMapTexts>(
             ThumbViewMapTexts{{}, QStringLiteral("Size Info"), QStringLiteral("hint"), QStringLiteral("Details")});
     };
-    sources.reportAction = [&](const QString& name) {
-        return name == QStringLiteral("ActionAddReport") ? &addReport : nullptr;
+    sources.reportCommands = [&] {
+        ReportMapCommands commands;
+        commands.ActionAddReport = &addReport;
+        return commands;
     };
     window.actHelpExecute();
 

@@ -1,12 +1,10 @@
-#include "reports/report_window_hookup.h"
+#include "ui/hosts/report_window_hookup.h"
 
 #include "base/log_sink.h"
 #include "reports/TReporter1.h"
 #include "ui/main/thumbsDbEngine1.h"
 
 #include <QAction>
-
-#include <algorithm>
 
 namespace {
 
@@ -53,13 +51,9 @@ void connectReportWindow(TForm1& main, TReporter1& reporter)
     // The main window may outlive the report window (tests make and drop report windows).
     QObject::connect(&reporter, &QObject::destroyed, &main, [&main] { main.reportWindow() = {}; });
     ProgramMapSources& sources = main.programMapSources();
-    sources.reportAction = [&reporter](const QString& name) {
+    sources.reportCommands = [&reporter] {
         reporter.applyLanguage();
-        // The help page names the commands it describes; the object names are the actions' names.
-        const QList<QAction*> all = reporter.actions().all();
-        const auto found =
-            std::find_if(all.begin(), all.end(), [&](QAction* act) { return act->objectName() == name; });
-        return found == all.end() ? nullptr : *found;
+        return reporter.actions().mapped();
     };
     sources.reportRecordMenuActions = [&reporter] { return reporter.actions().recordMenu(); };
     sources.reportGalleryMenuActions = [&reporter] { return reporter.actions().galleryMenu(); };

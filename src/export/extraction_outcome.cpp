@@ -1,4 +1,4 @@
-#include "ui/main/extraction_outcome.h"
+#include "export/extraction_outcome.h"
 
 #include "base/errors.h"
 #include "base/generation.h"
