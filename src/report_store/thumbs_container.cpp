@@ -133,7 +133,8 @@ bool ThumbsContainer::writePending(QString* error)
         done += wrote;
     }
     writtenEnd_ += pending_.size();
-    pending_.clear();
+    // Emptied, not freed: the next block is gathered in the same memory.
+    pending_.resize(0);
     return true;
 }
 
@@ -190,8 +191,11 @@ std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QSt
 
 std::optional<qint64> ThumbsContainer::append(QByteArrayView bytes, QString* error)
 {
-    if (pending_.size() >= kWriteBlock && !writePending(error))
+    if (pending_.size() + bytes.size() > kWriteBlock && !writePending(error))
         return std::nullopt;
+    // Gathered in one block reserved once: growing it piece by piece would copy it again and again.
+    if (pending_.capacity() < kWriteBlock)
+        pending_.reserve(kWriteBlock);
     const qint64 position = size();
     pending_.append(bytes);
     return position;
