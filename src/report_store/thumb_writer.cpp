@@ -147,10 +147,10 @@ public:
         // A row deleted since keeps its Id used: the next one starts above what was ever given.
         largestId_ = std::max(largestId_, storedNext_ - 1);
         givenBefore_ = largestId_;
-        QString error;
-        container_ = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)), &error);
-        if (!container_)
-            throw report_store::RecordsetError(error);
+        auto container = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)));
+        if (!container)
+            throw report_store::RecordsetError(container.errorText());
+        container_ = std::move(*container);
     }
 
     // Why no row can be added, when no Id is left to give.
@@ -173,10 +173,9 @@ public:
         // Equal bytes are stored once and named by every row that holds them.
         auto range = ranges_.find(md5);
         if (range == ranges_.end() || range->length != bytes.size()) {
-            QString error;
-            const auto position = container_->append(bytes, &error);
+            const auto position = container_->append(bytes);
             if (!position)
-                return {AddOutcome::Failed, 0, error};
+                return {AddOutcome::Failed, 0, position.errorText()};
             range = ranges_.insert(md5, ContainerRange{*position, bytes.size()});
         }
         const SplitPosition split = splitPosition(range->position);
@@ -195,9 +194,8 @@ public:
 
     void syncContainer()
     {
-        QString error;
-        if (!container_->sync(&error))
-            throw report_store::RecordsetError(error);
+        if (const StoreStatus synced = container_->sync(); !synced)
+            throw report_store::RecordsetError(synced.errorText());
     }
     // The servicer row first: a kill between the two commits leaves Ids unused, never given twice.
     void commit()

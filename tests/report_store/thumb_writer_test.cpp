@@ -9,6 +9,7 @@
 #include "report_store/thumb_writer.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
+#include "support/opened_container.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     Recordset content;
     report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
     EXPECT_EQ(content.recordCount(), added);
-    auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
+    auto container = fixtures::openedContainer(store.path(QStringLiteral("thumbs1.zub")));
     int id = 0;
     for (content.first(); !content.eof(); content.next()) {
         EXPECT_EQ(content.asInteger(QStringLiteral("Id")), ++id);
