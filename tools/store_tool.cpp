@@ -278,10 +278,9 @@ int main(int argc, char** argv)
         } else if (command == QLatin1String("csv") && args.size() >= 4) {
             status = writeCsv(session, dialogs, strings, log, args);
         } else if (command == QLatin1String("search") && args.size() == 3) {
-            QString error;
-            const int found = report_store::searchThumbnails(session, args[2], &error);
-            if (found < 0) {
-                std::fprintf(stderr, "%s\n", qPrintable(error));
+            const auto found = report_store::searchThumbnails(session, args[2]);
+            if (!found) {
+                std::fprintf(stderr, "%s\n", qPrintable(found.errorText()));
                 return 1;
             }
             printRows(session.searchPath);

@@ -59,8 +59,8 @@ QByteArray readStoredBytes(report_store::ThumbsContainer* container, const Conte
     const auto range = report_store::rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen);
     if (!range || range->length == 0)
         return {};
-    const auto bytes = container->read(*range);
-    return bytes ? *bytes : QByteArray();
+    auto bytes = container->read(*range);
+    return bytes ? std::move(*bytes) : QByteArray();
 }
 
 bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)

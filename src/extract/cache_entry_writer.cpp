@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/text_format.h"
+#include "extract/extraction_batch.h"
 #include "extract/item_output.h"
 #include "extract/output_names.h"
 #include "platform/file_io.h"
@@ -52,10 +53,12 @@ public:
     EntryCopier(CacheLayout layout, const QString& cacheFile) : layout_(layout), cacheFile_(cacheFile) {}
 
     // Fills `copy` only once the file is whole; an entry without data sets noImage alone.
-    void run(qint64 entryPosition, ItemOutput& output, EntryCopy& copy)
+    void run(qint64 entryPosition, ItemOutput& output, EntryCopy& copy, ExtractionBatch* batch)
     {
         QString error;
-        const auto file = platform::ReadOnlyFile::open(cacheFile_, &error);
+        std::unique_ptr<platform::ReadOnlyFile> own;
+        const platform::ReadOnlyFile* file =
+            batch ? batch->file(cacheFile_, &error) : (own = platform::ReadOnlyFile::open(cacheFile_, &error)).get();
         if (!file)
             fail(ErrorTag::ioFailure, 6444, error);
         const EntryLayout entry = locate(*file, entryPosition, copy.noImage);
@@ -145,12 +148,12 @@ private:
 } // namespace
 
 EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile, ItemOutput& output,
-                         LogSink& log, const QString& openedFile)
+                         LogSink& log, const QString& openedFile, ExtractionBatch* batch)
 {
     EntryCopier copier(layout, cacheFile);
     EntryCopy copy;
     const HandlerSite site{log, openedFile, kSourceName, 6562, copier.function()};
-    guardedVoid(site, [&] { copier.run(entryPosition, output, copy); });
+    guardedVoid(site, [&] { copier.run(entryPosition, output, copy, batch); });
     return copy;
 }
 

@@ -8,6 +8,7 @@ class LogSink;
 
 namespace extract {
 
+class ExtractionBatch;
 class ItemOutput;
 
 // What copying one cache entry left behind.
@@ -30,9 +31,10 @@ struct EntryCopy {
 // no known image kind, no free name, or a failed write; a failed write leaves no file behind.
 EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile,
                          const QString& outputFolder, LogSink& log, const QString& openedFile);
-// The same into `output` (`path` then names where the bytes went: in memory, the name alone).
+// The same into `output` (`path` then names where the bytes went: in memory, the name alone), the
+// cache file taken from `batch` when one is given.
 EntryCopy copyCacheEntry(CacheLayout layout, qint64 entryPosition, const QString& cacheFile, ItemOutput& output,
-                         LogSink& log, const QString& openedFile);
+                         LogSink& log, const QString& openedFile, ExtractionBatch* batch = nullptr);
 
 // The same for each layout; the names the program has always used for them.
 EntryCopy ExtractVistatoFile(qint64 entryPosition, const QString& cacheFile, const QString& outputFolder, LogSink& log,

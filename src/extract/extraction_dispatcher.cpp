@@ -6,6 +6,7 @@
 #include "base/thumb_list.h"
 #include "extract/byte_range_writer.h"
 #include "extract/cache_entry_writer.h"
+#include "extract/extraction_batch.h"
 #include "extract/extraction_status.h"
 #include "extract/item_output.h"
 #include "extract/output_names.h"
@@ -30,14 +31,17 @@ const QString kFunctionName = QStringLiteral("extractListItem");
 constexpr int kNoImageText = Text::NoImage;
 
 QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, ItemOutput& output,
-                          int sizeIndex)
+                          int sizeIndex, ExtractionBatch* batch)
 {
-    const QString indexFile = sizeFilesIndexName(version, cache.fileName());
-    const QString folder = folderOfFile(indexFile);
+    std::optional<SizeFiles> own;
+    const SizeFiles& sizes =
+        batch ? batch->sizeFiles(version, cache.fileName()) : own.emplace(lookUpSizeFiles(version, cache.fileName()));
+    const QString& indexFile = sizes.indexFile;
     const auto count = static_cast<size_t>(sizeCount(version));
     std::array<quint32, kMaxIndexOffsets> offsets{};
     QString testedPath;
-    idxSizes(version, record, folder, indexFile, nullptr, std::span(offsets).first(count), testedPath);
+    idxSizes(version, record, sizes.folder, indexFile, nullptr, std::span(offsets).first(count), testedPath,
+             &sizes.presence);
     std::array<qint64, kMaxIndexOffsets> positions{};
     std::copy(offsets.begin(), offsets.end(), positions.begin());
 
@@ -49,8 +53,8 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
     const SizeWalkResult walk = walkSizes(
         std::span(positions).first(count), idxDisplayOrder(version), sizeIndex,
         [&](int index, qint64 at) {
-            lastCacheFile = cacheFileName(version, folder, index, indexFile);
-            last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName());
+            lastCacheFile = sizes.presence.path(index);
+            last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName(), batch);
             noImage = noImage || last.noImage;
             return last.path;
         },
@@ -127,7 +131,7 @@ QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& o
 
 } // namespace
 
-QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex)
+QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex, ExtractionBatch* batch)
 {
     const HandlerSite site{cache.context().log, cache.fileName(), kSourceName, __LINE__, kFunctionName};
     return guarded(site, QString(), [&]() -> QString {
@@ -140,7 +144,7 @@ QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, i
             throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
                             QStringLiteral("no output folder"));
         if (const auto version = indexLayoutOfEntryKind(record->entryKind))
-            return extractIndexEntry(cache, *record, *version, output, sizeIndex);
+            return extractIndexEntry(cache, *record, *version, output, sizeIndex, batch);
         return extractItemBytes(cache, *record, output);
     });
 }

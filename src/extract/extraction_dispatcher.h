@@ -8,6 +8,7 @@ class TthumbCache;
 
 namespace extract {
 
+class ExtractionBatch;
 class ItemOutput;
 
 // Writes the thumbnail behind item `itemIndex` of the open cache's thumbnail list into a file of its
@@ -25,7 +26,8 @@ class ItemOutput;
 // an entry tried held no image data. Never throws; failures are logged to the cache's log sink.
 QString extractListItem(TthumbCache& cache, int itemIndex, const QString& outputFolder, int sizeIndex = kAutomaticSize);
 // The same into `output`; the returned path is where it put the thumbnail (in memory, the file name
-// alone).
-QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex = kAutomaticSize);
+// alone). A `batch` shared by a run of items looks the size files up and opens the cache files once.
+QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, int sizeIndex = kAutomaticSize,
+                        ExtractionBatch* batch = nullptr);
 
 } // namespace extract

@@ -7,12 +7,12 @@
 
 namespace extract {
 
-std::optional<ItemBytes> extractListItemBytes(TthumbCache& cache, int itemIndex, int sizeIndex)
+std::optional<ItemBytes> extractListItemBytes(TthumbCache& cache, int itemIndex, int sizeIndex, ExtractionBatch* batch)
 {
     // The extraction's own route, with memory where the file would be: what the report store keeps
     // and what the user extracts cannot differ, and no copy of the evidence lands on the disk.
     MemoryOutput output;
-    const QString name = extractListItem(cache, itemIndex, output, sizeIndex);
+    const QString name = extractListItem(cache, itemIndex, output, sizeIndex, batch);
     if (name.isEmpty())
         return std::nullopt;
     ItemBytes item;

@@ -2,6 +2,7 @@
 
 #include "base/file_info_groups.h"
 #include "base/thumb_list.h"
+#include "extract/extraction_batch.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
 #include "opencache/thumbCache.h"
@@ -45,7 +46,7 @@ SourceRow sourceCacheFileOf(TthumbCache& cache)
     return source;
 }
 
-std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why)
+std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why, extract::ExtractionBatch* batch)
 {
     const auto refuse = [why](const QString& reason) {
         if (why)
@@ -55,7 +56,7 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     const TaList* record = cache.context().list.record(itemIndex);
     if (!record)
         return refuse(QStringLiteral("no item %1 in the list").arg(itemIndex));
-    auto item = extract::extractListItemBytes(cache, itemIndex);
+    auto item = extract::extractListItemBytes(cache, itemIndex, extract::kAutomaticSize, batch);
     const TcontentRec& status = cache.extractionStatus();
     if (!item) {
         const QString reason = ExtractionStatus::field(status, ExtractionStatus::statusText);
@@ -95,13 +96,16 @@ QString entryIdentity(const TaList& record)
 }
 
 CacheItemBatch::CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports)
-    : session_(session), cache_(cache), reports_(std::move(reports)), batch_(session.dbDir, sourceCacheFileOf(cache))
+    : session_(session), cache_(cache), reports_(std::move(reports)), batch_(session.dbDir, sourceCacheFileOf(cache)),
+      extraction_(std::make_unique<extract::ExtractionBatch>())
 {}
+
+CacheItemBatch::~CacheItemBatch() = default;
 
 std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 {
     QString why;
-    const std::optional<CacheItem> item = readCacheItem(cache_, itemIndex, &why);
+    const std::optional<CacheItem> item = readCacheItem(cache_, itemIndex, &why, extraction_.get());
     if (!item) {
         // The extraction says why an entry holds no picture; without a word from it the read failed.
         const bool empty = !ExtractionStatus::field(cache_.extractionStatus(), ExtractionStatus::statusText).isEmpty();

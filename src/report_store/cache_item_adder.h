@@ -10,6 +10,10 @@
 class TaList;
 class TthumbCache;
 
+namespace extract {
+class ExtractionBatch;
+}
+
 namespace report_store {
 
 class StoreSession;
@@ -22,7 +26,9 @@ struct CacheItem {
 
 // Reads item `itemIndex` of the open cache's list as the add stores it. Empty, with the reason in
 // `why`, when the list has no such item or the item holds no data.
-std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why = nullptr);
+// A `batch` shared by a run of items looks the cache's files up once.
+std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why = nullptr,
+                                       extract::ExtractionBatch* batch = nullptr);
 
 // What an entry is known by besides its number: its name or identifier, else its hash in hexadecimal.
 QString entryIdentity(const TaList& record);
@@ -32,6 +38,9 @@ QString entryIdentity(const TaList& record);
 class CacheItemBatch {
 public:
     CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports);
+    ~CacheItemBatch();
+    CacheItemBatch(const CacheItemBatch&) = delete;
+    CacheItemBatch& operator=(const CacheItemBatch&) = delete;
 
     // Adds item `itemIndex` to each report. An item with no data gives one result (report 0) with
     // NoImage and the reason, an item that cannot be read one result with Failed; otherwise one per report.
@@ -48,6 +57,7 @@ private:
     TthumbCache& cache_;
     QList<int> reports_;
     ThumbnailAddBatch batch_;
+    std::unique_ptr<extract::ExtractionBatch> extraction_;
     int added_ = 0;
     int alreadyStored_ = 0;
 };

@@ -33,6 +33,9 @@ public:
     // The failure; empty text for a result that holds its value.
     QString errorText() const { return ok() ? QString() : std::get<1>(state_).message; }
 
+    // True for a result that holds a value equal to `value`.
+    friend bool operator==(const StoreResult& result, const T& value) { return result.ok() && *result == value; }
+
 private:
     std::variant<T, StoreError> state_;
 };

@@ -55,10 +55,11 @@ bool StoreSession::openThumbsFile(const QString& path, const QString& mode)
     if (!create && mode != QLatin1String("open"))
         return true;
     closeThumbsFile();
-    QString error;
-    thumbsHandle = create ? ThumbsContainer::createNew(path, &error) : ThumbsContainer::open(path, &error);
-    if (thumbsHandle)
+    auto opened = create ? ThumbsContainer::createNew(path) : ThumbsContainer::open(path);
+    if (opened) {
+        thumbsHandle = std::move(*opened);
         return true;
+    }
     dialogs_.message(platform::MessageKind::Error, QString(), strings_.S(kFatalError), {platform::Button::Ok});
     return false;
 }

@@ -8,7 +8,7 @@
 
 namespace report_store {
 
-int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
+StoreResult<int> searchThumbnails(StoreSession& session, const QString& md5)
 {
     TDM1& dm = session.DM1();
     QStringList skipped;
@@ -27,13 +27,9 @@ int searchThumbnails(StoreSession& session, const QString& md5, QString* error)
         saveRecordset(searchFields(), rows, session.searchPath);
         return static_cast<int>(rows.size());
     });
-    if (!written) {
-        if (error)
-            *error = written.errorText();
-        return -1;
-    }
-    dm.loadDataSetFromFile(dm.searchThumbsADS, session.searchPath);
-    return *written;
+    if (written)
+        dm.loadDataSetFromFile(dm.searchThumbsADS, session.searchPath);
+    return written;
 }
 
 } // namespace report_store

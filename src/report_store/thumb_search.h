@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report_store/store_result.h"
+
 #include <QString>
 
 namespace report_store {
@@ -10,8 +12,8 @@ class StoreSession;
 // the rows whose hashMD5 equals it, ignoring case, in content order. Writes them as search.zub
 // (reportId, ReportName, contentId, OriginalName, ModifiedDate, hashMD5), replacing the previous
 // results whole, and loads the file into searchThumbsADS. A content file that cannot be loaded is
-// left out and named in the session's log. The number of rows found; -1 when search.zub could not be
-// written (`error` says why).
-int searchThumbnails(StoreSession& session, const QString& md5, QString* error = nullptr);
+// left out and named in the session's log. The number of rows found, or why search.zub could not be
+// written.
+StoreResult<int> searchThumbnails(StoreSession& session, const QString& md5);
 
 } // namespace report_store

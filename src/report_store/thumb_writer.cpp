@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -54,8 +55,8 @@ namespace {
 QString entryKey(qint32 sourceId, const QString& key, qint32 number)
 {
     if (!key.isEmpty())
-        return QStringLiteral("%1:%2").arg(sourceId).arg(key);
-    return number > 0 ? QStringLiteral("%1#%2").arg(sourceId).arg(number) : QString();
+        return QString::number(sourceId) + QLatin1Char(':') + key;
+    return number > 0 ? QString::number(sourceId) + QLatin1Char('#') + QString::number(number) : QString();
 }
 
 QString sourceKey(const QString& folder, const QString& name, double size)
@@ -64,6 +65,27 @@ QString sourceKey(const QString& folder, const QString& name, double size)
 }
 
 constexpr qint32 kLargestId = std::numeric_limits<qint32>::max();
+
+// The first row read for a key is the one that stands for it.
+template <class Value>
+void keepFirst(QHash<QString, Value>& hash, const QString& key, const Value& value)
+{
+    if (!hash.contains(key))
+        hash.insert(key, value);
+}
+
+// The Id servicer.zub says the report gives next (its maxcontentId): 0 when it holds no row of the
+// report or a null there. A report made before the value was kept holds the 1 it was made with.
+qint32 storedNextContentId(const QString& servicerPath, int reportId)
+{
+    qint32 next = 0;
+    readColumns(servicerPath, servicerFields(), [&](const std::vector<FieldValue>& values) {
+        const auto row = rowFrom<ServicerRow>(values);
+        if (row.report == reportId)
+            next = std::max(next, row.maxcontentId);
+    });
+    return next;
+}
 
 } // namespace
 
@@ -76,26 +98,25 @@ public:
         file_->forEachRow([this](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<SourceRow>(values);
             largestId_ = std::max(largestId_, row.Id);
-            known_.try_emplace(sourceKey(row.FilePath, row.FileName, row.Size), row.Id);
+            keepFirst(known_, sourceKey(row.FilePath, row.FileName, row.Size), row.Id);
         });
     }
 
-    // The Id of the source row describing `source`, appended when there is none; 0 with `error` when
-    // no Id is left to give.
-    qint32 rowFor(const SourceRow& source, QString* error)
+    // The Id of the source row describing `source`, appended when there is none; an error when no Id is
+    // left to give.
+    StoreResult<qint32> rowFor(const SourceRow& source)
     {
         const QString key = sourceKey(source.FilePath, source.FileName, source.Size);
-        if (const auto found = known_.find(key); found != known_.end())
-            return found->second;
-        if (largestId_ >= kLargestId) {
-            *error = QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given")
-                         .arg(largestId_);
-            return 0;
-        }
+        if (const auto found = known_.constFind(key); found != known_.constEnd())
+            return *found;
+        if (largestId_ >= kLargestId)
+            return StoreError{
+                QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given")
+                    .arg(largestId_)};
         SourceRow row = storedSourceRow(source);
         row.Id = ++largestId_;
         file_->append(valuesOf(row));
-        known_.emplace(key, largestId_);
+        known_.insert(key, largestId_);
         return largestId_;
     }
 
@@ -103,7 +124,7 @@ public:
 
 private:
     std::unique_ptr<report_store::RecordsetAppender> file_;
-    std::map<QString, qint32> known_;
+    QHash<QString, qint32> known_;
     qint32 largestId_ = 0;
 };
 
@@ -111,25 +132,33 @@ private:
 class ThumbnailAddBatch::Report {
 public:
     Report(const QString& storeFolder, int reportId)
+        : servicerPath_(storePath(storeFolder, servicerFileName())), reportId_(reportId),
+          storedNext_(storedNextContentId(servicerPath_, reportId))
     {
         content_ =
             report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
         content_->forEachRow([this](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<ContentRow>(values);
             largestId_ = std::max(largestId_, row.Id);
-            entries_.try_emplace(entryKey(row.originalThumbsDbId, row.InternalFileKey, row.Number), row.Id);
+            keepFirst(entries_, entryKey(row.originalThumbsDbId, row.InternalFileKey, row.Number), row.Id);
             if (const auto range = rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen))
-                ranges_.try_emplace(row.hashMD5.toLower(), *range);
+                keepFirst(ranges_, row.hashMD5.toLower(), *range);
         });
-        QString error;
-        container_ = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)), &error);
-        if (!container_)
-            throw report_store::RecordsetError(error);
+        // A row deleted since keeps its Id used: the next one starts above what was ever given.
+        largestId_ = std::max(largestId_, storedNext_ - 1);
+        givenBefore_ = largestId_;
+        auto container = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)));
+        if (!container)
+            throw report_store::RecordsetError(container.errorText());
+        container_ = std::move(*container);
     }
 
     // Why no row can be added, when no Id is left to give.
     QString idRefusal() const
     {
+        if (storedNext_ >= kLargestId)
+            return QStringLiteral("servicer.zub gives the report the content Id %1 next; no further Id can be given")
+                .arg(storedNext_);
         return largestId_ >= kLargestId
             ? QStringLiteral("the report holds a thumbnail with the Id %1; no further Id can be given").arg(largestId_)
             : QString();
@@ -138,19 +167,18 @@ public:
     AddResult add(QByteArrayView bytes, const ContentRow& fields, qint32 sourceId)
     {
         const QString key = entryKey(sourceId, fields.InternalFileKey, fields.Number);
-        if (const auto found = entries_.find(key); !key.isEmpty() && found != entries_.end())
-            return {AddOutcome::AlreadyStored, found->second, {}};
+        if (const auto found = entries_.constFind(key); !key.isEmpty() && found != entries_.constEnd())
+            return {AddOutcome::AlreadyStored, *found, {}};
         const QString md5 = platform::md5Hex(bytes);
         // Equal bytes are stored once and named by every row that holds them.
         auto range = ranges_.find(md5);
-        if (range == ranges_.end() || range->second.length != bytes.size()) {
-            QString error;
-            const auto position = container_->append(bytes, &error);
+        if (range == ranges_.end() || range->length != bytes.size()) {
+            const auto position = container_->append(bytes);
             if (!position)
-                return {AddOutcome::Failed, 0, error};
-            range = ranges_.insert_or_assign(md5, ContainerRange{*position, bytes.size()}).first;
+                return {AddOutcome::Failed, 0, position.errorText()};
+            range = ranges_.insert(md5, ContainerRange{*position, bytes.size()});
         }
-        const SplitPosition split = splitPosition(range->second.position);
+        const SplitPosition split = splitPosition(range->position);
         ContentRow row = storedContentRow(fields);
         row.Id = ++largestId_;
         row.originalThumbsDbId = sourceId;
@@ -160,23 +188,33 @@ public:
         row.hashMD5 = md5;
         content_->append(valuesOf(row));
         if (!key.isEmpty())
-            entries_.emplace(key, largestId_);
+            entries_.insert(key, largestId_);
         return {AddOutcome::Added, largestId_, {}};
     }
 
     void syncContainer()
     {
-        QString error;
-        if (!container_->sync(&error))
-            throw report_store::RecordsetError(error);
+        if (const StoreStatus synced = container_->sync(); !synced)
+            throw report_store::RecordsetError(synced.errorText());
     }
-    void commit() { content_->commit(); }
+    // The servicer row first: a kill between the two commits leaves Ids unused, never given twice.
+    void commit()
+    {
+        if (largestId_ > givenBefore_)
+            updateWhere(servicerPath_, fields::servicer::kReport, reportId_,
+                        {{fields::servicer::kMaxContentId, qint32(std::min(largestId_, kLargestId - 1) + 1)}});
+        content_->commit();
+    }
 
 private:
+    QString servicerPath_;
+    int reportId_;
+    qint32 storedNext_; // servicer.zub's maxcontentId of the report
+    qint32 givenBefore_ = 0; // the largest Id used before the batch
     std::unique_ptr<report_store::RecordsetAppender> content_;
     std::unique_ptr<ThumbsContainer> container_;
-    std::map<QString, qint32> entries_;
-    std::map<QString, ContainerRange> ranges_;
+    QHash<QString, qint32> entries_;
+    QHash<QString, ContainerRange> ranges_;
     qint32 largestId_ = 0;
 };
 
@@ -186,22 +224,19 @@ ThumbnailAddBatch::ThumbnailAddBatch(const QString& storeFolder, SourceRow sourc
 
 ThumbnailAddBatch::~ThumbnailAddBatch() = default;
 
-ThumbnailAddBatch::Report* ThumbnailAddBatch::reportFor(int reportId, QString* error)
+StoreResult<ThumbnailAddBatch::Report*> ThumbnailAddBatch::reportFor(int reportId)
 {
-    if (const auto refused = refusedReports_.find(reportId); refused != refusedReports_.end()) {
-        *error = refused->second;
-        return nullptr;
-    }
+    if (const auto refused = refusedReports_.find(reportId); refused != refusedReports_.end())
+        return StoreError{refused->second};
     auto& report = reports_[reportId];
     if (!report) {
-        try {
-            report = std::make_unique<Report>(storeFolder_, reportId);
-        } catch (const std::exception& failure) {
+        auto opened = storeCall([&] { return std::make_unique<Report>(storeFolder_, reportId); });
+        if (!opened) {
             reports_.erase(reportId);
-            *error = QString::fromUtf8(failure.what());
-            refusedReports_.emplace(reportId, *error);
-            return nullptr;
+            refusedReports_.emplace(reportId, opened.errorText());
+            return StoreError{opened.errorText()};
         }
+        report = std::move(*opened);
     }
     return report.get();
 }
@@ -212,18 +247,21 @@ AddResult ThumbnailAddBatch::add(int reportId, QByteArrayView bytes, const Conte
         return {AddOutcome::Refused, 0,
                 QStringLiteral("a thumbnail of %1 bytes is larger than a report can hold").arg(bytes.size())};
     try {
-        QString error;
-        Report* report = reportFor(reportId, &error);
+        const StoreResult<Report*> report = reportFor(reportId);
         if (!report)
-            return {AddOutcome::Refused, 0, error};
-        if (const QString refusal = report->idRefusal(); !refusal.isEmpty())
+            return {AddOutcome::Refused, 0, report.errorText()};
+        if (const QString refusal = (*report)->idRefusal(); !refusal.isEmpty())
             return {AddOutcome::Refused, 0, refusal};
         if (!sourceRows_)
             sourceRows_ = std::make_unique<SourceRows>(storePath(storeFolder_, fileInfoFileName()));
-        const qint32 sourceId = sourceRows_->rowFor(source_, &error);
-        if (sourceId == 0)
-            return {AddOutcome::Refused, 0, error};
-        return report->add(bytes, fields, sourceId);
+        // Every thumbnail of the batch comes from the one source file: its row is looked up once.
+        if (sourceId_ == 0) {
+            const StoreResult<qint32> sourceId = sourceRows_->rowFor(source_);
+            if (!sourceId)
+                return {AddOutcome::Refused, 0, sourceId.errorText()};
+            sourceId_ = *sourceId;
+        }
+        return (*report)->add(bytes, fields, sourceId_);
     } catch (const std::exception& failure) {
         return {AddOutcome::Failed, 0, QString::fromUtf8(failure.what())};
     }
@@ -259,6 +297,7 @@ QStringList ThumbnailAddBatch::commit()
     }
     reports_.clear();
     sourceRows_.reset();
+    sourceId_ = 0;
     return failures;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report_store/store_result.h"
 #include "report_store/store_schema.h"
 
 #include <QByteArrayView>
@@ -43,8 +44,10 @@ struct AddResult {
 // Each listed entry with data gets its own row. An entry counts as already in a report when a row of
 // the report came from the same source file (FilePath, FileName, Size) and holds the same entry (its
 // key, else its number): adding it again adds nothing. Entries with equal bytes share one range of the
-// container. Content and source Ids are one above the largest stored; a file whose largest Id is
-// already 2^31 - 1 refuses the batch before anything is written.
+// container. A source Id is one above the largest stored. A content Id is one above the largest of
+// the report's rows and of every Id given before: servicer.zub's maxcontentId keeps the next one, raised
+// by the commit just before the rows, so a row deleted since never gives its Id again. A file whose
+// largest Id is already 2^31 - 1 refuses the batch before anything is written.
 class ThumbnailAddBatch {
 public:
     // `source` describes the cache file every thumbnail of the batch comes from.
@@ -61,11 +64,12 @@ public:
 private:
     class Report;
     class SourceRows;
-    Report* reportFor(int reportId, QString* error);
+    StoreResult<Report*> reportFor(int reportId);
 
     QString storeFolder_;
     SourceRow source_;
     std::unique_ptr<SourceRows> sourceRows_;
+    qint32 sourceId_ = 0; // the source row of the batch's file, once looked up
     std::map<int, std::unique_ptr<Report>> reports_;
     std::map<int, QString> refusedReports_;
 };

@@ -64,8 +64,8 @@ int openContainerFile(const QString& path, int extraFlags, QString* why)
     return fd;
 }
 
-std::unique_ptr<ThumbsContainer> openContainer(std::unique_ptr<ThumbsContainer> container, QFile& file,
-                                               const QString& path, int extraFlags, const char* verb, QString* error)
+StoreResult<std::unique_ptr<ThumbsContainer>> openContainer(std::unique_ptr<ThumbsContainer> container, QFile& file,
+                                                            const QString& path, int extraFlags, const char* verb)
 {
     QString why;
     const int fd = path.isEmpty() ? -1 : openContainerFile(path, extraFlags, &why);
@@ -74,33 +74,31 @@ std::unique_ptr<ThumbsContainer> openContainer(std::unique_ptr<ThumbsContainer> 
             why = file.errorString();
             ::close(fd);
         }
-        if (error)
-            *error = QStringLiteral("cannot %1 %2: %3").arg(QString::fromLatin1(verb), path, why);
-        return nullptr;
+        return StoreError{QStringLiteral("cannot %1 %2: %3").arg(QString::fromLatin1(verb), path, why)};
     }
     return container;
 }
 
 } // namespace
 
-std::unique_ptr<ThumbsContainer> ThumbsContainer::open(const QString& path, QString* error)
+StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::open(const QString& path)
 {
     std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
     QFile& file = container->file_;
-    container = openContainer(std::move(container), file, path, O_CREAT, "open", error);
-    if (container)
-        container->writtenEnd_ = file.size();
-    return container;
+    auto opened = openContainer(std::move(container), file, path, O_CREAT, "open");
+    if (opened)
+        (*opened)->writtenEnd_ = file.size();
+    return opened;
 }
 
-std::unique_ptr<ThumbsContainer> ThumbsContainer::createNew(const QString& path, QString* error)
+StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::createNew(const QString& path)
 {
     std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
     QFile& file = container->file_;
-    container = openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create", error);
-    if (container)
-        container->writtenEnd_ = file.size();
-    return container;
+    auto created = openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create");
+    if (created)
+        (*created)->writtenEnd_ = file.size();
+    return created;
 }
 
 namespace {
@@ -113,10 +111,10 @@ constexpr qsizetype kWriteBlock = 4 * 1024 * 1024;
 ThumbsContainer::~ThumbsContainer()
 {
     if (file_.isOpen())
-        writePending(nullptr);
+        writePending();
 }
 
-bool ThumbsContainer::writePending(QString* error)
+StoreStatus ThumbsContainer::writePending()
 {
     qsizetype done = 0;
     while (done < pending_.size()) {
@@ -124,29 +122,25 @@ bool ThumbsContainer::writePending(QString* error)
                                        static_cast<size_t>(pending_.size() - done), writtenEnd_ + done);
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0) {
-            if (error)
-                *error = QStringLiteral("cannot append to %1: %2")
-                             .arg(path_, QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
-            return false;
-        }
+        if (wrote <= 0)
+            return StoreError{QStringLiteral("cannot append to %1: %2")
+                                  .arg(path_, QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)))};
         done += wrote;
     }
     writtenEnd_ += pending_.size();
-    pending_.clear();
-    return true;
+    // Emptied, not freed: the next block is gathered in the same memory.
+    pending_.resize(0);
+    return StoreDone{};
 }
 
-bool ThumbsContainer::sync(QString* error)
+StoreStatus ThumbsContainer::sync()
 {
-    if (!writePending(error))
-        return false;
+    if (StoreStatus written = writePending(); !written)
+        return written;
     if (::fsync(file_.handle()) == 0)
-        return true;
-    if (error)
-        *error =
-            QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
+        return StoreDone{};
+    return StoreError{
+        QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)))};
 }
 
 qint64 ThumbsContainer::size() const
@@ -154,20 +148,18 @@ qint64 ThumbsContainer::size() const
     return writtenEnd_ + pending_.size();
 }
 
-std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QString* error)
+StoreResult<QByteArray> ThumbsContainer::read(const ContainerRange& range)
 {
-    if (!pending_.isEmpty() && !writePending(error))
-        return std::nullopt;
+    if (!pending_.isEmpty())
+        if (StoreStatus written = writePending(); !written)
+            return StoreError{written.errorText()};
     const qint64 size = file_.size();
-    if (range.position < 0 || range.length < 0 || range.position > size || range.length > size - range.position) {
-        if (error)
-            *error = QStringLiteral("%1 bytes at %2 do not lie inside %3 (%4 bytes)")
-                         .arg(range.length)
-                         .arg(range.position)
-                         .arg(path_)
-                         .arg(size);
-        return std::nullopt;
-    }
+    if (range.position < 0 || range.length < 0 || range.position > size || range.length > size - range.position)
+        return StoreError{QStringLiteral("%1 bytes at %2 do not lie inside %3 (%4 bytes)")
+                              .arg(range.length)
+                              .arg(range.position)
+                              .arg(path_)
+                              .arg(size)};
     QByteArray bytes(static_cast<qsizetype>(range.length), Qt::Uninitialized);
     qint64 done = 0;
     if (!file_.seek(range.position))
@@ -179,19 +171,20 @@ std::optional<QByteArray> ThumbsContainer::read(const ContainerRange& range, QSt
         else
             done += got;
     }
-    if (done < 0) {
-        if (error)
-            *error =
-                QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_);
-        return std::nullopt;
-    }
+    if (done < 0)
+        return StoreError{
+            QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_)};
     return bytes;
 }
 
-std::optional<qint64> ThumbsContainer::append(QByteArrayView bytes, QString* error)
+StoreResult<qint64> ThumbsContainer::append(QByteArrayView bytes)
 {
-    if (pending_.size() >= kWriteBlock && !writePending(error))
-        return std::nullopt;
+    if (pending_.size() + bytes.size() > kWriteBlock)
+        if (StoreStatus written = writePending(); !written)
+            return StoreError{written.errorText()};
+    // Gathered in one block reserved once: growing it piece by piece would copy it again and again.
+    if (pending_.capacity() < kWriteBlock)
+        pending_.reserve(kWriteBlock);
     const qint64 position = size();
     pending_.append(bytes);
     return position;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report_store/store_result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -36,27 +38,27 @@ SplitPosition splitPosition(qint64 position);
 class ThumbsContainer {
 public:
     // Opens an existing container, or creates it empty when it is missing (never cutting one).
-    static std::unique_ptr<ThumbsContainer> open(const QString& path, QString* error = nullptr);
+    static StoreResult<std::unique_ptr<ThumbsContainer>> open(const QString& path);
     // Creates a new, empty container; fails when any file of that name exists, which is never cut.
-    static std::unique_ptr<ThumbsContainer> createNew(const QString& path, QString* error = nullptr);
+    static StoreResult<std::unique_ptr<ThumbsContainer>> createNew(const QString& path);
 
     ~ThumbsContainer();
     ThumbsContainer(const ThumbsContainer&) = delete;
     ThumbsContainer& operator=(const ThumbsContainer&) = delete;
 
     qint64 size() const;
-    // The bytes of the range; empty when it does not lie wholly inside the file or cannot be read.
-    std::optional<QByteArray> read(const ContainerRange& range, QString* error = nullptr);
-    // The position the bytes will start at, or empty when a write of earlier appended bytes failed.
-    std::optional<qint64> append(QByteArrayView bytes, QString* error = nullptr);
+    // The bytes of the range; an error when it does not lie wholly inside the file or cannot be read.
+    StoreResult<QByteArray> read(const ContainerRange& range);
+    // The position the bytes will start at, or an error when a write of earlier appended bytes failed.
+    StoreResult<qint64> append(QByteArrayView bytes);
     // Writes and puts every appended byte on the disk: rows naming them are committed only after this.
-    bool sync(QString* error = nullptr);
+    StoreStatus sync();
 
     const QString& path() const { return path_; }
 
 private:
     explicit ThumbsContainer(const QString& path) : path_(path), file_(path) {}
-    bool writePending(QString* error);
+    StoreStatus writePending();
 
     QString path_;
     QFile file_;

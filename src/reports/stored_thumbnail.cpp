@@ -51,11 +51,12 @@ std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content
         }
         if (range->length == 0)
             return QByteArray();
-        QString error;
-        auto bytes = container->read(*range, &error);
-        if (!bytes)
-            logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + error);
-        return bytes;
+        auto bytes = container->read(*range);
+        if (!bytes) {
+            logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + bytes.errorText());
+            return std::nullopt;
+        }
+        return std::move(*bytes);
     } catch (const std::exception& failure) {
         logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + QString::fromUtf8(failure.what()));
         return std::nullopt;

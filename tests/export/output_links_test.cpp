@@ -118,8 +118,9 @@ TEST_F(OutputLinks, NoWriterFollowsALinkAtItsName)
     };
 
     const auto numberedExport = [](const QString& folder) {
-        return numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF-1.4")
-            .value_or(QString());
+        const auto written =
+            numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF-1.4");
+        return written ? *written : QString();
     };
     // Store files are changed in place and must be regular files, so a link at the name is refused
     // with an error rather than replaced; any other refusal, or a success through a link, is a fault.

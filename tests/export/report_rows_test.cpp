@@ -26,8 +26,9 @@ QByteArray pngOf(int width, int height)
 TEST(ReportRows, StoredPicturesComeFromTheRowsRange)
 {
     QTemporaryDir folder;
-    auto container = report_store::ThumbsContainer::createNew(folder.filePath("thumbs1.zub"));
-    ASSERT_TRUE(container);
+    auto created = report_store::ThumbsContainer::createNew(folder.filePath("thumbs1.zub"));
+    ASSERT_TRUE(created);
+    auto& container = *created;
     ASSERT_EQ(container->append("not a picture at all"), 0);
     const QByteArray png = pngOf(7, 5);
     const auto at = container->append(png);

@@ -6,6 +6,7 @@
 #include "report_store/thumb_writer.h"
 #include "report_store/thumbs_container.h"
 #include "support/extract_fixtures.h"
+#include "support/opened_container.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ std::map<int, QString> checkedRows(StoreHarness& store)
 {
     Recordset content;
     report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
-    auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
+    auto container = fixtures::openedContainer(store.path(QStringLiteral("thumbs1.zub")));
     std::map<int, QString> rows;
     for (content.first(); !content.eof(); content.next()) {
         const int id = content.asInteger(QStringLiteral("Id"));
@@ -64,7 +65,7 @@ std::map<int, QString> checkedRows(StoreHarness& store)
         const auto range =
             rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
                        content.asDouble(QStringLiteral("fileOffsetLow")), content.asDouble(QStringLiteral("ThumbLen")));
-        const auto bytes = range ? container->read(*range) : std::nullopt;
+        const auto bytes = range ? fixtures::storedBytes(*container, *range) : std::nullopt;
         EXPECT_TRUE(bytes) << "row " << id;
         const QString md5 = content.asText(QStringLiteral("hashMD5"));
         EXPECT_EQ(bytes ? platform::md5Hex(*bytes) : QString(), md5) << "row " << id;

@@ -40,6 +40,7 @@ struct StoreHarness {
     report_store::TDM1& dm() { return session->DM1(); }
 
     QString path(const QString& name) const { return QDir(storeFolder).filePath(name); }
+    QString servicerPath() const { return path(report_store::servicerFileName()); }
     QStringList files() const
     {
         return QDir(storeFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

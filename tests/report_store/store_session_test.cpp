@@ -73,7 +73,7 @@ TEST(StoreIds, AContainerIsNeverCutAndAFailedOneStillUsesUpItsId)
     EXPECT_EQ(store.session->ActionAddReportExecute(false), 3);
 
     // A container with bytes whose Id the counters do not know of: opened by name, never cut.
-    ThumbsContainer::createNew(store.path(QStringLiteral("thumbs9.zub")))->append(QByteArrayLiteral("keep"));
+    (*ThumbsContainer::createNew(store.path(QStringLiteral("thumbs9.zub"))))->append(QByteArrayLiteral("keep"));
     EXPECT_EQ(store.session->ActionAddReportExecute(false), 10);
     EXPECT_FALSE(store.session->openThumbsFile(store.path(QStringLiteral("thumbs9.zub")), QStringLiteral("create")));
     EXPECT_EQ(store.bytes(QStringLiteral("thumbs9.zub")), QByteArrayLiteral("keep"));

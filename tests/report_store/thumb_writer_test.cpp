@@ -4,10 +4,12 @@
 #include "opencache/thumbCache.h"
 #include "platform/md5.h"
 #include "report_store/cache_item_adder.h"
+#include "report_store/report_store.h"
 #include "report_store/thumb_search.h"
 #include "report_store/thumb_writer.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
+#include "support/opened_container.h"
 #include "support/temp_files.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     Recordset content;
     report_store::loadRecordset(content, store.path(QStringLiteral("content1.zub")));
     EXPECT_EQ(content.recordCount(), added);
-    auto container = ThumbsContainer::open(store.path(QStringLiteral("thumbs1.zub")));
+    auto container = fixtures::openedContainer(store.path(QStringLiteral("thumbs1.zub")));
     int id = 0;
     for (content.first(); !content.eof(); content.next()) {
         EXPECT_EQ(content.asInteger(QStringLiteral("Id")), ++id);
@@ -127,6 +129,45 @@ TEST(ThumbWriter, RefusesWhatAReportCannotHoldOrLoad)
     EXPECT_EQ(addThumbnail(*store.session, 6, "bytes", named("x"), someCache()).outcome, AddOutcome::Refused);
     EXPECT_EQ(store.bytes(QStringLiteral("content6.zub")), foreign);
     EXPECT_FALSE(store.files().contains(QStringLiteral("thumbs6.zub")));
+}
+
+// servicer.zub keeps the next content Id of each report, so a row deleted since never gives its Id
+// again, also when it was the newest; a store whose servicer row still holds what the report was made
+// with gives one above its largest row.
+TEST(ThumbWriter, AContentIdIsNeverGivenTwice)
+{
+    StoreHarness store;
+    store.session->openReportDatabases();
+    ReportStore reports(store.storeFolder);
+    const auto add = [&](const char* bytes, const char* name) {
+        const auto batch = reports.beginAdd(someCache());
+        const AddResult result = batch->add(1, bytes, named(name));
+        EXPECT_TRUE(batch->commit().isEmpty());
+        return result.contentId;
+    };
+    EXPECT_EQ(add("first", "a"), 1);
+    EXPECT_EQ(add("second", "b"), 2);
+    ASSERT_TRUE(reports.deleteRow(1, 2));
+    EXPECT_EQ(add("third", "c"), 3);
+    ASSERT_TRUE(reports.deleteRow(1, 3));
+    EXPECT_EQ(add("fourth", "d"), 4);
+
+    // A batch that stops before its commit gives nothing away for good.
+    {
+        const auto dropped = reports.beginAdd(someCache());
+        EXPECT_EQ(dropped->add(1, "never committed", named("e")).contentId, 5);
+    }
+    EXPECT_EQ(add("fifth", "f"), 5);
+
+    // A servicer row as older stores hold it (the 1 the report was made with, or a null): the rows decide.
+    namespace f = fields::servicer;
+    ASSERT_EQ(updateWhere(store.servicerPath(), f::kReport, 1, {{f::kMaxContentId, qint32(1)}}), 1);
+    EXPECT_EQ(add("sixth", "g"), 6);
+    ASSERT_EQ(updateWhere(store.servicerPath(), f::kReport, 1, {{f::kMaxContentId, FieldValue{}}}), 1);
+    EXPECT_EQ(add("seventh", "h"), 7);
+    const auto rows = reports.rows(1);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->back().Id, 7);
 }
 
 TEST(ThumbSearch, FindsAThumbnailInEveryReportItWasAddedTo)

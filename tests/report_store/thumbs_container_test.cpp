@@ -46,20 +46,22 @@ TEST(ThumbsContainer, ReadsAreCheckedBeforeAnythingIsAllocated)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("thumbs1.zub"));
-    auto container = ThumbsContainer::createNew(path);
-    ASSERT_TRUE(container);
+    auto created = ThumbsContainer::createNew(path);
+    ASSERT_TRUE(created);
+    auto& container = *created;
     EXPECT_EQ(container->append(QByteArrayLiteral("first")), 0);
     EXPECT_EQ(container->append(QByteArrayLiteral("second")), 5);
     EXPECT_EQ(container->read({5, 6}), QByteArrayLiteral("second"));
     EXPECT_EQ(container->read({11, 0}), QByteArray());
     for (const ContainerRange range : {ContainerRange{12, 1}, ContainerRange{8, 4}, ContainerRange{0, -1},
                                        ContainerRange{0, 2147483647}, ContainerRange{-1, 1}}) {
-        QString error;
-        EXPECT_FALSE(container->read(range, &error)) << range.position << " " << range.length;
+        const auto read = container->read(range);
+        const QString error = read.errorText();
+        EXPECT_FALSE(read) << range.position << " " << range.length;
         EXPECT_TRUE(error.contains(QStringLiteral("11 bytes")));
     }
     EXPECT_FALSE(ThumbsContainer::createNew(path)) << "an existing container is never made anew";
-    EXPECT_EQ(ThumbsContainer::open(path)->size(), 11);
+    EXPECT_EQ((*ThumbsContainer::open(path))->size(), 11);
 }
 
 TEST(ThumbsContainer, APositionPastFourGibibytesIsReadRight)
@@ -68,8 +70,9 @@ TEST(ThumbsContainer, APositionPastFourGibibytesIsReadRight)
     const QString path = dir.filePath(QStringLiteral("thumbs2.zub"));
     const qint64 at = 4294967312LL;
     ASSERT_TRUE(fixtures::writeSparseFile(path, at + 200, at, QByteArray(100, 'x') + QByteArray(100, 'y')));
-    auto container = ThumbsContainer::open(path);
-    ASSERT_TRUE(container);
+    auto opened = ThumbsContainer::open(path);
+    ASSERT_TRUE(opened);
+    auto& container = *opened;
     const auto range = rangeOfRow(1, 16, 100);
     ASSERT_TRUE(range);
     EXPECT_EQ(container->read(*range), QByteArray(100, 'x'));
@@ -84,8 +87,9 @@ TEST(ThumbsContainer, EveryAppendedRangeHoldsItsBytesAfterTheSync)
     const QString path = dir.filePath(QStringLiteral("thumbs3.zub"));
     std::vector<std::pair<qint64, QByteArray>> appended;
     {
-        auto container = ThumbsContainer::createNew(path);
-        ASSERT_TRUE(container);
+        auto created = ThumbsContainer::createNew(path);
+        ASSERT_TRUE(created);
+        auto& container = *created;
         for (int i = 0; i < 90; ++i) { // about 9 MiB, so more than one piece
             const QByteArray bytes(100'000 + i, static_cast<char>('a' + i % 26));
             const auto position = container->append(bytes);
@@ -94,8 +98,9 @@ TEST(ThumbsContainer, EveryAppendedRangeHoldsItsBytesAfterTheSync)
         }
         ASSERT_TRUE(container->sync());
     }
-    auto reopened = ThumbsContainer::open(path);
-    ASSERT_TRUE(reopened);
+    auto opened = ThumbsContainer::open(path);
+    ASSERT_TRUE(opened);
+    auto& reopened = *opened;
     const qint64 end = appended.back().first + appended.back().second.size();
     EXPECT_EQ(reopened->size(), end);
     for (const auto& [position, bytes] : appended)

@@ -9,6 +9,7 @@
 #include "report_store/thumbs_container.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
+#include "support/opened_container.h"
 #include "support/temp_files.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
@@ -70,14 +71,14 @@ std::map<QString, QByteArray> storedThumbnails(const QString& contentPath, const
 {
     report_store::Recordset content;
     report_store::loadRecordset(content, contentPath);
-    auto container = report_store::ThumbsContainer::open(thumbsPath);
+    auto container = fixtures::openedContainer(thumbsPath);
     std::map<QString, QByteArray> stored;
     for (content.first(); !content.eof(); content.next()) {
         const auto range = report_store::rangeOfRow(content.asDouble(QStringLiteral("fileOffsetHigh")),
                                                     content.asDouble(QStringLiteral("fileOffsetLow")),
                                                     content.asDouble(QStringLiteral("ThumbLen")));
         EXPECT_TRUE(range.has_value());
-        const auto bytes = range && container ? container->read(*range) : std::nullopt;
+        const auto bytes = range && container ? fixtures::storedBytes(*container, *range) : std::nullopt;
         stored[content.asText(QStringLiteral("hashMD5"))] = bytes.value_or(QByteArray());
     }
     return stored;

@@ -139,11 +139,10 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
 
     // The failures of the file and of the rows' fields reach the user as the store's one error.
     const report_store::StoreStatus outcome = report_store::storeCall([&] {
-        QString why;
-        std::unique_ptr<platform::NewFile> file =
-            numbered_file::createNumberedFile(folder, kBaseName, kExtension, &why);
-        if (!file)
-            throw report_store::RecordsetError(why);
+        auto created = numbered_file::createNumberedFile(folder, kBaseName, kExtension);
+        if (!created)
+            throw report_store::RecordsetError(created.errorText());
+        std::unique_ptr<platform::NewFile> file = std::move(*created);
         name = file->path();
         QByteArray header = lineOf(options.columns);
         if (options.byteOrderMark)
@@ -161,7 +160,7 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             writeOrThrow(*file, lineOf(values));
             progress.step(name, ++count, total);
         }
-        if (!file->commit(&why))
+        if (QString why; !file->commit(&why))
             throw report_store::RecordsetError(why);
         return report_store::StoreDone{};
     });

@@ -26,8 +26,18 @@ std::optional<QString> makeUniqueFileName(const QString& folder, const QString& 
     return std::nullopt;
 }
 
-std::optional<QString> writeNumberedFile(const QString& folder, const QString& base, const QString& extension,
-                                         QByteArrayView bytes, QString* error)
+namespace {
+
+report_store::StoreError everyNameTaken(const QString& folder, const QString& base, const QString& extension)
+{
+    return {QStringLiteral("every name from %1 to %2 is taken")
+                .arg(numberedName(folder, base, 1, extension), numberedName(folder, base, kLastNumber, extension))};
+}
+
+} // namespace
+
+report_store::StoreResult<QString> writeNumberedFile(const QString& folder, const QString& base,
+                                                     const QString& extension, QByteArrayView bytes)
 {
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString name = numberedName(folder, base, n, extension);
@@ -39,18 +49,13 @@ std::optional<QString> writeNumberedFile(const QString& folder, const QString& b
         // Another writer took the name meanwhile: the next number serves. Any other failure ends it.
         if (extract::fileNameTaken(name))
             continue;
-        if (error)
-            *error = why;
-        return std::nullopt;
+        return report_store::StoreError{why};
     }
-    if (error)
-        *error = QStringLiteral("every name from %1 to %2 is taken")
-                     .arg(numberedName(folder, base, 1, extension), numberedName(folder, base, kLastNumber, extension));
-    return std::nullopt;
+    return everyNameTaken(folder, base, extension);
 }
 
-std::unique_ptr<platform::NewFile> createNumberedFile(const QString& folder, const QString& base,
-                                                      const QString& extension, QString* error)
+report_store::StoreResult<std::unique_ptr<platform::NewFile>>
+createNumberedFile(const QString& folder, const QString& base, const QString& extension)
 {
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString name = numberedName(folder, base, n, extension);
@@ -61,14 +66,9 @@ std::unique_ptr<platform::NewFile> createNumberedFile(const QString& folder, con
             return file;
         if (extract::fileNameTaken(name))
             continue;
-        if (error)
-            *error = why;
-        return nullptr;
+        return report_store::StoreError{why};
     }
-    if (error)
-        *error = QStringLiteral("every name from %1 to %2 is taken")
-                     .arg(numberedName(folder, base, 1, extension), numberedName(folder, base, kLastNumber, extension));
-    return nullptr;
+    return everyNameTaken(folder, base, extension);
 }
 
 } // namespace numbered_file

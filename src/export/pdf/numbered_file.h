@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report_store/store_result.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -27,16 +29,15 @@ std::optional<QString> makeUniqueFileName(const QString& folder, const QString& 
 
 // Writes the bytes under the first free numbered name, created exclusively at this moment through a
 // temporary name; a name taken between the look and the write is passed over, never replaced. Returns
-// the path written; empty, with nothing left behind and `error` set, when every number is taken or the
-// write failed.
-std::optional<QString> writeNumberedFile(const QString& folder, const QString& base, const QString& extension,
-                                         QByteArrayView bytes, QString* error = nullptr);
+// the path written; an error, with nothing left behind, when every number is taken or the write failed.
+report_store::StoreResult<QString> writeNumberedFile(const QString& folder, const QString& base,
+                                                     const QString& extension, QByteArrayView bytes);
 
 // Creates the first free numbered name for writing piece by piece: the file stays under a temporary
 // name until its commit() places it, never replacing a file that took the name meanwhile; dropped
-// without commit() it leaves nothing. Empty, with `error` set, when every number is taken or the
-// folder cannot be written.
-std::unique_ptr<platform::NewFile> createNumberedFile(const QString& folder, const QString& base,
-                                                      const QString& extension, QString* error = nullptr);
+// without commit() it leaves nothing. An error when every number is taken or the folder cannot be
+// written.
+report_store::StoreResult<std::unique_ptr<platform::NewFile>>
+createNumberedFile(const QString& folder, const QString& base, const QString& extension);
 
 } // namespace numbered_file

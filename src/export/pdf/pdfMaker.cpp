@@ -92,10 +92,9 @@ QString PdfMaker::endDocument(bool bodyCompleted)
             return {};
         }
     }
-    QString why;
-    const auto written = numbered_file::writeNumberedFile(folder_, kBaseName, kExtension, *bytes, &why);
+    const auto written = numbered_file::writeNumberedFile(folder_, kBaseName, kExtension, *bytes);
     if (!written) {
-        showUnableToCreate(why);
+        showUnableToCreate(written.errorText());
         return {};
     }
     fileName_ = *written;

@@ -207,18 +207,18 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
     report_store::StoreSession* session = startReportStore();
     if (!session)
         return;
-    QString error;
-    int found = 0;
+    report_store::StoreResult<int> searched = report_store::StoreError{};
     {
         const BusyScope busy;
-        found = report_store::searchThumbnails(*session, md5, &error);
+        searched = report_store::searchThumbnails(*session, md5);
     }
     platform::Dialogs& dialogs = seams_.dialogs;
-    if (found < 0) {
-        logError(log_, error, report_store::kReportLogCode, session->searchPath);
+    if (!searched) {
+        logError(log_, searched.errorText(), report_store::kReportLogCode, session->searchPath);
         tellFatalError(dialogs, strings_);
         return;
     }
+    const int found = *searched;
     // No hits leave no results to show: the window offers none.
     if (reportWindow_.setSearchFlag)
         reportWindow_.setSearchFlag(found > 0 ? 1 : 0);

@@ -46,9 +46,10 @@ TEST(NumberedFile, EveryNumberTakenFailsWithoutReplacing)
     }
     const QString last = folder + QStringLiteral("/report99999.pdf");
     EXPECT_FALSE(numbered_file::makeUniqueFileName(folder, QStringLiteral("report"), QStringLiteral(".pdf")));
-    QString error;
-    EXPECT_FALSE(
-        numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "x", &error));
+    const auto written =
+        numbered_file::writeNumberedFile(folder, QStringLiteral("report"), QStringLiteral(".pdf"), "x");
+    const QString error = written.errorText();
+    EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
 
     EXPECT_FALSE(harness.maker.setUp(folder, {}));
