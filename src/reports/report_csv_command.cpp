@@ -4,8 +4,8 @@
 
 #include "export/csv/csv_export.h"
 #include "export/report_rows.h"
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
+#include "reports/row_table_model.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/popupInfo1.h"
 
@@ -16,10 +16,9 @@ void TReporter1::ActionCSVExportfromReportExecute()
     if (!folder)
         return;
     update();
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content) || !seams_.options)
+    if (contentModel().rowCount() == 0 || !seams_.options)
         return;
-    seams_.options->showCsvExport(content.fields());
+    seams_.options->showCsvExport(report_store::contentFields());
     if (seams_.options->exec() != QDialog::Accepted)
         return;
     csv_export::CsvOptions options;
