@@ -25,13 +25,14 @@
 #include "report_store/cache_item_adder.h"
 #include "report_store/store_files.h"
 #include "reports/TReporter1.h"
-#include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "reports/row_table_model.h"
 #include "store_bench_set.h"
 #include "store_limit.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/hosts/main_window_report_host.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,18 +99,23 @@ struct Program {
     // A report window as the program makes it, started on the store in `appData`.
     std::unique_ptr<TReporter1> startReportWindow()
     {
-        auto window = std::make_unique<TReporter1>(ReporterSeams{*host, dialogs, system, [this](int kind) {
+        auto window = std::make_unique<TReporter1>(ReporterSeams{*host, dialogs, system,
+                                                                 [this](int kind) {
                                                                      if (kind == platform::FolderKind::appData)
                                                                          return appData;
                                                                      return kind == platform::FolderKind::temporary
                                                                          ? temp
                                                                          : QString();
-                                                                 }});
-        window->beep = [] {};
+                                                                 },
+                                                                 nullptr, modalReportView(), silence});
         window->FormActivate();
         return window;
     }
 
+    // The bench types nothing into the editors; a refused key would make no sound.
+    struct Silence final : Beeper {
+        void beep() override {}
+    } silence;
     QString appData;
     QString temp;
     platform::MemoryRegistry registry;
@@ -138,7 +144,7 @@ QString limitText(double ms)
 // The report the user chose last in the reports grid: the new one, whose Id is the largest.
 void openLastReport(TReporter1& window)
 {
-    RecordsetModel& reports = window.reportsModel();
+    ReportsModel& reports = window.reportsModel();
     window.ReportsDBGrid->selectionModel()->setCurrentIndex(
         reports.index(reports.rowCount() - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -191,7 +197,7 @@ double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTime
     clock.start();
     openLastReport(window);
     double total = msSince(clock);
-    RecordsetModel& content = window.contentModel();
+    ContentModel& content = window.contentModel();
     if (content.rowCount() != size) {
         std::fprintf(stderr, "store_bench: the report shows %d of %d thumbnails\n", content.rowCount(), size);
         return -1;

@@ -138,4 +138,12 @@ StoreStatus ReportStore::deleteReport(int reportId)
     });
 }
 
+StoreResult<std::vector<SearchRow>> ReportStore::lastSearch() const
+{
+    const QString path = storePath(folder_, searchFileName());
+    if (!QFileInfo::exists(path))
+        return std::vector<SearchRow>{};
+    return storeCall([&] { return readRows<SearchRow>(path, searchFields()); });
+}
+
 } // namespace report_store

@@ -42,6 +42,9 @@ public:
     // The report's row, its content file and its container. The row goes even when a file cannot be
     // deleted; the files that stayed are named in the error.
     StoreStatus deleteReport(int reportId);
+    // The rows search.zub holds: the results of the last search, in stored order; none when no
+    // search has been saved.
+    StoreResult<std::vector<SearchRow>> lastSearch() const;
 
 private:
     QString folder_;

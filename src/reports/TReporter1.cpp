@@ -5,15 +5,16 @@
 #include "platform/dialogs.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
-#include "report_store/holds_rows.h"
 #include "report_store/report_store.h"
 #include "report_store/store_files.h"
 #include "report_store/store_schema.h"
-#include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "reports/report_host.h"
+#include "reports/report_thumbnail_source.h"
+#include "reports/row_table_model.h"
 #include "reports/stored_thumbnail.h"
 #include "settings/settings_store.h"
+#include "ui/main/thumbView.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
 
@@ -43,13 +44,37 @@
 
 namespace {
 
-const QStringList kReportFields{report_store::fields::reports::kId, report_store::fields::reports::kReportName};
-const QStringList kContentFields{report_store::fields::content::kId, report_store::fields::content::kOriginalName,
-                                 report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
-const QStringList kSearchFields{
+const std::vector<QLatin1StringView> kReportColumns{report_store::fields::reports::kId,
+                                                    report_store::fields::reports::kReportName};
+const std::vector<QLatin1StringView> kContentColumns{
+    report_store::fields::content::kId, report_store::fields::content::kOriginalName,
+    report_store::fields::content::kHashMD5, report_store::fields::content::kModifiedDate};
+const std::vector<QLatin1StringView> kSearchColumns{
     report_store::fields::search::kReportId,     report_store::fields::search::kReportName,
     report_store::fields::search::kContentId,    report_store::fields::search::kOriginalName,
     report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
+
+// The size a store file gives a text field; 0 when the file has no such field.
+int fieldSize(const std::vector<report_store::FieldDef>& fields, QLatin1StringView name)
+{
+    for (const report_store::FieldDef& field : fields)
+        if (field.name == name)
+            return field.size;
+    return 0;
+}
+
+class ModalReportView final : public ReportViewSeams {
+public:
+    void runThumbView(TthumbView1& view) override
+    {
+        view.setWindowModality(Qt::ApplicationModal);
+        view.exec();
+    }
+    void documentContentRow(TReporter1& window, int contentId) override
+    {
+        window.RepCreatePDFfromSelectedExecute(contentId);
+    }
+};
 
 // The store folder in the application-data folder. The system naming none is a failure: a store
 // relative to whatever the current folder happens to be would scatter reports.
@@ -65,6 +90,12 @@ QString makeStoreFolder(const QString& appData)
 
 } // namespace
 
+ReportViewSeams& modalReportView()
+{
+    static ModalReportView view;
+    return view;
+}
+
 TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), seams_(std::move(seams))
 {
@@ -78,15 +109,11 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
         galleryCols = 3;
     }
     pageSize = galleryRows * galleryCols;
-    beep = [] { QApplication::beep(); };
-    reportsModel_ = std::make_unique<RecordsetModel>(dm().reportsADS, kReportFields,
-                                                     QStringList{report_store::fields::reports::kId});
-    contentModel_ = std::make_unique<RecordsetModel>(dm().report_contentADS, kContentFields,
-                                                     QStringList{report_store::fields::content::kId});
-    // A report may hold a thumbnail found more than once; a hit is told apart by report and thumbnail.
-    searchModel_ = std::make_unique<RecordsetModel>(
-        dm().searchThumbsADS, kSearchFields,
-        QStringList{report_store::fields::search::kReportId, report_store::fields::search::kContentId});
+    reportsModel_ = std::make_unique<ReportsModel>(kReportColumns, report_store::reportsFields());
+    contentModel_ = std::make_unique<ContentModel>(kContentColumns, report_store::contentFields());
+    searchModel_ = std::make_unique<SearchModel>(kSearchColumns, report_store::searchFields());
+    thumbnails_ = std::make_unique<ReportThumbnailSource>(
+        *contentModel_, [this] { return store().thumbsHandle.get(); }, sources_, seams_.main.log(), logCode);
     resize(1122, 661);
     FormCreate();
 }
@@ -105,7 +132,7 @@ void TReporter1::FormCreate()
     setActiveCard(QStringLiteral("mainCard"));
     gallery_ = std::make_unique<ReportGallery>(
         galleryRows, galleryCols, dbGalleryGridPanel, findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
-        findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings());
+        findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings(), *thumbnails_);
     connectGrids();
     connectEditors();
     connect(actions_->exitAct, &QAction::triggered, this, [this] { close(); });
@@ -120,6 +147,14 @@ void TReporter1::FormCreate()
     connect(actions_->ActionShowSearch, &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
     connect(actions_->ActionHideSearch, &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
     connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
+    connect(&gallery(), &ReportGallery::contentClicked, this, [this](int contentId) {
+        if (const report_store::ContentRow* row = contentRow(contentId))
+            showContentRow(row);
+    });
+    connect(&gallery(), &ReportGallery::pageChosen, this, [this](int firstItem) {
+        if (firstItem >= 0 && firstItem < contentModel().rowCount())
+            showContentRow(&contentModel().rowAt(firstItem));
+    });
     connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::commandTriggered, this,
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
@@ -137,10 +172,11 @@ report_store::TDM1& TReporter1::createDataModule()
 
 void TReporter1::connectDataModule()
 {
+    // The store's start-up still loads its recordsets; the window takes from them only the field
+    // sizes of the reports file it opened, and reads everything it shows from the store by Id.
     report_store::TDM1& module = dm();
-    module.beep = [this] { beep(); };
+    module.beep = [this] { seams_.beeper.beep(); };
     report_store::ReporterCallbacks& callbacks = module.callbacks();
-    callbacks.updateContentActions = [this] { updateContentActions(); };
     callbacks.setBusyCursor = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -148,27 +184,6 @@ void TReporter1::connectDataModule()
             QApplication::restoreOverrideCursor();
     };
     callbacks.reportFieldSizes = [this](int name, int comment) { setFieldSizes(name, comment); };
-    callbacks.contentCommentSize = [this](int size) { setContentCommentSize(size); };
-    callbacks.showReportRow = [this](report_store::Recordset& reports) { showReportRow(reports); };
-    callbacks.initGalleryPages = [this](report_store::Recordset& content) {
-        contentModel_->reload();
-        gallery().initGalleryPages(content);
-    };
-    callbacks.showContentRow = [this](report_store::Recordset& content) { showContentRow(content); };
-    callbacks.highlightGalleryImage = [this](int id) { gallery().highlightGalleryImage(id); };
-    module.searchThumbsADS.afterOpen = [this](report_store::Recordset& hits) {
-        dm().searchThumbsADSAfterOpen(hits);
-        hits.afterScroll = [this](report_store::Recordset& rows) { searchHitChosen(rows); };
-        searchModel_->reload();
-    };
-    ReportGallery::Hooks hooks;
-    hooks.draw = [this](QImage& target, report_store::Recordset& row) {
-        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
-    };
-    hooks.locateContent = [this](int id) {
-        dm().locateRecord(dm().report_contentADS, report_store::fields::content::kId, QString::number(id));
-    };
-    gallery().setContent(&module.report_contentADS, std::move(hooks));
 }
 
 void TReporter1::connectImportProgress()
@@ -183,92 +198,194 @@ void TReporter1::connectImportProgress()
 
 void TReporter1::connectGrids()
 {
-    const auto follow = [this](QTableView* grid, RecordsetModel& model) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [&model](const QModelIndex& current) {
-                    report_store::Recordset& set = model.recordset();
-                    if (current.isValid() && set.isOpen() && set.recNo() != current.row() + 1)
-                        set.moveTo(current.row() + 1);
-                });
-        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid, &model](int column) {
-            if (!model.sortByColumn(column))
-                return;
-            if (&model == contentModel_.get()) {
-                // The page shows the rows in the new order; only a content row owns a check mark.
-                gallery().showGalleryPage();
-                gallery().highlightGalleryImage(dm().report_contentADS.asInteger(report_store::fields::content::kId));
-            }
-            followCurrentRow(grid, model);
-        });
-    };
     // The columns share out a grid's width whenever the grid itself changes size: the window's own
     // resize comes before its nested panels have laid the grids out.
     for (QTableView* grid : {ReportsDBGrid, ReportContentDBGrid, serchedThDBGrid})
         grid->installEventFilter(this);
-    follow(ReportsDBGrid, *reportsModel_);
-    follow(ReportContentDBGrid, *contentModel_);
-    follow(serchedThDBGrid, *searchModel_);
+    connect(ReportsDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    showReport(reportsModel().rowAt(current.row()).Id);
+            });
+    connect(ReportContentDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    showContentRow(&contentModel().rowAt(current.row()));
+            });
+    connect(serchedThDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    searchHitChosen(current.row());
+            });
+    connect(ReportsDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The report stays the shown one and is shown afresh, as a choice of it would.
+        if (reportsModel().sortByColumn(column))
+            showReport(shownReportId_);
+    });
+    connect(ReportContentDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!contentModel().sortByColumn(column))
+            return;
+        // The page shows the rows in the new order; the chosen row stays chosen.
+        showContentRow(currentContentRow());
+        gallery().showGalleryPage();
+        gallery().highlightGalleryImage(currentContentId_);
+    });
+    connect(serchedThDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!searchModel().sortByColumn(column))
+            return;
+        if (currentHit_ >= 0)
+            searchHitChosen(searchModel().modelRowOf(currentHit_));
+        else
+            followCurrentRow(serchedThDBGrid, -1);
+    });
 }
 
-void TReporter1::followCurrentRow(QTableView* grid, RecordsetModel& model)
+void TReporter1::followCurrentRow(QTableView* grid, int modelRow)
 {
     const QSignalBlocker blocked(grid->selectionModel());
-    const int row = model.currentRow();
-    if (row < 0) {
+    if (modelRow < 0) {
         grid->selectionModel()->clear();
         return;
     }
-    const QModelIndex index = model.index(row, 0);
+    const QModelIndex index = grid->model()->index(modelRow, 0);
     grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->scrollTo(index);
     grid->viewport()->update();
 }
 
-void TReporter1::showReportRow(report_store::Recordset& reports)
+void TReporter1::followCurrentReport()
+{
+    const int id = shownReportId_;
+    followCurrentRow(ReportsDBGrid, reportsModel().rowOfId(id));
+}
+
+void TReporter1::followCurrentContent()
+{
+    const int id = currentContentId_;
+    followCurrentRow(ReportContentDBGrid, id == 0 ? -1 : contentModel().rowOfId(id));
+}
+
+report_store::ReportStore TReporter1::reportStore() const
+{
+    return report_store::ReportStore(store_->dbDir);
+}
+
+void TReporter1::showStoreError(const QString& message)
+{
+    seams_.dialogs.message(platform::MessageKind::Information, QString(), message, {platform::Button::Ok});
+}
+
+const report_store::ContentRow* TReporter1::contentRow(int contentId) const
+{
+    const int row = contentId == 0 ? -1 : contentModel_->rowOfId(contentId);
+    return row < 0 ? nullptr : &contentModel_->rowAt(row);
+}
+
+const report_store::ReportRow* TReporter1::shownReportRow() const
+{
+    const int row = shownReportId_ == 0 ? -1 : reportsModel_->rowOfId(shownReportId_);
+    return row < 0 ? nullptr : &reportsModel_->rowAt(row);
+}
+
+void TReporter1::showReports(int wantedId)
+{
+    auto reports = reportStore().reports();
+    if (!reports) {
+        showStoreError(reports.errorText());
+        reports = std::vector<report_store::ReportRow>{};
+    }
+    reportsModel().setRows(std::move(*reports));
+    const int wanted = reportsModel().rowOfId(wantedId);
+    if (wanted >= 0) {
+        showReport(wantedId);
+        return;
+    }
+    if (reportsModel().rowCount() > 0) {
+        showReport(reportsModel().rowAt(0).Id);
+        return;
+    }
+    // No report is left: nothing of one may stay on show.
+    shownReportId_ = 0;
+    showReportTexts(nullptr);
+    store().closeThumbsFile();
+    store().contentPath = store().thumbsPath = QString();
+    contentModel().setRows({});
+    thumbnails().forgetViewState();
+    gallery().initGalleryPages();
+    showContentRow(nullptr);
+    followCurrentReport();
+}
+
+void TReporter1::showReportTexts(const report_store::ReportRow* report)
 {
     fillingEditors_ = true;
     RepTree->clear();
-    if (reports.recordCount() == 0) {
+    if (!report) {
         ReportTitleEdit->clear();
         ReportCommentMemo->clear();
-        ContentCommentMemo->clear();
     } else {
-        ReportTitleEdit->setText(reports.asText(report_store::fields::reports::kReportName));
-        ReportCommentMemo->setPlainText(reports.asText(report_store::fields::reports::kReportComment));
+        ReportTitleEdit->setText(report->ReportName);
+        ReportCommentMemo->setPlainText(report->ReportComment);
         actions_->ActionUpdateReportName->setEnabled(false);
         actions_->ActionUpdateReportComment->setEnabled(false);
     }
     fillingEditors_ = false;
     updateLengthBar(ReportTitleProgressBar, int(ReportTitleEdit->text().size()));
     updateLengthBar(ReportCommentMemoProgressBar, int(ReportCommentMemo->toPlainText().size()));
-    updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
-    reportsModel_->reload();
-    followCurrentRow(ReportsDBGrid, *reportsModel_);
 }
 
-void TReporter1::showContentRow(report_store::Recordset& content)
+void TReporter1::showReport(int reportId)
+{
+    const int at = reportsModel().rowOfId(reportId);
+    showReportTexts(at >= 0 ? &reportsModel().rowAt(at) : nullptr);
+    shownReportId_ = at >= 0 ? reportId : 0;
+    followCurrentReport();
+    // The row of Id 0 is no report: its texts show, and the thumbnails shown stay.
+    if (shownReportId_ == 0)
+        return;
+    store().contentPath = report_store::storePath(store().dbDir, report_store::contentFileName(reportId));
+    store().thumbsPath = report_store::storePath(store().dbDir, report_store::thumbsFileName(reportId));
+    std::vector<report_store::ContentRow> rows;
+    if (store().openThumbsFile(store().thumbsPath, QStringLiteral("open"))) {
+        auto read = reportStore().rows(reportId);
+        if (read)
+            rows = std::move(*read);
+        else
+            showStoreError(read.errorText());
+    }
+    ContentCommentMemoProgressBar->setMaximum(
+        fieldSize(report_store::contentFields(), report_store::fields::content::kContentComment));
+    currentContentId_ = 0;
+    contentModel().setRows(std::move(rows));
+    thumbnails().forgetViewState();
+    gallery().initGalleryPages();
+    updateContentActions();
+    showContentRow(contentModel().rowCount() > 0 ? &contentModel().rowAt(0) : nullptr);
+}
+
+void TReporter1::showContentRow(const report_store::ContentRow* row)
 {
     actions_->RepActionOrigView->setEnabled(false);
     actions_->RepContActionOrigView->setEnabled(false);
-    if (!content.isOpen())
-        return;
+    // The row is read before anything moves: paging may show another page of the same rows.
+    const report_store::ContentRow chosen = row ? *row : report_store::ContentRow{};
+    currentContentId_ = row ? chosen.Id : 0;
     fillingEditors_ = true;
-    if (content.recordCount() == 0) {
+    if (!row) {
         ContentCommentMemo->clear();
     } else {
-        ContentCommentMemo->setPlainText(content.asText(report_store::fields::content::kContentComment));
-        const int id = content.asInteger(report_store::fields::content::kId);
-        gallery().syncGalleryPage(content);
-        gallery().highlightGalleryImage(id);
+        ContentCommentMemo->setPlainText(chosen.ContentComment);
+        gallery().syncGalleryPage(thumbnails().itemOf(chosen.Id));
+        gallery().highlightGalleryImage(chosen.Id);
     }
     QString sourceFolder;
-    fillContentDetailsTree(RepTree, &content, sourceFolder);
-    updateOriginalView(content, sourceFolder);
+    fillContentDetailsTree(RepTree, row ? &chosen : nullptr, sourceFolder);
+    updateOriginalView();
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
     updateContentActions();
     actions_->ActionUpdateComment->setEnabled(false);
-    followCurrentRow(ReportContentDBGrid, *contentModel_);
+    followCurrentContent();
 }
 
 void TReporter1::setFieldSizes(int reportName, int reportComment)
@@ -278,11 +395,6 @@ void TReporter1::setFieldSizes(int reportName, int reportComment)
     ReportCommentMemoProgressBar->setMaximum(reportComment);
     if (seams_.options)
         seams_.options->setPdfTextLimits(reportName, reportComment);
-}
-
-void TReporter1::setContentCommentSize(int size)
-{
-    ContentCommentMemoProgressBar->setMaximum(size);
 }
 
 void TReporter1::updateLengthBar(QProgressBar* bar, int length)
@@ -339,7 +451,7 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
         const qsizetype length = memo ? plainText(*memo).size() : plainText(*ReportTitleEdit).size();
         const qsizetype selected = memo ? selectionLength(*memo) : selectionLength(*ReportTitleEdit);
         if (bar && keyRefusedByLimit(*key, length, selected, bar->maximum())) {
-            beep();
+            seams_.beeper.beep();
             return true;
         }
     }
@@ -373,53 +485,51 @@ void TReporter1::openReportDatabases()
 {
     const QString language = seams_.main.settings().language;
     if (store().databasesOpened) {
-        if (lastLanguage != language && dm().reportsADS.afterScroll)
-            dm().reportsADS.afterScroll(dm().reportsADS);
+        if (lastLanguage != language)
+            showReports(shownReportId_);
         lastLanguage = language;
         return;
     }
     lastLanguage = language;
     createDataModule();
     store().openReportDatabases();
+    readSources();
+    showReports(0);
 }
 
 int TReporter1::ActionAddReportExecute(bool defaultReport)
 {
     const int id = store().ActionAddReportExecute(defaultReport);
-    if (id == 0) {
-        // The new Id is used up; the report that was selected is selected again so that the paths,
-        // the open container and the rows shown belong to one report.
-        report_store::Recordset& reports = dm().reportsADS;
-        if (reports.isOpen() && reports.afterScroll)
-            reports.afterScroll(reports);
-        else
-            store().contentPath = store().thumbsPath = QString();
-    }
+    // A failed creation used up its Id; the report that was shown is shown again so that the paths,
+    // the open container and the rows shown belong to one report.
+    showReports(id != 0 ? id : shownReportId_);
     return id;
 }
 
 void TReporter1::showStoreChanges()
 {
-    report_store::TDM1& module = dm();
-    if (module.file_infoADS.isOpen())
-        module.loadDataSetFromFile(module.file_infoADS, store().fileInfoPath);
-    // The shown report is the window's choice: its rows, gallery and current row are read again.
-    report_store::Recordset& reports = module.reportsADS;
-    if (reports.isOpen() && reports.afterScroll)
-        reports.afterScroll(reports);
+    if (!store().databasesOpened)
+        return;
+    readSources();
+    // The shown report is the window's choice: its rows, gallery and chosen row are read again.
+    showReports(shownReportId_);
 }
 
-int TReporter1::shownReportId()
+void TReporter1::readSources()
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    return holdsRows(reports) ? reports.asInteger(report_store::fields::reports::kId) : 0;
+    auto sources = reportStore().sources();
+    if (!sources) {
+        showStoreError(sources.errorText());
+        return;
+    }
+    sources_ = std::move(*sources);
 }
 
 std::optional<ReportRows> TReporter1::shownReportRows()
 {
-    auto rows = reportRowsOf(report_store::ReportStore(store().dbDir), shownReportId(), store().thumbsHandle.get());
+    auto rows = reportRowsOf(reportStore(), shownReportId(), store().thumbsHandle.get());
     if (!rows) {
-        seams_.dialogs.message(platform::MessageKind::Information, QString(), rows.errorText(), {platform::Button::Ok});
+        showStoreError(rows.errorText());
         return std::nullopt;
     }
     return std::move(*rows);
@@ -499,8 +609,7 @@ QString TReporter1::activeCardName() const
 
 void TReporter1::updateContentActions()
 {
-    report_store::Recordset& content = dm().report_contentADS;
-    const bool on = holdsRows(content);
+    const bool on = contentModel().rowCount() > 0;
     for (QAction* act :
          {actions_->ActionCreatePDFfromReport, actions_->ActionDeleteComment, actions_->ActionUpdateComment})
         act->setEnabled(on);

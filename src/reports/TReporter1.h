@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_progress.h"
+#include "report_store/store_schema.h"
 #include "report_store/store_session.h"
 #include "reports/report_actions.h"
 #include "ui/gallery/gallery_commands.h"
@@ -30,17 +31,45 @@ class QTreeWidgetItem;
 class QMenu;
 class CellPicture;
 class QWidget;
-class RecordsetModel;
+class Beeper;
 class ProgressCard;
 class ReportGallery;
+class ReportThumbnailSource;
 struct ReportRows;
 class ReportHost;
 class TpopupInfo1;
+class TReporter1;
 class TthumbView1;
+
+template <class Row>
+class StoreRowModel;
+using ReportsModel = StoreRowModel<report_store::ReportRow>;
+using ContentModel = StoreRowModel<report_store::ContentRow>;
+using SearchModel = StoreRowModel<report_store::SearchRow>;
+
+// The system's own beep (system_beep.h).
+Beeper& systemBeeper();
+
+// How the report window runs the single-thumbnail window over a report, and the one-thumbnail
+// document that window asks for. The program passes modalReportView(); tests act as the user.
+class ReportViewSeams {
+public:
+    virtual ~ReportViewSeams() = default;
+    // Runs the window; it returns when the user has closed it.
+    virtual void runThumbView(TthumbView1& view) = 0;
+    // The one-thumbnail PDF document of the shown report's row with this Id.
+    virtual void documentContentRow(TReporter1& window, int contentId) = 0;
+};
+
+// Runs the window modally, and documents the row through TReporter1::RepCreatePDFfromSelectedExecute.
+ReportViewSeams& modalReportView();
 
 namespace platform {
 class Dialogs;
 class SystemInfo;
+}
+namespace report_store {
+class ReportStore;
 }
 
 // What the report window is given: the main window's services and the system's. The program passes the
@@ -51,13 +80,17 @@ struct ReporterSeams {
     const platform::SystemInfo& system;
     std::function<QString(int kind)> specialFolder; // folders by kind, ending in the separator
     TpopupInfo1* options = nullptr; // the options window; null: its commands do nothing
+    ReportViewSeams& view = modalReportView();
+    Beeper& beeper = systemBeeper(); // sounds when an editor refuses a key
 };
 
 // The report window: the reports, the thumbnails stored in the selected one (a grid and a paged
 // gallery), their details and the search results. It is made once at start-up, shown modally over the
 // main window, and starts the report store on its first activation. The store itself (paths, the open
-// container, the data module) is the StoreSession it owns; the window fills the data module's callbacks
-// with its own share of the scroll handlers.
+// container, the data module) is the StoreSession it owns. Which report and which stored thumbnail are
+// shown is the window's own state: it reads the report's rows from the store by the report's Id
+// (showReport) and shows one of them when it is chosen (showContentRow); its edits go to the store by
+// Id and update its own rows.
 class TReporter1 : public QDialog {
     Q_OBJECT
 public:
@@ -77,14 +110,34 @@ public:
     // Starts the store without showing the window (also used by the add and search commands); on later
     // calls shows the selected report again when the language changed since the last one.
     void openReportDatabases();
-    // Makes a report; a default one (named and commented) when `defaultReport`. A creation that fails
-    // selects the current report again, so paths, container and rows agree.
+    // Makes a report; a default one (named and commented) when `defaultReport`. The new report is
+    // shown; a creation that fails shows the report that was shown again, so paths, container and rows
+    // agree.
     int ActionAddReportExecute(bool defaultReport = false);
-    // After the store changed beneath the window (an add): reads the source rows and the shown
-    // report again. The writers never touch the window; whoever ran one asks for this.
+    // After the store changed beneath the window (an add): reads the source rows, the reports and the
+    // shown report again. The writers never touch the window; whoever ran one asks for this.
     void showStoreChanges();
+    // Reads the reports and shows the one with this Id, else the first; none when there are none.
+    void showReports(int wantedId);
+    // Shows report `reportId`: its row's name and comment in the editors, its rows read from the store
+    // in the content grid and the gallery, its first row chosen. A read that fails is shown to the user
+    // and the report shows empty. Reading again the report already shown starts it afresh.
+    void showReport(int reportId);
+    // The stored thumbnail chosen (grid, gallery, search hit): its comment, gallery page and mark,
+    // details tree and the state of the content actions. Null: the report has no rows to show.
+    void showContentRow(const report_store::ContentRow* row);
     // The Id of the report the window shows; 0 when none.
-    int shownReportId();
+    int shownReportId() const { return shownReportId_; }
+    // The Id of the chosen stored thumbnail; 0 when none.
+    int currentContentId() const { return currentContentId_; }
+    // The chosen stored thumbnail's row; null when none.
+    const report_store::ContentRow* currentContentRow() const { return contentRow(currentContentId_); }
+    // The shown report's row of this Id; null when it has none.
+    const report_store::ContentRow* contentRow(int contentId) const;
+    // The shown report's row among the reports; null when none is shown.
+    const report_store::ReportRow* shownReportRow() const;
+    // The store the window reads and writes by report Id.
+    report_store::ReportStore reportStore() const;
     // The shown report's rows and the source rows, read from the store for an export; a failure to
     // read them is shown to the user, and nothing returned.
     std::optional<ReportRows> shownReportRows();
@@ -103,7 +156,7 @@ public:
     // The details of a stored thumbnail and of the cache file it came from, rebuilt in `tree`; also used by
     // the single-thumbnail window over its own copy of the rows. `sourceFolder` gets the source file's
     // folder ending in the separator, or stays empty when the rows give no source file.
-    void fillContentDetailsTree(QTreeWidget* tree, report_store::Recordset* content, QString& sourceFolder);
+    void fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* content, QString& sourceFolder);
     // A node with `text` under `parent` (the root when null); nothing and null when the text is empty.
     static QTreeWidgetItem* addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
                                              QTreeWidgetItem* parent);
@@ -118,8 +171,12 @@ public:
     void ActionHideSearchExecute();
     void serchedThDBGridDblClick();
     void ReportsDBGridDblClick();
-    // Sets the search flag (the Tag of showSearchBigButton): results exist to be shown.
+    // Sets the search flag (the Tag of showSearchBigButton): results exist to be shown. The results
+    // of the last search are read from the store.
     void setSearchFlag(int flag);
+    // A search hit chosen (its row in the search grid): its report is shown and the thumbnail chosen.
+    // A hit whose report is gone selects nothing.
+    void searchHitChosen(int searchRow);
 
     // Editing (rename, comments, deletions).
     void ActionUpdateReportNameExecute();
@@ -128,8 +185,6 @@ public:
     void ActionDeleteReportExecute();
     void ActionUpdateCommentExecute();
     void ActionDeleteCommentExecute();
-    // Empties the gallery cell that showed a deleted thumbnail.
-    void clearGallerySlot(int contentId);
 
     // Exports. PDF of the whole selected report; PDF of the current stored thumbnail; PDF of the stored
     // thumbnail with this Id (the single-thumbnail window hands over the one it shows); the CSV file of
@@ -147,9 +202,9 @@ public:
     static QString getExtFromHeader(QByteArrayView firstBytes);
     // Writes the row's thumbnail into `folder` (the private temporary folder when empty) under a free
     // name; its path, or an empty text when nothing was written (the reason is logged).
-    QString ExtractFileFromReport(report_store::Recordset* dataset, const QString& folder);
+    QString ExtractFileFromReport(const report_store::ContentRow* row, const QString& folder);
     // The folder dialog (its choice stored as "LastDirOut" whatever follows), the write, the messages.
-    void extractSelectedToFolder(report_store::Recordset* dataset);
+    void extractSelectedToFolder(const report_store::ContentRow* row);
     void RepContActionExtractSelectedExecute();
     // Open with the system's program, or with one the user picks: the file is written into the
     // private temporary folder and listed for shredding at exit.
@@ -163,11 +218,6 @@ public:
     void RepImageDblClick();
     // What the main window's "Online Support" does.
     void brandImageClick();
-    // The one-thumbnail PDF document the single-thumbnail window asks for the record it shows:
-    // RepCreatePDFfromSelectedExecute; tests see the hand-over here.
-    std::function<void(int contentId)> documentContentRow;
-    // Runs the single-thumbnail window modally; tests act as the user here instead.
-    std::function<void(TthumbView1& view)> runThumbView;
 
     // The window's state, as the store and the commands read it.
     int galleryRows = 3;
@@ -208,17 +258,18 @@ public:
     // The cell an image action runs on: the cell of the control that ran it, else the cell the pop-up
     // menu was opened on; empty when neither.
     QString getPopupImageName(std::optional<int> controlCell) const;
-    // That cell's picture, its row made the current content row; null when there is none.
+    // That cell's picture, its row made the chosen content row; null when there is none.
     CellPicture* locatePopupImage(std::optional<int> controlCell, QString& cellText);
     // An image action run from a cell's control (`controlCell`) or from the pop-up menu (none).
     void runGalleryAction(GalleryCommand command, std::optional<int> controlCell);
 
-    RecordsetModel& reportsModel() { return *reportsModel_; }
-    RecordsetModel& contentModel() { return *contentModel_; }
-    RecordsetModel& searchModel() { return *searchModel_; }
+    ReportsModel& reportsModel() { return *reportsModel_; }
+    ContentModel& contentModel() { return *contentModel_; }
+    SearchModel& searchModel() { return *searchModel_; }
+    // The shown report's thumbnails in the content grid's order, as the gallery and the
+    // single-thumbnail window read them.
+    ReportThumbnailSource& thumbnails() { return *thumbnails_; }
     ReportGallery& gallery() { return *gallery_; }
-    // Sounds when an editor refuses a key; tests count it.
-    std::function<void()> beep;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -249,25 +300,28 @@ private:
     // The main window's PDF start, its document texts preset from the selected report; false when
     // the user stopped there.
     bool beginPdfOfSelectedReport(bool databaseMode);
-    // After the shared start: the one-thumbnail document of a content row (report_contentADS or a copy).
-    void createPdfOfRow(report_store::Recordset* row); // null: no such row, nothing to draw
+    // After the shared start: the one-thumbnail document of a content row.
+    void createPdfOfRow(const report_store::ContentRow* row); // null: no such row, nothing to draw
     void buildRecordMenu();
     void connectContentCommands();
-    // Enables both original-view actions, with the path as their hint, when the source folder and
-    // the row's plain FileName and FileExt name a file that exists; disables them otherwise.
-    void updateOriginalView(report_store::Recordset& content, const QString& sourceFolder);
+    // Enables both original-view actions, with the path as their hint, when the thumbnail source
+    // knows the picture the chosen row was made from; disables them otherwise.
+    void updateOriginalView();
     void openStoredThumbnail(bool chooseProgram);
-    void updateReportField(const QString& field, const QString& text, QAction* updateAction);
-    // The data module's callbacks: the window's share of the scroll handlers.
-    void showReportRow(report_store::Recordset& reports);
-    void showContentRow(report_store::Recordset& content);
+    // Writes the shown report's name and comment; false when the store refused (said to the user).
+    bool writeReportTexts(const QString& name, const QString& comment);
+    // The report editors from the report's row; empty when there is none.
+    void showReportTexts(const report_store::ReportRow* report);
     void setFieldSizes(int reportName, int reportComment);
-    void setContentCommentSize(int size);
-    // The choice of a search result: a hit whose report is gone selects nothing.
-    void searchHitChosen(report_store::Recordset& hits);
+    // The store's source rows, read again (the details tree and the original view name them).
+    void readSources();
     void sizeSearchColumns();
-    // Moves the grid's current row to the dataset's without running anything.
-    void followCurrentRow(QTableView* grid, RecordsetModel& model);
+    // A store failure, said to the user as the window says each.
+    void showStoreError(const QString& message);
+    // Moves the grid's current row to `modelRow` (-1: none) without running anything.
+    static void followCurrentRow(QTableView* grid, int modelRow);
+    void followCurrentReport();
+    void followCurrentContent();
     // The length bar of an editor: its position follows the text, held at its maximum.
     void updateLengthBar(QProgressBar* bar, int length);
     bool editorAcceptsKey(QWidget* editor, QProgressBar* bar, int keyCount);
@@ -277,10 +331,15 @@ private:
     ReporterSeams seams_;
     std::unique_ptr<report_store::StoreSession> store_;
     std::unique_ptr<ReportActions> actions_;
-    std::unique_ptr<RecordsetModel> reportsModel_;
-    std::unique_ptr<RecordsetModel> contentModel_;
-    std::unique_ptr<RecordsetModel> searchModel_;
+    std::unique_ptr<ReportsModel> reportsModel_;
+    std::unique_ptr<ContentModel> contentModel_;
+    std::unique_ptr<SearchModel> searchModel_;
+    std::vector<report_store::SourceRow> sources_;
+    std::unique_ptr<ReportThumbnailSource> thumbnails_;
     std::unique_ptr<ReportGallery> gallery_;
+    int shownReportId_ = 0;
+    int currentContentId_ = 0;
+    int currentHit_ = -1; // the chosen search hit, by its stored place; -1: none
     int popupCell_ = -1;
     bool fillingEditors_ = false;
     ProgressCard* progressCard_ = nullptr; // owned by CardPanel1

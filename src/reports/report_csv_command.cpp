@@ -7,7 +7,9 @@
 #include "export/report_rows.h"
 #include "report_store/TDM1.h"
 #include "report_store/holds_rows.h"
+#include "report_store/store_schema.h"
 #include "reports/report_host.h"
+#include "reports/row_table_model.h"
 #include "ui/options/popupInfo1.h"
 
 void TReporter1::ActionCSVExportfromReportExecute()
@@ -17,10 +19,9 @@ void TReporter1::ActionCSVExportfromReportExecute()
     if (!folder)
         return;
     update();
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content) || !seams_.options)
+    if (contentModel().rowCount() == 0 || !seams_.options)
         return;
-    seams_.options->showCsvExport(content.fields());
+    seams_.options->showCsvExport(report_store::contentFields());
     if (seams_.options->exec() != QDialog::Accepted)
         return;
     csv_export::CsvOptions options;

@@ -5,19 +5,25 @@
 
 #include "base/string_table.h"
 #include "platform/paths.h"
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_host.h"
 #include "ui/widgets/image_list.h"
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
-QString trimmedText(report_store::Recordset& set, const QString& field)
+// A field of a row as its file stores it, shown as text, trimmed.
+template <class Row>
+QString trimmedText(const Row& row, const std::vector<report_store::FieldDef>& fields, QLatin1StringView name)
 {
-    return set.asText(field).trimmed();
+    const std::vector<report_store::FieldValue> values = report_store::valuesOf(row);
+    for (size_t i = 0; i < fields.size() && i < values.size(); ++i)
+        if (fields[i].name == name)
+            return report_store::valueText(values[i]).trimmed();
+    return {};
 }
 
 } // namespace
@@ -43,41 +49,44 @@ void TReporter1::addTreeValueNode(const QString& value, QTreeWidget* tree, const
     node->setText(0, caption + value);
 }
 
-void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Recordset* content, QString& sourceFolder)
+void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* row, QString& sourceFolder)
 {
     tree->clear();
     sourceFolder.clear();
-    report_store::Recordset& fileInfo = dm().file_infoADS;
-    if (!content || !holdsRows(*content) || !fileInfo.isOpen())
+    if (!row)
         return;
-    // A thumbnail whose source row is gone shows nothing rather than another file's details.
     namespace c = report_store::fields::content;
     namespace s = report_store::fields::source;
-    const QString sourceId = trimmedText(*content, c::kOriginalThumbsDbId);
-    // The located row must carry this very Id: any other row would show another file's details.
-    if (sourceId.isEmpty() || !dm().locateRecord(fileInfo, s::kId, sourceId)
-        || trimmedText(fileInfo, s::kId) != sourceId)
+    // A thumbnail whose source row is gone shows nothing rather than another file's details.
+    const auto found = std::find_if(sources_.begin(), sources_.end(), [row](const report_store::SourceRow& source) {
+        return source.Id == row->originalThumbsDbId;
+    });
+    if (found == sources_.end())
         return;
+    const auto& contentFields = report_store::contentFields();
+    const auto& sourceFields = report_store::fileInfoFields();
+    const auto contentText = [&](QLatin1StringView field) { return trimmedText(*row, contentFields, field); };
+    const auto sourceText = [&](QLatin1StringView field) { return trimmedText(*found, sourceFields, field); };
 
     const StringTable& strings = seams_.main.strings();
     const auto caption = [&strings](int index) { return strings.S(index) + QStringLiteral(": "); };
-    const QString folder = platform::includeTrailingBackslash(trimmedText(fileInfo, s::kFilePath));
-    const QString fullSourceName = folder + trimmedText(fileInfo, s::kFileName);
+    const QString folder = platform::includeTrailingBackslash(sourceText(s::kFilePath));
+    const QString fullSourceName = folder + sourceText(s::kFileName);
 
     QTreeWidgetItem* thumb = addTreeGroupNode(strings.S(Text::ThumbnailInfo), tree, ImageIndex::group, nullptr);
     const auto contentValue = [&](int text, QLatin1StringView field) {
-        addTreeValueNode(trimmedText(*content, field), tree, caption(text), thumb);
+        addTreeValueNode(contentText(field), tree, caption(text), thumb);
     };
     contentValue(126, c::kNumber);
-    const QString originalName = trimmedText(*content, c::kOriginalName);
-    if (originalName != trimmedText(*content, c::kExternalFileRef))
+    const QString originalName = contentText(c::kOriginalName);
+    if (originalName != contentText(c::kExternalFileRef))
         addTreeValueNode(originalName, tree, caption(3), thumb);
     contentValue(4, c::kModifiedDate);
     contentValue(94, c::kFileExt);
     contentValue(95, c::kExternalFileRef);
     contentValue(96, c::kInternalFileKey);
     contentValue(40, c::kImageDimension);
-    const QString extractedFrom = trimmedText(*content, c::kExtractedFrom);
+    const QString extractedFrom = contentText(c::kExtractedFrom);
     if (extractedFrom != fullSourceName)
         addTreeValueNode(extractedFrom, tree, caption(260), thumb);
     if (thumb)
@@ -85,7 +94,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Records
 
     QTreeWidgetItem* source = addTreeGroupNode(strings.S(Text::SourceFileInfo), tree, ImageIndex::subGroup, nullptr);
     const auto sourceValue = [&](int text, QLatin1StringView field) {
-        addTreeValueNode(trimmedText(fileInfo, field), tree, caption(text), source);
+        addTreeValueNode(sourceText(field), tree, caption(text), source);
     };
     sourceValue(71, s::kFileName);
     sourceValue(72, s::kFilePath);
@@ -98,7 +107,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, report_store::Records
 
     QTreeWidgetItem* header = addTreeGroupNode(strings.S(Text::FileHeader), tree, ImageIndex::subGroup, nullptr);
     for (QLatin1StringView line : s::kFileHeader)
-        addTreeGroupNode(trimmedText(fileInfo, line), tree, -1, header);
+        addTreeGroupNode(sourceText(line), tree, -1, header);
     if (header)
         header->setExpanded(true);
 

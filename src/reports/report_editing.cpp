@@ -1,143 +1,152 @@
-// Renaming and commenting reports and stored thumbnails, and deleting them. Every change is saved at
-// once: the save writes the changed rows and fields into the file in place.
+// Renaming and commenting reports and stored thumbnails, and deleting them. Each change goes to the
+// store by the report's Id and is on the disk when the call returns; the window then updates the rows
+// it shows.
 #include "reports/TReporter1.h"
 
+#include "base/string_table.h"
 #include "base/text_format.h"
-#include "report_store/holds_rows.h"
-#include "report_store/store_schema.h"
-#include "reports/recordset_model.h"
+#include "base/text_ids.h"
+#include "platform/dialogs.h"
+#include "report_store/report_store.h"
 #include "reports/report_gallery.h"
+#include "reports/report_host.h"
+#include "reports/row_table_model.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 
-// One field of the selected report from its editor, posted directly (the selection is not shown
-// again) and saved; the field's update action goes off.
-void TReporter1::updateReportField(const QString& field, const QString& text, QAction* updateAction)
+namespace {
+
+constexpr int kSomeFilesNotDeleted = 101;
+constexpr int kConfirmDeleteReport = 121;
+constexpr int kConfirmDeleteThumbnail = 247;
+
+bool confirmed(platform::Dialogs& dialogs, const QString& question)
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    if (!holdsRows(reports))
-        return;
-    try {
-        reports.edit();
-        reports.setValue(field, trimBlanksAndControls(text));
-        reports.post();
-        dm().saveDataSet(reports, store().reportsPath);
-    } catch (const std::exception& error) {
-        if (reports.state() != report_store::Recordset::State::Browse)
-            reports.cancel();
-        dm().showFailure(error);
-        return;
-    }
-    reportsModel().reload();
-    updateAction->setEnabled(false);
+    return dialogs.message(platform::MessageKind::Question, QString(), question,
+                           {platform::Button::Yes, platform::Button::No})
+        == platform::Button::Yes;
 }
 
+// What the question names of the thumbnail to delete.
+QString rowIdentity(const report_store::ContentRow& row, const StringTable& strings)
+{
+    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + QString::number(row.Id);
+    const QString name = row.OriginalName.trimmed();
+    if (!name.isEmpty())
+        identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
+    return identity;
+}
+
+} // namespace
+
+bool TReporter1::writeReportTexts(const QString& name, const QString& comment)
+{
+    const report_store::ReportRow* shown = shownReportRow();
+    if (!shown)
+        return false;
+    const report_store::StoreStatus written = reportStore().setReportTexts(shownReportId_, name, comment);
+    if (!written) {
+        seams_.beeper.beep();
+        showStoreError(written.errorText());
+        return false;
+    }
+    report_store::ReportRow row = *shown;
+    row.ReportName = name;
+    row.ReportComment = comment;
+    reportsModel().replaceRow(reportsModel().rowOfId(shownReportId_), std::move(row));
+    followCurrentReport();
+    return true;
+}
+
+// One text of the shown report from its editor; the other keeps what the store holds. The editors are
+// not filled again; the text's update action goes off.
 void TReporter1::ActionUpdateReportNameExecute()
 {
-    updateReportField(report_store::fields::reports::kReportName, ReportTitleEdit->text(),
-                      actions_->ActionUpdateReportName);
+    const report_store::ReportRow* shown = shownReportRow();
+    if (shown && writeReportTexts(trimBlanksAndControls(ReportTitleEdit->text()), shown->ReportComment))
+        actions_->ActionUpdateReportName->setEnabled(false);
 }
 
 void TReporter1::ActionUpdateReportCommentExecute()
 {
-    updateReportField(report_store::fields::reports::kReportComment, ReportCommentMemo->toPlainText(),
-                      actions_->ActionUpdateReportComment);
+    const report_store::ReportRow* shown = shownReportRow();
+    if (shown && writeReportTexts(shown->ReportName, trimBlanksAndControls(ReportCommentMemo->toPlainText())))
+        actions_->ActionUpdateReportComment->setEnabled(false);
 }
 
 void TReporter1::ActionUpdateReportExecute()
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    if (!holdsRows(reports))
-        return;
-    try {
-        reports.edit();
-        reports.setValue(report_store::fields::reports::kReportName, trimBlanksAndControls(ReportTitleEdit->text()));
-        reports.setValue(report_store::fields::reports::kReportComment,
-                         trimBlanksAndControls(ReportCommentMemo->toPlainText()));
-        if (dm().postRecord(reports))
-            dm().saveDataSet(reports, store().reportsPath);
-        else
-            reports.cancel();
-    } catch (const std::exception& error) {
-        dm().showFailure(error);
-    }
+    // The editors then show what was stored.
+    if (writeReportTexts(trimBlanksAndControls(ReportTitleEdit->text()),
+                         trimBlanksAndControls(ReportCommentMemo->toPlainText())))
+        showReportTexts(shownReportRow());
 }
 
 void TReporter1::ActionUpdateCommentExecute()
 {
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content))
-        return;
-    try {
-        content.edit();
-        content.setValue(report_store::fields::content::kContentComment,
-                         trimBlanksAndControls(ContentCommentMemo->toPlainText()));
-        if (dm().postRecord(content))
-            dm().saveDataSet(content, store().contentPath);
-        else
-            content.cancel();
-    } catch (const std::exception& error) {
-        dm().showFailure(error);
+    const report_store::ContentRow* shown = currentContentRow();
+    if (shown && shownReportId_ != 0) {
+        report_store::ContentRow row = *shown;
+        row.ContentComment = trimBlanksAndControls(ContentCommentMemo->toPlainText());
+        const report_store::StoreStatus written =
+            reportStore().setRowComment(shownReportId_, row.Id, row.ContentComment);
+        if (written) {
+            contentModel().replaceRow(contentModel().rowOfId(row.Id), row);
+            // The comment shows as stored; a freshly shown comment has nothing to save.
+            showContentRow(currentContentRow());
+        } else {
+            seams_.beeper.beep();
+            showStoreError(written.errorText());
+        }
     }
     actions_->ActionUpdateComment->setEnabled(false);
 }
 
 void TReporter1::ActionDeleteReportExecute()
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    if (!holdsRows(reports))
+    const int id = shownReportId_;
+    if (id == 0 || !confirmed(seams_.dialogs, seams_.main.strings().S(kConfirmDeleteReport)))
         return;
-    {
-        report_store::ScrollHandlersDetached detached(reports);
-        dm().deleteReport(reports);
-        try {
-            dm().saveDataSet(reports, store().reportsPath);
-        } catch (const std::exception& error) {
-            dm().showFailure(error);
-        }
+    // The container is open while its report is shown; it is closed before the file goes.
+    store().closeThumbsFile();
+    const report_store::StoreStatus deleted = reportStore().deleteReport(id);
+    if (!deleted) {
+        seams_.beeper.beep();
+        seams_.dialogs.message(platform::MessageKind::Information, QString(),
+                               seams_.main.strings().S(kSomeFilesNotDeleted) + QStringLiteral(": ")
+                                   + deleted.errorText(),
+                               {platform::Button::Ok});
     }
-    if (reports.afterScroll)
-        reports.afterScroll(reports);
-    if (!holdsRows(reports)) {
-        // No report is left: nothing of the deleted one may stay on show.
-        contentModel().reload();
-        gallery().initGalleryPages(dm().report_contentADS);
-    }
-    updateContentActions();
+    showReports(0);
     ReportsDBGrid->setFocus();
 }
 
 void TReporter1::ActionDeleteCommentExecute()
 {
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content))
+    const report_store::ContentRow* shown = currentContentRow();
+    if (!shown || shownReportId_ == 0)
         return;
-    const int id = content.asInteger(report_store::fields::content::kId);
-    int answer = 0;
-    {
-        report_store::ScrollHandlersDetached detached(content);
-        answer = dm().deleteCurrentRecord(content);
-        if (answer == 6) {
-            try {
-                dm().saveDataSet(content, store().contentPath);
-            } catch (const std::exception& error) {
-                dm().showFailure(error);
-            }
-            clearGallerySlot(id);
-        }
+    const int id = shown->Id;
+    if (!confirmed(seams_.dialogs,
+                   seams_.main.strings().S(kConfirmDeleteThumbnail) + QLatin1Char('\n')
+                       + rowIdentity(*shown, seams_.main.strings())))
+        return;
+    const report_store::StoreStatus deleted = reportStore().deleteRow(shownReportId_, id);
+    if (!deleted) {
+        seams_.beeper.beep();
+        showStoreError(deleted.errorText());
+        return;
     }
-    if (answer == 6) {
-        contentModel().reload();
-        if (content.afterScroll)
-            content.afterScroll(content);
-    }
+    // The row after it becomes the chosen one, the row before it when it was the last; its bytes stay
+    // in the container, and only its cell goes blank.
+    const int at = contentModel().rowOfId(id);
+    contentModel().removeRowAt(at);
+    gallery().clearSlot(id);
+    const int rows = contentModel().rowCount();
+    showContentRow(rows == 0 ? nullptr : &contentModel().rowAt(std::min(at, rows - 1)));
     ReportContentDBGrid->setFocus();
-}
-
-void TReporter1::clearGallerySlot(int contentId)
-{
-    gallery().clearSlot(contentId);
 }

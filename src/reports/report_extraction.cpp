@@ -7,7 +7,6 @@
 #include "extract/unique_file_name.h"
 #include "platform/file_io.h"
 #include "platform/md5.h"
-#include "report_store/recordset.h"
 #include "report_store/store_schema.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
@@ -38,11 +37,11 @@ QString nameHash(const QString& storedHash, QByteArrayView bytes)
     return platform::md5Hex(bytes);
 }
 
-QString writeStoredThumbnail(report_store::Recordset& content, report_store::ThumbsContainer* container,
+QString writeStoredThumbnail(const report_store::ContentRow& row, report_store::ThumbsContainer* container,
                              const QString& folder, LogSink& log, int logCode)
 {
     // The read logs its own refusals.
-    const std::optional<QByteArray> bytes = stored_thumbnail::ExtractReporttoStream(content, container, log, logCode);
+    const std::optional<QByteArray> bytes = stored_thumbnail::ExtractReporttoStream(row, container, log, logCode);
     if (!bytes)
         return {};
     // Only the bytes present are looked at: data shorter than a signature is judged by what it has.
@@ -51,13 +50,7 @@ QString writeStoredThumbnail(report_store::Recordset& content, report_store::Thu
         logFailure(log, logCode, ErrorTag::badData, 1525, QStringLiteral("data of no known picture kind"));
         return {};
     }
-    QString hash;
-    try {
-        hash = nameHash(content.asText(report_store::fields::content::kHashMD5), *bytes);
-    } catch (const std::exception&) {
-        // A content file without the field still names its file by its bytes.
-        hash = platform::md5Hex(*bytes);
-    }
+    const QString hash = nameHash(row.hashMD5, *bytes);
     const QString wanted = extract::outputPathIn(folder, QLatin1Char('_') + hash + QStringLiteral("_thmb") + extension);
     const std::optional<QString> path = extract::freeFileName(wanted);
     if (!path) {

@@ -6,9 +6,7 @@
 class LogSink;
 
 namespace report_store {
-class Recordset;
-}
-namespace report_store {
+struct ContentRow;
 class ThumbsContainer;
 }
 
@@ -22,12 +20,12 @@ namespace report_extraction {
 // it must not lead the file out of the chosen folder.
 QString nameHash(const QString& storedHash, QByteArrayView bytes);
 
-// Writes the current row's thumbnail into `folder` (ending in its separator) under the first free name
+// Writes the row's thumbnail into `folder` (ending in its separator) under the first free name
 // of "_<hash>_thmb<ext>", "_<hash>_thmb0<ext>" ... "_<hash>_thmb9999<ext>". The file is created
 // exclusively and appears only once it is whole. Returns its path, or an empty text when the row is
 // refused (no valid range, no container, data of no known picture kind), every name is taken or the
 // write fails; the reason then goes to `log` with `logCode`, and no file is left.
-QString writeStoredThumbnail(report_store::Recordset& content, report_store::ThumbsContainer* container,
+QString writeStoredThumbnail(const report_store::ContentRow& row, report_store::ThumbsContainer* container,
                              const QString& folder, LogSink& log, int logCode);
 
 } // namespace report_extraction

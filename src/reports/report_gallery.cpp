@@ -1,9 +1,7 @@
 #include "reports/report_gallery.h"
 
 #include "base/string_table.h"
-#include "report_store/holds_rows.h"
-#include "report_store/recordset.h"
-#include "report_store/store_schema.h"
+#include "reports/report_thumbnail_source.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
 #include "ui/gallery/gallery_picture.h"
@@ -23,8 +21,9 @@ constexpr int kThumbnailsText = Text::Thumbnails;
 } // namespace
 
 ReportGallery::ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pageBar, QLabel* pageCaption,
-                             const StringTable& strings, QObject* parent)
-    : QObject(parent), pageSize_(rows * cols), pageBar_(pageBar), pageCaption_(pageCaption), strings_(strings)
+                             const StringTable& strings, ReportThumbnailSource& source, QObject* parent)
+    : QObject(parent), pageSize_(rows * cols), pageBar_(pageBar), pageCaption_(pageCaption), strings_(strings),
+      source_(source)
 {
     GalleryLook look;
     look.uncheckedMark = checkMarkPicture(false);
@@ -40,12 +39,6 @@ ReportGallery::ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pa
 
 ReportGallery::~ReportGallery() = default;
 
-void ReportGallery::setContent(report_store::Recordset* content, Hooks hooks)
-{
-    content_ = content;
-    hooks_ = std::move(hooks);
-}
-
 CellPicture* ReportGallery::cellImage(int cell) const
 {
     return page_->findCellImage(cell);
@@ -58,12 +51,11 @@ QString ReportGallery::caption() const
 
 int ReportGallery::rowCount() const
 {
-    return content_ && content_->isOpen() ? content_->recordCount() : 0;
+    return source_.count();
 }
 
-void ReportGallery::initGalleryPages(report_store::Recordset& content)
+void ReportGallery::initGalleryPages()
 {
-    content_ = &content;
     page_->clearCells();
     barTag_ = -1;
     const int n = rowCount();
@@ -83,27 +75,17 @@ void ReportGallery::RepsmallTrackBarChange()
                           + QStringLiteral(": %1/%2. ").arg(pageBar_->value()).arg(pageBar_->maximum())
                           + strings_.S(kThumbnailsText) + QStringLiteral(": %1").arg(rows));
     const bool byUser = rows > 0 && barTag_ == 0;
-    if (byUser) {
-        // The user paged: the page's first row becomes current (its handlers run once the page shows).
-        report_store::ScrollHandlersDetached detached(*content_);
-        content_->moveTo((pageBar_->value() - 1) * pageSize_ + 1);
-    }
     showGalleryPage();
-    if (byUser && content_->afterScroll)
-        content_->afterScroll(*content_);
     barTag_ = 0;
+    // The user paged: the page's first row becomes current once the page shows.
+    if (byUser)
+        emit pageChosen((pageBar_->value() - 1) * pageSize_);
 }
 
 void ReportGallery::showGalleryPage()
 {
     const int first = (pageBar_->value() - 1) * pageSize_;
-    report_store::Recordset clone;
-    int count = 0;
-    if (content_ && content_->isOpen()) {
-        clone.cloneFrom(*content_);
-        clone.setSort(content_->sort());
-        count = clone.recordCount();
-    }
+    const int count = source_.count();
     const WaitCursor wait;
     for (int i = 0; i < pageSize_; ++i) {
         CellPicture* image = page_->findCellImage(i);
@@ -111,33 +93,31 @@ void ReportGallery::showGalleryPage()
         if (!image || !panel)
             continue;
         image->clearPicture();
-        const int row = first + i + 1;
-        if (first + i >= count || !clone.moveTo(row)) {
+        const int item = first + i;
+        if (item >= count) {
             panel->hide();
             image->setTag(0);
             continue;
         }
         panel->show();
-        const int id = clone.asInteger(report_store::fields::content::kId);
         if (QLabel* label = page_->cellLabel(i)) {
-            label->setText(clone.asText(report_store::fields::content::kOriginalName));
-            label->setToolTip((QString::number(id) + QStringLiteral(".      ")
-                               + clone.asText(report_store::fields::content::kModifiedDate))
-                                  .trimmed());
+            label->setText(source_.caption(item));
+            label->setToolTip(source_.hint(item));
         }
         QImage picture;
         // A row that cannot be drawn leaves its cell empty; the cells after it are filled all the same.
-        if (hooks_.draw && hooks_.draw(picture, clone) > 0 && !picture.isNull())
+        source_.draw(item, picture, -1);
+        if (!picture.isNull())
             image->setPicture(picture);
-        image->setTag(id);
+        image->setTag(source_.contentId(item));
     }
 }
 
-void ReportGallery::syncGalleryPage(report_store::Recordset& content)
+void ReportGallery::syncGalleryPage(int item)
 {
-    if (!holdsRows(content))
+    if (item < 0 || item >= source_.count())
         return;
-    const int page = (content.recNo() - 1) / pageSize_ + 1;
+    const int page = item / pageSize_ + 1;
     if (pageBar_->value() == page)
         return;
     barTag_ = 1;
@@ -166,9 +146,9 @@ void ReportGallery::highlightGalleryImage(int id)
 void ReportGallery::RepthumbImgClick(int cell)
 {
     CellPicture* image = page_->findCellImage(cell);
-    if (!image || image->tag() <= 0 || rowCount() == 0 || !hooks_.locateContent)
+    if (!image || image->tag() <= 0 || rowCount() == 0)
         return;
-    hooks_.locateContent(image->tag());
+    emit contentClicked(image->tag());
 }
 
 void ReportGallery::rotateImage(int cell, int direction)

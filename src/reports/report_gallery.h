@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class CellPicture;
@@ -15,30 +14,19 @@ class QWidget;
 class StringTable;
 class TGalleryPage;
 
-namespace report_store {
-class Recordset;
-}
+class ReportThumbnailSource;
 
 // The report window's gallery: the cells of a TGalleryPage built in report context, the page bar and
-// the page caption, filled page by page from the selected report's content rows. The picture `Tag` of
-// a cell holds the Id of the content row it shows, 0 for none. A page change follows the current
-// content row and never moves it; only a move of the page bar by the user makes the page's first row
-// the current one.
+// the page caption, filled page by page from the shown report's thumbnail source (its items in the
+// content grid's order). The picture `Tag` of a cell holds the Id of the content row it shows, 0 for
+// none. A page change follows the current content row and never moves it; only a move of the page bar
+// by the user makes the page's first row the current one (told by pageChosen).
 class ReportGallery : public QObject {
     Q_OBJECT
 public:
-    struct Hooks {
-        // Draws the clone's current row into the picture; the frame count, 0 when nothing was drawn.
-        std::function<int(QImage& target, report_store::Recordset& row)> draw;
-        // Makes the content row with this Id current (running its scroll handler).
-        std::function<void(int id)> locateContent;
-    };
-
     ReportGallery(int rows, int cols, QWidget* gridPanel, QSlider* pageBar, QLabel* pageCaption,
-                  const StringTable& strings, QObject* parent = nullptr);
+                  const StringTable& strings, ReportThumbnailSource& source, QObject* parent = nullptr);
     ~ReportGallery() override;
-
-    void setContent(report_store::Recordset* content, Hooks hooks);
 
     int pageSize() const { return pageSize_; }
     TGalleryPage& page() { return *page_; }
@@ -46,15 +34,15 @@ public:
     CellPicture* cellImage(int cell) const;
     QString caption() const;
 
-    // A report's rows were loaded (or could not be: a closed recordset shows an empty report).
-    void initGalleryPages(report_store::Recordset& content);
+    // A report's rows were read (or could not be: the report then shows empty): page 1.
+    void initGalleryPages();
     // Fills every cell of the page the bar shows.
     void showGalleryPage();
-    // Shows the page of the content recordset's current row, leaving that row current.
-    void syncGalleryPage(report_store::Recordset& content);
+    // Shows the page of the source's item `item` (the current content row), leaving it current.
+    void syncGalleryPage(int item);
     // The check mark on the cell showing this Id only.
     void highlightGalleryImage(int id);
-    // A click on a cell: its row becomes current.
+    // A click on a cell: its row becomes current (told by contentClicked).
     void RepthumbImgClick(int cell);
     // Turns a cell's picture by quarter turns (+1 anticlockwise); an empty picture stays.
     void rotateImage(int cell, int direction);
@@ -71,6 +59,10 @@ signals:
     // A cell's command (footer button, right group or menu) was triggered.
     void commandTriggered(int cell, GalleryCommand command);
     void pictureDoubleClicked(int cell);
+    // A picture showing the stored thumbnail `contentId` was clicked.
+    void contentClicked(int contentId);
+    // The user paged: the page's first item is to become the current row.
+    void pageChosen(int firstItem);
 
 private:
     void RepsmallTrackBarChange();
@@ -80,9 +72,8 @@ private:
     QSlider* pageBar_;
     QLabel* pageCaption_;
     const StringTable& strings_;
+    ReportThumbnailSource& source_;
     std::unique_ptr<TGalleryPage> page_;
-    report_store::Recordset* content_ = nullptr;
-    Hooks hooks_;
     // Where a change of the page bar comes from: 0 the user, -1 a report being set up, 1 the window
     // following the current row.
     int barTag_ = 0;

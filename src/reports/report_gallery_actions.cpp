@@ -3,10 +3,9 @@
 // the cell's thumbnail the current content row, so the command works on what the user pointed at.
 #include "reports/TReporter1.h"
 
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_gallery.h"
+#include "reports/row_table_model.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
 
@@ -95,8 +94,7 @@ QString TReporter1::getPopupImageName(std::optional<int> controlCell) const
 CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QString& cellText)
 {
     cellText.clear();
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content))
+    if (contentModel().rowCount() == 0)
         return nullptr;
     cellText = getPopupImageName(controlCell);
     bool isNumber = false;
@@ -104,8 +102,10 @@ CellPicture* TReporter1::locatePopupImage(std::optional<int> controlCell, QStrin
     if (!isNumber)
         return nullptr;
     CellPicture* image = gallery().cellImage(cell);
-    if (image && image->tag() > 0)
-        dm().locateRecord(content, report_store::fields::content::kId, QString::number(image->tag()));
+    if (image && image->tag() > 0) {
+        if (const report_store::ContentRow* row = contentRow(image->tag()))
+            showContentRow(row);
+    }
     return image;
 }
 

@@ -4,8 +4,8 @@
 #include "reports/TReporter1.h"
 
 #include "base/string_table.h"
-#include "reports/recordset_model.h"
 #include "reports/report_host.h"
+#include "reports/row_table_model.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -65,9 +65,7 @@ QString TReporter1::getFieldCaption(const QString& fieldName) const
 
 QString TReporter1::getSearchCountText()
 {
-    if (!store_ || !dm().searchThumbsADS.isOpen())
-        return QStringLiteral("0");
-    return QString::number(dm().searchThumbsADS.recordCount());
+    return QString::number(searchModel_ ? searchModel_->rowCount() : 0);
 }
 
 void TReporter1::applyLanguage()
@@ -76,7 +74,8 @@ void TReporter1::applyLanguage()
     drawBrandImage();
     const QString count = getSearchCountText();
     actions_->applyLanguage(strings, count);
-    for (RecordsetModel* model : {reportsModel_.get(), contentModel_.get(), searchModel_.get()}) {
+    for (RowTableModel* model :
+         std::initializer_list<RowTableModel*>{reportsModel_.get(), contentModel_.get(), searchModel_.get()}) {
         QStringList captions;
         for (const QString& field : model->fields())
             captions << getFieldCaption(field);

@@ -8,10 +8,9 @@
 #include "export/extraction_outcome.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_host.h"
+#include "reports/row_table_model.h"
 #include "reports/stored_thumbnail.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/widgets/progress_card.h"
@@ -45,15 +44,15 @@ ExportProgress TReporter1::exportProgress()
 
 bool TReporter1::beginPdfOfSelectedReport(bool databaseMode)
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    return seams_.main.beginPdfCommand(databaseMode, reports.asText(report_store::fields::reports::kReportName),
-                                       reports.asText(report_store::fields::reports::kReportComment));
+    const report_store::ReportRow* shown = shownReportRow();
+    return seams_.main.beginPdfCommand(databaseMode, shown ? shown->ReportName : QString(),
+                                       shown ? shown->ReportComment : QString());
 }
 
 void TReporter1::ActionCreatePDFfromReportExecute()
 {
     ReportHost& main = seams_.main;
-    if (!holdsRows(dm().report_contentADS))
+    if (contentModel().rowCount() == 0)
         return;
     if (!beginPdfOfSelectedReport(true))
         return;
@@ -71,29 +70,28 @@ void TReporter1::ActionCreatePDFfromReportExecute()
 
 void TReporter1::RepContActionCreatePDFExecute()
 {
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content))
+    const report_store::ContentRow* row = currentContentRow();
+    if (!row)
         return;
+    const report_store::ContentRow chosen = *row;
     if (!beginPdfOfSelectedReport(false))
         return;
-    createPdfOfRow(&content);
+    createPdfOfRow(&chosen);
 }
 
 void TReporter1::RepCreatePDFfromSelectedExecute(int contentId)
 {
-    report_store::Recordset& content = dm().report_contentADS;
-    if (!holdsRows(content))
+    if (contentModel().rowCount() == 0)
         return;
-    // A copy on the row: the report window's own current row and grids stay where the user left them.
-    report_store::Recordset row;
-    row.cloneFrom(content);
-    const bool found = row.locate(report_store::fields::content::kId, QString::number(contentId), false);
+    // The report window's own chosen row and grids stay where the user left them.
+    const report_store::ContentRow* row = contentRow(contentId);
+    const std::optional<report_store::ContentRow> found = row ? std::optional(*row) : std::nullopt;
     if (!beginPdfOfSelectedReport(false))
         return;
-    createPdfOfRow(found ? &row : nullptr);
+    createPdfOfRow(found ? &*found : nullptr);
 }
 
-void TReporter1::createPdfOfRow(report_store::Recordset* row)
+void TReporter1::createPdfOfRow(const report_store::ContentRow* row)
 {
     ReportHost& main = seams_.main;
     QImage picture;
@@ -102,10 +100,11 @@ void TReporter1::createPdfOfRow(report_store::Recordset* row)
     QByteArray stored;
     if (row) {
         stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
-        const auto content = report_store::currentRowOf<report_store::ContentRow>(*row);
-        stored = readStoredBytes(store().thumbsHandle.get(), content);
-        readSourceById(dm().file_infoADS, content.originalThumbsDbId, source);
-        readThumbRecord(entry, content);
+        stored = readStoredBytes(store().thumbsHandle.get(), *row);
+        ReportRows known;
+        known.sources = sources_;
+        readSourceById(known, row->originalThumbsDbId, source);
+        readThumbRecord(entry, *row);
     }
     main.makeOneThumbnailPdf(picture, source, entry, stored);
 }

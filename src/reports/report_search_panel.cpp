@@ -3,10 +3,11 @@
 
 #include "base/string_table.h"
 #include "report_store/holds_rows.h"
+#include "report_store/report_store.h"
 #include "report_store/store_schema.h"
-#include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
 #include "reports/report_host.h"
+#include "reports/row_table_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,13 @@ void TReporter1::setSearchFlag(int flag)
 {
     showSearchToolButton->setProperty("Tag", flag);
     showSearchBigButton->setProperty("Tag", flag);
-    searchModel().reload();
+    auto hits = reportStore().lastSearch();
+    if (!hits) {
+        showStoreError(hits.errorText());
+        hits = std::vector<report_store::SearchRow>{};
+    }
+    currentHit_ = -1;
+    searchModel().setRows(std::move(*hits));
     applyLanguage();
     updateSearchButtons();
 }
@@ -36,9 +43,9 @@ void TReporter1::ActionShowSearchExecute()
     mainPanel1->show();
     showSearchToolButton->setDefaultAction(actions_->ActionHideSearch);
     showSearchBigButton->setDefaultAction(actions_->ActionHideSearch);
-    report_store::Recordset& hits = dm().searchThumbsADS;
-    if (hits.isOpen() && hits.afterScroll)
-        hits.afterScroll(hits);
+    // The hit chosen before, else the first, is chosen again.
+    if (searchModel().rowCount() > 0)
+        searchHitChosen(currentHit_ >= 0 ? searchModel().modelRowOf(currentHit_) : 0);
     sizeSearchColumns();
 }
 
@@ -51,33 +58,33 @@ void TReporter1::ActionHideSearchExecute()
 
 void TReporter1::serchedThDBGridDblClick()
 {
-    report_store::Recordset& hits = dm().searchThumbsADS;
-    if (hits.isOpen() && hits.afterScroll)
-        hits.afterScroll(hits);
+    const QModelIndex current = serchedThDBGrid->currentIndex();
+    if (current.isValid())
+        searchHitChosen(current.row());
 }
 
 void TReporter1::ReportsDBGridDblClick()
 {
-    report_store::Recordset& reports = dm().reportsADS;
-    if (reports.isOpen() && reports.afterScroll)
-        reports.afterScroll(reports);
+    if (shownReportId_ != 0)
+        showReport(shownReportId_);
 }
 
-void TReporter1::searchHitChosen(report_store::Recordset& hits)
+void TReporter1::searchHitChosen(int searchRow)
 {
-    if (!holdsRows(hits))
+    if (searchRow < 0 || searchRow >= searchModel().rowCount())
         return;
+    currentHit_ = searchModel().storedIndexAt(searchRow);
+    const report_store::SearchRow hit = searchModel().rowAt(searchRow);
     // The results were saved when the search ran; a report deleted since then must not make the
-    // thumbnail of the same number in whatever report is selected look like the hit.
-    report_store::Recordset reports;
-    if (dm().reportsADS.isOpen())
-        reports.cloneFrom(dm().reportsADS);
-    const QString reportId = QString::number(hits.asInteger(report_store::fields::search::kReportId));
-    if (!reports.isOpen() || !reports.locate(report_store::fields::reports::kId, reportId, false)) {
+    // thumbnail of the same number in whatever report is shown look like the hit.
+    if (reportsModel().rowOfId(hit.reportId) < 0) {
         gallery().highlightGalleryImage(0);
-        followCurrentRow(serchedThDBGrid, searchModel());
+        followCurrentRow(serchedThDBGrid, searchRow);
         return;
     }
-    dm().searchThumbsADSAfterScroll(hits);
-    followCurrentRow(serchedThDBGrid, searchModel());
+    showReport(hit.reportId);
+    if (const report_store::ContentRow* row = contentRow(hit.contentId))
+        showContentRow(row);
+    gallery().highlightGalleryImage(hit.contentId);
+    followCurrentRow(serchedThDBGrid, searchModel().modelRowOf(currentHit_));
 }

@@ -8,12 +8,11 @@
 #include "base/string_table.h"
 #include "export/extraction_outcome.h"
 #include "platform/shell_open.h"
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_extraction.h"
 #include "reports/report_gallery.h"
 #include "reports/report_host.h"
+#include "reports/report_thumbnail_source.h"
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
 #include "ui/gallery/gallery_wait_cursor.h"
@@ -24,68 +23,45 @@
 #include <QFileInfo>
 #include <QTableView>
 
-namespace {
-
-constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
-
-// FileName and FileExt come from the cache that was examined: only a plain name may be joined to the
-// source folder, never one that climbs out of it or into a folder below.
-bool isPlainName(const QString& name, const QString& extension)
-{
-    const QString joined = name + extension;
-    const auto holdsSeparator = [](const QString& text) {
-        return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text.contains(QChar(0));
-    };
-    const auto isDots = [](const QString& text) { return text == QLatin1String(".") || text == QLatin1String(".."); };
-    return !joined.isEmpty() && !holdsSeparator(joined) && !isDots(name) && !isDots(joined);
-}
-
-QString trimmedField(report_store::Recordset& set, const QString& field)
-{
-    return set.fieldDef(field) ? set.asText(field).trimmed() : QString();
-}
-
-} // namespace
-
 QString TReporter1::getExtFromHeader(QByteArrayView firstBytes)
 {
     return imageExtFromSignature(asBytes(firstBytes.data(), firstBytes.size()));
 }
 
-QString TReporter1::ExtractFileFromReport(report_store::Recordset* dataset, const QString& folder)
+QString TReporter1::ExtractFileFromReport(const report_store::ContentRow* row, const QString& folder)
 {
-    if (!dataset || !holdsRows(*dataset))
+    if (!row)
         return {};
     // Only this process's own folder: a shared one would let others read or swap the file.
     const QString target = folder.isEmpty() ? seams_.main.privateTempDir() : folder;
     if (target.isEmpty())
         return {};
     const WaitCursor hourglass;
-    return report_extraction::writeStoredThumbnail(*dataset, store().thumbsHandle.get(), target, seams_.main.log(),
+    return report_extraction::writeStoredThumbnail(*row, store().thumbsHandle.get(), target, seams_.main.log(),
                                                    logCode);
 }
 
-void TReporter1::extractSelectedToFolder(report_store::Recordset* dataset)
+void TReporter1::extractSelectedToFolder(const report_store::ContentRow* row)
 {
-    if (!dataset)
+    if (!row)
         return;
     // The folder is stored as "LastDirOut" as soon as it is chosen, whatever the extraction comes to.
     const std::optional<QString> folder = seams_.main.chooseOutputFolder();
     if (!folder)
         return;
-    const QString path = ExtractFileFromReport(dataset, *folder);
+    const QString path = ExtractFileFromReport(row, *folder);
     tellSingleExtraction(seams_.dialogs, seams_.main.shell(), seams_.main.strings(), path, *folder);
     update();
 }
 
 void TReporter1::RepContActionExtractSelectedExecute()
 {
-    extractSelectedToFolder(&dm().report_contentADS);
+    extractSelectedToFolder(currentContentRow());
 }
 
 void TReporter1::openStoredThumbnail(bool chooseProgram)
 {
-    const QString path = ExtractFileFromReport(&dm().report_contentADS, QString());
+    const QString path = ExtractFileFromReport(currentContentRow(), QString());
     if (path.isEmpty()) {
         tellFatalError(seams_.dialogs, seams_.main.strings());
         return;
@@ -104,15 +80,9 @@ void TReporter1::RepContActionOpenWithExecute()
     openStoredThumbnail(true);
 }
 
-void TReporter1::updateOriginalView(report_store::Recordset& content, const QString& sourceFolder)
+void TReporter1::updateOriginalView()
 {
-    QString path;
-    if (!sourceFolder.isEmpty() && holdsRows(content)) {
-        const QString name = trimmedField(content, report_store::fields::content::kFileName);
-        const QString extension = trimmedField(content, report_store::fields::content::kFileExt);
-        if (isPlainName(name, extension) && QFileInfo(sourceFolder + name + extension).isFile())
-            path = sourceFolder + name + extension;
-    }
+    const QString path = thumbnails().originalPath(thumbnails().itemOf(currentContentId_));
     // The grid's and the gallery's entries for the original file are on and off together.
     for (QAction* view : {actions_->RepActionOrigView, actions_->RepContActionOrigView}) {
         view->setEnabled(!path.isEmpty());
@@ -139,41 +109,33 @@ void TReporter1::RepContActionViewExecute()
 
 void TReporter1::RepImageDblClick()
 {
-    report_store::Recordset& content = dm().report_contentADS;
     ReportHost& main = seams_.main;
     ThumbViewHost host = main.thumbViewHost();
-    host.report.content = &content;
-    host.report.draw = [this](QImage& target, report_store::Recordset& row) {
-        return stored_thumbnail::ShowReportStream(target, row, store().thumbsHandle.get(), seams_.main.log(), logCode);
-    };
-    host.report.fillDetails = [this](QTreeWidget* tree, report_store::Recordset& row) {
+    ReportThumbnailSource& source = thumbnails();
+    host.report.source = &source;
+    host.report.contentId = [&source](int item) { return source.contentId(item); };
+    host.report.startId = currentContentId_;
+    host.report.fillDetails = [this](QTreeWidget* tree, int contentId) {
         QString sourceFolder;
-        fillContentDetailsTree(tree, &row, sourceFolder);
+        fillContentDetailsTree(tree, contentRow(contentId), sourceFolder);
     };
-    host.report.extract = [this](report_store::Recordset& row) { extractSelectedToFolder(&row); };
-    host.report.createPdf = [this](int contentId) {
-        if (documentContentRow)
-            documentContentRow(contentId);
-    };
+    host.report.extract = [this](int contentId) { extractSelectedToFolder(contentRow(contentId)); };
+    host.report.createPdf = [this](int contentId) { seams_.view.documentContentRow(*this, contentId); };
     host.report.shownTurn = [this](int contentId) { return gallery().shownTurn(contentId); };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
     main.setThumbView(&view);
-    if (runThumbView)
-        runThumbView(view);
+    seams_.view.runThumbView(view);
     main.setThumbView(nullptr);
 
-    // The thumbnail the user ended on becomes the current row; the same one leaves the row alone.
-    if (holdsRows(content) && view.currentIndex() != content.asInteger(kIdField))
-        dm().locateRecord(content, kIdField, QString::number(view.currentIndex()));
+    // The thumbnail the user ended on becomes the chosen row; the same one leaves the row alone.
+    if (view.currentIndex() != currentContentId_) {
+        if (const report_store::ContentRow* row = contentRow(view.currentIndex()))
+            showContentRow(row);
+    }
 }
 
 void TReporter1::connectContentCommands()
 {
-    documentContentRow = [this](int contentId) { RepCreatePDFfromSelectedExecute(contentId); };
-    runThumbView = [](TthumbView1& view) {
-        view.setWindowModality(Qt::ApplicationModal);
-        view.exec();
-    };
     const std::pair<QAction*, void (TReporter1::*)()> commands[] = {
         {actions_->RepContActionExtractSelected, &TReporter1::RepContActionExtractSelectedExecute},
         {actions_->RepContActionOpenViaShell, &TReporter1::RepContActionOpenViaShellExecute},

@@ -2,8 +2,6 @@
 
 #include "base/log_sink.h"
 #include "platform/image_decoder.h"
-#include "report_store/holds_rows.h"
-#include "report_store/recordset.h"
 #include "report_store/store_schema.h"
 #include "report_store/thumbs_container.h"
 #include "thumbcache/entry_display_draw.h"
@@ -26,11 +24,10 @@ void logFailure(LogSink& log, int logCode, const QString& message)
 
 } // namespace
 
-std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content,
+std::optional<QByteArray> ExtractReporttoStream(const report_store::ContentRow& row,
                                                 report_store::ThumbsContainer* container, LogSink& log, int logCode)
 {
     try {
-        const auto row = report_store::currentRowOf<report_store::ContentRow>(content);
         const double high = row.fileOffsetHigh;
         const double low = row.fileOffsetLow;
         const double length = row.ThumbLen;
@@ -97,13 +94,11 @@ int drawStoredBytes(QImage& target, const QByteArray& bytes, LogSink& log, int l
     return outcome.frameCount;
 }
 
-int ShowReportStream(QImage& target, report_store::Recordset& content, report_store::ThumbsContainer* container,
+int ShowReportStream(QImage& target, const report_store::ContentRow& row, report_store::ThumbsContainer* container,
                      LogSink& log, int logCode)
 {
     target = QImage();
-    if (!holdsRows(content))
-        return 0;
-    const auto bytes = ExtractReporttoStream(content, container, log, logCode);
+    const auto bytes = ExtractReporttoStream(row, container, log, logCode);
     if (!bytes || bytes->isEmpty())
         return 0;
     return drawStoredBytes(target, *bytes, log, logCode);

@@ -8,27 +8,25 @@
 class LogSink;
 
 namespace report_store {
-class Recordset;
-}
-namespace report_store {
+struct ContentRow;
 class ThumbsContainer;
 }
 
-// Reading and drawing the thumbnails a report stores. Both work on the current row of a content
-// recordset (its fileOffsetHigh, fileOffsetLow and ThumbLen) and the report's open container.
+// Reading and drawing the thumbnails a report stores. Both work on a content row (its
+// fileOffsetHigh, fileOffsetLow and ThumbLen) and the report's open container.
 namespace stored_thumbnail {
 
 // The row's bytes. Refused (logged with `logCode`, nothing allocated) when a value is no whole
 // 32-bit number, the position or length is negative, the range ends past the container, no
-// container is open or the row cannot be read. An empty array for a row of length 0.
-std::optional<QByteArray> ExtractReporttoStream(report_store::Recordset& content,
+// container is open or the container cannot be read. An empty array for a row of length 0.
+std::optional<QByteArray> ExtractReporttoStream(const report_store::ContentRow& row,
                                                 report_store::ThumbsContainer* container, LogSink& log, int logCode);
 
 // Draws the row's thumbnail into `target`, decoded from memory: one picture, or the first two frames
 // of a multi-frame GIF or TIFF side by side on white. Returns the frame count (GIF frames, TIFF pages,
 // 1 for a still picture), 0 with `target` null when nothing was drawn: no bytes, bytes too short or
 // not a picture. Never throws.
-int ShowReportStream(QImage& target, report_store::Recordset& content, report_store::ThumbsContainer* container,
+int ShowReportStream(QImage& target, const report_store::ContentRow& row, report_store::ThumbsContainer* container,
                      LogSink& log, int logCode);
 
 // The same for bytes already read.

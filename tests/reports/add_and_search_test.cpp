@@ -151,7 +151,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_TRUE(sources[0].startsWith(QStringLiteral("1|thumbcache_idx.db|"))) << sources[0].toStdString();
 
     // A comment on a thumbnail of report 1 saves its rows without losing any.
-    r->dm().locateRecord(r->dm().reportsADS, QStringLiteral("Id"), QStringLiteral("1"));
+    r->showReport(1);
     r->ContentCommentMemo->setPlainText(QStringLiteral("seen on the desk"));
     r->ActionUpdateCommentExecute();
     const QStringList commented = rowsOf(store(report_store::contentFileName(1)));
@@ -182,10 +182,8 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
         listed = r->searchModel().rowCount();
         panelShown = r->mainPanel1->isVisible();
         // Choosing the second hit selects report 2 and its thumbnail.
-        report_store::Recordset& hits = r->dm().searchThumbsADS;
-        hits.moveTo(2);
-        chosen = {r->dm().reportsADS.asInteger(QStringLiteral("Id")),
-                  r->dm().report_contentADS.asInteger(QStringLiteral("Id"))};
+        r->searchHitChosen(1);
+        chosen = {r->shownReportId(), r->currentContentId()};
         if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
             EXPECT_TRUE(
                 r->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/22-report-window-real-set.png")));
@@ -200,7 +198,8 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(listed, 2);
     EXPECT_TRUE(panelShown);
     EXPECT_EQ(chosen.first, 2);
-    EXPECT_EQ(r->dm().report_contentADS.asText(QStringLiteral("hashMD5")), md5);
+    ASSERT_NE(r->currentContentRow(), nullptr);
+    EXPECT_EQ(r->currentContentRow()->hashMD5, md5);
     EXPECT_EQ(r->showSearchBigButton->property("Tag").toInt(), 1);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The tree's rows as the user sees them, top to bottom, indented by level; collapsed rows are not seen.
@@ -43,7 +45,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     r.resize(1400, 900);
     r.show();
     const QString folder = h.folders.path() + QLatin1Char('/');
-    const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
+    const int reportId = r.shownReportId();
 
     // Ten cache files, one thumbnail each, so that source Ids run past 9.
     QList<int> ids;
@@ -65,7 +67,6 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     }
     r.showStoreChanges();
     h.reselect();
-    report_store::Recordset& content = r.dm().report_contentADS;
 
     const struct {
         int thumbnail;
@@ -84,20 +85,25 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.thumbnail);
-        r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[c.thumbnail - 1]));
+        h.chooseContent(ids[c.thumbnail - 1]);
         EXPECT_EQ(visibleRows(r.RepTree), c.rows);
     }
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
     // shows no details, neither the last row's nor any other file's.
-    report_store::Recordset& fileInfo = r.dm().file_infoADS;
-    ASSERT_TRUE(fileInfo.locate(QStringLiteral("FileName"), QStringLiteral("thumbcache_1.db"), false));
-    fileInfo.deleteRecord();
-    r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[0]));
-    EXPECT_EQ(content.asInteger(QStringLiteral("Id")), ids[0]);
+    const auto sources = r.reportStore().sources();
+    ASSERT_TRUE(sources.ok());
+    const auto first = std::find_if(sources->begin(), sources->end(), [](const report_store::SourceRow& source) {
+        return source.FileName == QStringLiteral("thumbcache_1.db");
+    });
+    ASSERT_NE(first, sources->end());
+    ASSERT_EQ(report_store::deleteWhere(h.storeFile("fileinfo.zub"), report_store::fields::source::kId, first->Id), 1);
+    r.showStoreChanges();
+    h.chooseContent(ids[0]);
+    EXPECT_EQ(h.currentContentId(), ids[0]);
     EXPECT_EQ(visibleRows(r.RepTree), QStringList());
 
     // The details come back with a thumbnail whose source is still there.
-    r.dm().locateRecord(content, QStringLiteral("Id"), QString::number(ids[9]));
+    h.chooseContent(ids[9]);
     EXPECT_TRUE(visibleRows(r.RepTree).contains(QStringLiteral("  File Name: thumbcache_10.db")));
 }

@@ -55,13 +55,8 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     r.ActionAddReportExecute(false);
     ASSERT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2||"}));
     r.ReportTitleEdit->setText(QStringLiteral("Second"));
-    // A name posted but not saved yet: the deletion's save writes it whatever the answer.
-    {
-        report_store::Recordset& reports = r.dm().reportsADS;
-        reports.edit();
-        reports.setValue(QStringLiteral("ReportName"), QStringLiteral("Second"));
-        reports.post();
-    }
+    // The name is written at once; the deletion answered No leaves it as it is.
+    r.actions().ActionUpdateReportName->trigger();
     h.main.dialogs.answers = {platform::Button::No};
     r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Confirm Delete of Thumbnail Database"});
@@ -98,7 +93,7 @@ TEST(ReportEditing, DeletingAThumbnailBlanksOnlyItsCellAndKeepsTheContainer)
     const qint64 containerSize = QFileInfo(h.storeFile("thumbs1.zub")).size();
     const QList<int> tags = h.cellTags();
     const QImage third = r.gallery().cellImage(2)->picture();
-    r.dm().locateRecord(r.dm().report_contentADS, QStringLiteral("Id"), QString::number(tags[1]));
+    h.chooseContent(tags[1]);
 
     h.main.dialogs.answers = {platform::Button::No};
     r.actions().ActionDeleteComment->trigger();

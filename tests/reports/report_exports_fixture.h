@@ -64,7 +64,12 @@ struct ReportExports : ::testing::Test {
 
     TReporter1& r() { return *h.reporter; }
     platform::ScriptedDialogs& dialogs() { return h.main.dialogs; }
-    QString reportName() { return r().dm().reportsADS.asText(QStringLiteral("ReportName")); }
+    QString reportName()
+    {
+        const int id = r().shownReportId();
+        const int row = r().reportsModel().rowOfId(id);
+        return row < 0 ? QString() : r().reportsModel().rowAt(row).ReportName;
+    }
 
     ReporterHarness h;
     std::unique_ptr<TpopupInfo1> options;

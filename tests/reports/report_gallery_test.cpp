@@ -34,7 +34,6 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     r.resize(1400, 900);
     r.show();
     h.addJpegs(137);
-    report_store::Recordset& content = r.dm().report_contentADS;
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/5. Thumbnails: 137"));
     EXPECT_EQ(r.gallery().pageBar()->maximum(), 5);
     EXPECT_EQ(checkedCell(r), 0);
@@ -42,7 +41,7 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     // The user moves the page bar to the last page: its first row becomes current.
     r.gallery().pageBar()->setValue(5);
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 5/5. Thumbnails: 137"));
-    EXPECT_EQ(content.recNo(), 121);
+    EXPECT_EQ(h.currentRecNo(), 121);
     EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 120);
     const QList<int> tags = h.cellTags();
     for (int cell = 0; cell < 30; ++cell) {
@@ -57,7 +56,7 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     // A click on a cell makes its row current and moves the mark there.
     QTest::mouseClick(r.gallery().cellImage(3), Qt::LeftButton);
     EXPECT_EQ(h.currentContentId(), tags[3]);
-    EXPECT_EQ(content.recNo(), 124);
+    EXPECT_EQ(h.currentRecNo(), 124);
     EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 123);
     EXPECT_EQ(checkedCell(r), 3);
     EXPECT_EQ(r.ContentCommentMemo->toPlainText(), QString());
@@ -67,7 +66,7 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     for (const int row : {10, 99}) {
         SCOPED_TRACE(row);
         clickRow(r.ReportContentDBGrid, row);
-        EXPECT_EQ(content.recNo(), row + 1);
+        EXPECT_EQ(h.currentRecNo(), row + 1);
         EXPECT_EQ(r.gallery().pageBar()->value(), row / 30 + 1);
         EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), row);
         EXPECT_EQ(checkedCell(r), row % 30);
@@ -99,7 +98,6 @@ TEST(ReportGallery, AContentFileThatCannotBeLoadedShowsAnEmptyReportWithItsActio
     TReporter1& r = h.activated();
     h.addJpegs(3);
     ASSERT_TRUE(r.actions().ActionDeleteComment->isEnabled());
-    r.dm().report_contentADS.close();
     {
         QFile file(h.storeFile("content1.zub"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

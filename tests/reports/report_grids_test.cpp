@@ -27,7 +27,7 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
     TReporter1& r = h.activated();
     h.addJpegs(5);
     QTableView* grid = r.ReportContentDBGrid;
-    report_store::Recordset& content = r.dm().report_contentADS;
+    ContentModel& content = r.contentModel();
     const struct {
         int column;
         const char* title;
@@ -41,7 +41,7 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
         SCOPED_TRACE(c.title);
         clickTitle(grid, c.column);
         EXPECT_EQ(title(grid, c.column), QString::fromLatin1(c.title));
-        EXPECT_EQ(content.sort(), QString::fromLatin1(c.sort));
+        EXPECT_EQ(content.sortText(), QString::fromLatin1(c.sort));
         for (int other = 0; other < 4; ++other) {
             if (other != c.column) {
                 EXPECT_EQ(title(grid, other), r.getFieldCaption(r.contentModel().fields()[other]));
@@ -52,11 +52,11 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
     r.contentModel().setCaptions({"vorname", "Original Name", "MD5", "Modified"});
     clickTitle(grid, 0);
     EXPECT_EQ(title(grid, 0), QStringLiteral("v vorname"));
-    EXPECT_EQ(content.sort(), QStringLiteral("Id ASC"));
+    EXPECT_EQ(content.sortText(), QStringLiteral("Id ASC"));
     // The language routine puts the plain titles back; the rows keep their order.
     r.applyLanguage();
     EXPECT_EQ(title(grid, 0), QStringLiteral("Id"));
-    EXPECT_EQ(content.sort(), QStringLiteral("Id ASC"));
+    EXPECT_EQ(content.sortText(), QStringLiteral("Id ASC"));
 }
 
 TEST(ReportGrids, TheCurrentThumbnailStaysCurrentAndTheGalleryFollowsTheNewOrder)
@@ -64,13 +64,12 @@ TEST(ReportGrids, TheCurrentThumbnailStaysCurrentAndTheGalleryFollowsTheNewOrder
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(5);
-    report_store::Recordset& content = r.dm().report_contentADS;
-    r.dm().locateRecord(content, QStringLiteral("OriginalName"), QStringLiteral("pic002.jpg"));
+    ASSERT_TRUE(h.chooseContentNamed(QStringLiteral("pic002.jpg")));
     const int id = h.currentContentId();
     clickTitle(r.ReportContentDBGrid, 1);
     clickTitle(r.ReportContentDBGrid, 1); // descending: pic005 first
     EXPECT_EQ(h.currentContentId(), id);
-    EXPECT_EQ(content.recNo(), 4);
+    EXPECT_EQ(h.currentRecNo(), 4);
     EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 3);
     EXPECT_EQ(r.contentModel().index(0, 1).data().toString(), QStringLiteral("pic005.jpg"));
     EXPECT_EQ(r.gallery().page().cellLabel(0)->text(), QStringLiteral("pic005.jpg"));
@@ -83,19 +82,17 @@ TEST(ReportGrids, ASortedSearchGridKeepsTheHitThatWasCurrentAmongHitsOfOneReport
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(3);
-    report_store::Recordset& search = r.dm().searchThumbsADS;
+    SearchModel& search = r.searchModel();
     const QDateTime when(QDate(2024, 5, 1), QTime(12, 0));
-    search.openWith(
-        report_store::searchFields(),
-        {{qint32(1), QStringLiteral("Default"), qint32(3), QStringLiteral("pic003.jpg"), when, QStringLiteral("c")},
-         {qint32(1), QStringLiteral("Default"), qint32(1), QStringLiteral("pic001.jpg"), when, QStringLiteral("a")},
-         {qint32(1), QStringLiteral("Default"), qint32(2), QStringLiteral("pic002.jpg"), when, QStringLiteral("b")}});
-    r.searchModel().reload();
-    search.moveTo(3); // the hit on thumbnail 2 is chosen
+    search.setRows({{1, QStringLiteral("Default"), 3, QStringLiteral("pic003.jpg"), when, QStringLiteral("c")},
+                    {1, QStringLiteral("Default"), 1, QStringLiteral("pic001.jpg"), when, QStringLiteral("a")},
+                    {1, QStringLiteral("Default"), 2, QStringLiteral("pic002.jpg"), when, QStringLiteral("b")}});
+    r.searchHitChosen(2); // the hit on thumbnail 2 is chosen
     ASSERT_EQ(h.currentContentId(), 2);
     clickTitle(r.serchedThDBGrid, 5); // by MD5: a, b, c
-    EXPECT_EQ(search.asInteger(QStringLiteral("contentId")), 2);
-    EXPECT_EQ(search.recNo(), 2);
+    const int hitRow = r.serchedThDBGrid->currentIndex().row();
+    EXPECT_EQ(search.rowAt(hitRow).contentId, 2);
+    EXPECT_EQ(hitRow + 1, 2);
     EXPECT_EQ(h.currentContentId(), 2);
     EXPECT_EQ(title(r.serchedThDBGrid, 5), QStringLiteral("v MD5"));
     EXPECT_EQ(r.serchedThDBGrid->currentIndex().row(), 1);

@@ -39,12 +39,10 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
     if (!toolsThere())
         GTEST_SKIP() << "poppler-utils and qpdf are not installed";
     h.addJpegs(3);
-    r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("Id"), QString::number(h.cellTags()[1]));
-    ASSERT_EQ(r().dm().report_contentADS.asText(QStringLiteral("OriginalName")), QStringLiteral("pic002.jpg"));
+    h.chooseContent(h.cellTags()[1]);
+    ASSERT_EQ(h.currentRow().OriginalName, QStringLiteral("pic002.jpg"));
     ASSERT_FALSE(reportName().isEmpty());
-    const QByteArray stored =
-        readStoredBytes(r().store().thumbsHandle.get(),
-                        report_store::currentRowOf<report_store::ContentRow>(r().dm().report_contentADS));
+    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), h.currentRow());
     ASSERT_TRUE(stored.startsWith("\xFF\xD8"));
 
     for (int kind : {0, 1, 2}) {
@@ -154,7 +152,7 @@ TEST_F(ReportExports, CancelAndAnUnreadableThumbnailWriteNothing)
     dialogs().calls.clear();
     dialogs().paths = {out};
     script->then(pdfCard(0));
-    r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"), QStringLiteral("broken.jpg"));
+    h.chooseContentNamed(QStringLiteral("broken.jpg"));
     r().actions().RepContActionCreatePDF->trigger();
     ASSERT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("No Image!")});
     EXPECT_EQ(dialogs().calls.back().messageKind, platform::MessageKind::Warning);
@@ -201,9 +199,8 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
 
     // Every thumbnail readable: the list is emptied and no question is asked.
     // The export reads the report from the store, so the row goes there.
-    ASSERT_TRUE(r().dm().locateRecord(r().dm().report_contentADS, QStringLiteral("OriginalName"),
-                                      QStringLiteral("broken.jpg")));
-    const int brokenId = r().dm().report_contentADS.asInteger(QStringLiteral("Id"));
+    ASSERT_TRUE(h.chooseContentNamed(QStringLiteral("broken.jpg")));
+    const int brokenId = h.currentContentId();
     ASSERT_TRUE(report_store::ReportStore(r().store().dbDir).deleteRow(r().shownReportId(), brokenId));
     r().showStoreChanges();
     dialogs().calls.clear();

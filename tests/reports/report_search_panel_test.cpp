@@ -21,7 +21,7 @@ void openHits(TReporter1& r, const std::vector<std::pair<int, int>>& hits)
     for (const auto& [report, content] : hits)
         rows.push_back({qint32(report), QStringLiteral("Default"), qint32(content), QStringLiteral("pic"),
                         QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")});
-    r.dm().searchThumbsADS.openWith(report_store::searchFields(), rows);
+    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath);
     r.setSearchFlag(1);
 }
 
@@ -74,14 +74,13 @@ TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNot
     TReporter1& r = h.activated();
     h.addJpegs(3);
     openHits(r, {{1, 3}, {7, 1}});
-    report_store::Recordset& hits = r.dm().searchThumbsADS;
-    hits.moveTo(1);
+    r.searchHitChosen(0);
     EXPECT_EQ(h.currentContentId(), 3);
     EXPECT_EQ(checkedCell(r), 2);
 
-    r.dm().locateRecord(r.dm().report_contentADS, QStringLiteral("Id"), QStringLiteral("2"));
-    hits.moveTo(2); // report 7 is gone
-    EXPECT_EQ(r.dm().reportsADS.asInteger(QStringLiteral("Id")), 1);
+    h.chooseContent(2);
+    r.searchHitChosen(1); // report 7 is gone
+    EXPECT_EQ(r.shownReportId(), 1);
     EXPECT_EQ(h.currentContentId(), 2);
     EXPECT_EQ(checkedCell(r), -1);
     EXPECT_EQ(r.serchedThDBGrid->currentIndex().row(), 1);

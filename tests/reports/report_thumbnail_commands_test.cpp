@@ -43,7 +43,7 @@ int addWithFields(ReporterHarness& h, const QByteArray& bytes, const QString& fi
     report_store::SourceRow source;
     source.FilePath = sourceFolder;
     source.FileName = QStringLiteral("thumbcache_256.db");
-    const int reportId = h.reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
+    const int reportId = h.reporter->shownReportId();
     const int id = report_store::addThumbnail(h.reporter->store(), reportId, bytes, fields, source).contentId;
     h.reporter->showStoreChanges();
     return id;
@@ -51,15 +51,12 @@ int addWithFields(ReporterHarness& h, const QByteArray& bytes, const QString& fi
 
 bool select(ReporterHarness& h, int id)
 {
-    return h.reporter->dm().locateRecord(h.reporter->dm().report_contentADS, QStringLiteral("Id"), QString::number(id));
+    return h.chooseContent(id);
 }
 
 void setHash(ReporterHarness& h, const QString& hash)
 {
-    report_store::Recordset& content = h.reporter->dm().report_contentADS;
-    content.edit();
-    content.setValue(QStringLiteral("hashMD5"), hash);
-    content.post();
+    h.storeField(QStringLiteral("hashMD5"), hash);
 }
 
 QStringList filesIn(const QString& folder)
@@ -118,7 +115,7 @@ TEST(ReportExtraction, TheExtensionFollowsTheFirstBytesAndDataOfNoKnownKindIsNot
         ASSERT_GT(id, 0);
         ASSERT_TRUE(select(h, id));
         const QStringList before = filesIn(out.path());
-        const QString path = r.ExtractFileFromReport(&r.dm().report_contentADS, out.path() + QLatin1Char('/'));
+        const QString path = r.ExtractFileFromReport(r.currentContentRow(), out.path() + QLatin1Char('/'));
         if (!c.extension) {
             EXPECT_TRUE(path.isEmpty());
             EXPECT_EQ(filesIn(out.path()), before);
@@ -142,7 +139,7 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
 
     QStringList names;
     for (int i = 0; i < 3; ++i)
-        names << QFileInfo(r.ExtractFileFromReport(&r.dm().report_contentADS, folder)).fileName();
+        names << QFileInfo(r.ExtractFileFromReport(r.currentContentRow(), folder)).fileName();
     EXPECT_EQ(names,
               (QStringList{QLatin1Char('_') + md5 + QStringLiteral("_thmb.jpg"),
                            QLatin1Char('_') + md5 + QStringLiteral("_thmb0.jpg"),
@@ -166,7 +163,7 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
         const QString inside = fresh.filePath(QStringLiteral("out")) + QLatin1Char('/');
         QDir().mkpath(inside);
         setHash(h, QString::fromLatin1(c.stored));
-        const QString path = r.ExtractFileFromReport(&r.dm().report_contentADS, inside);
+        const QString path = r.ExtractFileFromReport(r.currentContentRow(), inside);
         EXPECT_EQ(path, inside + c.name);
         EXPECT_EQ(filesIn(inside), QStringList{c.name});
         EXPECT_EQ(filesIn(fresh.path()), QStringList{}) << "nothing beside the chosen folder";
@@ -174,7 +171,7 @@ TEST(ReportExtraction, NamesAreNumberedAndAHashThatIsNoPlainMd5IsReplacedByTheBy
 
     // An empty folder means the program's own temporary folder.
     setHash(h, md5);
-    const QString temporary = r.ExtractFileFromReport(&r.dm().report_contentADS, QString());
+    const QString temporary = r.ExtractFileFromReport(r.currentContentRow(), QString());
     EXPECT_EQ(QFileInfo(temporary).absolutePath(),
               QFileInfo(h.main.window->privateTempDir() + QLatin1Char('x')).absolutePath());
     EXPECT_EQ(fixtures::readWholeFile(temporary), jpeg);
@@ -221,7 +218,7 @@ TEST(ReportExtraction, AWriteThatFailsLeavesNoFileAndASuccessNamesTheFileAndOffe
     ASSERT_TRUE(select(h, h.add(jpeg, QStringLiteral("c.jpg"))));
     {
         const FileSizeLimit diskFull(256);
-        EXPECT_TRUE(r.ExtractFileFromReport(&r.dm().report_contentADS, folder).isEmpty());
+        EXPECT_TRUE(r.ExtractFileFromReport(r.currentContentRow(), folder).isEmpty());
     }
     EXPECT_EQ(filesIn(folder), QStringList{}) << "neither the file nor a piece of it";
 
@@ -257,10 +254,7 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(select(h, id));
-        report_store::Recordset& content = r.dm().report_contentADS;
-        content.edit();
-        content.setValue(QStringLiteral("ThumbLen"), c.thumbLen);
-        content.post();
+        h.storeField(QStringLiteral("ThumbLen"), c.thumbLen);
         const int logged = int(h.main.window->log().entries().size());
         h.main.dialogs.calls.clear();
         h.main.dialogs.paths.push_back(out.path());
@@ -408,7 +402,7 @@ TEST(ReportThumbnailView, WalksTheIdsThatExistAndClosingOnAnotherSelectsIt)
         h.main.dialogs.answers.push_back(platform::Button::Yes);
         r.ActionDeleteCommentExecute();
     }
-    ASSERT_EQ(r.dm().report_contentADS.recordCount(), 3);
+    ASSERT_EQ(r.contentModel().rowCount(), 3);
 
     QList<int> shown;
     QList<QString> captions;
@@ -448,7 +442,7 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     TReporter1& r = h.activated();
     h.addJpegs(3);
     QList<int> documented;
-    r.documentContentRow = [&](int id) { documented << id; };
+    h.documented = [&](int id) { documented << id; };
     QTemporaryDir out;
     h.main.dialogs.paths.push_back(out.path());
     h.main.dialogs.answers = {platform::Button::Ok, platform::Button::No};
@@ -463,8 +457,8 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     r.actions().RepContActionView->trigger();
 
     ASSERT_TRUE(select(h, 3));
-    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(
-        r.dm().report_contentADS, r.store().thumbsHandle.get(), h.main.window->log(), 600);
+    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(h.currentRow(), r.store().thumbsHandle.get(),
+                                                                      h.main.window->log(), 600);
     const QStringList written = filesIn(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fixtures::readWholeFile(out.filePath(written[0])), third);
@@ -489,7 +483,7 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
         QTemporaryDir fromCache;
         QTemporaryDir fromReport;
         std::map<QString, std::pair<QByteArray, QString>> expected; // bytes and extension by MD5
-        const int reportId = r.dm().reportsADS.asInteger(QStringLiteral("Id"));
+        const int reportId = r.shownReportId();
         int extracted = 0;
         for (int i = 0; i < engine.list.count(); ++i) {
             const QString written = extract::extractListItem(cache, i, fromCache.path());
@@ -504,11 +498,10 @@ TEST(ReportExtraction, RealSetsExtractedFromTheReportEqualTheExtractionFromTheCa
             }
         }
         h.reselect();
-        report_store::Recordset& content = r.dm().report_contentADS;
-        ASSERT_EQ(content.recordCount(), extracted);
+        ASSERT_EQ(r.contentModel().rowCount(), extracted);
         std::set<QString> seen;
-        for (content.first(); !content.eof(); content.next()) {
-            const QString path = r.ExtractFileFromReport(&content, fromReport.path() + QLatin1Char('/'));
+        for (const report_store::ContentRow& row : r.contentModel().rowsInOrder()) {
+            const QString path = r.ExtractFileFromReport(&row, fromReport.path() + QLatin1Char('/'));
             SCOPED_TRACE(path.toStdString());
             const QByteArray bytes = fixtures::readWholeFile(path);
             const QString md5 = platform::md5Hex(bytes);

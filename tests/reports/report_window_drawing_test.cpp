@@ -56,7 +56,7 @@ TEST(ReportWindowDrawing, HashesNamesAndRowNumbersAreWholeOrVisiblyElided)
     QCoreApplication::processEvents();
 
     QTableView* grid = r.ReportContentDBGrid;
-    RecordsetModel& model = r.contentModel();
+    ContentModel& model = r.contentModel();
     const int hashColumn = 2; // Id, OriginalName, hashMD5, ModifiedDate
     const QModelIndex hash = model.index(0, hashColumn);
     const QString md5 = hash.data().toString();

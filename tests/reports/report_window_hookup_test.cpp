@@ -61,7 +61,7 @@ TEST(ReportWindowHookup, CustomDatabasesInTheSideMenuOpensTheReportWindowWhenNoW
     int reportRows = -1;
     QTimer::singleShot(0, &reporter, [&] {
         shown = reporter.isVisible();
-        reportRows = reporter.dm().reportsADS.recordCount();
+        reportRows = reporter.reportsModel().rowCount();
         reporter.close();
     });
     QTest::mouseClick(button, Qt::LeftButton);

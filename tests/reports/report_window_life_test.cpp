@@ -183,3 +183,43 @@ TEST(ReportWindowEditors, TheLengthBarFollowsTheTextAndShorteningKeysAlwaysPass)
     EXPECT_EQ(h.beeps, 1);
     EXPECT_TRUE(r.actions().ActionUpdateComment->isEnabled());
 }
+
+TEST(ReportWindowShowReport, ADamagedContentFileIsSaidAndShowsAnEmptyReportInAWindowThatGoesOn)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    h.addJpegs(3);
+    ASSERT_NE(r.ActionAddReportExecute(false), 0);
+    ASSERT_EQ(r.shownReportId(), 2);
+    {
+        QFile file(h.storeFile("content1.zub"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no recordset");
+    }
+    h.main.dialogs.calls.clear();
+    h.main.dialogs.answers = {platform::Button::Ok};
+    r.ReportsDBGrid->selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(1), 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(h.main.dialogs.calls.size(), 1u) << "the failed read is said once";
+    EXPECT_EQ(h.main.dialogs.calls[0].messageKind, platform::MessageKind::Information);
+    EXPECT_FALSE(h.main.dialogs.messageTexts()[0].isEmpty());
+    EXPECT_EQ(r.shownReportId(), 1);
+    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.contentModel().rowCount(), 0);
+    EXPECT_EQ(r.currentContentId(), 0);
+    EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
+    EXPECT_EQ(r.ContentCommentMemo->toPlainText(), QString());
+    EXPECT_FALSE(r.actions().ActionDeleteComment->isEnabled());
+
+    // The window goes on: the other report is shown and takes a new name.
+    r.ReportsDBGrid->selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(2), 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(r.shownReportId(), 2);
+    r.ReportTitleEdit->setText(QStringLiteral("Second"));
+    r.actions().ActionUpdateReportName->trigger();
+    const auto reports = r.reportStore().reports();
+    ASSERT_TRUE(reports.ok());
+    ASSERT_EQ(reports->size(), 2u);
+    EXPECT_EQ(reports->at(1).ReportName, QStringLiteral("Second"));
+    EXPECT_EQ(h.main.dialogs.calls.size(), 1u);
+}

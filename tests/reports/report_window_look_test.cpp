@@ -33,14 +33,14 @@ TEST(ReportWindowLook, AReportWithThumbnailsAndSearchResultsIsDrawnInItsGridsAnd
     std::vector<std::vector<report_store::FieldValue>> rows{
         {qint32(1), QStringLiteral("Default Custom Thumbnail Database"), qint32(4), QStringLiteral("pic004.jpg"),
          QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")}};
-    r.dm().searchThumbsADS.openWith(report_store::searchFields(), rows);
+    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath);
     r.setSearchFlag(1);
     r.ActionShowSearchExecute();
     QCoreApplication::processEvents();
     const QImage shot = r.grab().toImage();
     ASSERT_EQ(shot.size(), r.size());
     // The selected grid row is drawn on yellow; the chosen hit's cell carries the check mark.
-    const QRect row = r.ReportContentDBGrid->visualRect(r.contentModel().index(r.contentModel().currentRow(), 1));
+    const QRect row = r.ReportContentDBGrid->visualRect(r.contentModel().index(h.currentRecNo() - 1, 1));
     const QPoint inRow = r.ReportContentDBGrid->viewport()->mapTo(&r, row.topLeft() + QPoint(2, 2));
     EXPECT_EQ(shot.pixelColor(inRow), QColor(Qt::yellow));
     EXPECT_EQ(h.currentContentId(), 4);

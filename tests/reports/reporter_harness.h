@@ -2,11 +2,13 @@
 
 #include "platform/special_folders.h"
 #include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "report_store/store_harness.h"
 #include "report_store/thumb_writer.h"
 #include "reports/TReporter1.h"
-#include "reports/recordset_model.h"
 #include "reports/report_gallery.h"
+#include "reports/report_thumbnail_source.h"
+#include "reports/row_table_model.h"
 #include "support/image_fixtures.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
@@ -28,8 +30,9 @@
 #include <memory>
 
 // A main window over fakes and a report window whose application-data and temporary folders lie in
-// a temporary directory of their own.
-struct ReporterHarness {
+// a temporary directory of their own. It stands in for the user in the single-thumbnail window and
+// counts the beeps.
+struct ReporterHarness : ReportViewSeams, Beeper {
     WindowHarness main;
     std::unique_ptr<MainWindowReportHost> host; // the report window's view of the main window
     QTemporaryDir folders;
@@ -41,6 +44,24 @@ struct ReporterHarness {
     int beeps = 0;
     QList<int> viewStarts; // the Id each single-thumbnail window started on
     std::function<void(TthumbView1&)> inThumbView; // what the user does in it
+    // The one-thumbnail document the single-thumbnail window asks for; empty: the window makes it.
+    std::function<void(int contentId)> documented;
+
+    // The single-thumbnail window is not run modally: the test acts as the user in it.
+    void runThumbView(TthumbView1& view) override
+    {
+        viewStarts << view.currentIndex();
+        if (inThumbView)
+            inThumbView(view);
+    }
+    void documentContentRow(TReporter1& window, int contentId) override
+    {
+        if (documented)
+            documented(contentId);
+        else
+            window.RepCreatePDFfromSelectedExecute(contentId);
+    }
+    void beep() override { ++beeps; }
 
     explicit ReporterHarness(int screenWidth = 1920)
     {
@@ -63,16 +84,9 @@ struct ReporterHarness {
                                                                       return temp;
                                                                   return QString();
                                                               },
-                                                              options});
+                                                              options, *this, *this});
         if (options)
             main.window->attachOptionsWindow(*options);
-        reporter->beep = [this] { ++beeps; };
-        // The single-thumbnail window is not run modally: the test acts as the user in it.
-        reporter->runThumbView = [this](TthumbView1& view) {
-            viewStarts << view.currentIndex();
-            if (inThumbView)
-                inThumbView(view);
-        };
         return *reporter;
     }
 
@@ -94,7 +108,7 @@ struct ReporterHarness {
         report_store::SourceRow source;
         source.FilePath = folders.path();
         source.FileName = QStringLiteral("thumbcache_96.db");
-        const int reportId = reporter->dm().reportsADS.asInteger(QStringLiteral("Id"));
+        const int reportId = reporter->shownReportId();
         const int id = report_store::addThumbnail(reporter->store(), reportId, bytes, fields, source).contentId;
         reporter->showStoreChanges();
         return id;
@@ -109,11 +123,7 @@ struct ReporterHarness {
         reselect();
     }
 
-    void reselect()
-    {
-        report_store::Recordset& reports = reporter->dm().reportsADS;
-        reports.afterScroll(reports);
-    }
+    void reselect() { reporter->showReport(reporter->shownReportId()); }
 
     // The cells' picture tags in order.
     QList<int> cellTags() const
@@ -123,6 +133,49 @@ struct ReporterHarness {
             tags << reporter->gallery().cellImage(i)->tag();
         return tags;
     }
+    // The content row of this thumbnail (by Id, or by its original name) chosen, as a click on it
+    // chooses it; false when the shown report has no such row.
+    bool chooseContent(int id)
+    {
+        return chooseContentWhere([id](const report_store::ContentRow& row) { return row.Id == id; });
+    }
+    bool chooseContentNamed(const QString& name)
+    {
+        return chooseContentWhere([&name](const report_store::ContentRow& row) { return row.OriginalName == name; });
+    }
+    template <class Predicate>
+    bool chooseContentWhere(Predicate wanted)
+    {
+        const int row = reporter->contentModel().findRow(wanted);
+        if (row < 0)
+            return false;
+        reporter->showContentRow(&reporter->contentModel().rowAt(row));
+        return true;
+    }
+    // Writes one field of the chosen row into the store, shows the report again and chooses the row:
+    // what a damaged or foreign store file would hold.
+    void storeField(const QString& field, const report_store::FieldValue& value)
+    {
+        const int id = reporter->currentContentId();
+        report_store::updateWhere(reporter->store().contentPath, QStringLiteral("Id"), id, {{field, value}});
+        reselect();
+        chooseContent(id);
+    }
+
+    // The chosen content row; a row of nothing when none is chosen.
+    report_store::ContentRow currentRow() const
+    {
+        const report_store::ContentRow* row = reporter->currentContentRow();
+        return row ? *row : report_store::ContentRow{};
+    }
+
+    // The place of the chosen row in the content grid, counted from 1; 0 when none is chosen.
+    int currentRecNo() const
+    {
+        const int id = reporter->currentContentId();
+        return id == 0 ? 0 : reporter->contentModel().rowOfId(id) + 1;
+    }
+
     // The Id of the content row that is current.
-    int currentContentId() const { return reporter->dm().report_contentADS.asInteger(QStringLiteral("Id")); }
+    int currentContentId() const { return reporter->currentContentId(); }
 };

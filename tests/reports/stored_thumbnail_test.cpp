@@ -12,18 +12,16 @@ namespace {
 
 using fixtures::pngOf;
 
-// Changes fields of the content row with this Id and saves the report's rows, as a damaged file would
-// hold them.
+// Changes fields of the content row with this Id in the report's content file, as a damaged file would
+// hold them, and shows the report again with that row chosen.
 void damageRow(ReporterHarness& h, int id, const std::vector<std::pair<const char*, double>>& values)
 {
-    report_store::Recordset& content = h.reporter->dm().report_contentADS;
-    report_store::ScrollHandlersDetached detached(content);
-    ASSERT_TRUE(content.locate(QStringLiteral("Id"), QString::number(id), false));
-    content.edit();
+    std::vector<std::pair<QString, report_store::FieldValue>> changed;
     for (const auto& [field, value] : values)
-        content.setValue(QString::fromLatin1(field), value);
-    content.post();
-    h.reporter->dm().saveDataSet(content, h.reporter->store().contentPath);
+        changed.emplace_back(QString::fromLatin1(field), value);
+    ASSERT_EQ(report_store::updateWhere(h.reporter->store().contentPath, QStringLiteral("Id"), id, changed), 1);
+    h.reselect();
+    ASSERT_TRUE(h.chooseContent(id));
 }
 
 QStringList filesUnder(const QString& folder)
@@ -57,11 +55,10 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
     for (const auto& c : cases)
         h.add(c.bytes, QString::fromLatin1(c.name));
     h.reselect();
-    report_store::Recordset& content = r.dm().report_contentADS;
-    int row = 1;
+    int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        content.moveTo(row++);
+        const report_store::ContentRow content = r.contentModel().rowAt(row++);
         QImage target;
         EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(),
                                                      h.main.window->log(), r.logCode),
@@ -69,9 +66,9 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
         EXPECT_EQ(target.size(), c.size);
     }
     // The TIFF's second page stands beside the first, both at the top; below the shorter one is white.
-    content.moveTo(3);
     QImage tiff;
-    stored_thumbnail::ShowReportStream(tiff, content, r.store().thumbsHandle.get(), h.main.window->log(), r.logCode);
+    stored_thumbnail::ShowReportStream(tiff, r.contentModel().rowAt(2), r.store().thumbsHandle.get(),
+                                       h.main.window->log(), r.logCode);
     EXPECT_EQ(tiff.pixelColor(50, 70), QColor(Qt::white));
     EXPECT_EQ(tiff.pixelColor(130, 70).red(), 40);
     // Nothing was written to any temporary folder.
@@ -86,7 +83,6 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
     TReporter1& r = h.activated();
     const int id = h.add(fixtures::solidJpeg(16, 16, Qt::green), QStringLiteral("a.jpg"));
     h.reselect();
-    report_store::Recordset& content = r.dm().report_contentADS;
     const qint64 size = r.store().thumbsHandle->size();
     const struct {
         const char* what;
@@ -101,6 +97,7 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
         damageRow(h, id, {{"fileOffsetHigh", c.high}, {"fileOffsetLow", c.low}, {"ThumbLen", c.length}});
+        const report_store::ContentRow content = h.currentRow();
         const qsizetype logged = h.main.window->log().entries().size();
         EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(),
                                                              h.main.window->log(), r.logCode));
@@ -114,6 +111,7 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
     }
     // A length of 0 reads nothing and draws nothing; no container reads nothing.
     damageRow(h, id, {{"fileOffsetHigh", 0}, {"fileOffsetLow", 0}, {"ThumbLen", 0}});
+    const report_store::ContentRow content = h.currentRow();
     EXPECT_EQ(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(), h.main.window->log(), 600),
               QByteArray());
     EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, nullptr, h.main.window->log(), 600));

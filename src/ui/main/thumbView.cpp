@@ -501,7 +501,6 @@ void TthumbView1::progressTimerTimer()
 void TthumbView1::exitActExecute()
 {
     slideShowOffActExecute();
-    contentClone_.close();
     close();
 }
 

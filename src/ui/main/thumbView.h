@@ -1,6 +1,5 @@
 #pragma once
 
-#include "report_store/recordset.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/main/thumbView_zoom.h"
 #include "ui/main/thumb_view_actions.h"
@@ -34,16 +33,19 @@ struct ThumbViewMapTexts;
 // What the window walks: the main window's thumbnail list, or the thumbnails stored in a report.
 enum class ThumbViewMode { main, report };
 
-// What the window needs of the report window in report mode. Every member may be left empty.
+// What the window needs of the report window in report mode. Every member may be left empty; a stored
+// thumbnail is named by its content row's Id.
 struct ReportViewHooks {
-    // The selected report's content rows; the window walks a copy of them and starts on the current row.
-    report_store::Recordset* content = nullptr;
-    // Draws the thumbnail of the row into `target`; the frame count, 0 when nothing was drawn.
-    std::function<int(QImage& target, report_store::Recordset& row)> draw;
-    // Rebuilds the details tree from the row and its source file.
-    std::function<void(QTreeWidget* tree, report_store::Recordset& row)> fillDetails;
-    // The report window's single extraction of the row: folder dialog, write, messages.
-    std::function<void(report_store::Recordset& row)> extract;
+    // The shown report's thumbnails: their pictures and names. Null: nothing to walk.
+    ThumbnailSource* source = nullptr;
+    // The content row's Id of item n of the source.
+    std::function<int(int item)> contentId;
+    // The Id the window starts on (the report window's chosen row).
+    int startId = 0;
+    // Rebuilds the details tree of the stored thumbnail and its source file.
+    std::function<void(QTreeWidget* tree, int contentId)> fillDetails;
+    // The report window's single extraction of the stored thumbnail: folder dialog, write, messages.
+    std::function<void(int contentId)> extract;
     // The one-thumbnail PDF document of the content row with this Id.
     std::function<void(int contentId)> createPdf;
     // The quarter turns counter-clockwise (0..3) the report window shows the thumbnail of this Id
@@ -86,7 +88,7 @@ struct ThumbViewHost {
 // chosen and runs a timed slide show. Run modally by its creator, which deletes it afterwards.
 //
 // Modes: main walks the main window's thumbnail list by list index; its add-to-report and search
-// commands run through the host. report walks a copy of a report's content rows by their Id, in
+// commands run through the host. report walks a report's thumbnail source by the rows' Ids, in
 // ascending order of the Ids that exist; rotation turns the picture shown, extraction writes the
 // record shown and the PDF command documents it.
 class TthumbView1 : public QDialog {
@@ -203,6 +205,8 @@ private:
     void settlePicture();
     // Report mode: the Id after or before the current one among those that exist, wrapping round.
     int neighbourId(bool forward) const;
+    // Report mode: the source's item of an Id; -1 when the source holds no such Id.
+    int itemOfId(int contentId) const;
     void setCaption(const QString& tail);
     QSize panelClientSize() const;
     QSize boxSize() const;
@@ -232,10 +236,9 @@ private:
     QToolButton* actualBestToolBtn_ = nullptr;
     QTimer slideShowTimer_;
     QTimer progressTimer_;
-    // Report mode: the window's own copy of the content rows (so that nothing else moves its cursor)
-    // and the Ids they hold, ascending.
-    report_store::Recordset contentClone_;
-    std::vector<int> ids_;
+    // Report mode: the Ids the source holds, ascending, each with its item, and the item shown.
+    std::vector<std::pair<int, int>> ids_;
+    int shownItem_ = -1;
     int activated_ = 0;
     ZoomLimits limits_;
     int firstIndex_ = 0;

@@ -1,74 +1,72 @@
-// The single-thumbnail window over a report's stored thumbnails: it walks its own copy of the content
-// rows by Id and hands extraction and the PDF document of the record shown to the report window.
+// The single-thumbnail window over a report's stored thumbnails: it walks the report's thumbnail
+// source by the rows' Ids and hands extraction and the PDF document of the record shown to the report
+// window.
 #include "ui/main/thumbView.h"
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "report_store/holds_rows.h"
-#include "report_store/store_schema.h"
 #include "report_store/store_session.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/gallery/thumbnail_source.h"
 
 #include <QAction>
 #include <QTreeWidget>
 
 #include <algorithm>
 
-namespace {
-
-constexpr QLatin1StringView kIdField = report_store::fields::content::kId;
-
-} // namespace
-
 void TthumbView1::startReportWalk()
 {
-    report_store::Recordset* content = host_.report.content;
-    // A closed or empty report gives nothing to walk: the window draws nothing.
-    if (!content || !holdsRows(*content))
+    const ReportViewHooks& report = host_.report;
+    // An empty report, or none, gives nothing to walk: the window draws nothing.
+    if (!report.source || !report.contentId || report.source->count() == 0)
         return;
-    try {
-        currentIndex_ = content->asInteger(kIdField);
-        contentClone_.cloneFrom(*content);
-        for (contentClone_.first(); !contentClone_.eof(); contentClone_.next())
-            ids_.push_back(contentClone_.asInteger(kIdField));
-    } catch (const std::exception& error) {
-        host_.log.writeLog(report_store::kReportLogCode, QString(),
-                           QStringLiteral("thumbView: ") + QString::fromUtf8(error.what()));
-        contentClone_.close();
-        ids_.clear();
-        return;
-    }
+    for (int item = 0; item < report.source->count(); ++item)
+        ids_.emplace_back(report.contentId(item), item);
     // Ids are walked in numeric order whatever order the report window shows; after deletions some
     // numbers are missing, and only those that exist are stepped to.
-    std::sort(ids_.begin(), ids_.end());
-    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-    firstIndex_ = ids_.front();
-    indexBound_ = ids_.back() + 1;
+    std::stable_sort(ids_.begin(), ids_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ids_.erase(std::unique(ids_.begin(), ids_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               ids_.end());
+    currentIndex_ = report.startId;
+    firstIndex_ = ids_.front().first;
+    indexBound_ = ids_.back().first + 1;
+}
+
+int TthumbView1::itemOfId(int contentId) const
+{
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), contentId,
+                                     [](const auto& entry, int id) { return entry.first < id; });
+    return at != ids_.end() && at->first == contentId ? at->second : -1;
 }
 
 int TthumbView1::neighbourId(bool forward) const
 {
     if (ids_.empty())
         return currentIndex_;
+    const auto byId = [](const auto& entry, int id) { return entry.first < id; };
     if (forward) {
-        const auto next = std::upper_bound(ids_.begin(), ids_.end(), currentIndex_);
-        return next == ids_.end() ? ids_.front() : *next;
+        const auto next = std::upper_bound(ids_.begin(), ids_.end(), currentIndex_,
+                                           [](int id, const auto& entry) { return id < entry.first; });
+        return next == ids_.end() ? ids_.front().first : next->first;
     }
-    const auto at = std::lower_bound(ids_.begin(), ids_.end(), currentIndex_);
-    return at == ids_.begin() ? ids_.back() : *std::prev(at);
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), currentIndex_, byId);
+    return at == ids_.begin() ? ids_.back().first : std::prev(at)->first;
 }
 
 void TthumbView1::showCurrentRecord()
 {
     sizesChooserAct_->setVisible(false);
-    if (!holdsRows(contentClone_))
+    ThumbnailSource* source = host_.report.source;
+    if (ids_.empty() || !source)
+        return;
+    // An Id that is gone shows the record shown before, as a walk over rows would.
+    if (const int item = itemOfId(currentIndex_); item >= 0)
+        shownItem_ = item;
+    if (shownItem_ < 0)
         return;
     try {
-        // An Id that is gone shows the record at the cursor, as a walk over rows would.
-        contentClone_.locate(kIdField, QString::number(currentIndex_), false);
         QImage picture;
-        if (!host_.report.draw || host_.report.draw(picture, contentClone_) == 0)
-            picture = QImage();
+        source->draw(shownItem_, picture, -1);
         thumbImage_->setPicture(picture);
         thumbImage_->setEmptyText(host_.strings.S(Text::NoImage));
         if (host_.report.shownTurn) {
@@ -77,10 +75,9 @@ void TthumbView1::showCurrentRecord()
         }
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
-        setCaption(QString::number(currentIndex_) + QStringLiteral(". ")
-                   + contentClone_.asText(report_store::fields::content::kOriginalName));
+        setCaption(QString::number(currentIndex_) + QStringLiteral(". ") + source->caption(shownItem_));
         if (host_.report.fillDetails)
-            host_.report.fillDetails(ThumbDetailsTreeView_, contentClone_);
+            host_.report.fillDetails(ThumbDetailsTreeView_, currentIndex_);
         else
             ThumbDetailsTreeView_->clear();
     } catch (const std::exception& error) {
@@ -103,11 +100,10 @@ void TthumbView1::RepRightRotateActExecute()
 
 void TthumbView1::RepextractThumbActExecute()
 {
-    if (!holdsRows(contentClone_) || !host_.report.extract)
+    // The record shown, whatever the report window has chosen.
+    if (ids_.empty() || !host_.report.extract)
         return;
-    // The record shown, wherever the details tree left the cursor.
-    contentClone_.locate(kIdField, QString::number(currentIndex_), false);
-    host_.report.extract(contentClone_);
+    host_.report.extract(currentIndex_);
 }
 
 void TthumbView1::RepCreatePDFfromSelectedExecute()

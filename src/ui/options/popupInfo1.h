@@ -5,8 +5,8 @@
 #include "ui/options/masks_card.h"
 #include "ui/options/options_window_size.h"
 #include "ui/options/report_chooser_card.h"
-#include "ui/widgets/system_beep.h"
 #include "ui/widgets/card_stack.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "base/thumb_list.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/list_thumbnail_source.h"
+#include "ui/gallery/thumbnail_source.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,24 +22,50 @@
 
 namespace {
 
-using report_store::FieldDef;
-using report_store::FieldKind;
-using report_store::FieldValue;
+// A report's stored thumbnails as the report window's source gives them: the rows with the given Ids,
+// in the order given (the grid's order), named "t<Id>.jpg", each drawn as a picture of 50 + Id by 40
+// pixels unless the Id is in `blank`; the Ids drawn are noted.
+class FakeReportSource final : public ThumbnailSource {
+public:
+    FakeReportSource(const std::vector<int>& ids, const std::set<int>& blank, std::vector<int>& drawn)
+        : ids_(ids), blank_(blank), drawn_(drawn)
+    {}
+    int count() const override { return int(ids_.size()); }
+    QString caption(int item) const override { return QStringLiteral("t%1.jpg").arg(ids_[size_t(item)]); }
+    QString hint(int) const override { return {}; }
+    bool isChecked(int) const override { return false; }
+    void setChecked(int, bool) override {}
+    void draw(int item, QImage& target, int) override
+    {
+        const int id = ids_[size_t(item)];
+        drawn_.push_back(id);
+        target = QImage();
+        if (blank_.count(id))
+            return;
+        target = QImage(50 + id, 40, QImage::Format_RGB32);
+        target.fill(Qt::darkCyan);
+    }
+    int angle(int) const override { return 0; }
+    void setAngle(int, int) override {}
+    bool stretched(int) const override { return true; }
+    void setStretched(int, bool) override {}
+    QString originalPath(int) const override { return {}; }
+    ThumbnailDetails details(int item, QSize) const override { return {caption(item), {}}; }
+    int contentId(int item) const { return ids_[size_t(item)]; }
 
-// A report's content rows with the given Ids, in the order given (the grid's order), named "t<Id>.jpg";
-// the fake report window draws a picture of 50 + Id by 40 pixels unless the Id is in `blank`.
+private:
+    const std::vector<int>& ids_;
+    const std::set<int>& blank_;
+    std::vector<int>& drawn_;
+};
+
 struct ReportViewFixture : ::testing::Test {
+    // The report window's rows and the one chosen there, which the window starts on.
     void openContent(const std::vector<int>& ids, int currentId)
     {
-        std::vector<std::vector<FieldValue>> rows;
-        for (int id : ids)
-            rows.push_back({qint32(id), QStringLiteral("t%1.jpg").arg(id)});
-        content.openWith({FieldDef{QStringLiteral("Id"), FieldKind::Integer},
-                          FieldDef{QStringLiteral("OriginalName"), FieldKind::WideText, 255}},
-                         std::move(rows));
-        if (!ids.empty()) {
-            ASSERT_TRUE(content.locate(QStringLiteral("Id"), QString::number(currentId), false));
-        }
+        contentIds = ids;
+        chosenId = currentId;
+        opened = true;
     }
 
     ThumbViewHost host()
@@ -57,23 +84,16 @@ struct ReportViewFixture : ::testing::Test {
                         {},
                         {},
                         {}};
-        h.report.content = &content;
-        h.report.draw = [this](QImage& target, report_store::Recordset& row) {
-            const int id = row.asInteger(QStringLiteral("Id"));
-            drawn.push_back(id);
-            if (blank.count(id))
-                return 0;
-            target = QImage(50 + id, 40, QImage::Format_RGB32);
-            target.fill(Qt::darkCyan);
-            return 1;
-        };
-        h.report.fillDetails = [this](QTreeWidget* tree, report_store::Recordset& row) {
+        if (opened) {
+            h.report.source = &source;
+            h.report.contentId = [this](int item) { return source.contentId(item); };
+            h.report.startId = chosenId;
+        }
+        h.report.fillDetails = [this](QTreeWidget* tree, int id) {
             tree->clear();
-            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{row.asText(QStringLiteral("OriginalName"))}));
+            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("t%1.jpg").arg(id)}));
         };
-        h.report.extract = [this](report_store::Recordset& row) {
-            extracted.push_back(row.asInteger(QStringLiteral("Id")));
-        };
+        h.report.extract = [this](int id) { extracted.push_back(id); };
         h.report.createPdf = [this](int id) { documented.push_back(id); };
         return h;
     }
@@ -81,12 +101,15 @@ struct ReportViewFixture : ::testing::Test {
     StringTable strings;
     MemoryLogSink log;
     ThumbList list;
-    ListThumbnailSource noList{list, [](int, QImage&, int) {}}; // report mode walks the rows alone
-    report_store::Recordset content;
+    ListThumbnailSource noList{list, [](int, QImage&, int) {}}; // report mode walks the report's source alone
+    std::vector<int> contentIds;
+    int chosenId = 0;
+    bool opened = false; // false: no report is shown
     std::set<int> blank;
     std::vector<int> drawn;
     std::vector<int> extracted;
     std::vector<int> documented;
+    FakeReportSource source{contentIds, blank, drawn};
 };
 
 TEST_F(ReportViewFixture, StepsThroughTheIdsThatExistInAscendingOrder)
@@ -120,7 +143,7 @@ TEST_F(ReportViewFixture, StepsThroughTheIdsThatExistInAscendingOrder)
             back.prevActExecute();
             EXPECT_EQ(back.currentIndex(), id);
         }
-        content.close();
+        opened = false;
     }
 }
 
@@ -145,7 +168,7 @@ TEST_F(ReportViewFixture, ShowsTheRecordWithItsIdInTheCaptionAndItsDetails)
     view.nextActExecute();
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 5. t5.jpg"));
     EXPECT_FALSE(view.thumbImage()->hasPicture());
-    EXPECT_EQ(content.asInteger(QStringLiteral("Id")), 2);
+    EXPECT_EQ(chosenId, 2);
 }
 
 TEST_F(ReportViewFixture, ExtractionAndPdfAreHandedTheRecordShown)
