@@ -14,9 +14,9 @@
 #include "reports/row_table_model.h"
 #include "reports/stored_thumbnail.h"
 #include "settings/settings_store.h"
-#include "ui/main/thumbView.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QAction>
 #include <QApplication>

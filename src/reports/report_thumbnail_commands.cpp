@@ -16,7 +16,7 @@
 #include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
 #include "ui/gallery/gallery_wait_cursor.h"
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QAction>
 #include <QApplication>

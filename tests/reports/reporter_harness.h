@@ -13,8 +13,8 @@
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/hosts/main_window_report_host.h"
-#include "ui/main/thumbView.h"
 #include "ui/options/popupInfo1.h"
+#include "ui/thumbview/thumbView.h"
 #include "ui/window_harness.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui/hosts/main_window_report_host.h"
 
-#include "ui/main/thumbView.h"
 #include "ui/main/thumbsDbEngine1.h"
+#include "ui/thumbview/thumbView.h"
 
 const StringTable& MainWindowReportHost::strings() const
 {

@@ -9,8 +9,8 @@
 #include "thumbcache/size_rank.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/list_thumbnail_source.h"
-#include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <memory>
 

@@ -99,13 +99,13 @@ HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_
 {
     setObjectName(QStringLiteral("helpCard0"));
     auto* layout = new QVBoxLayout(this);
-    mapLabel0 = new QLabel(this);
-    mapLabel0->setObjectName(QStringLiteral("mapLabel0"));
-    mapLabel0->setAlignment(Qt::AlignCenter);
-    QFont bold = mapLabel0->font();
+    mapLabel0_ = new QLabel(this);
+    mapLabel0_->setObjectName(QStringLiteral("mapLabel0"));
+    mapLabel0_->setAlignment(Qt::AlignCenter);
+    QFont bold = mapLabel0_->font();
     bold.setBold(true);
-    mapLabel0->setFont(bold);
-    layout->addWidget(mapLabel0);
+    mapLabel0_->setFont(bold);
+    layout->addWidget(mapLabel0_);
 
     GridPanel1 = new QWidget(this);
     GridPanel1->setObjectName(QStringLiteral("GridPanel1"));
@@ -132,11 +132,11 @@ HelpPage::HelpPage(Context context, QWidget* parent) : QWidget(parent), context_
         panelLayout->addWidget(label);
         panelLayout->addWidget(tree, 1);
         columns->addWidget(panel);
-        mapLabels[static_cast<size_t>(i)] = label;
+        mapLabels_[static_cast<size_t>(i)] = label;
         trees_[static_cast<size_t>(i)] = tree;
     }
-    mapLabels[0]->installEventFilter(this);
-    mapLabels[0]->setCursor(Qt::PointingHandCursor);
+    mapLabels_[0]->installEventFilter(this);
+    mapLabels_[0]->setCursor(Qt::PointingHandCursor);
     layout->addWidget(GridPanel1, 1);
     applyColumnPercents();
 }
@@ -153,13 +153,13 @@ void HelpPage::setTreeFontSize(int points)
 void HelpPage::buildProgramMaps(const ProgramMapSources& sources, bool narrowScreen)
 {
     const StringTable& t = context_.strings;
-    mapLabel0->setText(t.S(Text::ProgramMap));
+    mapLabel0_->setText(t.S(Text::ProgramMap));
     const int titles[kTrees] = {Text::SourceFiles, Text::ThumbnailGallery, Text::Actions, Text::Settings,
                                 Text::ThumbnailDatabases};
     for (int i = 0; i < kTrees; ++i) {
         trees_[static_cast<size_t>(i)]->clear();
         trees_[static_cast<size_t>(i)]->setToolTip(t.S(Text::ClickToExpandNarrow));
-        mapLabels[static_cast<size_t>(i)]->setText(t.S(titles[i]));
+        mapLabels_[static_cast<size_t>(i)]->setText(t.S(titles[i]));
     }
     buildSupportedFilesMap(*trees_[0]);
     buildGalleryMap(*trees_[1], sources);
@@ -402,7 +402,7 @@ bool HelpPage::eventFilter(QObject* watched, QEvent* event)
                 markNodesThatDoNotFit(*tree);
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == mapLabels[0]) {
+        if (watched == mapLabels_[0]) {
             mapLabel1Click();
         } else {
             for (QTreeWidget* tree : trees_)

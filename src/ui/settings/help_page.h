@@ -88,8 +88,9 @@ public:
     double columnPercent(int column) const { return columnPercent_.at(static_cast<size_t>(column)); }
 
     QTreeWidget* tree(int index) const { return trees_.at(static_cast<size_t>(index)); }
-    QLabel* mapLabel0;
-    std::array<QLabel*, kTrees> mapLabels{};
+    QLabel& mapTitle() const { return *mapLabel0_; } // "mapLabel0"
+    // The caption over tree `index`; a click on the first one opens the program's help.
+    QLabel& mapLabel(int index) const { return *mapLabels_.at(static_cast<size_t>(index)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,4 +108,6 @@ private:
     std::array<int, kTrees> treeTags_{};
     std::array<double, kTrees> columnPercent_{14.7542, 23.1064, 20.6658, 20.8035, 20.6701};
     QWidget* GridPanel1;
+    QLabel* mapLabel0_ = nullptr;
+    std::array<QLabel*, kTrees> mapLabels_{};
 };

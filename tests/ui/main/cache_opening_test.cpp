@@ -3,8 +3,8 @@
 #include "support/temp_files.h"
 #include "ui/main/category_buttons.h"
 #include "ui/main/errors_card.h"
-#include "ui/main/thumbView.h"
 #include "ui/main/wait_card.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/main/errors_card.h"
-#include "ui/main/thumbView.h"
 #include "ui/options/pdf_setup_card.h"
 #include "ui/options/radio_group.h"
 #include "ui/popup_script.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/main/errors_card.h"
-#include "ui/main/thumbView.h"
 #include "ui/settings/help_page.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -76,8 +76,8 @@ TEST(MainWindowLanguage, ALanguageFileSwitchesEveryCaptionAndTheChoiceIsStored)
         EXPECT_EQ(window.helpPage()->tree(i)->toolTip(), QStringLiteral("L238")) << "help tree " << i;
     // The help page follows the new language when it is shown again.
     window.actHelpExecute();
-    EXPECT_EQ(window.helpPage()->mapLabel0->text(), QStringLiteral("L227"));
-    EXPECT_EQ(window.helpPage()->mapLabels[3]->text(), QStringLiteral("L182"));
+    EXPECT_EQ(window.helpPage()->mapTitle().text(), QStringLiteral("L227"));
+    EXPECT_EQ(window.helpPage()->mapLabel(3).text(), QStringLiteral("L182"));
     EXPECT_EQ(page.pageShowLabel().text(), QStringLiteral("L8 -> L177. L211: 5 L38"));
     // The program's name and version are never translated.
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellucid ver. 4.1"));

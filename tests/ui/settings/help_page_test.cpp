@@ -54,9 +54,9 @@ TEST(HelpPage, TheSourceFilesMapListsWhatTheProgramReads)
     TForm1& window = h.startAndActivate();
     EXPECT_TRUE(window.isCardActive(MainCard::help));
     HelpPage& help = *window.helpPage();
-    EXPECT_EQ(help.mapLabel0->text(), QStringLiteral("Program Map"));
+    EXPECT_EQ(help.mapTitle().text(), QStringLiteral("Program Map"));
     const QTreeWidget& tree = *help.tree(0);
-    EXPECT_EQ(help.mapLabels[0]->text(), QStringLiteral("Source Files"));
+    EXPECT_EQ(help.mapLabel(0).text(), QStringLiteral("Source Files"));
     EXPECT_EQ(texts(tree), (QStringList{"Open", "File Locator", "File Carving"}));
     EXPECT_EQ(imageOf(tree.topLevelItem(0)), ImageIndex::openFile);
 
@@ -168,10 +168,10 @@ TEST(HelpPage, ClicksWidenAndNarrowTheColumns)
     EXPECT_DOUBLE_EQ(help.columnPercent(2), 20);
     EXPECT_DOUBLE_EQ(help.columnPercent(3), 20.8035);
 
-    release(help.mapLabels[0]);
+    release(&help.mapLabel(0));
     EXPECT_DOUBLE_EQ(help.columnPercent(0), 23);
     EXPECT_DOUBLE_EQ(help.columnPercent(1), 14);
-    release(help.mapLabels[0]);
+    release(&help.mapLabel(0));
     EXPECT_DOUBLE_EQ(help.columnPercent(0), 14);
     EXPECT_DOUBLE_EQ(help.columnPercent(1), 23);
 

@@ -7,8 +7,8 @@
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_picture.h"
-#include "ui/main/thumbView.h"
 #include "ui/main/tree_outline.h"
+#include "ui/thumbview/thumbView.h"
 
 #include <QApplication>
 #include <QGroupBox>

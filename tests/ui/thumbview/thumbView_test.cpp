@@ -1,4 +1,4 @@
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include "base/engine_context.h"
 #include "base/log_sink.h"

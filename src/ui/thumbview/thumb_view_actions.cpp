@@ -1,4 +1,4 @@
-#include "ui/main/thumb_view_actions.h"
+#include "ui/thumbview/thumb_view_actions.h"
 
 #include "base/string_table.h"
 #include "ui/widgets/image_list.h"

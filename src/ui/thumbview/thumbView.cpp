@@ -1,4 +1,4 @@
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include "base/string_table.h"
 #include "ui/gallery/gallery_picture.h"

@@ -1,4 +1,4 @@
-#include "ui/main/thumbView_zoom.h"
+#include "ui/thumbview/thumbView_zoom.h"
 
 ZoomLimits ZoomLimits::forPanel(QSize client)
 {

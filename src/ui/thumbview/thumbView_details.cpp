@@ -1,4 +1,4 @@
-#include "ui/main/thumbView_details.h"
+#include "ui/thumbview/thumbView_details.h"
 
 #include "ui/widgets/tree_nodes.h"
 

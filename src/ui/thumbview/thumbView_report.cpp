@@ -1,7 +1,7 @@
 // The single-thumbnail window over a report's stored thumbnails: it walks the report's thumbnail
 // source by the rows' Ids and hands extraction and the PDF document of the record shown to the report
 // window.
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include "base/log_sink.h"
 #include "base/string_table.h"

@@ -1,7 +1,7 @@
 // The single-thumbnail window over a report's stored thumbnails, with a fake report window behind it:
 // the walk over the Ids that exist, the drawing and caption of the record shown, and the commands it
 // hands back for that record.
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include "base/log_sink.h"
 #include "base/string_table.h"

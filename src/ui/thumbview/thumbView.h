@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/gallery/gallery_commands.h"
-#include "ui/main/thumbView_zoom.h"
-#include "ui/main/thumb_view_actions.h"
+#include "ui/thumbview/thumbView_zoom.h"
+#include "ui/thumbview/thumb_view_actions.h"
 #include "ui/widgets/system_beep.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 // What the single-thumbnail window shows of its current item: the picture at the size chosen, the
 // size chooser, the caption and the details tree.
-#include "ui/main/thumbView.h"
+#include "ui/thumbview/thumbView.h"
 
 #include "base/errors.h"
 #include "base/log_sink.h"
@@ -8,7 +8,7 @@
 #include "opencache/thumbCache.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/thumbnail_source.h"
-#include "ui/main/thumbView_details.h"
+#include "ui/thumbview/thumbView_details.h"
 
 #include <QAbstractButton>
 #include <QAction>
