@@ -180,8 +180,8 @@ report_store::TDM1& TReporter1::createDataModule()
 
 void TReporter1::connectDataModule()
 {
-    // The store's start-up still loads its recordsets; the window takes from them only the field
-    // sizes of the reports file it opened, and reads everything it shows from the store by Id.
+    // The store's start-up and import load the data module's recordsets; the window takes from them
+    // only the field sizes of the reports file opened, and reads everything it shows from the store by Id.
     report_store::TDM1& module = dm();
     module.beep = [this] { seams_.beeper.beep(); };
     report_store::ReporterCallbacks& callbacks = module.callbacks();
@@ -242,10 +242,12 @@ void TReporter1::connectGrids()
     connect(ReportContentDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!contentModel().sortByColumn(column))
             return;
-        // The page shows the rows in the new order; the chosen row stays chosen.
+        // The chosen row stays chosen. When its page is the one shown, the page is filled again in the
+        // new order; otherwise showing the row's page fills it.
+        const int item = thumbnails().itemOf(currentContentId_);
+        if (item < 0 || item / gallery().pageSize() + 1 == gallery().pageBar()->value())
+            gallery().showGalleryPage();
         showContentRow(currentContentRow());
-        gallery().showGalleryPage();
-        gallery().highlightGalleryImage(currentContentId_);
     });
     connect(serchedThDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!searchModel().sortByColumn(column))
