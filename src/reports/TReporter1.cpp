@@ -136,7 +136,7 @@ void TReporter1::FormCreate()
     tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();
     RepTree->clear();
     mainPanel1->hide();
-    setActiveCard(QStringLiteral("mainCard"));
+    setActiveCard(ReportCard::mainCard);
     gallery_ = std::make_unique<ReportGallery>(
         galleryRows, galleryCols, dbGalleryGridPanel, findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
         findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings(), *thumbnails_);
@@ -210,7 +210,7 @@ void TReporter1::connectImportProgress()
     };
     session.setStepProgress = [&main](qint64 current, qint64 total) { main.setStepProgress(current, total); };
     session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
-    session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
+    session.showMainCard = [this] { setActiveCard(ReportCard::mainCard); };
 }
 
 void TReporter1::connectGrids()
@@ -614,11 +614,14 @@ void TReporter1::setGridColumnWidths(QTableView* grid, const std::vector<double>
     grid->setColumnWidth(n - 1, std::max(0, last));
 }
 
-void TReporter1::setActiveCard(const QString& cardName)
+void TReporter1::setActiveCard(ReportCard card)
 {
-    for (int i = 0; i < CardPanel1->count(); ++i)
-        if (CardPanel1->widget(i)->objectName() == cardName)
-            CardPanel1->setCurrentIndex(i);
+    CardPanel1->showCard(card);
+}
+
+bool TReporter1::isCardActive(ReportCard card) const
+{
+    return CardPanel1->isShown(card);
 }
 
 QString TReporter1::activeCardName() const
