@@ -129,7 +129,7 @@ void TReporter1::FormCreate()
     tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();
     RepTree->clear();
     mainPanel1->hide();
-    setActiveCard(QStringLiteral("mainCard"));
+    setActiveCard(ReportCard::mainCard);
     gallery_ = std::make_unique<ReportGallery>(
         galleryRows, galleryCols, dbGalleryGridPanel, findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
         findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings(), *thumbnails_);
@@ -172,8 +172,8 @@ report_store::TDM1& TReporter1::createDataModule()
 
 void TReporter1::connectDataModule()
 {
-    // The store's start-up still loads its recordsets; the window takes from them only the field
-    // sizes of the reports file it opened, and reads everything it shows from the store by Id.
+    // The store's start-up and import load the data module's recordsets; the window takes from them
+    // only the field sizes of the reports file opened, and reads everything it shows from the store by Id.
     report_store::TDM1& module = dm();
     module.beep = [this] { seams_.beeper.beep(); };
     report_store::ReporterCallbacks& callbacks = module.callbacks();
@@ -193,7 +193,7 @@ void TReporter1::connectImportProgress()
     session.setOverallProgress = [&main](qint64 current, qint64 total) { main.showImportProgress(current, total); };
     session.setStepProgress = [&main](qint64 current, qint64 total) { main.showImportStepProgress(current, total); };
     session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
-    session.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
+    session.showMainCard = [this] { setActiveCard(ReportCard::mainCard); };
 }
 
 void TReporter1::connectGrids()
@@ -225,10 +225,12 @@ void TReporter1::connectGrids()
     connect(ReportContentDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!contentModel().sortByColumn(column))
             return;
-        // The page shows the rows in the new order; the chosen row stays chosen.
+        // The chosen row stays chosen. When its page is the one shown, the page is filled again in the
+        // new order; otherwise showing the row's page fills it.
+        const int item = thumbnails().itemOf(currentContentId_);
+        if (item < 0 || item / gallery().pageSize() + 1 == gallery().pageBar()->value())
+            gallery().showGalleryPage();
         showContentRow(currentContentRow());
-        gallery().showGalleryPage();
-        gallery().highlightGalleryImage(currentContentId_);
     });
     connect(serchedThDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!searchModel().sortByColumn(column))
@@ -595,11 +597,14 @@ void TReporter1::setGridColumnWidths(QTableView* grid, const std::vector<double>
     grid->setColumnWidth(n - 1, std::max(0, last));
 }
 
-void TReporter1::setActiveCard(const QString& cardName)
+void TReporter1::setActiveCard(ReportCard card)
 {
-    for (int i = 0; i < CardPanel1->count(); ++i)
-        if (CardPanel1->widget(i)->objectName() == cardName)
-            CardPanel1->setCurrentIndex(i);
+    CardPanel1->showCard(card);
+}
+
+bool TReporter1::isCardActive(ReportCard card) const
+{
+    return CardPanel1->isShown(card);
 }
 
 QString TReporter1::activeCardName() const

@@ -5,6 +5,7 @@
 #include "report_store/store_session.h"
 #include "reports/report_actions.h"
 #include "ui/gallery/gallery_commands.h"
+#include "ui/widgets/card_stack.h"
 
 #include <QByteArrayView>
 #include <QDialog>
@@ -63,6 +64,10 @@ public:
 
 // Runs the window modally, and documents the row through TReporter1::RepCreatePDFfromSelectedExecute.
 ReportViewSeams& modalReportView();
+
+// The report window's cards, each named as its object: the grids and gallery, the hidden holder of
+// pictures, and the progress of the long exports.
+enum class ReportCard { mainCard, setupCard, progressCard };
 
 namespace platform {
 class Dialogs;
@@ -146,7 +151,9 @@ public:
     void applyLanguage();
     QString getFieldCaption(const QString& fieldName) const;
     QString getSearchCountText();
-    void setActiveCard(const QString& cardName);
+    void setActiveCard(ReportCard card);
+    bool isCardActive(ReportCard card) const;
+    // The shown card's object name.
     QString activeCardName() const;
     // Widths of the columns but the last as fractions of the usable width; the last takes the rest.
     static void setGridColumnWidths(QTableView* grid, const std::vector<double>& fractions, int scrollBarWidth);
@@ -231,7 +238,7 @@ public:
     bool activated = false;
 
     // Components other code reaches by name.
-    QStackedWidget* CardPanel1 = nullptr;
+    CardStack<ReportCard>* CardPanel1 = nullptr;
     QWidget* mainPanel1 = nullptr; // the search area
     QWidget* topPanel = nullptr;
     QLabel* brandImage = nullptr; // the product's picture; a click opens the program's help

@@ -87,11 +87,10 @@ void TReporter1::setupWidgets()
 {
     auto* layout = column(this);
     layout->addWidget(buildTopPanel());
-    CardPanel1 = named(new QStackedWidget(this), "CardPanel1");
-    CardPanel1->addWidget(buildMainCard());
-    auto* setupCard = named(new QWidget(CardPanel1), "setupCard");
-    CardPanel1->addWidget(setupCard);
-    CardPanel1->addWidget(buildProgressCard());
+    CardPanel1 = named(new CardStack<ReportCard>(this), "CardPanel1");
+    CardPanel1->addCard(ReportCard::mainCard, buildMainCard());
+    CardPanel1->addCard(ReportCard::setupCard, named(new QWidget(CardPanel1), "setupCard"));
+    CardPanel1->addCard(ReportCard::progressCard, buildProgressCard());
     layout->addWidget(CardPanel1, 1);
 }
 

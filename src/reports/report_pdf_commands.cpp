@@ -33,12 +33,12 @@ ExportProgress TReporter1::exportProgress()
     progress.showProgressCard = [this](const QString& title) {
         if (!title.isEmpty())
             progressCard_->setTitle(title);
-        setActiveCard(QStringLiteral("progressCard"));
+        setActiveCard(ReportCard::progressCard);
     };
     progress.show = [this](const QString& text, qint64 current, qint64 total) {
         progressCard_->report(text, current, total);
     };
-    progress.showMainCard = [this] { setActiveCard(QStringLiteral("mainCard")); };
+    progress.showMainCard = [this] { setActiveCard(ReportCard::mainCard); };
     return progress;
 }
 

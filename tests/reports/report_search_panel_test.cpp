@@ -90,7 +90,7 @@ TEST(ReportProgressCard, ThePercentageOnlyGrowsAndIsCutOff)
 {
     ReporterHarness h;
     TReporter1& r = h.make();
-    r.setActiveCard(QStringLiteral("progressCard"));
+    r.setActiveCard(ReportCard::progressCard);
     r.show();
     r.progressCard().report(QStringLiteral("a.pdf"), 0, 100);
     EXPECT_TRUE(r.progressCard().bar().isVisible());
@@ -123,7 +123,7 @@ TEST(ReportProgressCard, AZeroTotalIsSafeAndASecondEmptyStartEndsTheCard)
 {
     ReporterHarness h;
     TReporter1& r = h.make();
-    r.setActiveCard(QStringLiteral("progressCard"));
+    r.setActiveCard(ReportCard::progressCard);
     r.show();
     r.progressCard().report(QString(), 0, 0);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
