@@ -145,7 +145,7 @@ QString limitText(double ms)
 void openLastReport(TReporter1& window)
 {
     ReportsModel& reports = window.reportsModel();
-    window.ReportsDBGrid->selectionModel()->setCurrentIndex(
+    window.reportsGrid().selectionModel()->setCurrentIndex(
         reports.index(reports.rowCount() - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -184,7 +184,7 @@ AddFigures timeTheAdd(Program& program, TthumbCache& cache, double capSeconds)
 int shownPictures(TReporter1& window)
 {
     int shown = 0;
-    for (int cell = 0; cell < window.pageSize; ++cell)
+    for (int cell = 0; cell < window.pageSize(); ++cell)
         shown += window.gallery().cellImage(cell)->hasPicture();
     return shown;
 }
@@ -207,7 +207,7 @@ double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTime
     for (int column = 0; column < content.columnCount(); ++column) {
         for (const bool descending : {false, true}) {
             clock.restart();
-            emit window.ReportContentDBGrid->horizontalHeader()->sectionClicked(column);
+            emit window.contentGrid().horizontalHeader()->sectionClicked(column);
             const double ms = msSince(clock);
             total += ms;
             const QString what = QStringLiteral("sort %1 %2")
@@ -229,7 +229,7 @@ double timeTheWindow(TReporter1& window, int size, const store_limit::SelectTime
     window.gallery().pageBar()->setValue(2);
     const double pageMs = msSince(clock);
     total += pageMs;
-    if (shownPictures(window) != window.pageSize) {
+    if (shownPictures(window) != window.pageSize()) {
         std::fprintf(stderr, "store_bench: page 2 shows %d pictures\n", shownPictures(window));
         return -1;
     }
@@ -328,7 +328,7 @@ int main(int argc, char** argv)
 
     // A later start: the report window opens the report and the user looks at it.
     const std::unique_ptr<TReporter1> window = program.startReportWindow();
-    const double viewMs = timeTheWindow(*window, size, store_limit::selectAll(limitPath, window->pageSize), missed);
+    const double viewMs = timeTheWindow(*window, size, store_limit::selectAll(limitPath, window->pageSize()), missed);
     if (viewMs < 0)
         return 1;
     QElapsedTimer clock;

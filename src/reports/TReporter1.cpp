@@ -105,10 +105,10 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     store_ = std::make_unique<report_store::StoreSession>(storeFolder, report_store::previousStoreFolderIn(appData),
                                                           seams_.dialogs, seams_.main.strings(), seams_.main.log());
     if (seams_.system.primaryScreenWidth() < 1280) {
-        galleryRows = 2;
-        galleryCols = 3;
+        galleryRows_ = 2;
+        galleryCols_ = 3;
     }
-    pageSize = galleryRows * galleryCols;
+    pageSize_ = galleryRows_ * galleryCols_;
     reportsModel_ = std::make_unique<ReportsModel>(kReportColumns, report_store::reportsFields());
     contentModel_ = std::make_unique<ContentModel>(kContentColumns, report_store::contentFields());
     searchModel_ = std::make_unique<SearchModel>(kSearchColumns, report_store::searchFields());
@@ -130,9 +130,8 @@ void TReporter1::FormCreate()
     RepTree->clear();
     mainPanel1->hide();
     setActiveCard(ReportCard::mainCard);
-    gallery_ = std::make_unique<ReportGallery>(
-        galleryRows, galleryCols, dbGalleryGridPanel, findChild<QSlider*>(QStringLiteral("RepsmallTrackBar")),
-        findChild<QLabel*>(QStringLiteral("smallThHPanel")), seams_.main.strings(), *thumbnails_);
+    gallery_ = std::make_unique<ReportGallery>(galleryRows_, galleryCols_, dbGalleryGridPanel, galleryPageBar_,
+                                               galleryPageCaption_, seams_.main.strings(), *thumbnails_);
     connectGrids();
     connectEditors();
     connect(actions_->exitAct, &QAction::triggered, this, [this] { close(); });
@@ -474,11 +473,11 @@ void TReporter1::showEvent(QShowEvent* event)
 void TReporter1::FormActivate()
 {
     applyLanguage();
-    if (activated)
+    if (activated_)
         return;
     FormResize();
     updateContentActions();
-    activated = true;
+    activated_ = true;
     updateSearchButtons();
     openReportDatabases();
 }
@@ -487,12 +486,12 @@ void TReporter1::openReportDatabases()
 {
     const QString language = seams_.main.settings().language;
     if (store().databasesOpened) {
-        if (lastLanguage != language)
+        if (lastLanguage_ != language)
             showReports(shownReportId_);
-        lastLanguage = language;
+        lastLanguage_ = language;
         return;
     }
-    lastLanguage = language;
+    lastLanguage_ = language;
     createDataModule();
     store().openReportDatabases();
     readSources();
@@ -551,7 +550,7 @@ void TReporter1::done(int result)
 
 void TReporter1::FormClose()
 {
-    activated = false;
+    activated_ = false;
 }
 
 void TReporter1::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QSlider;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -226,41 +227,36 @@ public:
     // What the main window's "Online Support" does.
     void brandImageClick();
 
-    // The window's state, as the store and the commands read it.
-    int galleryRows = 3;
-    int galleryCols = 10;
-    int pageSize = 30;
-    int logCode = report_store::kReportLogCode;
-    QString lastLanguage;
-    QString tempDir;
-    QString thumbSuffix = QStringLiteral("_thmb");
-    QString dbVersion = QStringLiteral("4");
-    bool activated = false;
+    // The gallery's shape and page size, the language last shown, whether the store was started.
+    int galleryRows() const { return galleryRows_; }
+    int galleryCols() const { return galleryCols_; }
+    int pageSize() const { return pageSize_; }
+    const QString& lastLanguage() const { return lastLanguage_; }
+    bool activated() const { return activated_; }
+    // The log code of the report window's failures.
+    static constexpr int logCode = report_store::kReportLogCode;
 
-    // Components other code reaches by name.
-    CardStack<ReportCard>* CardPanel1 = nullptr;
-    QWidget* mainPanel1 = nullptr; // the search area
-    QWidget* topPanel = nullptr;
-    QLabel* brandImage = nullptr; // the product's picture; a click opens the program's help
-    QLabel* searchResultsPanel = nullptr;
-    QTableView* ReportsDBGrid = nullptr;
-    QTableView* ReportContentDBGrid = nullptr;
-    QTableView* serchedThDBGrid = nullptr;
-    QLineEdit* ReportTitleEdit = nullptr;
-    QPlainTextEdit* ReportCommentMemo = nullptr;
-    QPlainTextEdit* ContentCommentMemo = nullptr;
-    QProgressBar* ReportTitleProgressBar = nullptr;
-    QProgressBar* ReportCommentMemoProgressBar = nullptr;
-    QProgressBar* ContentCommentMemoProgressBar = nullptr;
-    QTreeWidget* RepTree = nullptr;
-    QToolButton* showSearchToolButton = nullptr;
-    QToolButton* showSearchBigButton = nullptr;
-    QWidget* dbGalleryGridPanel = nullptr;
-    std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
+    // The components tests and the bench look at, by their names.
+    QTableView& reportsGrid() const { return *ReportsDBGrid; } // "ReportsDBGrid"
+    QTableView& contentGrid() const { return *ReportContentDBGrid; } // "ReportContentDBGrid"
+    QTableView& searchGrid() const { return *serchedThDBGrid; } // "serchedThDBGrid"
+    QLineEdit& reportTitleEdit() const { return *ReportTitleEdit; } // "ReportTitleEdit"
+    QPlainTextEdit& reportCommentMemo() const { return *ReportCommentMemo; } // "ReportCommentMemo"
+    QPlainTextEdit& contentCommentMemo() const { return *ContentCommentMemo; } // "ContentCommentMemo"
+    QProgressBar& contentCommentBar() const
+    {
+        return *ContentCommentMemoProgressBar;
+    } // "ContentCommentMemoProgressBar"
+    QTreeWidget& detailsTree() const { return *RepTree; } // "RepTree"
+    QWidget& searchArea() const { return *mainPanel1; } // "mainPanel1"
+    QWidget& headerPanel() const { return *topPanel; } // "topPanel"
+    QLabel& searchResultsLabel() const { return *searchResultsPanel; } // "searchResultsPanel"
+    QToolButton& searchResultsButton() const { return *showSearchBigButton; } // "showSearchBigButton"
+    QToolButton& searchToolButton() const { return *showSearchToolButton; } // "showSearchToolButton"
+    QMenu& galleryPopupMenu() const { return *RepsmallImagePopupMenu; } // "RepsmallImagePopupMenu"
 
     const ReportActions& actions() const { return *actions_; }
-    // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
-    QMenu* RepsmallImagePopupMenu = nullptr;
+    // The pop-up menu of the gallery's pictures opens on a cell; the actions run on it.
     void RepsmallImagePopupMenuPopup(int cell);
     // The cell an image action runs on: the cell of the control that ran it, else the cell the pop-up
     // menu was opened on; empty when neither.
@@ -285,6 +281,42 @@ protected:
     void done(int result) override;
 
 private:
+    // The window's state, as the store and the commands read it.
+    int galleryRows_ = 3;
+    int galleryCols_ = 10;
+    int pageSize_ = 30;
+    QString lastLanguage_;
+    QString tempDir;
+    QString thumbSuffix = QStringLiteral("_thmb");
+    QString dbVersion = QStringLiteral("4");
+    bool activated_ = false;
+
+    // The window's components.
+    CardStack<ReportCard>* CardPanel1 = nullptr;
+    QWidget* mainPanel1 = nullptr; // the search area
+    QWidget* topPanel = nullptr;
+    QLabel* brandImage = nullptr; // the product's picture; a click opens the program's help
+    QLabel* searchResultsPanel = nullptr;
+    QTableView* ReportsDBGrid = nullptr;
+    QTableView* ReportContentDBGrid = nullptr;
+    QTableView* serchedThDBGrid = nullptr;
+    QLineEdit* ReportTitleEdit = nullptr;
+    QPlainTextEdit* ReportCommentMemo = nullptr;
+    QPlainTextEdit* ContentCommentMemo = nullptr;
+    QProgressBar* ReportTitleProgressBar = nullptr;
+    QProgressBar* ReportCommentMemoProgressBar = nullptr;
+    QProgressBar* ContentCommentMemoProgressBar = nullptr;
+    QTreeWidget* RepTree = nullptr;
+    QToolButton* showSearchToolButton = nullptr;
+    QToolButton* showSearchBigButton = nullptr;
+    QWidget* dbGalleryGridPanel = nullptr;
+    QSlider* galleryPageBar_ = nullptr; // "RepsmallTrackBar"
+    QLabel* galleryPageCaption_ = nullptr; // "smallThHPanel"
+    std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name
+
+    // The pop-up menu of the gallery's pictures, and the cell it was last opened on (-1: none).
+    QMenu* RepsmallImagePopupMenu = nullptr;
+
     void FormCreate();
     void FormClose();
     void setupWidgets();

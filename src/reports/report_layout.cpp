@@ -144,13 +144,13 @@ QWidget* TReporter1::buildMainCard()
 
     auto* dbGalleryPanel = named(new QWidget(dbGridPanel), "dbGalleryPanel");
     auto* galleryColumn = column(dbGalleryPanel);
-    auto* pageCaption = named(new QLabel(dbGalleryPanel), "smallThHPanel");
+    QLabel* pageCaption = galleryPageCaption_ = named(new QLabel(dbGalleryPanel), "smallThHPanel");
     QFont bold = pageCaption->font();
     bold.setBold(true);
     pageCaption->setFont(bold);
     pageCaption->setAlignment(Qt::AlignCenter);
     galleryColumn->addWidget(pageCaption);
-    auto* pageBar = named(new QSlider(Qt::Horizontal, dbGalleryPanel), "RepsmallTrackBar");
+    QSlider* pageBar = galleryPageBar_ = named(new QSlider(Qt::Horizontal, dbGalleryPanel), "RepsmallTrackBar");
     pageBar->setPageStep(1);
     pageBar->setTickPosition(QSlider::TicksBelow);
     galleryColumn->addWidget(pageBar);

@@ -152,7 +152,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
 
     // A comment on a thumbnail of report 1 saves its rows without losing any.
     r->showReport(1);
-    r->ContentCommentMemo->setPlainText(QStringLiteral("seen on the desk"));
+    r->contentCommentMemo().setPlainText(QStringLiteral("seen on the desk"));
     r->ActionUpdateCommentExecute();
     const QStringList commented = rowsOf(store(report_store::contentFileName(1)));
     EXPECT_EQ(commented.size(), 4);
@@ -180,7 +180,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     std::pair<int, int> chosen;
     whenShown(*r, [&] {
         listed = r->searchModel().rowCount();
-        panelShown = r->mainPanel1->isVisible();
+        panelShown = r->searchArea().isVisible();
         // Choosing the second hit selects report 2 and its thumbnail.
         r->searchHitChosen(1);
         chosen = {r->shownReportId(), r->currentContentId()};
@@ -200,7 +200,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(chosen.first, 2);
     ASSERT_NE(r->currentContentRow(), nullptr);
     EXPECT_EQ(r->currentContentRow()->hashMD5, md5);
-    EXPECT_EQ(r->showSearchBigButton->property("Tag").toInt(), 1);
+    EXPECT_EQ(r->searchResultsButton().property("Tag").toInt(), 1);
 }
 
 TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFound)
@@ -219,7 +219,7 @@ TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFo
     // Found nowhere: the count is told, no question follows, and the window offers no results.
     w().ActionSearchSelectedThumbnailExecute(0);
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Thumbnails Found: 0")});
-    EXPECT_EQ(r->showSearchBigButton->property("Tag").toInt(), 0);
+    EXPECT_EQ(r->searchResultsButton().property("Tag").toInt(), 0);
 
     // A command run from no cell names no thumbnail.
     w().actions().ActionSearchSelectedThumbnail->trigger();

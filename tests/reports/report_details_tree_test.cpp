@@ -86,7 +86,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.thumbnail);
         h.chooseContent(ids[c.thumbnail - 1]);
-        EXPECT_EQ(visibleRows(r.RepTree), c.rows);
+        EXPECT_EQ(visibleRows(&r.detailsTree()), c.rows);
     }
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
@@ -101,9 +101,9 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     r.showStoreChanges();
     h.chooseContent(ids[0]);
     EXPECT_EQ(h.currentContentId(), ids[0]);
-    EXPECT_EQ(visibleRows(r.RepTree), QStringList());
+    EXPECT_EQ(visibleRows(&r.detailsTree()), QStringList());
 
     // The details come back with a thumbnail whose source is still there.
     h.chooseContent(ids[9]);
-    EXPECT_TRUE(visibleRows(r.RepTree).contains(QStringLiteral("  File Name: thumbcache_10.db")));
+    EXPECT_TRUE(visibleRows(&r.detailsTree()).contains(QStringLiteral("  File Name: thumbcache_10.db")));
 }

@@ -22,30 +22,30 @@ TEST(ReportEditing, NameAndCommentAreTrimmedAndSavedAloneOrTogether)
 {
     ReporterHarness h;
     TReporter1& r = h.activated();
-    r.ReportTitleEdit->setText(QStringLiteral("  Case 12\t"));
+    r.reportTitleEdit().setText(QStringLiteral("  Case 12\t"));
     EXPECT_TRUE(r.actions().ActionUpdateReportName->isEnabled());
     r.actions().ActionUpdateReportName->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|No Comment"});
     EXPECT_FALSE(r.actions().ActionUpdateReportName->isEnabled());
     EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Case 12"));
 
-    r.ReportCommentMemo->setPlainText(QStringLiteral("\n first line\nsecond line  \n"));
+    r.reportCommentMemo().setPlainText(QStringLiteral("\n first line\nsecond line  \n"));
     r.actions().ActionUpdateReportComment->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Case 12|first line\nsecond line"});
 
-    r.ReportTitleEdit->setText(QStringLiteral(" Both "));
-    r.ReportCommentMemo->setPlainText(QStringLiteral(" at once "));
+    r.reportTitleEdit().setText(QStringLiteral(" Both "));
+    r.reportCommentMemo().setPlainText(QStringLiteral(" at once "));
     r.actions().ActionUpdateReport->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Both|at once"});
     // The report is shown again from what was stored.
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Both"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Both"));
     EXPECT_FALSE(r.actions().ActionUpdateReportName->isEnabled());
 
     // A new session reads the same.
     h.reporter.reset();
     TReporter1& again = h.activated();
-    EXPECT_EQ(again.ReportTitleEdit->text(), QStringLiteral("Both"));
-    EXPECT_EQ(again.ReportCommentMemo->toPlainText(), QStringLiteral("at once"));
+    EXPECT_EQ(again.reportTitleEdit().text(), QStringLiteral("Both"));
+    EXPECT_EQ(again.reportCommentMemo().toPlainText(), QStringLiteral("at once"));
 }
 
 TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
@@ -54,14 +54,14 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     TReporter1& r = h.activated();
     r.ActionAddReportExecute(false);
     ASSERT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2||"}));
-    r.ReportTitleEdit->setText(QStringLiteral("Second"));
+    r.reportTitleEdit().setText(QStringLiteral("Second"));
     // The name is written at once; the deletion answered No leaves it as it is.
     r.actions().ActionUpdateReportName->trigger();
     h.main.dialogs.answers = {platform::Button::No};
     r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Confirm Delete of Thumbnail Database"});
     EXPECT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2|Second|"}));
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Second"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Second"));
     EXPECT_EQ(r.store().contentPath, h.storeFile("content2.zub"));
 
     h.main.dialogs.answers = {platform::Button::Yes};
@@ -71,7 +71,7 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     EXPECT_FALSE(QFileInfo::exists(h.storeFile("thumbs2.zub")));
     EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
     // Report 1 is now the selected one.
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
     EXPECT_EQ(r.reportsModel().rowCount(), 1);
 
@@ -79,7 +79,7 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     h.addJpegs(2);
     h.main.dialogs.answers = {platform::Button::Yes};
     r.actions().ActionDeleteReport->trigger();
-    EXPECT_EQ(r.ReportTitleEdit->text(), QString());
+    EXPECT_EQ(r.reportTitleEdit().text(), QString());
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
     EXPECT_FALSE(r.actions().ActionDeleteComment->isEnabled());
@@ -129,7 +129,7 @@ TEST(ReportEditing, AReportWhoseContainerCannotBeMadeLeavesThePreviousReportSele
     EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
     EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
 
-    r.ContentCommentMemo->setPlainText(QStringLiteral("seen twice"));
+    r.contentCommentMemo().setPlainText(QStringLiteral("seen twice"));
     r.actions().ActionUpdateComment->trigger();
     const QStringList rows = rowsOf(h.storeFile("content1.zub"));
     ASSERT_EQ(rows.size(), 2);

@@ -19,7 +19,7 @@ QMenu* rightClick(TReporter1& r, int cell)
     const QPoint at = picture->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
     QApplication::sendEvent(picture, &event);
-    return r.RepsmallImagePopupMenu;
+    return &r.galleryPopupMenu();
 }
 
 QAction* menuItem(QMenu* menu, const char* name)
@@ -51,7 +51,7 @@ TEST(ReportGalleryActions, TheFitButtonAndTheMenuFitThePictureTheUserPointedAtAn
     EXPECT_FALSE(r.gallery().cellImage(1)->stretch());
     EXPECT_EQ(fit->text(), QStringLiteral("Best Fit"));
     EXPECT_EQ(h.currentContentId(), tags[1]);
-    EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 1);
+    EXPECT_EQ(r.contentGrid().currentIndex().row(), 1);
     EXPECT_TRUE(r.gallery().page().findCellCheckImage(1)->isVisibleTo(&r));
     EXPECT_EQ(r.gallery().cellImage(0)->stretch(), true);
 
@@ -108,7 +108,7 @@ TEST(ReportGalleryActions, MenuCommandsRunTheGridsCommandOnThePointedThumbnail)
         menuItem(menu, c.menuAction)->trigger();
         QObject::disconnect(connection);
         EXPECT_EQ(ranOn, QList<int>{tags[c.cell]});
-        EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), c.cell);
+        EXPECT_EQ(r.contentGrid().currentIndex().row(), c.cell);
     }
 
     // The menu's rotation turns the pointed picture only.

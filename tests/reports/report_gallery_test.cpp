@@ -19,7 +19,7 @@ void clickRow(QTableView* grid, int row)
 int checkedCell(TReporter1& r)
 {
     int found = -1;
-    for (int i = 0; i < r.pageSize; ++i)
+    for (int i = 0; i < r.pageSize(); ++i)
         if (r.gallery().page().findCellCheckImage(i)->isVisibleTo(&r))
             found = found == -1 ? i : -2; // -2: more than one
     return found;
@@ -42,7 +42,7 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     r.gallery().pageBar()->setValue(5);
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 5/5. Thumbnails: 137"));
     EXPECT_EQ(h.currentRecNo(), 121);
-    EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 120);
+    EXPECT_EQ(r.contentGrid().currentIndex().row(), 120);
     const QList<int> tags = h.cellTags();
     for (int cell = 0; cell < 30; ++cell) {
         SCOPED_TRACE(cell);
@@ -57,18 +57,18 @@ TEST(ReportGallery, OneHundredThirtySevenThumbnailsMakeFivePagesThatFollowTheCon
     QTest::mouseClick(r.gallery().cellImage(3), Qt::LeftButton);
     EXPECT_EQ(h.currentContentId(), tags[3]);
     EXPECT_EQ(h.currentRecNo(), 124);
-    EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 123);
+    EXPECT_EQ(r.contentGrid().currentIndex().row(), 123);
     EXPECT_EQ(checkedCell(r), 3);
-    EXPECT_EQ(r.ContentCommentMemo->toPlainText(), QString());
+    EXPECT_EQ(r.contentCommentMemo().toPlainText(), QString());
 
     // A click on a grid row three pages back, then three pages on: the gallery shows its page and
     // the clicked row stays current.
     for (const int row : {10, 99}) {
         SCOPED_TRACE(row);
-        clickRow(r.ReportContentDBGrid, row);
+        clickRow(&r.contentGrid(), row);
         EXPECT_EQ(h.currentRecNo(), row + 1);
         EXPECT_EQ(r.gallery().pageBar()->value(), row / 30 + 1);
-        EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), row);
+        EXPECT_EQ(r.contentGrid().currentIndex().row(), row);
         EXPECT_EQ(checkedCell(r), row % 30);
         EXPECT_EQ(r.gallery().cellImage(row % 30)->tag(), h.currentContentId());
     }

@@ -26,7 +26,7 @@ TEST(ReportGrids, TitleClicksSortAscendingThenToggleAndMarkOnlyTheSortedColumn)
     ReporterHarness h;
     TReporter1& r = h.activated();
     h.addJpegs(5);
-    QTableView* grid = r.ReportContentDBGrid;
+    QTableView* grid = &r.contentGrid();
     ContentModel& content = r.contentModel();
     const struct {
         int column;
@@ -66,11 +66,11 @@ TEST(ReportGrids, TheCurrentThumbnailStaysCurrentAndTheGalleryFollowsTheNewOrder
     h.addJpegs(5);
     ASSERT_TRUE(h.chooseContentNamed(QStringLiteral("pic002.jpg")));
     const int id = h.currentContentId();
-    clickTitle(r.ReportContentDBGrid, 1);
-    clickTitle(r.ReportContentDBGrid, 1); // descending: pic005 first
+    clickTitle(&r.contentGrid(), 1);
+    clickTitle(&r.contentGrid(), 1); // descending: pic005 first
     EXPECT_EQ(h.currentContentId(), id);
     EXPECT_EQ(h.currentRecNo(), 4);
-    EXPECT_EQ(r.ReportContentDBGrid->currentIndex().row(), 3);
+    EXPECT_EQ(r.contentGrid().currentIndex().row(), 3);
     EXPECT_EQ(r.contentModel().index(0, 1).data().toString(), QStringLiteral("pic005.jpg"));
     EXPECT_EQ(r.gallery().page().cellLabel(0)->text(), QStringLiteral("pic005.jpg"));
     EXPECT_TRUE(r.gallery().page().findCellCheckImage(3)->isVisibleTo(&r));
@@ -89,11 +89,11 @@ TEST(ReportGrids, ASortedSearchGridKeepsTheHitThatWasCurrentAmongHitsOfOneReport
                     {1, QStringLiteral("Default"), 2, QStringLiteral("pic002.jpg"), when, QStringLiteral("b")}});
     r.searchHitChosen(2); // the hit on thumbnail 2 is chosen
     ASSERT_EQ(h.currentContentId(), 2);
-    clickTitle(r.serchedThDBGrid, 5); // by MD5: a, b, c
-    const int hitRow = r.serchedThDBGrid->currentIndex().row();
+    clickTitle(&r.searchGrid(), 5); // by MD5: a, b, c
+    const int hitRow = r.searchGrid().currentIndex().row();
     EXPECT_EQ(search.rowAt(hitRow).contentId, 2);
     EXPECT_EQ(hitRow + 1, 2);
     EXPECT_EQ(h.currentContentId(), 2);
-    EXPECT_EQ(title(r.serchedThDBGrid, 5), QStringLiteral("v MD5"));
-    EXPECT_EQ(r.serchedThDBGrid->currentIndex().row(), 1);
+    EXPECT_EQ(title(&r.searchGrid(), 5), QStringLiteral("v MD5"));
+    EXPECT_EQ(r.searchGrid().currentIndex().row(), 1);
 }

@@ -27,7 +27,7 @@ void openHits(TReporter1& r, const std::vector<std::pair<int, int>>& hits)
 
 int checkedCell(TReporter1& r)
 {
-    for (int i = 0; i < r.pageSize; ++i)
+    for (int i = 0; i < r.pageSize(); ++i)
         if (r.gallery().page().findCellCheckImage(i)->isVisibleTo(&r))
             return i;
     return -1;
@@ -41,31 +41,31 @@ TEST(ReportSearchPanel, IsOfferedOnlyWithResultsAndItsButtonsOfferTheOtherState)
     TReporter1& r = h.activated();
     r.resize(1200, 800);
     r.show();
-    EXPECT_FALSE(r.showSearchBigButton->isVisible());
+    EXPECT_FALSE(r.searchResultsButton().isVisible());
     h.addJpegs(3);
     openHits(r, {{1, 2}, {1, 3}});
     QAction* show = r.actions().ActionShowSearch;
     QAction* hide = r.actions().ActionHideSearch;
-    EXPECT_TRUE(r.showSearchBigButton->isVisible());
-    EXPECT_EQ(r.showSearchBigButton->defaultAction(), show);
+    EXPECT_TRUE(r.searchResultsButton().isVisible());
+    EXPECT_EQ(r.searchResultsButton().defaultAction(), show);
     EXPECT_EQ(show->toolTip(), QStringLiteral("Show Search Results: 2"));
-    EXPECT_EQ(r.searchResultsPanel->text(), QStringLiteral("Search Results: 2"));
+    EXPECT_EQ(r.searchResultsLabel().text(), QStringLiteral("Search Results: 2"));
     for (int twice = 0; twice < 2; ++twice) {
         show->trigger();
-        EXPECT_TRUE(r.mainPanel1->isVisible());
-        EXPECT_EQ(r.showSearchBigButton->defaultAction(), hide);
-        EXPECT_EQ(r.showSearchToolButton->defaultAction(), hide);
+        EXPECT_TRUE(r.searchArea().isVisible());
+        EXPECT_EQ(r.searchResultsButton().defaultAction(), hide);
+        EXPECT_EQ(r.searchToolButton().defaultAction(), hide);
     }
     // The first column takes 5 % of the usable width, the second 30 %.
     const int scrollBar = r.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &r);
-    const int usable = r.serchedThDBGrid->width() - 2 * scrollBar - 4;
-    EXPECT_EQ(r.serchedThDBGrid->columnWidth(0), int(usable * 0.05));
-    EXPECT_EQ(r.serchedThDBGrid->columnWidth(1), int(usable * 0.3));
+    const int usable = r.searchGrid().width() - 2 * scrollBar - 4;
+    EXPECT_EQ(r.searchGrid().columnWidth(0), int(usable * 0.05));
+    EXPECT_EQ(r.searchGrid().columnWidth(1), int(usable * 0.3));
     // Showing ran the chosen hit: its thumbnail is the current one.
     EXPECT_EQ(h.currentContentId(), 2);
     hide->trigger();
-    EXPECT_FALSE(r.mainPanel1->isVisible());
-    EXPECT_EQ(r.showSearchToolButton->defaultAction(), show);
+    EXPECT_FALSE(r.searchArea().isVisible());
+    EXPECT_EQ(r.searchToolButton().defaultAction(), show);
 }
 
 TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNothing)
@@ -83,7 +83,7 @@ TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNot
     EXPECT_EQ(r.shownReportId(), 1);
     EXPECT_EQ(h.currentContentId(), 2);
     EXPECT_EQ(checkedCell(r), -1);
-    EXPECT_EQ(r.serchedThDBGrid->currentIndex().row(), 1);
+    EXPECT_EQ(r.searchGrid().currentIndex().row(), 1);
 }
 
 TEST(ReportProgressCard, ThePercentageOnlyGrowsAndIsCutOff)

@@ -375,11 +375,11 @@ TEST(ReportOpenCommands, TheContentGridOffersItsCommandsInGroupsWhileTheReportHa
 {
     ReporterHarness h;
     TReporter1& r = h.activated();
-    EXPECT_EQ(r.ReportContentDBGrid->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(r.contentGrid().contextMenuPolicy(), Qt::NoContextMenu);
     h.addJpegs(2);
-    EXPECT_EQ(r.ReportContentDBGrid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(r.contentGrid().contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList entries;
-    for (QAction* entry : r.ReportContentDBGrid->actions())
+    for (QAction* entry : r.contentGrid().actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     EXPECT_EQ(entries,
               (QStringList{QStringLiteral("Thumbnail View"), QStringLiteral("-"),
@@ -423,7 +423,7 @@ TEST(ReportThumbnailView, WalksTheIdsThatExistAndClosingOnAnotherSelectsIt)
     h.inThumbView = [](TthumbView1& view) { view.prevActExecute(); };
     r.actions().RepContActionView->trigger();
     EXPECT_EQ(h.currentContentId(), 5);
-    const QModelIndex current = r.ReportContentDBGrid->currentIndex();
+    const QModelIndex current = r.contentGrid().currentIndex();
     EXPECT_EQ(r.contentModel().data(r.contentModel().index(current.row(), 0)).toInt(), 5);
     EXPECT_TRUE(r.gallery().page().findCellCheckImage(h.cellTags().indexOf(5))->isVisibleTo(&r));
 

@@ -13,8 +13,8 @@ TEST(ReportThumbnailSource, ItemsFollowTheGridsOrderAndADamagedRangeDrawsNothing
     ReportThumbnailSource& source = r.thumbnails();
     ASSERT_EQ(source.count(), 4);
     // Descending by original name: pic004 first.
-    emit r.ReportContentDBGrid->horizontalHeader()->sectionClicked(1);
-    emit r.ReportContentDBGrid->horizontalHeader()->sectionClicked(1);
+    emit r.contentGrid().horizontalHeader()->sectionClicked(1);
+    emit r.contentGrid().horizontalHeader()->sectionClicked(1);
     for (int item = 0; item < 4; ++item) {
         SCOPED_TRACE(item);
         const report_store::ContentRow& row = r.contentModel().rowAt(item);
@@ -72,8 +72,8 @@ TEST(ReportThumbnailSource, TurnsAndFitsLastWhileTheReportIsShown)
     source.setAngle(0, 1);
     source.setStretched(1, false);
     // Another order keeps each with its thumbnail.
-    emit r.ReportContentDBGrid->horizontalHeader()->sectionClicked(0);
-    emit r.ReportContentDBGrid->horizontalHeader()->sectionClicked(0);
+    emit r.contentGrid().horizontalHeader()->sectionClicked(0);
+    emit r.contentGrid().horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(source.angle(1), 1);
     EXPECT_FALSE(source.stretched(0));
     // Shown again, the report starts afresh: nothing of the view is stored.

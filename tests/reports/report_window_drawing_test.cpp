@@ -55,7 +55,7 @@ TEST(ReportWindowDrawing, HashesNamesAndRowNumbersAreWholeOrVisiblyElided)
     h.reselect();
     QCoreApplication::processEvents();
 
-    QTableView* grid = r.ReportContentDBGrid;
+    QTableView* grid = &r.contentGrid();
     ContentModel& model = r.contentModel();
     const int hashColumn = 2; // Id, OriginalName, hashMD5, ModifiedDate
     const QModelIndex hash = model.index(0, hashColumn);
@@ -224,11 +224,11 @@ TEST(ReportWindowDrawing, TheTopPanelShowsTheBrandPictureWhoseClickDoesWhatOnlin
     auto* brand = r.findChild<QLabel*>(QStringLiteral("brandImage"));
     ASSERT_NE(brand, nullptr);
     ASSERT_TRUE(brand->isVisible());
-    EXPECT_EQ(brand->parentWidget(), r.topPanel);
+    EXPECT_EQ(brand->parentWidget(), &r.headerPanel());
     EXPECT_EQ(brand->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(brand->text().isEmpty()) << "a picture, not the name as text";
     // The picture is drawn: the amethyst band with light lettering on it.
-    const QImage panel = r.topPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage panel = r.headerPanel().grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect at = brand->geometry();
     int amethyst = 0;
     int light = 0;

@@ -21,7 +21,7 @@ TEST(ReportWindowConstruction, MakesTheStoreFolderOrFailsWithoutAnApplicationDat
     h.make();
     EXPECT_TRUE(QFileInfo(h.storeFolder()).isDir());
     EXPECT_EQ(h.reporter->activeCardName(), QStringLiteral("mainCard"));
-    EXPECT_TRUE(h.reporter->mainPanel1->isHidden());
+    EXPECT_TRUE(h.reporter->searchArea().isHidden());
 
     // No application-data folder: no store beside whatever folder the program was started in.
     h.appData.clear();
@@ -46,8 +46,8 @@ TEST(ReportWindowConstruction, TheGalleryIsTwoByThreeBelow1280PixelsAndThreeByTe
         ReporterHarness h(c.width);
         TReporter1& r = h.make();
         SCOPED_TRACE(c.width);
-        EXPECT_EQ(r.galleryRows, c.rows);
-        EXPECT_EQ(r.galleryCols, c.cols);
+        EXPECT_EQ(r.galleryRows(), c.rows);
+        EXPECT_EQ(r.galleryCols(), c.cols);
         EXPECT_EQ(r.gallery().page().cellCount(), c.rows * c.cols);
         EXPECT_EQ(r.gallery().page().context(), GalleryContext::Report);
     }
@@ -77,13 +77,13 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     EXPECT_TRUE(reports[0].startsWith("1|Default Custom Thumbnail Database|No Comment")) << reports[0].toStdString();
 
     // Report 1 is selected and shown: its name, its container open, its empty gallery.
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
-    EXPECT_EQ(r.ReportCommentMemo->toPlainText(), QStringLiteral("No Comment"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.reportCommentMemo().toPlainText(), QStringLiteral("No Comment"));
     ASSERT_TRUE(r.store().thumbsHandle);
     EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Default Custom Thumbnail Database"));
-    EXPECT_EQ(r.ReportsDBGrid->currentIndex().row(), 0);
+    EXPECT_EQ(r.reportsGrid().currentIndex().row(), 0);
     // An empty report offers no content actions.
     const ReportActions& a = r.actions();
     for (QAction* act :
@@ -100,17 +100,17 @@ TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged
     ReporterHarness h;
     TReporter1& r = h.activated();
     r.close();
-    r.ReportTitleEdit->setText(QStringLiteral("typed, not saved"));
+    r.reportTitleEdit().setText(QStringLiteral("typed, not saved"));
     r.FormActivate();
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("typed, not saved"));
-    EXPECT_TRUE(r.activated);
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("typed, not saved"));
+    EXPECT_TRUE(r.activated());
 
     r.close();
-    EXPECT_FALSE(r.activated);
+    EXPECT_FALSE(r.activated());
     h.main.window->settings().language = QStringLiteral("Deutsch");
     r.FormActivate();
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
-    EXPECT_EQ(r.lastLanguage, QStringLiteral("Deutsch"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.lastLanguage(), QStringLiteral("Deutsch"));
 }
 
 TEST(ReportWindowActivation, CaptionsComeFromTheStringTableAtEveryActivation)
@@ -128,8 +128,8 @@ TEST(ReportWindowActivation, CaptionsComeFromTheStringTableAtEveryActivation)
     for (const auto& c : captions)
         EXPECT_EQ(r.getFieldCaption(QString::fromLatin1(c.field)), QString::fromLatin1(c.caption)) << c.field;
     // No search results: the search area and both of its buttons stay hidden.
-    EXPECT_FALSE(r.showSearchBigButton->isVisibleTo(&r));
-    EXPECT_FALSE(r.showSearchToolButton->isVisibleTo(&r));
+    EXPECT_FALSE(r.searchResultsButton().isVisibleTo(&r));
+    EXPECT_FALSE(r.searchToolButton().isVisibleTo(&r));
 }
 
 TEST(ReportWindowActivation, TheMainWindowsReportCommandShowsItModallyAndNotWhileBusy)
@@ -144,7 +144,7 @@ TEST(ReportWindowActivation, TheMainWindowsReportCommandShowsItModallyAndNotWhil
     EXPECT_TRUE(showReportWindow(*h.main.window, r));
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(r.isVisible());
-    EXPECT_FALSE(r.activated);
+    EXPECT_FALSE(r.activated());
     EXPECT_TRUE(r.store().databasesOpened);
 }
 
@@ -170,16 +170,16 @@ TEST(ReportWindowEditors, TheLengthBarFollowsTheTextAndShorteningKeysAlwaysPass)
     ReporterHarness h;
     TReporter1& r = h.activated();
     r.show();
-    r.ContentCommentMemo->setPlainText(QString(255, QLatin1Char('x')));
-    EXPECT_EQ(r.ContentCommentMemoProgressBar->value(), 255);
-    EXPECT_EQ(r.ContentCommentMemoProgressBar->maximum(), 255);
-    r.ContentCommentMemo->moveCursor(QTextCursor::End);
-    QTest::keyClick(r.ContentCommentMemo, Qt::Key_A);
-    EXPECT_EQ(r.ContentCommentMemo->toPlainText().size(), 255);
+    r.contentCommentMemo().setPlainText(QString(255, QLatin1Char('x')));
+    EXPECT_EQ(r.contentCommentBar().value(), 255);
+    EXPECT_EQ(r.contentCommentBar().maximum(), 255);
+    r.contentCommentMemo().moveCursor(QTextCursor::End);
+    QTest::keyClick(&r.contentCommentMemo(), Qt::Key_A);
+    EXPECT_EQ(r.contentCommentMemo().toPlainText().size(), 255);
     EXPECT_EQ(h.beeps, 1);
-    QTest::keyClick(r.ContentCommentMemo, Qt::Key_Backspace);
-    EXPECT_EQ(r.ContentCommentMemo->toPlainText().size(), 254);
-    EXPECT_EQ(r.ContentCommentMemoProgressBar->value(), 254);
+    QTest::keyClick(&r.contentCommentMemo(), Qt::Key_Backspace);
+    EXPECT_EQ(r.contentCommentMemo().toPlainText().size(), 254);
+    EXPECT_EQ(r.contentCommentBar().value(), 254);
     EXPECT_EQ(h.beeps, 1);
     EXPECT_TRUE(r.actions().ActionUpdateComment->isEnabled());
 }
@@ -198,24 +198,24 @@ TEST(ReportWindowShowReport, ADamagedContentFileIsSaidAndShowsAnEmptyReportInAWi
     }
     h.main.dialogs.calls.clear();
     h.main.dialogs.answers = {platform::Button::Ok};
-    r.ReportsDBGrid->selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(1), 0),
-                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    r.reportsGrid().selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(1), 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_EQ(h.main.dialogs.calls.size(), 1u) << "the failed read is said once";
     EXPECT_EQ(h.main.dialogs.calls[0].messageKind, platform::MessageKind::Information);
     EXPECT_FALSE(h.main.dialogs.messageTexts()[0].isEmpty());
     EXPECT_EQ(r.shownReportId(), 1);
-    EXPECT_EQ(r.ReportTitleEdit->text(), QStringLiteral("Default Custom Thumbnail Database"));
+    EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.contentModel().rowCount(), 0);
     EXPECT_EQ(r.currentContentId(), 0);
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
-    EXPECT_EQ(r.ContentCommentMemo->toPlainText(), QString());
+    EXPECT_EQ(r.contentCommentMemo().toPlainText(), QString());
     EXPECT_FALSE(r.actions().ActionDeleteComment->isEnabled());
 
     // The window goes on: the other report is shown and takes a new name.
-    r.ReportsDBGrid->selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(2), 0),
-                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    r.reportsGrid().selectionModel()->setCurrentIndex(r.reportsModel().index(r.reportsModel().rowOfId(2), 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(r.shownReportId(), 2);
-    r.ReportTitleEdit->setText(QStringLiteral("Second"));
+    r.reportTitleEdit().setText(QStringLiteral("Second"));
     r.actions().ActionUpdateReportName->trigger();
     const auto reports = r.reportStore().reports();
     ASSERT_TRUE(reports.ok());

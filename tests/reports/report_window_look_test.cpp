@@ -40,8 +40,8 @@ TEST(ReportWindowLook, AReportWithThumbnailsAndSearchResultsIsDrawnInItsGridsAnd
     const QImage shot = r.grab().toImage();
     ASSERT_EQ(shot.size(), r.size());
     // The selected grid row is drawn on yellow; the chosen hit's cell carries the check mark.
-    const QRect row = r.ReportContentDBGrid->visualRect(r.contentModel().index(h.currentRecNo() - 1, 1));
-    const QPoint inRow = r.ReportContentDBGrid->viewport()->mapTo(&r, row.topLeft() + QPoint(2, 2));
+    const QRect row = r.contentGrid().visualRect(r.contentModel().index(h.currentRecNo() - 1, 1));
+    const QPoint inRow = r.contentGrid().viewport()->mapTo(&r, row.topLeft() + QPoint(2, 2));
     EXPECT_EQ(shot.pixelColor(inRow), QColor(Qt::yellow));
     EXPECT_EQ(h.currentContentId(), 4);
     EXPECT_TRUE(r.gallery().page().findCellCheckImage(3)->isVisible());

@@ -129,7 +129,7 @@ struct ReporterHarness : ReportViewSeams, Beeper {
     QList<int> cellTags() const
     {
         QList<int> tags;
-        for (int i = 0; i < reporter->pageSize; ++i)
+        for (int i = 0; i < reporter->pageSize(); ++i)
             tags << reporter->gallery().cellImage(i)->tag();
         return tags;
     }
