@@ -88,8 +88,7 @@ TDM1::TDM1(platform::Dialogs& dialogs, const StringTable& strings, ReporterCallb
 TDM1::~TDM1()
 {
     // The handlers call back into this object; none may run while the datasets are torn down.
-    for (Recordset* set : {&reportsADS, &report_contentADS, &file_infoADS, &servicerADS, &cloneADS, &searchThumbsADS,
-                           &reportsOldADS, &oldADS, &newADS}) {
+    for (Recordset* set : {&reportsADS, &report_contentADS, &file_infoADS, &servicerADS, &cloneADS, &searchThumbsADS}) {
         set->afterOpen = nullptr;
         set->beforeClose = nullptr;
         set->beforeScroll = nullptr;

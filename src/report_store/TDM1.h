@@ -72,9 +72,6 @@ public:
     report_store::Recordset servicerADS; // servicer.zub
     report_store::Recordset cloneADS; // a clone of report_contentADS with a sort of its own; no handlers
     report_store::Recordset searchThumbsADS; // search.zub
-    report_store::Recordset reportsOldADS; // the previous store's reports.zub while it is imported
-    report_store::Recordset oldADS; // source of one import copy step
-    report_store::Recordset newADS; // target of one import copy step
 
     ReporterCallbacks& callbacks() { return callbacks_; }
     platform::Dialogs& dialogs() { return dialogs_; }

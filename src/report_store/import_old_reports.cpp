@@ -1,28 +1,18 @@
 #include "report_store/import_old_reports.h"
 
-#include "base/errors.h"
-#include "base/log_sink.h"
-#include "base/string_table.h"
-#include "base/text_ids.h"
-#include "platform/file_copy.h"
 #include "platform/sqlite_file.h"
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
-#include "report_store/store_session.h"
+#include "report_store/store_schema.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <optional>
 
 namespace report_store {
 
 namespace {
 
-constexpr int kFatalError = 35;
-const QString kSourceName = QStringLiteral("Reporter");
-
-// The fields a copy step sets, in order, each read from the previous row by the same name.
+// The fields a copy step sets, each read from the previous row by the same name; the others stay null.
 QStringList reportFieldsCopied()
 {
     namespace f = fields::reports;
@@ -55,193 +45,243 @@ QStringList servicerFieldsCopied()
     return {f::kReport, f::kMaxContentId, f::kActive};
 }
 
-// One field from the previous row into the new one, by the new field's kind.
-void copyField(Recordset& from, Recordset& to, const QString& name)
+// lstat's view: a link takes a name even when what it points to is gone.
+bool nameTaken(const QString& path)
 {
-    const auto* target = to.fieldDef(name);
-    if (!target || !from.fieldDef(name))
-        throw report_store::RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
-    switch (target->kind) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void requireFields(Recordset& previous, const QStringList& names)
+{
+    for (const QString& name : names)
+        if (!previous.fieldDef(name))
+            throw RecordsetError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// One field of the previous row, read by the kind of the store's field.
+FieldValue copiedValue(Recordset& previous, const FieldDef& field)
+{
+    switch (field.kind) {
     case FieldKind::Integer:
-        to.setValue(name, from.asInteger(name));
-        break;
+        return valueForField(field, previous.asInteger(field.name));
     case FieldKind::Double:
-        to.setValue(name, from.asDouble(name));
-        break;
+        return valueForField(field, previous.asDouble(field.name));
     case FieldKind::DateTime: {
-        const report_store::FieldValue value = from.value(name);
+        const FieldValue value = previous.value(field.name);
         // A date stays a date: a trip through its regional text would lose the milliseconds.
         if (std::holds_alternative<QDateTime>(value) || std::holds_alternative<std::monostate>(value))
-            to.setValue(name, value);
-        else
-            to.setValue(name, from.asText(name));
-        break;
+            return value;
+        return valueForField(field, previous.asText(field.name));
     }
     case FieldKind::WideText:
     case FieldKind::Text:
-        to.setValue(name, from.asText(name));
         break;
     }
+    return valueForField(field, previous.asText(field.name));
 }
 
-void copyRow(TDM1& dm, Recordset& from, Recordset& to, const QStringList& names)
+// The previous set's current row as a row of the store's table with the fields `fields`.
+template <class Row>
+Row copiedRow(Recordset& previous, const std::vector<FieldDef>& fields, const QStringList& copied)
 {
-    to.append();
-    for (const QString& name : names)
-        copyField(from, to, name);
-    dm.postRecord(to);
+    requireFields(previous, copied);
+    std::vector<FieldValue> values(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (copied.contains(fields[i].name))
+            values[i] = copiedValue(previous, fields[i]);
+    return rowFrom<Row>(values);
 }
 
-// Copies every row of a previous file into a new store file made empty by `create` (or into the rows
-// it already has when it exists: the import only runs on a store whose shared files hold none).
-// Throws what stops it; the previous file is only read.
-void copyWholeFile(StoreSession& session, const QString& previousPath, const QString& storeFile,
-                   void (TDM1::*create)(const QString&), const QStringList& names)
+// Every row of a previous file, in its order. Throws what keeps it from being read.
+template <class Row>
+std::vector<Row> previousRows(const QString& path, const std::vector<FieldDef>& fields, const QStringList& copied)
 {
-    TDM1& dm = session.DM1();
-    report_store::loadRecordset(dm.oldADS, previousPath);
-    if (!QFileInfo::exists(storeFile))
-        (dm.*create)(storeFile);
-    report_store::loadRecordset(dm.newADS, storeFile);
-    for (dm.oldADS.first(); !dm.oldADS.eof(); dm.oldADS.next())
-        copyRow(dm, dm.oldADS, dm.newADS, names);
-    dm.saveDataSet(dm.newADS, storeFile);
-    dm.oldADS.close();
-    dm.newADS.close();
+    Recordset previous;
+    loadRecordset(previous, path);
+    requireFields(previous, copied);
+    std::vector<Row> rows;
+    for (previous.first(); !previous.eof(); previous.next())
+        rows.push_back(copiedRow<Row>(previous, fields, copied));
+    return rows;
 }
 
-void importOldReportRow(StoreSession& session, int id)
+// The rows added to a store file in one transaction; a missing file is made with them. A file there
+// is never replaced.
+template <class Row>
+void appendRows(const QString& path, const std::vector<FieldDef>& fields, const std::vector<Row>& rows)
 {
-    TDM1& dm = session.DM1();
-    report_store::loadRecordset(dm.oldADS, storePath(session.oldDbDir, reportsFileName()));
-    report_store::loadRecordset(dm.newADS, session.reportsPath);
-    const QString firstField = dm.oldADS.fields().front().name;
-    if (dm.oldADS.locate(firstField, QString::number(id), false)) {
-        copyRow(dm, dm.oldADS, dm.newADS, reportFieldsCopied());
-        dm.saveDataSet(dm.newADS, session.reportsPath);
+    if (!nameTaken(path)) {
+        std::vector<std::vector<FieldValue>> values;
+        values.reserve(rows.size());
+        for (const Row& row : rows)
+            values.push_back(valuesOf(row));
+        saveRecordset(fields, values, path);
+        return;
     }
-    dm.oldADS.close();
-    dm.newADS.close();
+    const auto appender = RecordsetAppender::open(path, fields);
+    for (const Row& row : rows)
+        appender->append(valuesOf(row));
+    appender->commit();
+}
+
+bool holdsNoRow(const QString& path)
+{
+    if (!nameTaken(path))
+        return true;
+    try {
+        Recordset set;
+        loadRecordset(set, path);
+        return set.recordCount() == 0;
+    } catch (const std::exception&) {
+        return false; // what cannot be read may still hold what the user would miss
+    }
+}
+
+bool storeHoldsNothing(const QString& folder)
+{
+    return idsOfReportFiles(folder).empty() && holdsNoRow(storePath(folder, reportsFileName()))
+        && holdsNoRow(storePath(folder, fileInfoFileName())) && holdsNoRow(storePath(folder, servicerFileName()));
+}
+
+// The row of report `id` (the first whose first field is `id`) appended to the store's reports.zub;
+// false when the previous file holds no such row.
+bool importOldReportRow(const QString& storeFolder, Recordset& previousReports, int id)
+{
+    const QString firstField = previousReports.fields().front().name;
+    if (!previousReports.locate(firstField, QString::number(id), false))
+        return false;
+    appendRows(storePath(storeFolder, reportsFileName()), reportsFields(),
+               std::vector{copiedRow<ReportRow>(previousReports, reportsFields(), reportFieldsCopied())});
+    return true;
+}
+
+void importOldReportContent(const QString& storeFolder, const QString& oldFolder, int id)
+{
+    appendRows(
+        storePath(storeFolder, contentFileName(id)), contentFields(),
+        previousRows<ContentRow>(storePath(oldFolder, contentFileName(id)), contentFields(), contentFieldsCopied()));
 }
 
 // One previous report: its content rows into a new content file, its container, then its reports row,
-// so that a report shows up only once all of it is there. What a failure leaves of it is removed.
-void importOneReport(StoreSession& session, int id)
+// so that a report shows up only once all of it is there. What a failure made of it is removed.
+void importOneReport(const QString& storeFolder, const QString& oldFolder, int id, Recordset& previousReports,
+                     const ImportProgress& progress, ImportSummary& summary)
 {
-    const QString previousThumbs = storePath(session.oldDbDir, thumbsFileName(id));
-    const QString thumbs = storePath(session.dbDir, thumbsFileName(id));
-    const QString content = storePath(session.dbDir, contentFileName(id));
-    if (!QFileInfo::exists(previousThumbs) && !QFileInfo(previousThumbs).isSymLink())
+    const QString previousThumbs = storePath(oldFolder, thumbsFileName(id));
+    const QString thumbs = storePath(storeFolder, thumbsFileName(id));
+    const QString content = storePath(storeFolder, contentFileName(id));
+    if (!nameTaken(previousThumbs)) {
+        summary.withoutContainer.push_back(id);
         return;
-    if (QFileInfo::exists(thumbs) || QFileInfo::exists(content))
+    }
+    // An Id the previous store lists twice: its first report has come over.
+    if (nameTaken(thumbs) || nameTaken(content))
         return;
-    // A link could make the copy read any file of the system into the store.
-    if (!platform::isRegularFileNoFollow(previousThumbs))
-        throw report_store::RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
+    std::optional<FailedCopy> failedCopy;
     try {
-        copyWholeFile(session, storePath(session.oldDbDir, contentFileName(id)), content, &TDM1::createContentFile,
-                      contentFieldsCopied());
-        if (!zubCopyFile(session, previousThumbs, thumbs))
-            throw report_store::RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
-        importOldReportRow(session, id);
-    } catch (...) {
-        session.DM1().oldADS.close();
-        session.DM1().newADS.close();
+        // A link could make the copy read any file of the system into the store.
+        if (!platform::isRegularFileNoFollow(previousThumbs))
+            throw RecordsetError(QStringLiteral("%1 is a link or no regular file").arg(previousThumbs));
+        importOldReportContent(storeFolder, oldFolder, id);
+        const StoreStatus copied = zubCopyFile(previousThumbs, thumbs, progress.step);
+        if (!copied) {
+            failedCopy = FailedCopy{previousThumbs, copied.errorText()};
+            throw RecordsetError(QStringLiteral("%1 could not be copied").arg(previousThumbs));
+        }
+        importOldReportRow(storeFolder, previousReports, id);
+        summary.imported.push_back(id);
+    } catch (const std::exception& failure) {
         QFile::remove(content);
         QFile::remove(thumbs);
-        throw;
+        summary.skipped.push_back({id, QString(), QString::fromUtf8(failure.what()), failedCopy});
     }
 }
 
-bool storeHoldsNothing(StoreSession& session)
+// Every row of a shared previous file into the store's file of that name, or none of them.
+template <class Row>
+void importOldSharedFile(const QString& storeFolder, const QString& oldFolder, const QString& name,
+                         const std::vector<FieldDef>& fields, const QStringList& copied, ImportSummary& summary)
 {
-    TDM1& dm = session.DM1();
-    return idsOfReportFiles(session.dbDir).empty() && dm.file_infoADS.isOpen() && dm.file_infoADS.recordCount() == 0
-        && dm.servicerADS.isOpen() && dm.servicerADS.recordCount() == 0;
+    const QString previous = storePath(oldFolder, name);
+    try {
+        appendRows(storePath(storeFolder, name), fields, previousRows<Row>(previous, fields, copied));
+    } catch (const std::exception& failure) {
+        summary.skipped.push_back({0, previous, QString::fromUtf8(failure.what()), std::nullopt});
+    }
+}
+
+void importOldFileInfo(const QString& storeFolder, const QString& oldFolder, ImportSummary& summary)
+{
+    importOldSharedFile<SourceRow>(storeFolder, oldFolder, fileInfoFileName(), fileInfoFields(), fileInfoFieldsCopied(),
+                                   summary);
+}
+
+void importOldServicer(const QString& storeFolder, const QString& oldFolder, ImportSummary& summary)
+{
+    importOldSharedFile<ServicerRow>(storeFolder, oldFolder, servicerFileName(), servicerFields(),
+                                     servicerFieldsCopied(), summary);
+}
+
+void reportOverall(const ImportProgress& progress, qint64 current, qint64 total)
+{
+    if (progress.overall)
+        progress.overall(current, total);
 }
 
 } // namespace
 
-bool zubCopyFile(StoreSession& session, const QString& source, const QString& target)
+StoreStatus zubCopyFile(const QString& source, const QString& target, const platform::CopyProgress& progress)
 {
-    QString error;
-    bool copied = false;
-    try {
-        copied = platform::copyFileWithAttributes(source, target, session.setStepProgress, &error);
-    } catch (const std::exception& caught) {
-        error = describeException(caught);
-    }
-    if (copied)
-        return true;
-    logError(session.log(),
-             QStringLiteral("Exception: ")
-                 + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__, QStringLiteral("zubCopyFile"))
-                 + QStringLiteral(" ") + error,
-             kReportLogCode, source);
-    session.addErrorLine(session.strings().S(kFatalError));
-    return false;
+    const platform::CopyProgress shown = progress ? progress : [](qint64, qint64) {};
+    return storeCall([&] {
+        QString error;
+        if (!platform::copyFileWithAttributes(source, target, shown, &error))
+            throw RecordsetError(error);
+        return StoreDone{};
+    });
 }
 
-void importOldReports(StoreSession& session)
+StoreResult<ImportSummary> importOldReports(const QString& storeFolder, const QString& oldFolder,
+                                            const ImportProgress& progress)
 {
-    TDM1& dm = session.DM1();
-    const QString previousReports = storePath(session.oldDbDir, reportsFileName());
-    if ((!QFileInfo::exists(previousReports) && !QFileInfo(previousReports).isSymLink()) || !storeHoldsNothing(session))
-        return;
-    const auto skipped = [&session](const QString& what, const std::exception& why) {
-        const QString line = what + QStringLiteral(": ") + QString::fromUtf8(why.what());
-        logError(session.log(), line, kReportLogCode, session.oldDbDir);
-        session.addErrorLine(line);
-    };
-    if (!dm.loadDataSetFromFile(dm.reportsOldADS, previousReports))
-        return; // the loader has said why; nothing was touched
-    const int n = dm.reportsOldADS.recordCount();
-    if (n == 0) {
-        dm.reportsOldADS.close();
-        return;
-    }
+    const QString previousReportsPath = storePath(oldFolder, reportsFileName());
+    if (!nameTaken(previousReportsPath) || !storeHoldsNothing(storeFolder))
+        return ImportSummary{};
+    Recordset previousReports;
+    const StoreStatus loaded = storeCall([&] {
+        loadRecordset(previousReports, previousReportsPath);
+        requireFields(previousReports, {fields::reports::kId});
+        return StoreDone{};
+    });
+    if (!loaded)
+        return StoreError{loaded.errorText()};
+    const int n = previousReports.recordCount();
+    if (n == 0)
+        return ImportSummary{};
 
-    dm.file_infoADS.close();
-    dm.reportsADS.close();
-    dm.servicerADS.close();
-    session.closeThumbsFile();
-    session.setOverallProgress(0, n);
-
-    // Every report that can be read comes over; each one that cannot is named with its reason.
-    dm.reportsOldADS.first();
-    for (int k = 0; k < n && !dm.reportsOldADS.eof(); ++k) {
-        const int id = dm.reportsOldADS.asInteger(fields::reports::kId);
-        if (id == 0)
-            break;
-        try {
-            importOneReport(session, id);
-        } catch (const std::exception& failure) {
-            skipped(session.strings().S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id),
-                    failure);
+    return storeCall([&] {
+        ImportSummary summary;
+        summary.previousReports = n;
+        if (progress.starting)
+            progress.starting();
+        reportOverall(progress, 0, n);
+        // The walk keeps its own cursor; the report rows are located on a clone.
+        Recordset located;
+        located.cloneFrom(previousReports);
+        previousReports.first();
+        for (int k = 0; k < n && !previousReports.eof(); ++k) {
+            const int id = previousReports.asInteger(fields::reports::kId);
+            if (id == 0)
+                break;
+            importOneReport(storeFolder, oldFolder, id, located, progress, summary);
+            reportOverall(progress, k, n);
+            previousReports.next();
         }
-        session.setOverallProgress(k, n);
-        dm.reportsOldADS.next();
-    }
-    dm.reportsOldADS.close();
-    const std::pair<QString, std::pair<void (TDM1::*)(const QString&), QStringList>> shared[] = {
-        {fileInfoFileName(), {&TDM1::createFileInfoFile, fileInfoFieldsCopied()}},
-        {servicerFileName(), {&TDM1::createServicerFile, servicerFieldsCopied()}},
-    };
-    for (const auto& [name, how] : shared) {
-        const QString target = storePath(session.dbDir, name);
-        try {
-            copyWholeFile(session, storePath(session.oldDbDir, name), target, how.first, how.second);
-        } catch (const std::exception& failure) {
-            dm.oldADS.close();
-            dm.newADS.close();
-            skipped(storePath(session.oldDbDir, name), failure);
-        }
-    }
-    session.showMainCard();
-    dm.loadDataSetFromFile(dm.file_infoADS, session.fileInfoPath);
-    dm.loadDataSetFromFile(dm.servicerADS, session.servicerPath);
-    dm.loadDataSetFromFile(dm.reportsADS, session.reportsPath);
-    session.setOverallProgress(n, n);
+        importOldFileInfo(storeFolder, oldFolder, summary);
+        importOldServicer(storeFolder, oldFolder, summary);
+        return summary;
+    });
 }
 
 } // namespace report_store

@@ -1,25 +1,69 @@
 #pragma once
 
+#include "platform/file_copy.h"
+#include "report_store/store_result.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace report_store {
 
-class StoreSession;
+// How far the import of the previous store has come.
+struct ImportProgress {
+    // Once, just before the import first changes the store: whoever holds the store's files loaded
+    // or a container open lets go of them here.
+    std::function<void()> starting;
+    // (0, n) as the walk over the n previous reports starts, then (k, n) after report k + 1. The last
+    // step, (n, n), is the caller's, once it has taken the store up again.
+    std::function<void(qint64 current, qint64 total)> overall;
+    // The bytes of the container being copied.
+    platform::CopyProgress step;
+};
 
-// The one-time import of the previous store (files of this program's own format in oldDbDir), run by
-// the start-up that had to create reports.zub. It copies each previous report (container byte for byte,
-// then its reports row, then its content rows; a report without its container is skipped; a row of
-// Id 0 ends the walk), then every fileinfo and servicer row. Dates are copied as date values.
+// A container copy that failed: what the copy said, and the previous container it read.
+struct FailedCopy {
+    QString source;
+    QString error;
+};
+
+// What the import left out and why: a report (reportId), or a shared file of the previous store
+// (previousFile, then reportId is 0).
+struct SkippedImport {
+    int reportId = 0;
+    QString previousFile;
+    QString reason;
+    std::optional<FailedCopy> failedCopy; // when the report's container could not be copied
+};
+
+struct ImportSummary {
+    // The rows of the previous reports.zub the walk went over; 0 when the import changed nothing
+    // (no previous store, one without reports, or a store that holds something already).
+    int previousReports = 0;
+    std::vector<int> imported; // the Ids of the reports that came over, in the order they came
+    std::vector<int> withoutContainer; // reports left out without a word: they had no container
+    std::vector<SkippedImport> skipped; // in the order met; each is a line of the error list
+    bool ran() const { return previousReports > 0; }
+};
+
+// The one-time import of the previous store (files of this program's own format in `oldFolder`) into
+// the store in `storeFolder`. It copies each previous report (its content rows into a new content
+// file, its container byte for byte, then its reports row; a report without its container is
+// skipped; a row of Id 0 ends the walk), then every fileinfo and servicer row. Ids stay as they were
+// and dates are copied as date values.
 //
 // It only fills a store that holds nothing yet: no content or container file in the store folder and
-// no fileinfo or servicer row; otherwise it does nothing. It never replaces a file and never follows a
-// link. A damaged previous store gives what can be read of it: each report (or shared file) that
-// cannot be read or copied is left out, with what is made of it removed, and named with the reason in
-// the main window's error list; the import itself always finishes.
-void importOldReports(StoreSession& session);
+// no reports, fileinfo or servicer row; otherwise it does nothing. It never replaces a file and never
+// follows a link; the previous store is only read. A damaged previous store gives what can be read
+// of it: each report (or shared file) that cannot be read or copied is left out, with what was made
+// of it removed, and named with the reason in the summary. The error is only for a previous
+// reports.zub that cannot be read, and then nothing was touched.
+StoreResult<ImportSummary> importOldReports(const QString& storeFolder, const QString& oldFolder,
+                                            const ImportProgress& progress);
 
-// Copies a container with the progress on the session's step bar; a failure is logged (code 600) and
-// named in the main window's error list ("Fatal Error"), and false returned. Never throws.
-bool zubCopyFile(StoreSession& session, const QString& source, const QString& target);
+// Copies a container whole to a new name, its progress on `progress`; what failed otherwise.
+StoreStatus zubCopyFile(const QString& source, const QString& target, const platform::CopyProgress& progress);
 
 } // namespace report_store

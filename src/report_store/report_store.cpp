@@ -138,6 +138,11 @@ StoreStatus ReportStore::deleteReport(int reportId)
     });
 }
 
+StoreResult<ImportSummary> ReportStore::importPrevious(const QString& oldFolder, const ImportProgress& progress)
+{
+    return importOldReports(folder_, oldFolder, progress);
+}
+
 StoreResult<std::vector<SearchRow>> ReportStore::lastSearch() const
 {
     const QString path = storePath(folder_, searchFileName());

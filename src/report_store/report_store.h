@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report_store/import_old_reports.h"
 #include "report_store/store_result.h"
 #include "report_store/store_schema.h"
 #include "report_store/thumb_writer.h"
@@ -42,6 +43,10 @@ public:
     // The report's row, its content file and its container. The row goes even when a file cannot be
     // deleted; the files that stayed are named in the error.
     StoreStatus deleteReport(int reportId);
+    // Fills this store, while it holds nothing yet, with the reports of the previous store in
+    // `oldFolder` (see importOldReports): what came over and what was left out, with why.
+    StoreResult<ImportSummary> importPrevious(const QString& oldFolder, const ImportProgress& progress);
+
     // The rows search.zub holds: the results of the last search, in stored order; none when no
     // search has been saved.
     StoreResult<std::vector<SearchRow>> lastSearch() const;

@@ -1,8 +1,12 @@
 #include "report_store/store_session.h"
 
+#include "base/errors.h"
+#include "base/log_sink.h"
 #include "base/string_table.h"
+#include "base/text_ids.h"
 #include "platform/dialogs.h"
 #include "report_store/import_old_reports.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
 
 #include <QFileInfo>
@@ -12,6 +16,7 @@ namespace report_store {
 namespace {
 
 constexpr int kFatalError = 35;
+const QString kSourceName = QStringLiteral("Reporter");
 constexpr int kDefaultReportName = 124;
 constexpr int kDefaultReportComment = 130;
 
@@ -80,11 +85,62 @@ void StoreSession::openReportDatabases()
     dm.loadDataSetFromFile(dm.reportsADS, reportsPath);
     dm.loadDataSetFromFile(dm.servicerADS, servicerPath);
     if (reportsFileNew) {
-        importOldReports(*this);
+        importOldReports();
         if (dm.reportsADS.isOpen() && dm.reportsADS.recordCount() == 0)
             ActionAddReportExecute(true);
     }
     databasesOpened = true;
+}
+
+void StoreSession::importOldReports()
+{
+    TDM1& dm = *dm_;
+    bool started = false;
+    qint64 total = 0;
+    ImportProgress progress;
+    progress.starting = [&] {
+        started = true;
+        dm.file_infoADS.close();
+        dm.reportsADS.close();
+        dm.servicerADS.close();
+        closeThumbsFile();
+    };
+    progress.overall = [&](qint64 current, qint64 count) {
+        total = count;
+        setOverallProgress(current, count);
+    };
+    progress.step = setStepProgress;
+    const auto summary = ReportStore(dbDir).importPrevious(oldDbDir, progress);
+    if (!summary)
+        dm.showFailure(RecordsetError(summary.errorText()));
+    else
+        for (const SkippedImport& skipped : summary->skipped)
+            tellSkipped(skipped);
+    if (!started)
+        return;
+    showMainCard();
+    dm.loadDataSetFromFile(dm.file_infoADS, fileInfoPath);
+    dm.loadDataSetFromFile(dm.servicerADS, servicerPath);
+    dm.loadDataSetFromFile(dm.reportsADS, reportsPath);
+    setOverallProgress(total, total);
+}
+
+void StoreSession::tellSkipped(const SkippedImport& skipped)
+{
+    if (skipped.failedCopy) {
+        logError(log_,
+                 QStringLiteral("Exception: ")
+                     + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__, QStringLiteral("zubCopyFile"))
+                     + QStringLiteral(" ") + skipped.failedCopy->error,
+                 kReportLogCode, skipped.failedCopy->source);
+        addErrorLine(strings_.S(kFatalError));
+    }
+    const QString what = skipped.reportId != 0
+        ? strings_.S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(skipped.reportId)
+        : skipped.previousFile;
+    const QString line = what + QStringLiteral(": ") + skipped.reason;
+    logError(log_, line, kReportLogCode, oldDbDir);
+    addErrorLine(line);
 }
 
 int StoreSession::ActionAddReportExecute(bool defaultReport)

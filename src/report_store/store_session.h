@@ -17,6 +17,8 @@ class Dialogs;
 
 namespace report_store {
 
+struct SkippedImport;
+
 // The code the report store and the report window write their log entries under.
 inline constexpr int kReportLogCode = 600;
 
@@ -77,6 +79,13 @@ public:
     int ActionAddReportExecute(bool defaultReport);
 
 private:
+    // The import of the previous store into this one (ReportStore::importPrevious), framed as the
+    // window sees it: the progress card, one error-list line per report or file left out, and the
+    // datasets taken up again. Always finishes.
+    void importOldReports();
+    // A report or file the import left out, in the log and the error list.
+    void tellSkipped(const SkippedImport& skipped);
+
     std::unique_ptr<TDM1> dm_;
     platform::Dialogs& dialogs_;
     const StringTable& strings_;

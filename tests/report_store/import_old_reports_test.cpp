@@ -2,6 +2,7 @@
 
 #include "platform/md5.h"
 #include "report_store/import_old_reports.h"
+#include "report_store/report_store.h"
 #include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 
@@ -215,4 +216,46 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),
               QStringList{QStringLiteral("3|Default Custom Thumbnail Database|No Comment||")});
     EXPECT_FALSE(used.files().contains(QStringLiteral("thumbs1.zub")));
+}
+
+TEST(ImportOldReports, TheSummaryNamesWhatCameOverAndWhatWasLeftOutWithWhy)
+{
+    StoreHarness store;
+    writePreviousStore(store.previousFolder, {1, 2, 3, 5, 0, 6}, {1, 2, 3, 6});
+    ASSERT_TRUE(fixtures::writeFile(storePath(store.previousFolder, contentFileName(2)), "no store file"));
+    std::vector<std::pair<qint64, qint64>> steps;
+    int starts = 0;
+    ImportProgress progress;
+    progress.starting = [&] { ++starts; };
+    progress.overall = [&](qint64 k, qint64 n) { steps.emplace_back(k, n); };
+
+    ReportStore reportStore(store.storeFolder);
+    const auto summary = reportStore.importPrevious(store.previousFolder, progress);
+    ASSERT_TRUE(summary) << summary.errorText().toStdString();
+    EXPECT_EQ(summary->previousReports, 6);
+    EXPECT_EQ(summary->imported, (std::vector<int>{1, 3}));
+    EXPECT_EQ(summary->withoutContainer, std::vector<int>{5});
+    ASSERT_EQ(summary->skipped.size(), 1u);
+    EXPECT_EQ(summary->skipped[0].reportId, 2);
+    EXPECT_TRUE(summary->skipped[0].reason.contains(contentFileName(2))) << summary->skipped[0].reason.toStdString();
+    EXPECT_FALSE(summary->skipped[0].failedCopy);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(steps, (std::vector<std::pair<qint64, qint64>>{{0, 6}, {0, 6}, {1, 6}, {2, 6}, {3, 6}}));
+
+    // What the summary names is what the store holds: nothing of report 2 stays behind.
+    std::vector<int> ids;
+    const auto reports = reportStore.reports();
+    ASSERT_TRUE(reports);
+    for (const ReportRow& row : *reports)
+        ids.push_back(row.Id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+    EXPECT_EQ(reportStore.rows(3)->size(), 2u);
+    EXPECT_FALSE(store.files().contains(contentFileName(2)) || store.files().contains(thumbsFileName(2)));
+    EXPECT_EQ(reportStore.sources()->size(), 2u);
+
+    // A store that holds something is never filled again.
+    const auto again = reportStore.importPrevious(store.previousFolder, progress);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->ran());
+    EXPECT_EQ(starts, 1);
 }
