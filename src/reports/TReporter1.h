@@ -233,8 +233,6 @@ public:
     int pageSize() const { return pageSize_; }
     const QString& lastLanguage() const { return lastLanguage_; }
     bool activated() const { return activated_; }
-    // The log code of the report window's failures.
-    static constexpr int logCode = report_store::kReportLogCode;
 
     // The components tests and the bench look at, by their names.
     QTableView& reportsGrid() const { return *ReportsDBGrid; } // "ReportsDBGrid"
@@ -310,6 +308,8 @@ private:
     QToolButton* showSearchToolButton = nullptr;
     QToolButton* showSearchBigButton = nullptr;
     QWidget* dbGalleryGridPanel = nullptr;
+    // The log code of the report window's failures.
+    static constexpr int logCode = report_store::kReportLogCode;
     QSlider* galleryPageBar_ = nullptr; // "RepsmallTrackBar"
     QLabel* galleryPageCaption_ = nullptr; // "smallThHPanel"
     std::map<QString, QLabel*> captionLabels; // labels captioned by applyLanguage, by name

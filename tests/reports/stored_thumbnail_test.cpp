@@ -61,14 +61,14 @@ TEST(StoredThumbnailDrawing, EachKindIsDrawnFromMemoryAtItsCompositeSize)
         const report_store::ContentRow content = r.contentModel().rowAt(row++);
         QImage target;
         EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(),
-                                                     h.main.window->log(), r.logCode),
+                                                     h.main.window->log(), report_store::kReportLogCode),
                   c.frames);
         EXPECT_EQ(target.size(), c.size);
     }
     // The TIFF's second page stands beside the first, both at the top; below the shorter one is white.
     QImage tiff;
     stored_thumbnail::ShowReportStream(tiff, r.contentModel().rowAt(2), r.store().thumbsHandle.get(),
-                                       h.main.window->log(), r.logCode);
+                                       h.main.window->log(), report_store::kReportLogCode);
     EXPECT_EQ(tiff.pixelColor(50, 70), QColor(Qt::white));
     EXPECT_EQ(tiff.pixelColor(130, 70).red(), 40);
     // Nothing was written to any temporary folder.
@@ -100,12 +100,12 @@ TEST(StoredThumbnailReading, RowsOutsideTheContainerOrBeyond32BitsAreRefusedAndL
         const report_store::ContentRow content = h.currentRow();
         const qsizetype logged = h.main.window->log().entries().size();
         EXPECT_FALSE(stored_thumbnail::ExtractReporttoStream(content, r.store().thumbsHandle.get(),
-                                                             h.main.window->log(), r.logCode));
+                                                             h.main.window->log(), report_store::kReportLogCode));
         ASSERT_EQ(h.main.window->log().entries().size(), logged + 1);
         EXPECT_EQ(h.main.window->log().entries().back().code, 600);
         QImage target(4, 4, QImage::Format_RGB32);
         EXPECT_EQ(stored_thumbnail::ShowReportStream(target, content, r.store().thumbsHandle.get(),
-                                                     h.main.window->log(), r.logCode),
+                                                     h.main.window->log(), report_store::kReportLogCode),
                   0);
         EXPECT_TRUE(target.isNull());
     }
