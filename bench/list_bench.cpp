@@ -19,6 +19,7 @@
 #include "counting_progress.h"
 #include "memory_figures.h"
 #include "platform/heap_policy.h"
+#include "platform/local_time_zone.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/index_reader.h"
 
@@ -35,6 +36,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QCoreApplication app(argc, argv);
     platform::keepFreedHeapForReuse(); // as the program does at start
     const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;

@@ -11,6 +11,7 @@
 #include "base/thumb_list.h"
 #include "memory_figures.h"
 #include "platform/heap_policy.h"
+#include "platform/local_time_zone.h"
 #include "ui/gallery/sort_panel.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QApplication app(argc, argv);
     platform::keepFreedHeapForReuse(); // as the program does at start
     const int items = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000000;

@@ -18,6 +18,7 @@
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
+#include "platform/local_time_zone.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
@@ -272,6 +273,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QApplication app(argc, argv);
     platform::keepFreedHeapForReuse(); // as the program does at start
     const Arguments arguments = parse(app.arguments());

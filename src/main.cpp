@@ -1,6 +1,7 @@
 #include "locator/fileLocator.h"
 #include "platform/dialogs.h"
 #include "platform/heap_policy.h"
+#include "platform/local_time_zone.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
@@ -44,6 +45,7 @@ QList<QByteArray> commandLineNames(int argc, char** argv)
 int main(int argc, char** argv)
 {
     platform::keepFreedHeapForReuse();
+    platform::keepLocalTimeZoneLoaded();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellucid"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
