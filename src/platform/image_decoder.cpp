@@ -75,8 +75,11 @@ bool ImageDecoder::canRead() const
 {
     if (format_.isEmpty())
         return false;
-    Reader r(bytes_, format_);
-    return r.reader.canRead();
+    if (!readable_) {
+        Reader r(bytes_, format_);
+        readable_ = r.reader.canRead();
+    }
+    return *readable_;
 }
 
 QString ImageDecoder::format() const

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,9 @@ public:
 private:
     QByteArray bytes_;
     QByteArray format_;
+    // The reader's verdict, asked once: building a reader looks up its plugin, and a picture is asked
+    // whether it reads by each of its size, format and frame count.
+    mutable std::optional<bool> readable_;
     mutable QString refusal_;
 };
 

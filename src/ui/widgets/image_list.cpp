@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QStyle>
+#include <QVariant>
 
 namespace {
 
@@ -89,9 +91,7 @@ QStyle::StandardPixmap standardPixmap(int index)
     }
 }
 
-} // namespace
-
-QIcon imageListIcon(int index)
+QIcon drawnImageListIcon(int index)
 {
     switch (index) {
     case ImageIndex::rotateLeft:
@@ -109,6 +109,24 @@ QIcon imageListIcon(int index)
     if (pixmap == QStyle::SP_CustomBase)
         return {};
     return QApplication::style()->standardIcon(pixmap);
+}
+
+} // namespace
+
+QIcon imageListIcon(int index)
+{
+    // The style draws its standard pictures afresh on every call, and the details trees ask for a few
+    // each time a row is chosen; the list keeps each picture once, with the style it came from, so
+    // that another style draws its own.
+    static constexpr const char* kKept = "pellucidImageList";
+    QStyle* style = QApplication::style();
+    auto kept = style->property(kKept).value<QHash<int, QIcon>>();
+    if (const auto found = kept.constFind(index); found != kept.constEnd())
+        return *found;
+    QIcon icon = drawnImageListIcon(index);
+    kept.insert(index, icon);
+    style->setProperty(kKept, QVariant::fromValue(kept));
+    return icon;
 }
 
 void setActionImage(QAction& action, int index)
