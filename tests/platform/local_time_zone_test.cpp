@@ -35,8 +35,8 @@ private:
 std::vector<qint64> instantsOfWallTimes()
 {
     std::vector<qint64> instants;
-    for (const QDate date : {QDate(2001, 1, 1), QDate(2016, 3, 27), QDate(2016, 10, 30), QDate(2021, 7, 15),
-                             QDate(2024, 11, 3)})
+    for (const QDate date :
+         {QDate(2001, 1, 1), QDate(2016, 3, 27), QDate(2016, 10, 30), QDate(2021, 7, 15), QDate(2024, 11, 3)})
         for (const QTime time : {QTime(1, 30), QTime(2, 30), QTime(12, 0, 0, 123)})
             instants.push_back(QDateTime(date, time).toMSecsSinceEpoch());
     return instants;
