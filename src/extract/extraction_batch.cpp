@@ -5,6 +5,8 @@
 
 namespace extract {
 
+namespace {
+
 SizeFiles lookUpSizeFiles(IndexVersion version, const QString& indexFileName)
 {
     SizeFiles files;
@@ -13,6 +15,8 @@ SizeFiles lookUpSizeFiles(IndexVersion version, const QString& indexFileName)
     files.presence = SizeFilePresence::probe(version, files.indexFile);
     return files;
 }
+
+} // namespace
 
 ExtractionBatch::ExtractionBatch() = default;
 ExtractionBatch::~ExtractionBatch() = default;

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace platform {
 class ReadOnlyFile;
@@ -22,7 +21,6 @@ struct SizeFiles {
     QString folder; // its folder, ending in a separator
     SizeFilePresence presence;
 };
-SizeFiles lookUpSizeFiles(IndexVersion version, const QString& indexFileName);
 
 // What a run of extractions from one open cache looks up once instead of once per item: the size
 // files beside the index and the cache files opened read-only. A run of thousands of items would

@@ -20,7 +20,6 @@
 #include "xp/thumbsDb14.h"
 
 #include <array>
-#include <optional>
 
 namespace extract {
 
@@ -31,11 +30,9 @@ const QString kFunctionName = QStringLiteral("extractListItem");
 constexpr int kNoImageText = Text::NoImage;
 
 QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion version, ItemOutput& output,
-                          int sizeIndex, ExtractionBatch* batch)
+                          int sizeIndex, ExtractionBatch& batch)
 {
-    std::optional<SizeFiles> own;
-    const SizeFiles& sizes =
-        batch ? batch->sizeFiles(version, cache.fileName()) : own.emplace(lookUpSizeFiles(version, cache.fileName()));
+    const SizeFiles& sizes = batch.sizeFiles(version, cache.fileName());
     const QString& indexFile = sizes.indexFile;
     const auto count = static_cast<size_t>(sizeCount(version));
     std::array<quint32, kMaxIndexOffsets> offsets{};
@@ -54,7 +51,8 @@ QString extractIndexEntry(TthumbCache& cache, const TaList& record, IndexVersion
         std::span(positions).first(count), idxDisplayOrder(version), sizeIndex,
         [&](int index, qint64 at) {
             lastCacheFile = sizes.presence.path(index);
-            last = copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName(), batch);
+            last =
+                copyCacheEntry(entryLayout, at, lastCacheFile, output, cache.context().log, cache.fileName(), &batch);
             noImage = noImage || last.noImage;
             return last.path;
         },
@@ -143,8 +141,10 @@ QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, i
         if (output.where().isEmpty())
             throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
                             QStringLiteral("no output folder"));
-        if (const auto version = indexLayoutOfEntryKind(record->entryKind))
-            return extractIndexEntry(cache, *record, *version, output, sizeIndex, batch);
+        if (const auto version = indexLayoutOfEntryKind(record->entryKind)) {
+            ExtractionBatch single; // an item extracted alone is a run of its own
+            return extractIndexEntry(cache, *record, *version, output, sizeIndex, batch ? *batch : single);
+        }
         return extractItemBytes(cache, *record, output);
     });
 }

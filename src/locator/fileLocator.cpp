@@ -23,8 +23,6 @@
 
 #include <cerrno>
 
-TfileLocator1* fileLocator1 = nullptr;
-
 using locator::ResultRecord;
 
 ResultItem::ResultItem(ResultRecord record) : record_(std::move(record))

@@ -110,7 +110,7 @@ QSize ImageDecoder::size() const
     // of the cost of adding a thumbnail to a report; what the walk cannot read still goes to it.
     if (format_ == "jpeg") {
         const auto frame = jpegFrameHeader(bytes_);
-        if (frame && frame->marker != 0xC8 && !frame->size.isEmpty())
+        if (frame && !frame->size.isEmpty())
             return frame->size;
     }
     Reader r(bytes_, format_);

@@ -9,9 +9,12 @@ quint16 bigEndian16(QByteArrayView bytes, qsizetype at)
     return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
 }
 
+// 0xFFC8 sits among the frame markers but is reserved for extensions: no frame, and the walk stops.
+constexpr quint16 kReservedExtension = 0xFFC8;
+
 bool isFrameMarker(quint16 tag)
 {
-    return tag >= 0xFFC0 && tag <= 0xFFCF && tag != 0xFFC4 && tag != 0xFFCC;
+    return tag >= 0xFFC0 && tag <= 0xFFCF && tag != 0xFFC4 && tag != 0xFFCC && tag != kReservedExtension;
 }
 
 } // namespace
@@ -37,7 +40,7 @@ std::optional<JpegFrame> jpegFrameHeader(QByteArrayView jpeg)
             return frame;
         }
         const bool standalone = (tag >= 0xFFD0 && tag <= 0xFFD9) || tag == 0xFF01;
-        if (standalone || tag == 0xFFDA)
+        if (standalone || tag == 0xFFDA || tag == kReservedExtension)
             return std::nullopt;
         at += 2 + length;
     }

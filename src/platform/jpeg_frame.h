@@ -17,7 +17,7 @@ struct JpegFrame {
 };
 
 // Empty where the walk meets anything but length-carrying segments before the frame (fill bytes,
-// standalone markers, the scan) or a segment that runs past the bytes.
+// standalone markers, the scan, the reserved marker 0xFFC8) or a segment that runs past the bytes.
 std::optional<JpegFrame> jpegFrameHeader(QByteArrayView jpeg);
 
 } // namespace platform

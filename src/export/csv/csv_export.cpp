@@ -12,7 +12,6 @@
 #include "report_store/store_session.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace csv_export {
 

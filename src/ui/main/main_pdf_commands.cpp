@@ -11,6 +11,7 @@
 #include "export/pdf/pdfMaker.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
+#include "extract/extraction_batch.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -47,7 +48,8 @@ public:
     {
         const int id = int(itemOfRow_.size()) + 1;
         itemOfRow_[id] = itemIndex;
-        const std::optional<report_store::CacheItem> item = report_store::readCacheItem(cache_, itemIndex);
+        const std::optional<report_store::CacheItem> item =
+            report_store::readCacheItem(cache_, itemIndex, nullptr, &batch_);
         report_store::ContentRow row = item ? storedContentRow(item->fields) : report_store::ContentRow();
         row.Id = id;
         row.originalThumbsDbId = kOpenCacheSourceId;
@@ -76,6 +78,8 @@ public:
 
 private:
     TthumbCache& cache_;
+    // One document reads many items of one cache: its size files are probed and its files opened once.
+    extract::ExtractionBatch batch_;
     std::map<int, int> itemOfRow_;
 };
 
