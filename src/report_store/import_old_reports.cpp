@@ -1,12 +1,12 @@
 #include "report_store/import_old_reports.h"
 
+#include "extract/unique_file_name.h"
 #include "platform/sqlite_file.h"
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_schema.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace report_store {
 
@@ -45,13 +45,6 @@ QStringList servicerFieldsCopied()
     return {f::kReport, f::kMaxContentId, f::kActive};
 }
 
-// lstat's view: a link takes a name even when what it points to is gone.
-bool nameTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 void requireFields(Recordset& previous, const QStringList& names)
 {
     for (const QString& name : names)
@@ -81,11 +74,11 @@ FieldValue copiedValue(Recordset& previous, const FieldDef& field)
     return valueForField(field, previous.asText(field.name));
 }
 
-// The previous set's current row as a row of the store's table with the fields `fields`.
+// The previous set's current row as a row of the store's table with the fields `fields`; the caller has
+// checked that the previous set holds the `copied` ones.
 template <class Row>
 Row copiedRow(Recordset& previous, const std::vector<FieldDef>& fields, const QStringList& copied)
 {
-    requireFields(previous, copied);
     std::vector<FieldValue> values(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
         if (copied.contains(fields[i].name))
@@ -111,7 +104,7 @@ std::vector<Row> previousRows(const QString& path, const std::vector<FieldDef>& 
 template <class Row>
 void appendRows(const QString& path, const std::vector<FieldDef>& fields, const std::vector<Row>& rows)
 {
-    if (!nameTaken(path)) {
+    if (!extract::fileNameTaken(path)) {
         std::vector<std::vector<FieldValue>> values;
         values.reserve(rows.size());
         for (const Row& row : rows)
@@ -127,7 +120,7 @@ void appendRows(const QString& path, const std::vector<FieldDef>& fields, const 
 
 bool holdsNoRow(const QString& path)
 {
-    if (!nameTaken(path))
+    if (!extract::fileNameTaken(path))
         return true;
     try {
         Recordset set;
@@ -145,15 +138,15 @@ bool storeHoldsNothing(const QString& folder)
 }
 
 // The row of report `id` (the first whose first field is `id`) appended to the store's reports.zub;
-// false when the previous file holds no such row.
-bool importOldReportRow(const QString& storeFolder, Recordset& previousReports, int id)
+// nothing when the previous file holds no such row.
+void importOldReportRow(const QString& storeFolder, Recordset& previousReports, int id)
 {
     const QString firstField = previousReports.fields().front().name;
     if (!previousReports.locate(firstField, QString::number(id), false))
-        return false;
+        return;
+    requireFields(previousReports, reportFieldsCopied());
     appendRows(storePath(storeFolder, reportsFileName()), reportsFields(),
                std::vector{copiedRow<ReportRow>(previousReports, reportsFields(), reportFieldsCopied())});
-    return true;
 }
 
 void importOldReportContent(const QString& storeFolder, const QString& oldFolder, int id)
@@ -161,6 +154,17 @@ void importOldReportContent(const QString& storeFolder, const QString& oldFolder
     appendRows(
         storePath(storeFolder, contentFileName(id)), contentFields(),
         previousRows<ContentRow>(storePath(oldFolder, contentFileName(id)), contentFields(), contentFieldsCopied()));
+}
+
+// Copies a container whole to a new name, its progress on `progress`; what failed otherwise.
+StoreStatus zubCopyFile(const QString& source, const QString& target, const platform::CopyProgress& progress)
+{
+    return storeCall([&] {
+        QString error;
+        if (!platform::copyFileWithAttributes(source, target, progress, &error))
+            throw RecordsetError(error);
+        return StoreDone{};
+    });
 }
 
 // One previous report: its content rows into a new content file, its container, then its reports row,
@@ -171,12 +175,12 @@ void importOneReport(const QString& storeFolder, const QString& oldFolder, int i
     const QString previousThumbs = storePath(oldFolder, thumbsFileName(id));
     const QString thumbs = storePath(storeFolder, thumbsFileName(id));
     const QString content = storePath(storeFolder, contentFileName(id));
-    if (!nameTaken(previousThumbs)) {
+    if (!extract::fileNameTaken(previousThumbs)) {
         summary.withoutContainer.push_back(id);
         return;
     }
     // An Id the previous store lists twice: its first report has come over.
-    if (nameTaken(thumbs) || nameTaken(content))
+    if (extract::fileNameTaken(thumbs) || extract::fileNameTaken(content))
         return;
     std::optional<FailedCopy> failedCopy;
     try {
@@ -231,22 +235,11 @@ void reportOverall(const ImportProgress& progress, qint64 current, qint64 total)
 
 } // namespace
 
-StoreStatus zubCopyFile(const QString& source, const QString& target, const platform::CopyProgress& progress)
-{
-    const platform::CopyProgress shown = progress ? progress : [](qint64, qint64) {};
-    return storeCall([&] {
-        QString error;
-        if (!platform::copyFileWithAttributes(source, target, shown, &error))
-            throw RecordsetError(error);
-        return StoreDone{};
-    });
-}
-
 StoreResult<ImportSummary> importOldReports(const QString& storeFolder, const QString& oldFolder,
                                             const ImportProgress& progress)
 {
     const QString previousReportsPath = storePath(oldFolder, reportsFileName());
-    if (!nameTaken(previousReportsPath) || !storeHoldsNothing(storeFolder))
+    if (!extract::fileNameTaken(previousReportsPath) || !storeHoldsNothing(storeFolder))
         return ImportSummary{};
     Recordset previousReports;
     const StoreStatus loaded = storeCall([&] {

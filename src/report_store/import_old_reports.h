@@ -63,7 +63,4 @@ struct ImportSummary {
 StoreResult<ImportSummary> importOldReports(const QString& storeFolder, const QString& oldFolder,
                                             const ImportProgress& progress);
 
-// Copies a container whole to a new name, its progress on `progress`; what failed otherwise.
-StoreStatus zubCopyFile(const QString& source, const QString& target, const platform::CopyProgress& progress);
-
 } // namespace report_store

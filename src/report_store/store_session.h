@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report_store/TDM1.h"
+#include "report_store/report_log_code.h"
 #include "report_store/thumbs_container.h"
 
 #include <QString>
@@ -19,9 +20,6 @@ namespace report_store {
 
 struct SkippedImport;
 
-// The code the report store and the report window write their log entries under.
-inline constexpr int kReportLogCode = 600;
-
 // The report store as the report window drives it: the folders and paths (dbDir, reportsPath,
 // contentPath, thumbsPath ...), the open container (thumbsHandle), the data module DM1, and the
 // store's steps of the window's start-up (openReportDatabases), of making a report
@@ -36,8 +34,6 @@ public:
     StoreSession& operator=(const StoreSession&) = delete;
 
     TDM1& DM1() { return *dm_; }
-    platform::Dialogs& dialogs() { return dialogs_; }
-    const StringTable& strings() const { return strings_; }
     LogSink& log() { return log_; }
 
     QString dbDir; // the store folder, ending in a separator

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace report_store {
 
@@ -89,42 +90,44 @@ qint32 storedNextContentId(const QString& servicerPath, int reportId)
 
 } // namespace
 
-// The rows of fileinfo.zub for the batch: the source row of its cache file, found or appended.
+// The row of fileinfo.zub for the batch's one source file: the first that describes it, or one appended.
 class ThumbnailAddBatch::SourceRows {
 public:
-    explicit SourceRows(const QString& path)
+    SourceRows(const QString& path, const SourceRow& source) : source_(source)
     {
+        const QString key = sourceKey(source.FilePath, source.FileName, source.Size);
         file_ = report_store::RecordsetAppender::open(path, fileInfoFields());
-        file_->forEachRow([this](const std::vector<FieldValue>& values) {
+        file_->forEachRow([this, &key](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<SourceRow>(values);
             largestId_ = std::max(largestId_, row.Id);
-            keepFirst(known_, sourceKey(row.FilePath, row.FileName, row.Size), row.Id);
+            if (!id_ && sourceKey(row.FilePath, row.FileName, row.Size) == key)
+                id_ = row.Id;
         });
     }
 
-    // The Id of the source row describing `source`, appended when there is none; an error when no Id is
+    // The Id of the source's row, appended at the first ask when there is none; an error when no Id is
     // left to give.
-    StoreResult<qint32> rowFor(const SourceRow& source)
+    StoreResult<qint32> id()
     {
-        const QString key = sourceKey(source.FilePath, source.FileName, source.Size);
-        if (const auto found = known_.constFind(key); found != known_.constEnd())
-            return *found;
+        if (id_)
+            return *id_;
         if (largestId_ >= kLargestId)
             return StoreError{
                 QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given")
                     .arg(largestId_)};
-        SourceRow row = storedSourceRow(source);
+        SourceRow row = storedSourceRow(source_);
         row.Id = ++largestId_;
         file_->append(valuesOf(row));
-        known_.insert(key, largestId_);
-        return largestId_;
+        id_ = largestId_;
+        return *id_;
     }
 
     void commit() { file_->commit(); }
 
 private:
+    const SourceRow& source_;
     std::unique_ptr<report_store::RecordsetAppender> file_;
-    QHash<QString, qint32> known_;
+    std::optional<qint32> id_;
     qint32 largestId_ = 0;
 };
 
@@ -252,16 +255,13 @@ AddResult ThumbnailAddBatch::add(int reportId, QByteArrayView bytes, const Conte
             return {AddOutcome::Refused, 0, report.errorText()};
         if (const QString refusal = (*report)->idRefusal(); !refusal.isEmpty())
             return {AddOutcome::Refused, 0, refusal};
-        if (!sourceRows_)
-            sourceRows_ = std::make_unique<SourceRows>(storePath(storeFolder_, fileInfoFileName()));
         // Every thumbnail of the batch comes from the one source file: its row is looked up once.
-        if (sourceId_ == 0) {
-            const StoreResult<qint32> sourceId = sourceRows_->rowFor(source_);
-            if (!sourceId)
-                return {AddOutcome::Refused, 0, sourceId.errorText()};
-            sourceId_ = *sourceId;
-        }
-        return (*report)->add(bytes, fields, sourceId_);
+        if (!sourceRows_)
+            sourceRows_ = std::make_unique<SourceRows>(storePath(storeFolder_, fileInfoFileName()), source_);
+        const StoreResult<qint32> sourceId = sourceRows_->id();
+        if (!sourceId)
+            return {AddOutcome::Refused, 0, sourceId.errorText()};
+        return (*report)->add(bytes, fields, *sourceId);
     } catch (const std::exception& failure) {
         return {AddOutcome::Failed, 0, QString::fromUtf8(failure.what())};
     }
@@ -297,7 +297,6 @@ QStringList ThumbnailAddBatch::commit()
     }
     reports_.clear();
     sourceRows_.reset();
-    sourceId_ = 0;
     return failures;
 }
 

@@ -69,7 +69,6 @@ private:
     QString storeFolder_;
     SourceRow source_;
     std::unique_ptr<SourceRows> sourceRows_;
-    qint32 sourceId_ = 0; // the source row of the batch's file, once looked up
     std::map<int, std::unique_ptr<Report>> reports_;
     std::map<int, QString> refusedReports_;
 };

@@ -64,9 +64,13 @@ int openContainerFile(const QString& path, int extraFlags, QString* why)
     return fd;
 }
 
-StoreResult<std::unique_ptr<ThumbsContainer>> openContainer(std::unique_ptr<ThumbsContainer> container, QFile& file,
-                                                            const QString& path, int extraFlags, const char* verb)
+} // namespace
+
+StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::openWith(const QString& path, int extraFlags,
+                                                                        const char* verb)
 {
+    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
+    QFile& file = container->file_;
     QString why;
     const int fd = path.isEmpty() ? -1 : openContainerFile(path, extraFlags, &why);
     if (fd < 0 || !file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -76,29 +80,18 @@ StoreResult<std::unique_ptr<ThumbsContainer>> openContainer(std::unique_ptr<Thum
         }
         return StoreError{QStringLiteral("cannot %1 %2: %3").arg(QString::fromLatin1(verb), path, why)};
     }
+    container->writtenEnd_ = file.size();
     return container;
 }
 
-} // namespace
-
 StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::open(const QString& path)
 {
-    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
-    QFile& file = container->file_;
-    auto opened = openContainer(std::move(container), file, path, O_CREAT, "open");
-    if (opened)
-        (*opened)->writtenEnd_ = file.size();
-    return opened;
+    return openWith(path, O_CREAT, "open");
 }
 
 StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::createNew(const QString& path)
 {
-    std::unique_ptr<ThumbsContainer> container(new ThumbsContainer(path));
-    QFile& file = container->file_;
-    auto created = openContainer(std::move(container), file, path, O_CREAT | O_EXCL, "create");
-    if (created)
-        (*created)->writtenEnd_ = file.size();
-    return created;
+    return openWith(path, O_CREAT | O_EXCL, "create");
 }
 
 namespace {

@@ -58,6 +58,9 @@ public:
 
 private:
     explicit ThumbsContainer(const QString& path) : path_(path), file_(path) {}
+    // The container at `path` opened with open(2)'s `extraFlags` added; `verb` names the step in the error.
+    static StoreResult<std::unique_ptr<ThumbsContainer>> openWith(const QString& path, int extraFlags,
+                                                                  const char* verb);
     StoreStatus writePending();
 
     QString path_;

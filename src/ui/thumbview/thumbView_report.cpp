@@ -5,7 +5,7 @@
 
 #include "base/log_sink.h"
 #include "base/string_table.h"
-#include "report_store/store_session.h"
+#include "report_store/report_log_code.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/thumbnail_source.h"
 
