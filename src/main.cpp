@@ -78,12 +78,11 @@ int main(int argc, char** argv)
         OptionsWindowLocatorOptions locatorOptions(options);
         TfileLocator1 locator(locatorHost, locatorOptions, &window);
         attachFileLocator(window, locator);
-        // The report window comes fourth, over the main window, and its data module fifth; neither opens
-        // the store yet.
+        // The report window comes fourth, over the main window, with its store's data module; neither
+        // opens the store yet.
         MainWindowReportHost reportHost(window);
         TReporter1 reporter(
             {reportHost, *dialogs, system, [&folders](int kind) { return folders.getSpecialFolder(kind); }, &options});
-        reporter.createDataModule();
         connectReportWindow(window, reporter);
         window.showMaximized();
         return QApplication::exec();

@@ -20,11 +20,16 @@ std::vector<const ContentRow*> ReportRows::walkBy(qint32 ContentRow::*field) con
     return walk;
 }
 
-const report_store::SourceRow* ReportRows::sourceById(int id) const
+const report_store::SourceRow* sourceById(const std::vector<report_store::SourceRow>& sources, int id)
 {
     const auto found =
         std::find_if(sources.begin(), sources.end(), [id](const report_store::SourceRow& row) { return row.Id == id; });
     return found == sources.end() ? nullptr : &*found;
+}
+
+const report_store::SourceRow* ReportRows::sourceById(int id) const
+{
+    return ::sourceById(sources, id);
 }
 
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,

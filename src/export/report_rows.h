@@ -36,6 +36,9 @@ struct ReportRows {
     const report_store::SourceRow* sourceById(int id) const;
 };
 
+// The first of `sources` whose Id is `id`; null when there is none.
+const report_store::SourceRow* sourceById(const std::vector<report_store::SourceRow>& sources, int id);
+
 // The rows of report `reportId` and the store's source rows, read from the store's files, with pictures
 // read from `container` (null: every picture is null), which must outlive the rows' functions.
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,

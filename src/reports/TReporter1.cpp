@@ -12,7 +12,6 @@
 #include "reports/report_host.h"
 #include "reports/report_thumbnail_source.h"
 #include "reports/row_table_model.h"
-#include "reports/stored_thumbnail.h"
 #include "settings/settings_store.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/popupInfo1.h"
@@ -108,7 +107,6 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
         galleryRows_ = 2;
         galleryCols_ = 3;
     }
-    pageSize_ = galleryRows_ * galleryCols_;
     reportsModel_ = std::make_unique<ReportsModel>(kReportColumns, report_store::reportsFields());
     contentModel_ = std::make_unique<ContentModel>(kContentColumns, report_store::contentFields());
     searchModel_ = std::make_unique<SearchModel>(kSearchColumns, report_store::searchFields());
@@ -126,7 +124,6 @@ void TReporter1::FormCreate()
     setupWidgets();
     showSearchToolButton->setProperty("Tag", 0);
     showSearchBigButton->setProperty("Tag", 0);
-    tempDir = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::temporary) : QString();
     RepTree->clear();
     mainPanel1->hide();
     setActiveCard(ReportCard::mainCard);
@@ -162,11 +159,6 @@ void TReporter1::FormCreate()
     connectContentCommands();
     connectDataModule();
     connectImportProgress();
-}
-
-report_store::TDM1& TReporter1::createDataModule()
-{
-    return dm();
 }
 
 void TReporter1::connectDataModule()
@@ -310,10 +302,7 @@ void TReporter1::showReports(int wantedId)
     showReportTexts(nullptr);
     store().closeThumbsFile();
     store().contentPath = store().thumbsPath = QString();
-    contentModel().setRows({});
-    thumbnails().forgetViewState();
-    gallery().initGalleryPages();
-    showContentRow(nullptr);
+    showContent({});
     followCurrentReport();
 }
 
@@ -356,11 +345,15 @@ void TReporter1::showReport(int reportId)
     }
     ContentCommentMemoProgressBar->setMaximum(
         fieldSize(report_store::contentFields(), report_store::fields::content::kContentComment));
+    showContent(std::move(rows));
+}
+
+void TReporter1::showContent(std::vector<report_store::ContentRow> rows)
+{
     currentContentId_ = 0;
     contentModel().setRows(std::move(rows));
     thumbnails().forgetViewState();
     gallery().initGalleryPages();
-    updateContentActions();
     showContentRow(contentModel().rowCount() > 0 ? &contentModel().rowAt(0) : nullptr);
 }
 
@@ -379,8 +372,7 @@ void TReporter1::showContentRow(const report_store::ContentRow* row)
         gallery().syncGalleryPage(thumbnails().itemOf(chosen.Id));
         gallery().highlightGalleryImage(chosen.Id);
     }
-    QString sourceFolder;
-    fillContentDetailsTree(RepTree, row ? &chosen : nullptr, sourceFolder);
+    fillContentDetailsTree(RepTree, row ? &chosen : nullptr);
     updateOriginalView();
     fillingEditors_ = false;
     updateLengthBar(ContentCommentMemoProgressBar, int(ContentCommentMemo->toPlainText().size()));
@@ -492,7 +484,6 @@ void TReporter1::openReportDatabases()
         return;
     }
     lastLanguage_ = language;
-    createDataModule();
     store().openReportDatabases();
     readSources();
     showReports(0);

@@ -6,6 +6,7 @@
 #include "reports/report_actions.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/widgets/card_stack.h"
+#include "ui/widgets/system_beep.h"
 
 #include <QByteArrayView>
 #include <QDialog>
@@ -33,7 +34,6 @@ class QTreeWidgetItem;
 class QMenu;
 class CellPicture;
 class QWidget;
-class Beeper;
 class ProgressCard;
 class ReportGallery;
 class ReportThumbnailSource;
@@ -48,9 +48,6 @@ class StoreRowModel;
 using ReportsModel = StoreRowModel<report_store::ReportRow>;
 using ContentModel = StoreRowModel<report_store::ContentRow>;
 using SearchModel = StoreRowModel<report_store::SearchRow>;
-
-// The system's own beep (system_beep.h).
-Beeper& systemBeeper();
 
 // How the report window runs the single-thumbnail window over a report, and the one-thumbnail
 // document that window asks for. The program passes modalReportView(); tests act as the user.
@@ -105,8 +102,6 @@ public:
     explicit TReporter1(ReporterSeams seams, QWidget* parent = nullptr);
     ~TReporter1() override;
 
-    // Makes the data module (the program does so after the window, as the fifth long-lived object).
-    report_store::TDM1& createDataModule();
     report_store::StoreSession& store() { return *store_; }
     report_store::TDM1& dm() { return store_->DM1(); }
 
@@ -162,9 +157,8 @@ public:
     void updateSearchButtons();
 
     // The details of a stored thumbnail and of the cache file it came from, rebuilt in `tree`; also used by
-    // the single-thumbnail window over its own copy of the rows. `sourceFolder` gets the source file's
-    // folder ending in the separator, or stays empty when the rows give no source file.
-    void fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* content, QString& sourceFolder);
+    // the single-thumbnail window.
+    void fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* content);
     // A node with `text` under `parent` (the root when null); nothing and null when the text is empty.
     static QTreeWidgetItem* addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
                                              QTreeWidgetItem* parent);
@@ -230,7 +224,7 @@ public:
     // The gallery's shape and page size, the language last shown, whether the store was started.
     int galleryRows() const { return galleryRows_; }
     int galleryCols() const { return galleryCols_; }
-    int pageSize() const { return pageSize_; }
+    int pageSize() const { return galleryRows_ * galleryCols_; }
     const QString& lastLanguage() const { return lastLanguage_; }
     bool activated() const { return activated_; }
 
@@ -282,11 +276,7 @@ private:
     // The window's state, as the store and the commands read it.
     int galleryRows_ = 3;
     int galleryCols_ = 10;
-    int pageSize_ = 30;
     QString lastLanguage_;
-    QString tempDir;
-    QString thumbSuffix = QStringLiteral("_thmb");
-    QString dbVersion = QStringLiteral("4");
     bool activated_ = false;
 
     // The window's components.
@@ -351,6 +341,8 @@ private:
     bool writeReportTexts(const QString& name, const QString& comment);
     // The report editors from the report's row; empty when there is none.
     void showReportTexts(const report_store::ReportRow* report);
+    // The content grid and the gallery over `rows`, the first of them chosen.
+    void showContent(std::vector<report_store::ContentRow> rows);
     void setFieldSizes(int reportName, int reportComment);
     // The store's source rows, read again (the details tree and the original view name them).
     void readSources();

@@ -58,14 +58,6 @@ ReportActions::ReportActions(QObject* owner)
         this->*entry.member = namedAction(owner, entry.name, entry.image);
 }
 
-QList<QAction*> ReportActions::all() const
-{
-    QList<QAction*> list;
-    for (const ActionText& entry : kActionTexts)
-        list << this->*entry.member;
-    return list;
-}
-
 QList<QAction*> ReportActions::recordMenu() const
 {
     return {RepContActionView,     RepContActionExtractSelected, RepContActionOpenViaShell,

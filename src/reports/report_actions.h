@@ -42,7 +42,6 @@ struct ReportActions {
     QAction* ActionUpdateComment;
     QAction* ActionDeleteComment;
 
-    QList<QAction*> all() const;
     QList<QAction*> recordMenu() const; // the content grid's menu, in order
     QList<QAction*> galleryMenu() const; // the gallery picture's menu, in order
     // The commands the help page's databases map lists.

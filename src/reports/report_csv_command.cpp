@@ -5,8 +5,6 @@
 #include "base/string_table.h"
 #include "export/csv/csv_export.h"
 #include "export/report_rows.h"
-#include "report_store/TDM1.h"
-#include "report_store/holds_rows.h"
 #include "report_store/store_schema.h"
 #include "reports/report_host.h"
 #include "reports/row_table_model.h"

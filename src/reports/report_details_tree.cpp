@@ -4,6 +4,7 @@
 #include "reports/TReporter1.h"
 
 #include "base/string_table.h"
+#include "export/report_rows.h"
 #include "platform/paths.h"
 #include "report_store/store_schema.h"
 #include "reports/report_host.h"
@@ -11,15 +12,12 @@
 
 #include <QTreeWidget>
 
-#include <algorithm>
-
 namespace {
 
-// A field of a row as its file stores it, shown as text, trimmed.
-template <class Row>
-QString trimmedText(const Row& row, const std::vector<report_store::FieldDef>& fields, QLatin1StringView name)
+// A field of a row's values as its file stores them, shown as text, trimmed.
+QString trimmedText(const std::vector<report_store::FieldValue>& values,
+                    const std::vector<report_store::FieldDef>& fields, QLatin1StringView name)
 {
-    const std::vector<report_store::FieldValue> values = report_store::valuesOf(row);
     for (size_t i = 0; i < fields.size() && i < values.size(); ++i)
         if (fields[i].name == name)
             return report_store::valueText(values[i]).trimmed();
@@ -49,24 +47,25 @@ void TReporter1::addTreeValueNode(const QString& value, QTreeWidget* tree, const
     node->setText(0, caption + value);
 }
 
-void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* row, QString& sourceFolder)
+void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* row)
 {
     tree->clear();
-    sourceFolder.clear();
     if (!row)
         return;
     namespace c = report_store::fields::content;
     namespace s = report_store::fields::source;
     // A thumbnail whose source row is gone shows nothing rather than another file's details.
-    const auto found = std::find_if(sources_.begin(), sources_.end(), [row](const report_store::SourceRow& source) {
-        return source.Id == row->originalThumbsDbId;
-    });
-    if (found == sources_.end())
+    const report_store::SourceRow* found = sourceById(sources_, row->originalThumbsDbId);
+    if (!found)
         return;
-    const auto& contentFields = report_store::contentFields();
-    const auto& sourceFields = report_store::fileInfoFields();
-    const auto contentText = [&](QLatin1StringView field) { return trimmedText(*row, contentFields, field); };
-    const auto sourceText = [&](QLatin1StringView field) { return trimmedText(*found, sourceFields, field); };
+    const std::vector<report_store::FieldValue> contentValues = report_store::valuesOf(*row);
+    const std::vector<report_store::FieldValue> sourceValues = report_store::valuesOf(*found);
+    const auto contentText = [&](QLatin1StringView field) {
+        return trimmedText(contentValues, report_store::contentFields(), field);
+    };
+    const auto sourceText = [&](QLatin1StringView field) {
+        return trimmedText(sourceValues, report_store::fileInfoFields(), field);
+    };
 
     const StringTable& strings = seams_.main.strings();
     const auto caption = [&strings](int index) { return strings.S(index) + QStringLiteral(": "); };
@@ -110,6 +109,4 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::C
         addTreeGroupNode(sourceText(line), tree, -1, header);
     if (header)
         header->setExpanded(true);
-
-    sourceFolder = folder;
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int kSomeFilesNotDeleted = 101;
-constexpr int kConfirmDeleteReport = 121;
-constexpr int kConfirmDeleteThumbnail = 247;
-
 bool confirmed(platform::Dialogs& dialogs, const QString& question)
 {
     return dialogs.message(platform::MessageKind::Question, QString(), question,
@@ -109,17 +105,14 @@ void TReporter1::ActionUpdateCommentExecute()
 void TReporter1::ActionDeleteReportExecute()
 {
     const int id = shownReportId_;
-    if (id == 0 || !confirmed(seams_.dialogs, seams_.main.strings().S(kConfirmDeleteReport)))
+    if (id == 0 || !confirmed(seams_.dialogs, seams_.main.strings().S(Text::ConfirmDeleteOfThumbnailDatabase)))
         return;
     // The container is open while its report is shown; it is closed before the file goes.
     store().closeThumbsFile();
     const report_store::StoreStatus deleted = reportStore().deleteReport(id);
     if (!deleted) {
         seams_.beeper.beep();
-        seams_.dialogs.message(platform::MessageKind::Information, QString(),
-                               seams_.main.strings().S(kSomeFilesNotDeleted) + QStringLiteral(": ")
-                                   + deleted.errorText(),
-                               {platform::Button::Ok});
+        showStoreError(seams_.main.strings().S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + deleted.errorText());
     }
     showReports(0);
     ReportsDBGrid->setFocus();
@@ -132,7 +125,7 @@ void TReporter1::ActionDeleteCommentExecute()
         return;
     const int id = shown->Id;
     if (!confirmed(seams_.dialogs,
-                   seams_.main.strings().S(kConfirmDeleteThumbnail) + QLatin1Char('\n')
+                   seams_.main.strings().S(Text::ConfirmDeleteOfThumbnail) + QLatin1Char('\n')
                        + rowIdentity(*shown, seams_.main.strings())))
         return;
     const report_store::StoreStatus deleted = reportStore().deleteRow(shownReportId_, id);

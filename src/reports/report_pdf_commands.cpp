@@ -16,7 +16,6 @@
 #include "ui/widgets/progress_card.h"
 
 #include <QAction>
-#include <QLabel>
 
 void TReporter1::connectExportCommands()
 {
@@ -101,9 +100,8 @@ void TReporter1::createPdfOfRow(const report_store::ContentRow* row)
     if (row) {
         stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
         stored = readStoredBytes(store().thumbsHandle.get(), *row);
-        ReportRows known;
-        known.sources = sources_;
-        readSourceById(known, row->originalThumbsDbId, source);
+        if (const report_store::SourceRow* found = sourceById(sources_, row->originalThumbsDbId))
+            readSourceFileRecord(source, *found);
         readThumbRecord(entry, *row);
     }
     main.makeOneThumbnailPdf(picture, source, entry, stored);

@@ -1,8 +1,7 @@
-// The report window's search panel and its progress card.
+// The report window's search panel.
 #include "reports/TReporter1.h"
 
 #include "base/string_table.h"
-#include "report_store/holds_rows.h"
 #include "report_store/report_store.h"
 #include "report_store/store_schema.h"
 #include "reports/report_gallery.h"
@@ -10,13 +9,8 @@
 #include "reports/row_table_model.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTableView>
 #include <QToolButton>
-
-#include <cmath>
 
 void TReporter1::sizeSearchColumns()
 {

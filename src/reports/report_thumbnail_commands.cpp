@@ -13,7 +13,6 @@
 #include "reports/report_gallery.h"
 #include "reports/report_host.h"
 #include "reports/report_thumbnail_source.h"
-#include "reports/stored_thumbnail.h"
 #include "thumbcache/image_type.h"
 #include "ui/gallery/gallery_wait_cursor.h"
 #include "ui/thumbview/thumbView.h"
@@ -116,8 +115,7 @@ void TReporter1::RepImageDblClick()
     host.report.contentId = [&source](int item) { return source.contentId(item); };
     host.report.startId = currentContentId_;
     host.report.fillDetails = [this](QTreeWidget* tree, int contentId) {
-        QString sourceFolder;
-        fillContentDetailsTree(tree, contentRow(contentId), sourceFolder);
+        fillContentDetailsTree(tree, contentRow(contentId));
     };
     host.report.extract = [this](int contentId) { extractSelectedToFolder(contentRow(contentId)); };
     host.report.createPdf = [this](int contentId) { seams_.view.documentContentRow(*this, contentId); };

@@ -1,5 +1,6 @@
 #include "reports/report_thumbnail_source.h"
 
+#include "export/report_rows.h"
 #include "platform/paths.h"
 #include "reports/stored_thumbnail.h"
 
@@ -49,9 +50,7 @@ QString ReportThumbnailSource::hint(int item) const
     const report_store::ContentRow* shown = row(item);
     if (!shown)
         return {};
-    return (QString::number(shown->Id) + QStringLiteral(".      ")
-            + report_store::valueText(shown->ModifiedDate.isValid() ? report_store::FieldValue(shown->ModifiedDate)
-                                                                    : report_store::FieldValue()))
+    return (QString::number(shown->Id) + QStringLiteral(".      ") + report_store::valueText(shown->ModifiedDate))
         .trimmed();
 }
 
@@ -98,17 +97,15 @@ QString ReportThumbnailSource::originalPath(int item) const
     const report_store::ContentRow* shown = row(item);
     if (!shown)
         return {};
-    for (const report_store::SourceRow& source : sources_) {
-        if (source.Id != shown->originalThumbsDbId)
-            continue;
-        const QString folder = platform::includeTrailingBackslash(source.FilePath.trimmed());
-        const QString name = shown->FileName.trimmed();
-        const QString extension = shown->FileExt.trimmed();
-        if (folder.isEmpty() || !isPlainName(name, extension) || !QFileInfo(folder + name + extension).isFile())
-            return {};
-        return folder + name + extension;
-    }
-    return {};
+    const report_store::SourceRow* source = sourceById(sources_, shown->originalThumbsDbId);
+    if (!source)
+        return {};
+    const QString folder = platform::includeTrailingBackslash(source->FilePath.trimmed());
+    const QString name = shown->FileName.trimmed();
+    const QString extension = shown->FileExt.trimmed();
+    if (folder.isEmpty() || !isPlainName(name, extension) || !QFileInfo(folder + name + extension).isFile())
+        return {};
+    return folder + name + extension;
 }
 
 ThumbnailDetails ReportThumbnailSource::details(int item, QSize) const

@@ -29,7 +29,6 @@ public:
 
     const QStringList& fields() const { return fields_; }
     QString caption(int column) const { return captions_.value(column); }
-    int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return descending_; }
     // The order the rows are in, as the store's files would name it ("OriginalName DESC"); empty while
     // they are in stored order.
@@ -89,8 +88,6 @@ public:
             cells.push_back(cellsOf(row));
         resetCells(std::move(cells));
     }
-    // Stored order.
-    const std::vector<Row>& rows() const { return rows_; }
     const Row& rowAt(int modelRow) const { return rows_[size_t(storedIndexAt(modelRow))]; }
     // The rows in the order shown.
     std::vector<Row> rowsInOrder() const

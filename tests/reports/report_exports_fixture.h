@@ -66,9 +66,8 @@ struct ReportExports : ::testing::Test {
     platform::ScriptedDialogs& dialogs() { return h.main.dialogs; }
     QString reportName()
     {
-        const int id = r().shownReportId();
-        const int row = r().reportsModel().rowOfId(id);
-        return row < 0 ? QString() : r().reportsModel().rowAt(row).ReportName;
+        const report_store::ReportRow* shown = r().shownReportRow();
+        return shown ? shown->ReportName : QString();
     }
 
     ReporterHarness h;
