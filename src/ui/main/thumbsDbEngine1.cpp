@@ -291,7 +291,6 @@ void TForm1::FormCreate()
                             store_.write(SettingName::language, code);
                         }};
     langUnit_ = std::make_unique<LangUnit>(settings_.exeDir, settings_.language, std::move(host));
-    settingsPage_->showGalleryCard();
     setActiveCard(MainCard::splash);
 }
 

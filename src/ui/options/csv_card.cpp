@@ -47,11 +47,11 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
     fieldsListView_->viewport()->installEventFilter(this);
     layout->addWidget(fieldsListView_, 1);
 
-    csvExportBottomPanel_ = named(new QWidget(this), "csvExportBottomPanel");
-    csvExportBottomPanel_->setFixedHeight(kBottomPanelHeight);
-    auto* bottom = new QVBoxLayout(csvExportBottomPanel_);
+    auto* bottomPanel = named(new QWidget(this), "csvExportBottomPanel");
+    bottomPanel->setFixedHeight(kBottomPanelHeight);
+    auto* bottom = new QVBoxLayout(bottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
-    csvExportBotTopPanel_ = named(new QWidget(csvExportBottomPanel_), "csvExportBotTopPanel");
+    csvExportBotTopPanel_ = named(new QWidget(bottomPanel), "csvExportBotTopPanel");
     csvExportBotTopPanel_->setFixedHeight(kBottomTopPanelHeight);
     auto* top = new QHBoxLayout(csvExportBotTopPanel_);
     top->setContentsMargins(4, 0, 4, 0);
@@ -61,8 +61,8 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
 
     // The buttons stand at a third and at two thirds of the width.
     auto* buttons = new QHBoxLayout;
-    csxExpCancelBtn_ = named(new QPushButton(QStringLiteral("Cancel"), csvExportBottomPanel_), "csxExpCancelBtn");
-    csxExpOkBitBtn_ = named(new QPushButton(QStringLiteral("OK"), csvExportBottomPanel_), "csxExpOkBitBtn");
+    csxExpCancelBtn_ = named(new QPushButton(QStringLiteral("Cancel"), bottomPanel), "csxExpCancelBtn");
+    csxExpOkBitBtn_ = named(new QPushButton(QStringLiteral("OK"), bottomPanel), "csxExpOkBitBtn");
     csxExpOkBitBtn_->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(csxExpCancelBtn_);
@@ -70,7 +70,7 @@ CsvExportCard::CsvExportCard(QWidget* parent) : QWidget(parent)
     buttons->addWidget(csxExpOkBitBtn_);
     buttons->addStretch(1);
     bottom->addLayout(buttons, 1);
-    layout->addWidget(csvExportBottomPanel_);
+    layout->addWidget(bottomPanel);
 
     connect(csxExpOkBitBtn_, &QPushButton::clicked, this, &CsvExportCard::okClicked);
     connect(csxExpCancelBtn_, &QPushButton::clicked, this, &CsvExportCard::cancelClicked);

@@ -53,7 +53,6 @@ private:
 
     QLabel* csxExpLabel_;
     QTreeWidget* fieldsListView_;
-    QWidget* csvExportBottomPanel_;
     QWidget* csvExportBotTopPanel_;
     RadioGroup* bomRadioGroup_;
     QPushButton* csxExpCancelBtn_;

@@ -34,18 +34,18 @@ InfoTreeCard::InfoTreeCard(const Names& names, QAction& exitAction, QWidget* par
     strip->setFixedHeight(kStripHeight);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    toolBar_ = new QToolBar(strip);
-    toolBar_->setObjectName(QString::fromLatin1(names.toolBar));
-    toolBar_->setIconSize(QSize(32, 32));
-    toolBar_->addSeparator();
-    exitButton_ = new QToolButton(toolBar_);
+    auto* toolBar = new QToolBar(strip);
+    toolBar->setObjectName(QString::fromLatin1(names.toolBar));
+    toolBar->setIconSize(QSize(32, 32));
+    toolBar->addSeparator();
+    exitButton_ = new QToolButton(toolBar);
     exitButton_->setObjectName(QString::fromLatin1(names.exitButton));
     exitButton_->setDefaultAction(&exitAction);
     exitButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     exitButton_->setFixedSize(39, 38);
     exitButton_->setIconSize(QSize(32, 32));
-    toolBar_->addWidget(exitButton_);
-    stripLayout->addWidget(toolBar_);
+    toolBar->addWidget(exitButton_);
+    stripLayout->addWidget(toolBar);
 
     label_ = new QLabel(strip);
     label_->setObjectName(QString::fromLatin1(names.label));

@@ -4,7 +4,6 @@
 
 class QAction;
 class QLabel;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
@@ -31,7 +30,6 @@ public:
     QToolButton& exitButton() const { return *exitButton_; }
 
 private:
-    QToolBar* toolBar_;
     QToolButton* exitButton_;
     QLabel* label_;
     QTreeWidget* tree_;

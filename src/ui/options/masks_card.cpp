@@ -33,15 +33,15 @@ MasksCard::MasksCard(QWidget* parent) : QWidget(parent)
     groupLayout->addWidget(maskCheckListBox_);
     layout->addWidget(maskGroupBox_, 1);
 
-    maskPanel_ = new QWidget(this);
-    maskPanel_->setObjectName(QStringLiteral("maskPanel"));
-    maskPanel_->setFixedHeight(kPanelHeight);
-    auto* panelLayout = new QHBoxLayout(maskPanel_);
-    maskBitBtn_ = new QPushButton(QStringLiteral("OK"), maskPanel_);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("maskPanel"));
+    panel->setFixedHeight(kPanelHeight);
+    auto* panelLayout = new QHBoxLayout(panel);
+    maskBitBtn_ = new QPushButton(QStringLiteral("OK"), panel);
     maskBitBtn_->setObjectName(QStringLiteral("maskBitBtn"));
     maskBitBtn_->setDefault(true);
     panelLayout->addWidget(maskBitBtn_, 0, Qt::AlignCenter);
-    layout->addWidget(maskPanel_);
+    layout->addWidget(panel);
 
     connect(maskBitBtn_, &QPushButton::clicked, this, &MasksCard::okClicked);
 }

@@ -39,6 +39,5 @@ signals:
 private:
     QGroupBox* maskGroupBox_;
     QListWidget* maskCheckListBox_;
-    QWidget* maskPanel_;
     QPushButton* maskBitBtn_;
 };

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kBottomPanelHeight = 41;
 constexpr int kPermissionStripHeight = 25;
+constexpr int kPermissionRows = 4; // two columns of four boxes
 constexpr int kDefaultKind = 1; // thumbnails with their details in comment notes
 constexpr int kDefaultPerRow = 2; // the item of four per row
 constexpr int kFewestPerRow = 2; // the per-row value of item 0
@@ -44,6 +45,29 @@ QLineEdit* passwordEdit(const char* name, QWidget* parent)
 }
 
 } // namespace
+
+struct PdfSetupCard::Permission {
+    QCheckBox* PdfSetupCard::*box;
+    int caption;
+    bool platform::PdfPermissions::*field;
+    const char* name;
+};
+
+std::span<const PdfSetupCard::Permission> PdfSetupCard::permissionTable()
+{
+    using P = platform::PdfPermissions;
+    static constexpr Permission table[] = {
+        {&PdfSetupCard::assemblyCheckBox_, Text::AllowAssembly, &P::assemble, "assemblyCheckBox"},
+        {&PdfSetupCard::copyCheckBox_, Text::AllowCopy, &P::copy, "copyCheckBox"},
+        {&PdfSetupCard::printingCheckBox_, Text::AllowPrinting, &P::print, "printingCheckBox"},
+        {&PdfSetupCard::printing12CheckBox_, Text::AllowDegradedPrinting, &P::printFaithfully, "printing12CheckBox"},
+        {&PdfSetupCard::editAnnoCheckBox_, Text::AllowModifyAnnotations, &P::annotate, "editAnnoCheckBox"},
+        {&PdfSetupCard::fillingAnnoCheckBox_, Text::AllowFilling, &P::fillForms, "fillingAnnoCheckBox"},
+        {&PdfSetupCard::editContentCheckBox_, Text::AllowModifyTheContents, &P::modify, "editContentCheckBox"},
+        {&PdfSetupCard::infoCopyCheckBox_, Text::AllowCopyInformation, &P::extractForAccessibility, "infoCopyCheckBox"},
+    };
+    return table;
+}
 
 PdfSetupCard::PdfSetupCard(const StringTable& strings, Beeper& beeper, QWidget* parent)
     : QWidget(parent), strings_(strings), beeper_(beeper)
@@ -126,20 +150,12 @@ void PdfSetupCard::buildLayout()
     permissionLayout->addWidget(permissionLabel_);
     auto* grid5 = new QWidget(permissionPanel);
     pdfGridPanel5_ = named(new QGridLayout(grid5), "pdfGridPanel5");
-    const auto box = [grid5](const char* name) { return named(new QCheckBox(grid5), name); };
-    assemblyCheckBox_ = box("assemblyCheckBox");
-    copyCheckBox_ = box("copyCheckBox");
-    printingCheckBox_ = box("printingCheckBox");
-    printing12CheckBox_ = box("printing12CheckBox");
-    editAnnoCheckBox_ = box("editAnnoCheckBox");
-    fillingAnnoCheckBox_ = box("fillingAnnoCheckBox");
-    editContentCheckBox_ = box("editContentCheckBox");
-    infoCopyCheckBox_ = box("infoCopyCheckBox");
-    QCheckBox* const left[] = {assemblyCheckBox_, copyCheckBox_, printingCheckBox_, printing12CheckBox_};
-    QCheckBox* const right[] = {editAnnoCheckBox_, fillingAnnoCheckBox_, editContentCheckBox_, infoCopyCheckBox_};
-    for (int row = 0; row < 4; ++row) {
-        pdfGridPanel5_->addWidget(left[row], row, 0);
-        pdfGridPanel5_->addWidget(right[row], row, 1);
+    int at = 0;
+    for (const Permission& permission : permissionTable()) {
+        QCheckBox* box = named(new QCheckBox(grid5), permission.name);
+        this->*permission.box = box;
+        pdfGridPanel5_->addWidget(box, at % kPermissionRows, at / kPermissionRows);
+        ++at;
     }
     permissionLayout->addWidget(grid5, 1);
     pdfGridPanel1_->addWidget(permissionPanel, 3, 1);
@@ -220,18 +236,8 @@ void PdfSetupCard::applyCaptions()
     titleLabel_->setText(t.S(Text::Title));
     subjectLabel_->setText(t.S(Text::Subject));
     keywordsLabel_->setText(t.S(Text::Keywords));
-    const std::pair<QCheckBox*, int> permissions[] = {
-        {assemblyCheckBox_, Text::AllowAssembly},
-        {copyCheckBox_, Text::AllowCopy},
-        {printingCheckBox_, Text::AllowPrinting},
-        {printing12CheckBox_, Text::AllowDegradedPrinting},
-        {editAnnoCheckBox_, Text::AllowModifyAnnotations},
-        {fillingAnnoCheckBox_, Text::AllowFilling},
-        {editContentCheckBox_, Text::AllowModifyTheContents},
-        {infoCopyCheckBox_, Text::AllowCopyInformation},
-    };
-    for (const auto& [box, text] : permissions)
-        box->setText(t.S(text));
+    for (const Permission& permission : permissionTable())
+        (this->*permission.box)->setText(t.S(permission.caption));
     // The Cancel and OK kinds of button caption themselves in the system's words.
     pdfBtnCancel_->setText(QStringLiteral("Cancel"));
     OKButton_->setText(QStringLiteral("OK"));
@@ -319,8 +325,10 @@ void PdfSetupCard::checkLength(bool overLimit)
 
 std::vector<QCheckBox*> PdfSetupCard::permissionBoxes() const
 {
-    return {assemblyCheckBox_, copyCheckBox_,        printingCheckBox_,    printing12CheckBox_,
-            editAnnoCheckBox_, fillingAnnoCheckBox_, editContentCheckBox_, infoCopyCheckBox_};
+    std::vector<QCheckBox*> boxes;
+    for (const Permission& permission : permissionTable())
+        boxes.push_back(this->*permission.box);
+    return boxes;
 }
 
 void PdfSetupCard::setDocumentTexts(const QString& title, const QString& subject)
@@ -348,14 +356,7 @@ PdfSetup PdfSetupCard::values() const
     setup.encrypt = enableEncCheckBox_->isChecked();
     setup.userPassword = userPwdEdit1_->text();
     setup.ownerPassword = ownerPwdEdit1_->text();
-    platform::PdfPermissions& p = setup.permissions;
-    p.print = printingCheckBox_->isChecked();
-    p.printFaithfully = printing12CheckBox_->isChecked();
-    p.modify = editContentCheckBox_->isChecked();
-    p.copy = copyCheckBox_->isChecked();
-    p.annotate = editAnnoCheckBox_->isChecked();
-    p.fillForms = fillingAnnoCheckBox_->isChecked();
-    p.extractForAccessibility = infoCopyCheckBox_->isChecked();
-    p.assemble = assemblyCheckBox_->isChecked();
+    for (const Permission& permission : permissionTable())
+        setup.permissions.*permission.field = (this->*permission.box)->isChecked();
     return setup;
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <span>
 #include <vector>
 
 class Beeper;
@@ -73,6 +74,10 @@ private:
     void buildLayout();
     void applyCaptions();
     std::vector<QCheckBox*> permissionBoxes() const;
+    // Every permission box in layout order (the left column is the first four): its member, caption, the
+    // document permission it grants and its object name. Adding a permission is one line there.
+    struct Permission;
+    static std::span<const Permission> permissionTable();
     void checkLength(bool overLimit);
 
     const StringTable& strings_;

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

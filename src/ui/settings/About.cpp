@@ -100,12 +100,12 @@ TAbout1::TAbout1(Texts texts, std::function<void()> openSupport, QWidget* owner)
     Panel2_->setFont(bold);
     Panel2_->installEventFilter(this);
 
-    BitBtn1_ = new QPushButton(tr("OK"), this);
-    BitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1_->setGeometry(80, 242, 75, 25);
-    BitBtn1_->setDefault(true);
-    BitBtn1_->setFocus();
-    connect(BitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setGeometry(80, 242, 75, 25);
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     pictureTag_ = 1;
     showPicture();

@@ -6,7 +6,6 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 // The About window: the program's picture, its name and version in the caption, and a panel that
 // leads to the program's help. Made for one showing and freed after it.
@@ -45,7 +44,6 @@ private:
     Texts texts_;
     QLabel* ImgAbout1_;
     QLabel* Panel2_;
-    QPushButton* BitBtn1_;
     std::function<void()> openSupport_;
     QPixmap mainPicture_;
     QPixmap alternatePicture_;

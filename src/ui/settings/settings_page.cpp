@@ -40,7 +40,6 @@ SettingsPage::SettingsPage(Context context, QWidget* parent) : QWidget(parent), 
     ActSetGalleryCardSelect_ = named(new QAction(this), "ActSetGalleryCardSelect");
     ActSetLangCardSelect_ = named(new QAction(this), "ActSetLangCardSelect");
     ActSetDelayCardSelect_ = named(new QAction(this), "ActSetDelayCardSelect");
-    QToolButton** buttons[] = {&setMenuGalleryBtn_, &setMenuLangBtn_, &setMenuDelayBtn_};
     QAction* actions[] = {ActSetGalleryCardSelect_, ActSetLangCardSelect_, ActSetDelayCardSelect_};
     const char* buttonNames[] = {"setMenuGalleryBtn", "setMenuLangBtn", "setMenuDelayBtn"};
     for (int i = 0; i < 3; ++i) {
@@ -48,7 +47,6 @@ SettingsPage::SettingsPage(Context context, QWidget* parent) : QWidget(parent), 
         button->setDefaultAction(actions[i]);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         stripLayout->addWidget(button);
-        *buttons[i] = button;
         connect(actions[i], &QAction::triggered, this,
                 [this, action = actions[i]] { ActionSetCardSelectExecute(action); });
     }
@@ -59,8 +57,8 @@ SettingsPage::SettingsPage(Context context, QWidget* parent) : QWidget(parent), 
     setGalleryCard_ = named(new QWidget, "setGalleryCard");
     setLangCard_ = named(new QWidget, "setLangCard");
     setDelayCard_ = named(new QWidget, "setDelayCard");
-    setTempCard_ = named(new QWidget, "setTempCard");
-    for (QWidget* card : {setGalleryCard_, setLangCard_, setDelayCard_, setTempCard_})
+    auto* tempCard = named(new QWidget, "setTempCard");
+    for (QWidget* card : {setGalleryCard_, setLangCard_, setDelayCard_, tempCard})
         setCardPanel_->addWidget(card);
     layout->addWidget(setCardPanel_, 1);
 
@@ -108,12 +106,12 @@ void SettingsPage::buildGalleryCard()
     gridLayout->addWidget(rightPanelToggleSwitch_, 4, 1, Qt::AlignLeft);
     cardLayout->addWidget(grid);
 
-    buttleSizePanel_ = named(new QFrame(setGalleryCard_), "buttleSizePanel");
-    buttleSizePanel_->setFrameShape(QFrame::Box);
-    auto* panelLayout = new QVBoxLayout(buttleSizePanel_);
-    demoButtleSizeGridPanel_ = named(new QWidget(buttleSizePanel_), "demoButtleSizeGridPanel");
+    auto* previewFrame = named(new QFrame(setGalleryCard_), "buttleSizePanel");
+    previewFrame->setFrameShape(QFrame::Box);
+    auto* panelLayout = new QVBoxLayout(previewFrame);
+    demoButtleSizeGridPanel_ = named(new QWidget(previewFrame), "demoButtleSizeGridPanel");
     panelLayout->addWidget(demoButtleSizeGridPanel_);
-    cardLayout->addWidget(buttleSizePanel_, 1);
+    cardLayout->addWidget(previewFrame, 1);
 
     // A click that jumps the thumb runs the layout handler once, even when the position stays.
     for (TrackBar* bar : {rowsTrackBar_, colsTrackBar_})
@@ -281,11 +279,6 @@ void SettingsPage::ActionSetCardSelectExecute(QObject* sender)
         setCardPanel_->setCurrentWidget(setLangCard_);
     else if (sender == ActSetDelayCardSelect_)
         setCardPanel_->setCurrentWidget(setDelayCard_);
-}
-
-void SettingsPage::showGalleryCard()
-{
-    setCardPanel_->setCurrentWidget(setGalleryCard_);
 }
 
 void SettingsPage::applyLanguage()

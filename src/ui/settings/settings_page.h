@@ -8,10 +8,8 @@
 class LanguageRadioGroup;
 class LogSink;
 class QAction;
-class QFrame;
 class QLabel;
 class QStackedWidget;
-class QToolButton;
 class SettingsStore;
 class StringTable;
 class ToggleSwitch;
@@ -72,9 +70,6 @@ public:
     int pageDelay() const;
     int fileDelay() const;
 
-    // Opens the page on its gallery card.
-    void showGalleryCard();
-
     LanguageRadioGroup& langRadioGroup() const { return *langRadioGroup_; }
     QAction& ActSetGalleryCardSelect() const { return *ActSetGalleryCardSelect_; }
     QAction& ActSetLangCardSelect() const { return *ActSetLangCardSelect_; }
@@ -118,14 +113,10 @@ private:
     QAction* ActSetGalleryCardSelect_;
     QAction* ActSetLangCardSelect_;
     QAction* ActSetDelayCardSelect_;
-    QToolButton* setMenuGalleryBtn_;
-    QToolButton* setMenuLangBtn_;
-    QToolButton* setMenuDelayBtn_;
     QStackedWidget* setCardPanel_;
     QWidget* setGalleryCard_;
     QWidget* setLangCard_;
     QWidget* setDelayCard_;
-    QWidget* setTempCard_;
     QLabel* setTitleGalleryLabel_;
     QLabel* rowsLabel_;
     QLabel* colsLabel_;
@@ -135,7 +126,6 @@ private:
     TrackBar* colsTrackBar_;
     ToggleSwitch* bottomPanelToggleSwitch_;
     ToggleSwitch* rightPanelToggleSwitch_;
-    QFrame* buttleSizePanel_;
     QWidget* demoButtleSizeGridPanel_;
     LanguageRadioGroup* langRadioGroup_;
     QLabel* slideShowLabel_;

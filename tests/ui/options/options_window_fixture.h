@@ -2,6 +2,7 @@
 
 #include "base/string_table.h"
 #include "platform/system_info.h"
+#include "support/counting_beeper.h"
 #include "ui/options/popupInfo1.h"
 
 #include <QApplication>
@@ -45,11 +46,7 @@ struct OptionsWindowHarness {
 
     StringTable strings;
     platform::SystemInfo system;
-    // Counts the beeps the window would sound.
-    struct CountingBeeper final : Beeper {
-        void beep() override { ++count; }
-        int count = 0;
-    } beeper;
+    CountingBeeper beeper;
     // What the PDF card presets as the author: the program's name and version.
     QString authorPreset = QStringLiteral("Pellucid 4.1");
     std::unique_ptr<TpopupInfo1> window;

@@ -162,8 +162,8 @@ TEST_F(ReportViewFixture, ShowsTheRecordWithItsIdInTheCaptionAndItsDetails)
     EXPECT_TRUE(view.actions().CreatePDFfromSelected->isEnabled());
     EXPECT_NE(view.viewToolBar()->widgetForAction(view.actions().CreatePDFfromSelected), nullptr);
 
-    // A record that draws nothing shows no picture, and the window's own copy walks on undisturbed
-    // while the report window's rows stay where they were.
+    // A record that draws nothing shows no picture; its caption still names it, and the Id the report
+    // window chose stays the one it opened on.
     blank = {5};
     view.nextActExecute();
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Thumbnail # 5. t5.jpg"));

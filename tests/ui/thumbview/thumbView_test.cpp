@@ -6,6 +6,7 @@
 #include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "opencache/thumbCache.h"
+#include "support/counting_beeper.h"
 #include "ui/gallery/gallery_fixtures.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/list_thumbnail_source.h"
@@ -102,10 +103,7 @@ struct ThumbViewFixture : ::testing::Test {
     std::vector<std::tuple<GalleryCommand, int, bool>> thumbnailCommands;
     int onlineCalls = 0;
     // The beeps at a zoom limit.
-    struct CountingBeeper final : Beeper {
-        void beep() override { ++count; }
-        int count = 0;
-    } beeps;
+    CountingBeeper beeps;
 };
 
 TEST_F(ThumbViewFixture, TheWindowOpensOnTheClickedItemAndSitsInsideTheMainWindow)
