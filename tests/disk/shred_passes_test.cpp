@@ -1,5 +1,6 @@
 #include "disk/shred_passes.h"
 
+#include "support/extract_fixtures.h"
 #include "support/temp_files.h"
 
 #include <QFile>
@@ -45,12 +46,6 @@ struct CountingTarget final : platform::ShredTarget {
     int syncs = 0;
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(LocatorShred, PassesLeaveTheirPatternAtEveryOffsetAndKeepTheLength)
@@ -76,7 +71,7 @@ TEST(LocatorShred, PassesLeaveTheirPatternAtEveryOffsetAndKeepTheLength)
             progress.push_back(done);
         }));
         target.reset();
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = fixtures::readWholeFile(path);
         ASSERT_EQ(bytes.size(), length);
         EXPECT_EQ(bytes.at(0), c.at0);
         EXPECT_EQ(bytes.at(4095), c.at4095);
@@ -131,7 +126,7 @@ TEST(LocatorShred, OnlyAFileOverwrittenWholeIsDeleted)
     ASSERT_TRUE(fixtures::writeFile(path, QByteArray(10000, 'k')));
     const auto failed = locator::shredFoundFile(path, 1, {}, openFailingAfter(4096));
     EXPECT_EQ(failed.status, LocatorShredStatus::failed);
-    EXPECT_EQ(readAll(path), QByteArray(10000, 'k'));
+    EXPECT_EQ(fixtures::readWholeFile(path), QByteArray(10000, 'k'));
 
     const auto done = locator::shredFoundFile(path, 1, {});
     EXPECT_EQ(done.status, LocatorShredStatus::shredded);
@@ -150,12 +145,12 @@ TEST(LocatorShred, ALinkInTheFilesPlaceIsRefusedAndItsTargetKept)
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(listed).constData()), 0);
     const auto result = locator::shredFoundFile(listed, 1, {});
     EXPECT_EQ(result.status, LocatorShredStatus::failed);
-    EXPECT_EQ(readAll(target), QByteArray(5000, 'e'));
+    EXPECT_EQ(fixtures::readWholeFile(target), QByteArray(5000, 'e'));
     EXPECT_TRUE(QFileInfo(listed).isSymLink());
 
     // A second name for the same file would be overwritten behind the listed one's back.
     const QString hard = dir.path() + "/ehthumbs.db";
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
     EXPECT_EQ(locator::shredFoundFile(hard, 1, {}).status, LocatorShredStatus::failed);
-    EXPECT_EQ(readAll(target), QByteArray(5000, 'e'));
+    EXPECT_EQ(fixtures::readWholeFile(target), QByteArray(5000, 'e'));
 }

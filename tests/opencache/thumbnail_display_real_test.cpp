@@ -21,10 +21,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_REAL_FILES(dir)                                                                                   \
-    if ((dir).isEmpty())                                                                                               \
-    GTEST_SKIP() << fixtures::realFixturesAbsent()
-
 const QString kGalleryCell = QStringLiteral("galleryImage1");
 
 IndexVersion versionOfEntryKind(int entryKind)
@@ -141,7 +137,7 @@ class RealIndexSweep : public ::testing::TestWithParam<IndexSet> {};
 TEST_P(RealIndexSweep, EveryEntryDrawsAtEverySizeThatHoldsData)
 {
     const QString dir = fixtures::realFixturesDir();
-    SKIP_WITHOUT_REAL_FILES(dir);
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QString indexPath = dir + QLatin1Char('/') + QLatin1String(GetParam().path);
     const SweepCount count = sweepIndex(indexPath);
     EXPECT_GT(count.items, 0);
@@ -172,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, RealIndexSweep,
 TEST(RealCacheFileSweep, EveryListedEntryOfEveryCacheFileDraws)
 {
     const QString dir = fixtures::realFixturesDir();
-    SKIP_WITHOUT_REAL_FILES(dir);
+    SKIP_WITHOUT_REAL_FIXTURES();
     int files = 0;
     int drawnTotal = 0;
     for (const char* set : {"thumbcache_win7", "thumbcache_win10", "thumbcache_win11", "iconcache_win10"}) {
@@ -213,7 +209,7 @@ TEST(RealCacheFileSweep, EveryListedEntryOfEveryCacheFileDraws)
 TEST(RealXpSweep, EveryThumbnailOfEveryDatabaseDraws)
 {
     const QString dir = fixtures::realFixturesDir();
-    SKIP_WITHOUT_REAL_FILES(dir);
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QDir xp(dir + QStringLiteral("/xp_thumbs_db"));
     int drawnTotal = 0;
     for (const QString& name : xp.entryList(QDir::Files)) {

@@ -2,6 +2,7 @@
 #include "platform/file_copy.h"
 #include "platform/file_copy_replacement.h"
 
+#include "support/extract_fixtures.h"
 #include "support/failing_write_steps.h"
 #include "support/temp_files.h"
 
@@ -27,12 +28,6 @@ QByteArray patterned(qint64 size)
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 7 + 3) % 251);
     return bytes;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList entries(const QString& folder)
@@ -63,7 +58,7 @@ TEST(FileCopy, CopiesEveryByteInBlocksWithItsProgress)
         EXPECT_TRUE(copyFileWithAttributes(source, target,
                                            [&](qint64 done, qint64 total) { calls.emplace_back(done, total); }));
         EXPECT_EQ(calls, c.progress);
-        EXPECT_EQ(readAll(target), patterned(c.size));
+        EXPECT_EQ(fixtures::readWholeFile(target), patterned(c.size));
         EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("copy.zub"), QStringLiteral("thumbs1.zub")}));
     }
 }
@@ -118,7 +113,7 @@ TEST(FileCopy, AFailedCopyLeavesThePreviousTargetAndNothingElse)
     QString error;
     EXPECT_FALSE(copyFileWithAttributes(missing, target, {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.zub")));
-    EXPECT_EQ(readAll(target), QByteArrayLiteral("the previous container"));
+    EXPECT_EQ(fixtures::readWholeFile(target), QByteArrayLiteral("the previous container"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("thumbs3.zub")});
 }
 
@@ -140,14 +135,14 @@ TEST(FileCopy, EveryFailingStepLeavesTheTargetAsItWas)
             EXPECT_FALSE(copyFileWithSteps(source, target, {}, &error, fixtures::failingWriteSteps(fault)));
             EXPECT_TRUE(error.contains(QStringLiteral("thumbs3.zub"))) << error.toStdString();
             if (targetExisted) {
-                EXPECT_EQ(readAll(target), QByteArrayLiteral("the previous container"));
+                EXPECT_EQ(fixtures::readWholeFile(target), QByteArrayLiteral("the previous container"));
             }
             EXPECT_EQ(QFileInfo::exists(target), targetExisted);
             QStringList expected{QStringLiteral("source.zub")};
             if (targetExisted)
                 expected.append(QStringLiteral("thumbs3.zub"));
             EXPECT_EQ(entries(dir.path()), expected);
-            EXPECT_EQ(readAll(source), patterned(100000));
+            EXPECT_EQ(fixtures::readWholeFile(source), patterned(100000));
         }
     }
 }
@@ -166,7 +161,7 @@ TEST(FileCopy, AReplacedTargetKeepsItsAttributesAndANewOneTakesTheSources)
     ASSERT_TRUE(setFileAttributes(readOnlySource, FileAttribute::readOnly));
 
     EXPECT_TRUE(copyFileWithAttributes(source, target, {}));
-    EXPECT_EQ(readAll(target), QByteArrayLiteral("new bytes"));
+    EXPECT_EQ(fixtures::readWholeFile(target), QByteArrayLiteral("new bytes"));
     EXPECT_EQ(fileAttributes(target), FileAttribute::readOnly) << "the replaced target's attributes come back";
 
     EXPECT_TRUE(copyFileWithAttributes(readOnlySource, fresh, {}));
@@ -199,9 +194,10 @@ TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
                 ASSERT_TRUE(file->commit());
             }
         }
-        EXPECT_EQ(readAll(target), committed ? QByteArrayLiteral("new") : QByteArrayLiteral("previous"));
-        EXPECT_EQ(readAll(target + QStringLiteral(".new0")), QByteArrayLiteral("examiner's notes"));
-        EXPECT_EQ(readAll(target + QStringLiteral(".new1")), QByteArrayLiteral("another writer"));
+        EXPECT_EQ(fixtures::readWholeFile(target),
+                  committed ? QByteArrayLiteral("new") : QByteArrayLiteral("previous"));
+        EXPECT_EQ(fixtures::readWholeFile(target + QStringLiteral(".new0")), QByteArrayLiteral("examiner's notes"));
+        EXPECT_EQ(fixtures::readWholeFile(target + QStringLiteral(".new1")), QByteArrayLiteral("another writer"));
         EXPECT_EQ(entries(dir.path()),
                   (QStringList{QStringLiteral("thumbs.dat"), QStringLiteral("thumbs.dat.new0"),
                                QStringLiteral("thumbs.dat.new1")}));
@@ -228,7 +224,7 @@ TEST(FileCopy, TheCopyKeepsTheSourcesTimes)
     EXPECT_EQ(copied.st_mtim.tv_nsec, times[1].tv_nsec);
     EXPECT_EQ(copied.st_atim.tv_sec, times[0].tv_sec);
     EXPECT_EQ(copied.st_atim.tv_nsec, times[0].tv_nsec);
-    EXPECT_EQ(readAll(target), patterned(70000));
+    EXPECT_EQ(fixtures::readWholeFile(target), patterned(70000));
 
     EXPECT_TRUE(read.unchanged());
     ASSERT_TRUE(read.before.has_value());

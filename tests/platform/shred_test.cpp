@@ -1,6 +1,8 @@
 #include "platform/shred.h"
 #include "platform/shred_test_targets.h"
 
+#include "support/fixture_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,14 +24,6 @@ QByteArray bytesOf(std::initializer_list<int> values)
     for (int value : values)
         bytes.append(static_cast<char>(value));
     return bytes;
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_EQ(file.write(bytes), bytes.size());
-    return path;
 }
 
 QByteArray readAll(const QString& path)
@@ -152,7 +146,7 @@ TEST_F(ShredFiles, RealFilesHoldTheLastPassInWholeBlocks)
     for (const qint64 size : {qint64(0), qint64(4095), qint64(4096), qint64(4097)}) {
         for (int passes = 1; passes <= 4; ++passes) {
             SCOPED_TRACE(QStringLiteral("size %1, passes %2").arg(size).arg(passes).toStdString());
-            const QString file = writeFile(path(QStringLiteral("f_thmb.png")), QByteArray(size, 'x'));
+            const QString file = writeFixture(path(QStringLiteral("f_thmb.png")), QByteArray(size, 'x'));
             {
                 auto target = openShredTarget(file);
                 ASSERT_TRUE(target);
@@ -170,7 +164,7 @@ TEST_F(ShredFiles, RealFilesHoldTheLastPassInWholeBlocks)
 
 TEST_F(ShredFiles, ShreddedFileIsGone)
 {
-    const QString file = writeFile(path(QStringLiteral("a_thmb.jpg")), QByteArray(5000, 'x'));
+    const QString file = writeFixture(path(QStringLiteral("a_thmb.jpg")), QByteArray(5000, 'x'));
     const ShredResult result = shredFile(file, kShredPasses);
     EXPECT_EQ(result.status, ShredStatus::shredded) << result.detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -216,7 +210,7 @@ TEST_F(ShredFiles, FiveGibibyteFileIsCoveredWhole)
 
 TEST_F(ShredFiles, FileNotOverwrittenWholeStaysAndIsReported)
 {
-    const QString file = writeFile(path(QStringLiteral("stuck_thmb.jpg")), QByteArray(9000, 'x'));
+    const QString file = writeFixture(path(QStringLiteral("stuck_thmb.jpg")), QByteArray(9000, 'x'));
     TargetRecord record;
     record.failAtWrite = 1;
     const ShredResult result = shredFile(file, kShredPasses, countingOpener(record));
@@ -227,7 +221,7 @@ TEST_F(ShredFiles, FileNotOverwrittenWholeStaysAndIsReported)
 
 TEST_F(ShredFiles, FileThatCannotBeOpenedStays)
 {
-    const QString file = writeFile(path(QStringLiteral("locked_thmb.jpg")), QByteArray(10, 'x'));
+    const QString file = writeFixture(path(QStringLiteral("locked_thmb.jpg")), QByteArray(10, 'x'));
     const ShredResult result = shredFile(file, kShredPasses, [](const QString&, QString* error) {
         *error = QStringLiteral("denied");
         return std::unique_ptr<ShredTarget>();
@@ -241,7 +235,7 @@ TEST_F(ShredFiles, FileThatCannotBeOpenedStays)
 TEST_F(ShredFiles, LinkIsRefusedAndItsTargetUntouched)
 {
     QTemporaryDir elsewhere;
-    const QString precious = writeFile(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
+    const QString precious = writeFixture(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
     const QString link = path(QStringLiteral("planted_thmb.jpg"));
     ASSERT_TRUE(QFile::link(precious, link));
 
@@ -255,7 +249,7 @@ TEST_F(ShredFiles, LinkIsRefusedAndItsTargetUntouched)
 TEST_F(ShredFiles, FileWithASecondNameIsRefused)
 {
     QTemporaryDir elsewhere;
-    const QString precious = writeFile(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
+    const QString precious = writeFixture(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
     const QString second = path(QStringLiteral("second_thmb.jpg"));
     if (::link(QFile::encodeName(precious).constData(), QFile::encodeName(second).constData()) != 0)
         GTEST_SKIP() << "no hard links across these folders";
@@ -273,15 +267,15 @@ TEST_F(ShredFiles, FolderIsRefused)
 
 TEST_F(ShredFiles, CollectsOnlyRegularFilesDirectlyInsideThatHoldTheFragment)
 {
-    writeFile(path(QStringLiteral("a_thmb.jpg")), "a");
-    writeFile(path(QStringLiteral("B_THMB2.png")), "b");
-    writeFile(path(QStringLiteral("_thmb")), "c");
-    writeFile(path(QStringLiteral("plain.jpg")), "d");
+    writeFixture(path(QStringLiteral("a_thmb.jpg")), "a");
+    writeFixture(path(QStringLiteral("B_THMB2.png")), "b");
+    writeFixture(path(QStringLiteral("_thmb")), "c");
+    writeFixture(path(QStringLiteral("plain.jpg")), "d");
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deeper_thmb")));
-    writeFile(path(QStringLiteral("deeper_thmb/inner_thmb.jpg")), "e");
+    writeFixture(path(QStringLiteral("deeper_thmb/inner_thmb.jpg")), "e");
 #ifndef Q_OS_WIN
     QTemporaryDir elsewhere;
-    const QString outside = writeFile(elsewhere.filePath(QStringLiteral("x.jpg")), "f");
+    const QString outside = writeFixture(elsewhere.filePath(QStringLiteral("x.jpg")), "f");
     ASSERT_TRUE(QFile::link(outside, path(QStringLiteral("link_thmb.jpg"))));
 #endif
 
@@ -296,7 +290,7 @@ TEST_F(ShredFiles, CollectsOnlyRegularFilesDirectlyInsideThatHoldTheFragment)
 TEST_F(ShredFiles, CollectingStopsAtTheCap)
 {
     for (int i = 0; i < 5; ++i)
-        writeFile(path(QStringLiteral("%1_thmb.jpg").arg(i)), "x");
+        writeFixture(path(QStringLiteral("%1_thmb.jpg").arg(i)), "x");
     EXPECT_EQ(collectFilesByPattern(dir.path(), QStringLiteral("_thmb"), 3).size(), 3);
 }
 

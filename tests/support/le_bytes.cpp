@@ -19,6 +19,16 @@ void appendBytes(QByteArray& bytes, quint64 value, int width)
     putBytes(bytes, bytes.size(), value, width);
 }
 
+quint64 getBytes(const QByteArray& bytes, qint64 at, int width)
+{
+    if (at < 0 || at + width > bytes.size())
+        throw std::out_of_range("a fixture read past its bytes");
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    return value;
+}
+
 } // namespace
 
 void putU16(QByteArray& bytes, qint64 at, quint16 value)
@@ -57,12 +67,11 @@ QByteArray u32s(std::initializer_list<quint32> values)
 
 quint32 getU32(const QByteArray& bytes, qint64 at)
 {
-    if (at < 0 || at + 4 > bytes.size())
-        throw std::out_of_range("a fixture read past its bytes");
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<quint8>(bytes[at + i]);
-    return value;
+    return static_cast<quint32>(getBytes(bytes, at, 4));
+}
+quint64 getU64(const QByteArray& bytes, qint64 at)
+{
+    return getBytes(bytes, at, 8);
 }
 
 } // namespace fixtures

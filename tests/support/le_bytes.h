@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-// The little-endian writers and reader every fixture builder and test uses to lay out and patch bytes.
+// The little-endian writers and readers every fixture builder and test uses to lay out and patch bytes.
 namespace fixtures {
 
 // Write `value` at byte `at`; a shorter array first grows with zero bytes to hold it.
@@ -23,5 +23,6 @@ QByteArray u32s(std::initializer_list<quint32> values);
 
 // The value at byte `at`; a read past the end throws std::out_of_range (the running test fails).
 quint32 getU32(const QByteArray& bytes, qint64 at);
+quint64 getU64(const QByteArray& bytes, qint64 at);
 
 } // namespace fixtures

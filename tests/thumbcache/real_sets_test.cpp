@@ -6,6 +6,7 @@
 
 #include "engine_bench.h"
 #include "platform/file_io.h"
+#include "support/extract_fixtures.h"
 #include "support/le_bytes.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
@@ -25,27 +26,6 @@ namespace {
 QString realFile(const QString& relative)
 {
     return fixtures::realFixturesDir() + QLatin1Char('/') + relative;
-}
-
-#define SKIP_WITHOUT_REAL_FILES() SKIP_WITHOUT_REAL_FIXTURES()
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint64 littleEndianAt(const QByteArray& bytes, qint64 at, int length)
-{
-    quint64 value = 0;
-    for (int i = 0; i < length; ++i)
-        value |= static_cast<quint64>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
-
-quint64 u64At(const QByteArray& bytes, qint64 at)
-{
-    return littleEndianAt(bytes, at, 8);
 }
 
 struct CacheFileCase {
@@ -112,13 +92,13 @@ IndexVersion versionOf(IndexVersion family)
 
 TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     for (const CacheFileCase& c : kCacheFiles) {
         SCOPED_TRACE(c.path);
         const QString path = realFile(QString::fromLatin1(c.path));
         const auto file = platform::ReadOnlyFile::open(path);
         ASSERT_TRUE(file);
-        const QByteArray raw = readAll(path);
+        const QByteArray raw = fixtures::readWholeFile(path);
         const CacheLayout layout = cacheLayoutFromVersionByte(static_cast<quint8>(raw[4]));
         EngineBench bench;
         CacheScanStats stats;
@@ -136,7 +116,7 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
             ++kinds[r.extensionText().mid(1)];
             EXPECT_EQ(r.caption(), QString::number(i + 1));
             ASSERT_EQ(raw.mid(r.entryPosition, 4), QByteArrayLiteral("CMMM"));
-            EXPECT_EQ(r.hash, u64At(raw, r.entryPosition + 8));
+            EXPECT_EQ(r.hash, fixtures::getU64(raw, r.entryPosition + 8));
             // The name is the whole identifier as the cache holds it; Windows 8 to 10 show at most its
             // first 16 units.
             const qint64 identifierUnits = fixtures::getU32(raw, r.entryPosition + 16) / 2;
@@ -162,7 +142,7 @@ TEST(RealSets, EachCacheFileListsTheEntriesItHolds)
 
 TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     // The table above names every cache file that holds entries; a file missing from it must be one of
     // the 24-byte caches Windows writes for sizes it has not used yet.
     std::set<QString> inTable;
@@ -174,7 +154,7 @@ TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
         while (files.hasNext()) {
             const QString path = files.next();
             const QString relative = QDir(fixtures::realFixturesDir()).relativeFilePath(path);
-            const QByteArray raw = readAll(path);
+            const QByteArray raw = fixtures::readWholeFile(path);
             if (!raw.startsWith("CMMM") || inTable.count(relative))
                 continue;
             SCOPED_TRACE(relative.toStdString());
@@ -198,7 +178,7 @@ TEST(RealSets, EveryOtherCacheFileOfTheSetsIsHeaderOnlyAndListsNothing)
 
 TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     for (const IndexCase& c : kIndexes) {
         SCOPED_TRACE(c.path);
         const QString path = realFile(QString::fromLatin1(c.path));
@@ -248,11 +228,11 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
                 anyFile = true;
                 auto& bytes = caches[cachePath];
                 if (bytes.isEmpty())
-                    bytes = readAll(cachePath);
+                    bytes = fixtures::readWholeFile(cachePath);
                 // Every offset leads to a cache entry of the same hash.
                 ASSERT_LE(static_cast<qint64>(offset) + 16, bytes.size());
                 EXPECT_EQ(bytes.mid(offset, 4), QByteArrayLiteral("CMMM"));
-                EXPECT_EQ(u64At(bytes, offset + 8), r.hash);
+                EXPECT_EQ(fixtures::getU64(bytes, offset + 8), r.hash);
                 ++checkedOffsets;
             }
             EXPECT_EQ(r.sizeRankText() == QStringLiteral("00"), !anyFile);
@@ -266,7 +246,7 @@ TEST(RealSets, EachIndexListsItsEntriesWithTheSizesItsCacheFilesHold)
 
 TEST(RealSets, Windows10IndexesListTheFirstUsedEntryBehindTheCacheFileBlockFirst)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     // Slots of all zeros (three in the Windows 11 index, four in the partial set) are passed over.
     const std::pair<const char*, qint64> cases[] = {
         {"thumbcache_win10/rathbun_vm/thumbcache_idx.db", 144},
@@ -280,7 +260,7 @@ TEST(RealSets, Windows10IndexesListTheFirstUsedEntryBehindTheCacheFileBlockFirst
         EngineBench bench;
         ASSERT_GT(processWin10Idx(bench.ctx, bench.info, path), 0);
         EXPECT_EQ(bench.record(0).entryPosition, firstListed);
-        const QByteArray raw = readAll(path);
+        const QByteArray raw = fixtures::readWholeFile(path);
         for (qint64 at = 144; at < firstListed; at += 72)
             EXPECT_EQ(raw.mid(at, 72), QByteArray(72, '\0')) << "slot at " << at;
     }
@@ -288,7 +268,7 @@ TEST(RealSets, Windows10IndexesListTheFirstUsedEntryBehindTheCacheFileBlockFirst
 
 TEST(RealSets, APartialSetRanksOnlyBySizesWhoseFilesArePresent)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     EngineBench bench;
     const QString path = realFile(QStringLiteral("thumbcache_win10/me5uts_partial_set/thumbcache_idx.db"));
     ASSERT_EQ(processWin10Idx(bench.ctx, bench.info, path), 3010);

@@ -27,8 +27,6 @@ QString realFile(const QString& folder, const QString& name)
     return QDir(fixtures::realFixturesDir()).filePath(folder + QLatin1Char('/') + name);
 }
 
-#define SKIP_WITHOUT_REAL_FILES() SKIP_WITHOUT_REAL_FIXTURES()
-
 struct RealDatabase {
     const char* file;
     quint32 combined;
@@ -175,7 +173,7 @@ QDateTime fromFileTime(quint64 fileTime)
 
 TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     for (const RealDatabase& db : kDatabases) {
         const QString path = realFile(QStringLiteral("xp_thumbs_db"), QString::fromLatin1(db.file));
         SCOPED_TRACE(db.file);
@@ -224,7 +222,7 @@ TEST(ThumbsDb14Real, ListsEveryRecordOfEveryXpDatabase)
 
 TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     for (const RealDatabase& db : kDatabases) {
@@ -275,7 +273,7 @@ TEST(ThumbsDb14Real, DrawsEveryThumbnailAndExtractsThem)
 
 TEST(ThumbsDb14Real, ShowsColoursAsWindowsDid)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     // Older Catalogs hold R, G, B and A; taken as CMYK or with red and blue swapped, the blue banner
     // and the grey button of this database come out otherwise.
     const QString path = realFile(QStringLiteral("xp_thumbs_db"), QStringLiteral("v80004_foxpro_32_buttons_Thumbs.db"));
@@ -306,7 +304,7 @@ TEST(ThumbsDb14Real, ShowsColoursAsWindowsDid)
 
 TEST(ThumbsDb14Real, DrawsPicturesUprightOnBothDecodePaths)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     // Pictures whose top and bottom differ at a glance (looked at when these cases were chosen); each
     // property fails for the picture turned upside down.
     struct Case {
@@ -344,7 +342,7 @@ TEST(ThumbsDb14Real, DrawsPicturesUprightOnBothDecodePaths)
 
 TEST(ThumbsDb14Real, RefusesCompoundFilesWithoutACatalog)
 {
-    SKIP_WITHOUT_REAL_FILES();
+    SKIP_WITHOUT_REAL_FIXTURES();
     const QDir dir(QDir(fixtures::realFixturesDir()).filePath(QStringLiteral("vista_thumbs_db")));
     const QStringList files = dir.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());

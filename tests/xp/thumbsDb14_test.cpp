@@ -5,6 +5,7 @@
 #include "base/text_format.h"
 #include "platform/jpeg_codec.h"
 #include "support/compound_file_builder.h"
+#include "support/extract_fixtures.h"
 #include "support/le_bytes.h"
 #include "support/thumbs_db_fixtures.h"
 #include "xp/engine_fixture.h"
@@ -22,12 +23,6 @@
 using xpfixtures::CatalogEntry;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void overwriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -326,7 +321,7 @@ TEST(ThumbsDb14, ListsWhatABrokenCatalogChainStillHolds)
     for (quint32 id = 1; id <= 150; ++id)
         records.emplace_back(id, QStringLiteral("pic%1.jpg").arg(id % 10));
     Database db(QStringLiteral("Thumbs.db"), {{QStringLiteral("Catalog"), xpfixtures::catalog(0x100007, records)}});
-    QByteArray bytes = readFile(db.path);
+    QByteArray bytes = fixtures::readWholeFile(db.path);
     cutTheCatalogChain(bytes);
     overwriteFile(db.path, bytes);
 
@@ -372,7 +367,7 @@ TEST(ThumbsDb14, LogsADatabasesDamageOnceNotOnceAThumbnail)
                      {QStringLiteral("1"), jpegStream(picture)},
                      {QStringLiteral("2"), jpegStream(picture)},
                      {QStringLiteral("3"), jpegStream(picture)}});
-        QByteArray bytes = readFile(db.path);
+        QByteArray bytes = fixtures::readWholeFile(db.path);
         c.damage(bytes);
         overwriteFile(db.path, bytes);
 
@@ -537,7 +532,7 @@ TEST(ThumbsDb14, ExtractsEveryGenerationAsJpeg)
         const QString output = db.dir.filePath(QStringLiteral("x_thmb.jpg"));
         ASSERT_TRUE(db.extract(c.streamName, output));
         EXPECT_TRUE(db.engine.log.entries().empty());
-        const QByteArray written = readFile(output);
+        const QByteArray written = fixtures::readWholeFile(output);
         const platform::JpegDecodeResult decoded = platform::decodeJpeg(asBytes(written.constData(), written.size()));
         EXPECT_EQ(decoded.components, 3);
         ASSERT_EQ(decoded.image.size(), picture.size());
@@ -584,7 +579,7 @@ TEST(ThumbsDb14, AFailedExtractionLeavesNoFileBehind)
         EXPECT_EQ(db.engine.log.entries()[0].fileName, db.path);
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("taken.jpg")});
     }
-    EXPECT_EQ(readFile(existing), QByteArray("mine"));
+    EXPECT_EQ(fixtures::readWholeFile(existing), QByteArray("mine"));
 
     TcatalogState closed;
     EXPECT_FALSE(ExtractThumbnail14(db.engine.ctx, closed, db.path, folder.filePath(QStringLiteral("d.jpg")),
