@@ -2,7 +2,8 @@
 // Writes a Vista cache set of SIZE distinct thumbnails with the tests' builders, adds every listed
 // thumbnail to a new report with the main window's add, then, in a report window started afresh on that
 // store, opens the report, sorts the content grid by each column both ways, pages the gallery once and
-// exports the CSV file. The limit is SQLite holding the same rows (store_limit). Prints each figure
+// exports the CSV file. The limit is SQLite holding the same rows and writing the same CSV columns
+// (store_limit). Prints each figure
 // beside its limit, the peak memory and "run ms: …" (the store's whole work here), then "goals met" or
 // "goals missed: …". --cap stops the add after SECONDS, a missed goal; --base gives the run of a
 // smaller size, which this run may cost at most 1.2 times per thumbnail.
@@ -51,14 +52,15 @@
 
 namespace {
 
-constexpr double kAddGoal = 3.0; // times SQLite's one-transaction insert ...
+constexpr double kAddGoal = 2.0; // times SQLite's one-transaction insert ...
 constexpr int kAddGoalSize = 10000; // ... when adding this many
+constexpr double kCsvGoal = 1.5; // the CSV file, times SQLite writing the same columns, at that size too
 constexpr double kViewGoal = 1.5; // open, sorts and page, times SQLite's selects
 constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's (12 times for ten times as many)
 
 // The add the main window runs on its ticked thumbnails, over every listed item. The one place to
 // follow when the store's add changes. Stops between items once `overCap` says so; the number added.
-int addListedToReport(report_store::StoreSession& store, int reportId, TthumbCache& cache,
+int addListedToReport(const report_store::ReportStore& store, int reportId, TthumbCache& cache,
                       const std::function<bool()>& overCap)
 {
     // The window adds a command's thumbnails as one batch; the cap only matters for a store that adds
@@ -340,7 +342,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const double csvMs = msSince(clock);
-    printFigure(QStringLiteral("CSV export"), csvMs, QStringLiteral("no limit"));
+    const double csvLimitMs = store_limit::csvAll(limitPath, work.filePath(QStringLiteral("limit.csv")));
+    const double csvRatio = csvMs / csvLimitMs;
+    printFigure(QStringLiteral("CSV export"), csvMs,
+                limitText(csvLimitMs)
+                    + QStringLiteral("   %1 x   goal%2: <= %3 x")
+                          .arg(csvRatio, 0, 'f', 1)
+                          .arg(size >= kAddGoalSize ? QString() : QStringLiteral(" at %1").arg(kAddGoalSize))
+                          .arg(kCsvGoal));
+    if (size >= kAddGoalSize && csvRatio > kCsvGoal)
+        missed << QStringLiteral("CSV %1 x SQLite's").arg(csvRatio, 0, 'f', 1);
 
     const double runMs = addMs + viewMs + csvMs;
     QString scale;

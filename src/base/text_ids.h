@@ -287,5 +287,7 @@ enum Id : int {
     PasswordAndConfirmationDiffer = 303,
     PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
     AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
+    StoredInTheCustomThumbnailDatabase = 306, // "Stored in the Custom Thumbnail Database"
+    WithoutAPicture = 307,
 };
 }

@@ -94,14 +94,17 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& outpu
 }
 
 // An entry listed from an opened cache file is written only where the display would read it: its data
-// must lie inside the entry, as for the same entry reached through its index.
-void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
+// must lie inside the entry, as for the same entry reached through its index. `file` is the cache file,
+// when it is open already.
+void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record, const platform::ReadOnlyFile*& file,
+                             std::unique_ptr<platform::ReadOnlyFile>& own)
 {
     const auto layout = cacheLayoutOf(cache.generation());
     if (!layout)
         return;
     QString why;
-    const auto file = platform::ReadOnlyFile::open(cache.fileName(), &why);
+    if (!file)
+        file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
     if (!file)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
     if (const QString fault = entryDataFault(*file, *layout, record.entryPosition); !fault.isEmpty())
@@ -109,18 +112,26 @@ void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
                         QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
 }
 
-QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output)
+// An entry of the opened file itself. The file is opened once for the check and the copy, and once for
+// a whole run when `batch` is given.
+QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output, ExtractionBatch* batch)
 {
-    if (record.inStorage != 1)
-        refuseEntryBeyondItself(cache, record);
+    std::unique_ptr<platform::ReadOnlyFile> own;
+    const platform::ReadOnlyFile* file = nullptr;
+    if (record.inStorage != 1) {
+        QString why;
+        if (batch)
+            file = batch->file(cache.fileName(), &why);
+        refuseEntryBeyondItself(cache, record, file, own);
+    }
     const QString name = itemFileName(record, cache.context().list.count());
     const auto path = output.place(name);
     if (!path)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("every numbered name of %1 is taken in %2").arg(name, output.where()));
-    const bool written = record.inStorage == 1
-        ? extractXpStream(cache, record, output, *path)
-        : copyFileRange(cache.fileName(), output, *path, record.dataPosition, record.dataLength, cache.context().log);
+    const bool written = record.inStorage == 1 ? extractXpStream(cache, record, output, *path)
+                                               : copyFileRange(cache.fileName(), output, *path, record.dataPosition,
+                                                               record.dataLength, cache.context().log, file);
     if (!written)
         return {};
     ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile) = cache.fileName();
@@ -145,7 +156,7 @@ QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, i
             ExtractionBatch single; // an item extracted alone is a run of its own
             return extractIndexEntry(cache, *record, *version, output, sizeIndex, batch ? *batch : single);
         }
-        return extractItemBytes(cache, *record, output);
+        return extractItemBytes(cache, *record, output, batch);
     });
 }
 

@@ -67,6 +67,9 @@ int updateWhere(const QString& path, const QString& keyField, qint32 key,
 // Deletes every row whose integer field `keyField` is `key`; the number of rows deleted.
 int deleteWhere(const QString& path, const QString& keyField, qint32 key);
 
+// The fields of the recordset file at `path` as the file declares them. Throws RecordsetError.
+std::vector<FieldDef> storedFields(const QString& path);
+
 // True for a regular file that is an SQLite database with no table at all: what a creation that was
 // interrupted before its first commit leaves, and so free to be made again.
 bool isEmptyDatabase(const QString& path);

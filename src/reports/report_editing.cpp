@@ -44,7 +44,7 @@ bool TReporter1::writeReportTexts(const QString& name, const QString& comment)
     const report_store::ReportRow* shown = shownReportRow();
     if (!shown)
         return false;
-    const report_store::StoreStatus written = reportStore().setReportTexts(shownReportId_, name, comment);
+    const report_store::StoreStatus written = store().setReportTexts(shownReportId_, name, comment);
     if (!written) {
         seams_.beeper.beep();
         showStoreError(written.errorText());
@@ -88,8 +88,7 @@ void TReporter1::ActionUpdateCommentExecute()
     if (shown && shownReportId_ != 0) {
         report_store::ContentRow row = *shown;
         row.ContentComment = trimBlanksAndControls(ContentCommentMemo->toPlainText());
-        const report_store::StoreStatus written =
-            reportStore().setRowComment(shownReportId_, row.Id, row.ContentComment);
+        const report_store::StoreStatus written = store().setRowComment(shownReportId_, row.Id, row.ContentComment);
         if (written) {
             contentModel().replaceRow(contentModel().rowOfId(row.Id), row);
             // The comment shows as stored; a freshly shown comment has nothing to save.
@@ -107,9 +106,7 @@ void TReporter1::ActionDeleteReportExecute()
     const int id = shownReportId_;
     if (id == 0 || !confirmed(seams_.dialogs, seams_.main.strings().S(Text::ConfirmDeleteOfThumbnailDatabase)))
         return;
-    // The container is open while its report is shown; it is closed before the file goes.
-    store().closeThumbsFile();
-    const report_store::StoreStatus deleted = reportStore().deleteReport(id);
+    const report_store::StoreStatus deleted = store().deleteReport(id);
     if (!deleted) {
         seams_.beeper.beep();
         showStoreError(seams_.main.strings().S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + deleted.errorText());
@@ -128,7 +125,7 @@ void TReporter1::ActionDeleteCommentExecute()
                    seams_.main.strings().S(Text::ConfirmDeleteOfThumbnail) + QLatin1Char('\n')
                        + rowIdentity(*shown, seams_.main.strings())))
         return;
-    const report_store::StoreStatus deleted = reportStore().deleteRow(shownReportId_, id);
+    const report_store::StoreStatus deleted = store().deleteRow(shownReportId_, id);
     if (!deleted) {
         seams_.beeper.beep();
         showStoreError(deleted.errorText());

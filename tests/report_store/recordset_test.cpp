@@ -188,7 +188,7 @@ TEST(Recordset, FilterDecidesWhatIsCountedAndWalked)
     EXPECT_EQ(set.recordCount(), 4);
 }
 
-TEST(Recordset, EventsAndTheGuardThatPutsScrollHandlersBack)
+TEST(Recordset, EventsRunAroundOpensMovesAndCloses)
 {
     Recordset set;
     QStringList events;
@@ -202,19 +202,6 @@ TEST(Recordset, EventsAndTheGuardThatPutsScrollHandlersBack)
     EXPECT_EQ(events,
               (QStringList{QStringLiteral("open"), QStringLiteral("after"), QStringLiteral("before"),
                            QStringLiteral("after")}));
-
-    events.clear();
-    try {
-        ScrollHandlersDetached detached(set);
-        EXPECT_FALSE(set.afterScroll);
-        set.first();
-        throw RecordsetError(QStringLiteral("a failure while detached"));
-    } catch (const RecordsetError&) {
-    }
-    EXPECT_TRUE(events.isEmpty()) << "nothing ran while the handlers were detached";
-    ASSERT_TRUE(set.beforeScroll && set.afterScroll) << "the guard put both back on the way out";
-    set.next();
-    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
 
     events.clear();
     set.close();

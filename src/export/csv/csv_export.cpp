@@ -8,8 +8,8 @@
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "report_store/report_log_code.h"
 #include "report_store/store_result.h"
-#include "report_store/store_session.h"
 
 #include <algorithm>
 
