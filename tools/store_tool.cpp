@@ -25,6 +25,7 @@
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
+#include "platform/local_time_zone.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/recordset_file.h"
@@ -106,7 +107,8 @@ struct ShownReport {
     ReportRows rows;
 };
 
-std::optional<ShownReport> showReport(report_store::ReportStore& store, const QString& id)
+std::optional<ShownReport> showReport(report_store::ReportStore& store, const QString& id,
+                                     const QStringList& fields = {})
 {
     const auto reports = store.reports();
     if (!reports) {
@@ -126,7 +128,7 @@ std::optional<ShownReport> showReport(report_store::ReportStore& store, const QS
         std::fprintf(stderr, "%s\n", qPrintable(container.errorText()));
         return std::nullopt;
     }
-    auto rows = reportRowsOf(store, reportId, *container);
+    auto rows = reportRowsOf(store, reportId, *container, fields);
     if (!rows) {
         std::fprintf(stderr, "%s\n", qPrintable(rows.errorText()));
         return std::nullopt;
@@ -208,7 +210,7 @@ int writeCsv(report_store::ReportStore& store, platform::Dialogs& dialogs, const
                 options.columns << field.fieldName;
         }
     }
-    std::optional<ShownReport> shown = showReport(store, args[2]);
+    std::optional<ShownReport> shown = showReport(store, args[2], csv_export::fieldsRead(options));
     if (!shown)
         return 1;
     const QString written =
@@ -225,6 +227,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)

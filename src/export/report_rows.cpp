@@ -33,9 +33,9 @@ const report_store::SourceRow* ReportRows::sourceById(int id) const
 }
 
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
-                                                   report_store::ThumbsContainer* container)
+                                                   report_store::ThumbsContainer* container, const QStringList& fields)
 {
-    auto content = store.rows(reportId);
+    auto content = store.rows(reportId, fields);
     if (!content)
         return report_store::StoreError{content.errorText()};
     auto sources = store.sources();

@@ -42,9 +42,11 @@ struct ReportRows {
 const report_store::SourceRow* sourceById(const std::vector<report_store::SourceRow>& sources, int id);
 
 // The rows of report `reportId` and the store's source rows, read from the store's files, with pictures
-// read from `container` (null: every picture is null), which must outlive the rows' functions.
+// read from `container` (null: every picture is null), which must outlive the rows' functions. With
+// `fields`, only those fields of the rows are read (see ReportStore::rows).
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
-                                                   report_store::ThumbsContainer* container);
+                                                   report_store::ThumbsContainer* container,
+                                                   const QStringList& fields = {});
 
 // The picture stored for the row: its range of the container, read and decoded. A null image when the
 // range is unusable, does not lie in the container or does not decode.

@@ -5,7 +5,7 @@
 class LogSink;
 
 namespace platform {
-class ReadOnlyFile;
+class ByteSource;
 }
 
 namespace extract {
@@ -28,6 +28,6 @@ bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, q
 // The same into `output`, at the place it gave. `opened`, when given, is `sourceFile` opened already
 // (a run of extractions opens each file once).
 bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
-                   qint64 dataLength, LogSink& log, const platform::ReadOnlyFile* opened = nullptr);
+                   qint64 dataLength, LogSink& log, const platform::ByteSource* opened = nullptr);
 
 } // namespace extract

@@ -6,6 +6,7 @@
 #include "base/thumb_list.h"
 #include "extract/byte_range_writer.h"
 #include "extract/cache_entry_writer.h"
+#include "extract/entry_window.h"
 #include "extract/extraction_batch.h"
 #include "extract/extraction_status.h"
 #include "extract/item_output.h"
@@ -20,6 +21,7 @@
 #include "xp/thumbsDb14.h"
 
 #include <array>
+#include <optional>
 
 namespace extract {
 
@@ -94,35 +96,36 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& outpu
 }
 
 // An entry listed from an opened cache file is written only where the display would read it: its data
-// must lie inside the entry, as for the same entry reached through its index. `file` is the cache file,
-// when it is open already.
-void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record, const platform::ReadOnlyFile*& file,
-                             std::unique_ptr<platform::ReadOnlyFile>& own)
+// must lie inside the entry, as for the same entry reached through its index.
+void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record, const platform::ByteSource& file)
 {
     const auto layout = cacheLayoutOf(cache.generation());
     if (!layout)
         return;
-    QString why;
-    if (!file)
-        file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
-    if (!file)
-        throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
-    if (const QString fault = entryDataFault(*file, *layout, record.entryPosition); !fault.isEmpty())
+    if (const QString fault = entryDataFault(file, *layout, record.entryPosition); !fault.isEmpty())
         throw Exception(ErrorTag::badData, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
 }
 
 // An entry of the opened file itself. The file is opened once for the check and the copy, and once for
-// a whole run when `batch` is given.
+// a whole run when `batch` is given; the entry is read through its window.
 QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output, ExtractionBatch* batch)
 {
     std::unique_ptr<platform::ReadOnlyFile> own;
     const platform::ReadOnlyFile* file = nullptr;
+    std::optional<EntryWindow> window;
     if (record.inStorage != 1) {
         QString why;
-        if (batch)
-            file = batch->file(cache.fileName(), &why);
-        refuseEntryBeyondItself(cache, record, file, own);
+        file = batch ? batch->file(cache.fileName(), &why) : nullptr;
+        // Without a layout nothing is checked, and a file that cannot be opened is the copy's failure.
+        if (!file && cacheLayoutOf(cache.generation()))
+            file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
+        if (!file && cacheLayoutOf(cache.generation()))
+            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
+        if (file) {
+            window.emplace(*file, record.entryPosition);
+            refuseEntryBeyondItself(cache, record, *window);
+        }
     }
     const QString name = itemFileName(record, cache.context().list.count());
     const auto path = output.place(name);

@@ -257,10 +257,29 @@ StoreResult<std::vector<ReportRow>> ReportStore::reports() const
     return storeCall([&] { return readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()); });
 }
 
-StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId) const
+StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId, const QStringList& fields) const
 {
-    return storeCall(
-        [&] { return readRows<ContentRow>(storePath(folder_, contentFileName(reportId)), contentFields()); });
+    return storeCall([&] {
+        const QString path = contentPath(reportId);
+        if (fields.isEmpty())
+            return readRows<ContentRow>(path, contentFields());
+        std::vector<FieldDef> wanted;
+        std::vector<size_t> places;
+        for (size_t i = 0; i < contentFields().size(); ++i) {
+            if (fields.contains(contentFields()[i].name, Qt::CaseInsensitive)) {
+                wanted.push_back(contentFields()[i]);
+                places.push_back(i);
+            }
+        }
+        std::vector<ContentRow> rows;
+        std::vector<FieldValue> values(contentFields().size());
+        readColumns(path, wanted, [&](const std::vector<FieldValue>& read) {
+            for (size_t k = 0; k < places.size(); ++k)
+                values[places[k]] = read[k];
+            rows.push_back(rowFrom<ContentRow>(values));
+        });
+        return rows;
+    });
 }
 
 StoreResult<std::vector<SourceRow>> ReportStore::sources() const

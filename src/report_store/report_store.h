@@ -62,8 +62,10 @@ public:
 
     // reports.zub's rows in stored order.
     StoreResult<std::vector<ReportRow>> reports() const;
-    // The rows of report `reportId`, in stored order, read straight from its content file.
-    StoreResult<std::vector<ContentRow>> rows(int reportId) const;
+    // The rows of report `reportId`, in stored order, read straight from its content file. With
+    // `fields` (names, any case), only those fields are read and the others stay null: an export
+    // reads what it writes.
+    StoreResult<std::vector<ContentRow>> rows(int reportId, const QStringList& fields = {}) const;
     // fileinfo.zub's rows in stored order.
     StoreResult<std::vector<SourceRow>> sources() const;
     // Every row of every report that holds the bytes with this MD5 (case and blanks around it do not

@@ -184,9 +184,23 @@ template <class Row>
 std::vector<FieldValue> valuesOf(const Row& row)
 {
     std::vector<FieldValue> values;
-    Row copy = row;
-    columns(copy, [&values](const Column&, auto& member) { values.push_back(stored(member)); });
+    values.reserve(48);
+    // The visit only reads: the row is not copied for it (an export walks thousands of them).
+    columns(const_cast<Row&>(row), [&values](const Column&, auto& member) { values.push_back(stored(member)); });
     return values;
+}
+
+template <class Row>
+FieldValue valueAt(const Row& row, size_t index)
+{
+    FieldValue value;
+    size_t next = 0;
+    // As in valuesOf, the visit only reads.
+    columns(const_cast<Row&>(row), [&](const Column&, auto& member) {
+        if (next++ == index)
+            value = stored(member);
+    });
+    return value;
 }
 
 template <class Row>
@@ -243,6 +257,7 @@ std::vector<Row> rowsOf(report_store::Recordset& set)
 #define REPORT_STORE_ROW(Row)                                                                                          \
     template std::vector<FieldValue> valuesOf<Row>(const Row&);                                                        \
     template Row rowFrom<Row>(std::span<const FieldValue>);                                                            \
+    template FieldValue valueAt<Row>(const Row&, size_t);                                                              \
     template Row currentRowOf<Row>(report_store::Recordset&);                                                          \
     template std::vector<Row> rowsOf<Row>(report_store::Recordset&);
 REPORT_STORE_ROW(ReportRow)

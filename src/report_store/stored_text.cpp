@@ -158,7 +158,12 @@ QByteArray padded(int value, int width)
 
 QString textFromStoredBytes(QByteArrayView bytes)
 {
-    // Nearly every text is plain UTF-8 and takes the library's fast path.
+    // Nearly every text is plain ASCII or UTF-8 and takes the library's fast paths.
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(bytes);
     if (bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
     return decodeSlowly(bytes);

@@ -522,9 +522,9 @@ void TReporter1::readSources()
     sources_ = std::move(*sources);
 }
 
-std::optional<ReportRows> TReporter1::shownReportRows()
+std::optional<ReportRows> TReporter1::shownReportRows(const QStringList& fields)
 {
-    auto rows = reportRowsOf(store(), shownReportId(), store().thumbsFile(shownReportId()));
+    auto rows = reportRowsOf(store(), shownReportId(), store().thumbsFile(shownReportId()), fields);
     if (!rows) {
         showStoreError(rows.errorText());
         return std::nullopt;

@@ -135,9 +135,9 @@ public:
     const report_store::ContentRow* contentRow(int contentId) const;
     // The shown report's row among the reports; null when none is shown.
     const report_store::ReportRow* shownReportRow() const;
-    // The shown report's rows and the source rows, read from the store for an export; a failure to
-    // read them is shown to the user, and nothing returned.
-    std::optional<ReportRows> shownReportRows();
+    // The shown report's rows (only `fields` of them when given) and the source rows, read from the
+    // store for an export; a failure to read them is shown to the user, and nothing returned.
+    std::optional<ReportRows> shownReportRows(const QStringList& fields = {});
 
     // Language and layout services.
     void applyLanguage();

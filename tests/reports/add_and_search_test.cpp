@@ -20,6 +20,7 @@
 #include "ui/options/file_info_card.h"
 #include "ui/options/popupInfo1.h"
 
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -261,6 +262,14 @@ TEST_F(AddAndSearch, EveryAddOfARealSetSaysWhatItStoredThenOffersTheEntriesWitho
         EXPECT_TRUE(line.startsWith(QStringLiteral("Thumbnail # "))
                     && line.endsWith(QStringLiteral(", no data in any cache file - No Image.")))
             << line.toStdString();
+    if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
+        w().resize(1280, 800);
+        w().show();
+        EXPECT_TRUE(w().grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/23-errors-card-after-add.png")));
+        QMessageBox summary(QMessageBox::Information, QStringLiteral("Pellucid"), addSummary(96, 0, 30));
+        summary.show();
+        EXPECT_TRUE(summary.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/24-add-summary.png")));
+    }
 
     // Again: nothing new is stored, and the summary says so.
     w().errorsCard().backButton().click();
