@@ -3,6 +3,7 @@
 #include "base/string_table.h"
 #include "export/htmlCreator.h"
 #include "export/picture_field.h"
+#include "support/index_page_links.h"
 #include "support/stepping_clock.h"
 #include "support/temp_files.h"
 
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -115,25 +114,6 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
 
 namespace {
 
-// Every link target and picture source of a page, as an HTML parser reads them (entities decoded), in
-// the order of the page.
-QStringList linksOnPage(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    QStringList links;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            if (format.isAnchor())
-                links << format.anchorHref();
-            if (format.isImageFormat())
-                links << format.toImageFormat().name();
-        }
-    }
-    return links;
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -178,9 +158,11 @@ TEST_F(HtmlPageTest, ThePageFindsEveryPictureFromACopyOfItsFolder)
         ASSERT_TRUE(QFile::copy(original + name, copy + name)) << name.toStdString();
     ASSERT_TRUE(QDir().rename(original, root.filePath(QStringLiteral("moved away"))));
 
-    const QStringList links = linksOnPage(QString::fromUtf8(readAll(copy + QStringLiteral("index.html"))));
+    const QString copiedPage = copy + QStringLiteral("index.html");
+    const QStringList links = indexPageTargets(QString::fromUtf8(readAll(copiedPage)));
     ASSERT_EQ(links.size(), 2 * names.size()) << links.join(QLatin1Char(' ')).toStdString();
-    const QUrl base = QUrl::fromLocalFile(copy);
+    const QStringList found = linkedFiles(copiedPage);
+    ASSERT_EQ(found.size(), links.size());
     for (qsizetype i = 0; i < links.size(); ++i) {
         const QString& name = names.at(i / 2);
         SCOPED_TRACE(name.toStdString() + " <- " + links.at(i).toStdString());
@@ -188,9 +170,8 @@ TEST_F(HtmlPageTest, ThePageFindsEveryPictureFromACopyOfItsFolder)
         ASSERT_TRUE(link.isValid());
         EXPECT_TRUE(link.isRelative()) << "no absolute path of the examining machine";
         EXPECT_TRUE(link.query().isEmpty() && link.fragment().isEmpty());
-        const QString found = base.resolved(link).toLocalFile();
-        EXPECT_EQ(found, copy + name);
-        EXPECT_EQ(readAll(found), ("bytes of " + name).toUtf8());
+        EXPECT_EQ(found.at(i), copy + name);
+        EXPECT_EQ(readAll(found.at(i)), ("bytes of " + name).toUtf8());
     }
 }
 
