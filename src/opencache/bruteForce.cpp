@@ -288,8 +288,8 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
     // item (length 0) would later be shown and extracted as a fixed run of bytes.
     if (!complete && items)
         items->closeCarvedItem(position);
+    progress.showProgress({}, size, size);
     if (scanner && scanner->passedOver() > 0)
         logPassedOver(ctx, log, scanner->passedOver());
-    progress.showProgress({}, size, size);
     return complete && !ctx.list->isEmpty();
 }
