@@ -287,6 +287,9 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {303, "The password and its confirmation differ"},
         {304, "A password can hold only printable ASCII characters (space to ~)"},
         {305, "Already in the Custom Thumbnail Database"},
+        {306, "Changed while it was copied"},
+        {307, "Status Changed"},
+        {308, "The name is not valid UTF-8; the file was left as it is"},
     };
     return texts;
 }

@@ -287,5 +287,8 @@ enum Id : int {
     PasswordAndConfirmationDiffer = 303,
     PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
     AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
+    ChangedWhileCopied = 306, // "Changed while it was copied"
+    StatusChanged = 307,
+    NameNotUtf8LeftAsItIs = 308, // "The name is not valid UTF-8; the file was left as it is"
 };
 }
