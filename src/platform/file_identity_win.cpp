@@ -34,12 +34,11 @@ std::optional<OpenFileStatus> statusOfHandle(HANDLE handle)
     if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)
         || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
         return std::nullopt;
-    return OpenFileStatus{
-        {information.dwVolumeSerialNumber,
-         (static_cast<quint64>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
-         (static_cast<qint64>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
-         nanoseconds(information.ftLastWriteTime), nanoseconds(basic.ChangeTime.QuadPart)},
-        nanoseconds(information.ftLastAccessTime)};
+    return OpenFileStatus{{information.dwVolumeSerialNumber,
+                           (static_cast<quint64>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                           (static_cast<qint64>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
+                           nanoseconds(information.ftLastWriteTime), nanoseconds(basic.ChangeTime.QuadPart)},
+                          nanoseconds(information.ftLastAccessTime)};
 }
 
 } // namespace
@@ -48,9 +47,9 @@ std::optional<FileIdentity> identityOf(const QString& path)
 {
     // Opened for its attributes alone, which moves none of its times; a link is looked at itself.
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    const HANDLE handle = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     const std::optional<OpenFileStatus> status = statusOfHandle(handle);

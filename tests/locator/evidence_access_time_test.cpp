@@ -115,8 +115,8 @@ TEST(EvidenceAccessTime, ListingCarvingAndCollectingLeaveTheLastAccessAlone)
              QDir().mkpath(h.path(QStringLiteral("saved")));
              h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
              h.locator->processFileLActExecute(FileOperation::copy);
-             const QString copy = locator::targetFolderPath(h.path(QStringLiteral("saved")),
-                                                            h.path(QStringLiteral("found/")))
+             const QString copy =
+                 locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("found/")))
                  + QStringLiteral("thumbcache_96.db");
              QFile written(copy);
              ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -78,7 +78,8 @@ TEST(AccessTime, AFileOfAnotherOwnerIsReadAllTheSame)
         char bytes[64] = {};
         const ssize_t got = ::read(fd, bytes, sizeof bytes);
         ::close(fd);
-        return got == expected.size() && std::memcmp(bytes, expected.constData(), static_cast<size_t>(got)) == 0 ? 0 : 5;
+        return got == expected.size() && std::memcmp(bytes, expected.constData(), static_cast<size_t>(got)) == 0 ? 0
+                                                                                                                 : 5;
     };
     if (::geteuid() != 0) {
         struct stat passwd {};
