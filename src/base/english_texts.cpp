@@ -288,6 +288,9 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {304, "A password can hold only printable ASCII characters (space to ~)"},
         {305, "Already in the Custom Thumbnail Database"},
         {306, "JFIF identifiers passed over, not at the start of a JPEG"},
+        {307, "Changed while it was copied"},
+        {308, "Status Changed"},
+        {309, "The name is not valid UTF-8; the file was left as it is"},
     };
     return texts;
 }
