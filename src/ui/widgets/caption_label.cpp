@@ -97,7 +97,8 @@ std::vector<LaidLine> wrapLines(const QString& text, const QFontMetrics& metrics
     return lines;
 }
 
-// The end of `text` from `from` on behind "…", as much of it as `width` holds, starting outside a number.
+// The end of `text` from `from` on behind "…", as much of it as `width` holds: whole words where the
+// caption has blanks, so that a list of sizes shows each size whole.
 QString endingOf(const QString& text, qsizetype from, const QFontMetrics& metrics, int width)
 {
     const auto tail = [&](qsizetype at) { return kEllipsis + text.mid(at).simplified(); };
@@ -111,11 +112,10 @@ QString endingOf(const QString& text, qsizetype from, const QFontMetrics& metric
         else
             low = middle + 1;
     }
-    while (low < text.size() && !mayBreakBefore(text, low))
-        ++low;
-    if (low < text.size() && metrics.horizontalAdvance(tail(low)) <= width)
-        return tail(low);
-    return metrics.elidedText(text.mid(from).simplified(), Qt::ElideLeft, width);
+    for (qsizetype word = low; word < text.size(); ++word)
+        if (word > 0 && text[word - 1] == QLatin1Char(' ') && text[word] != QLatin1Char(' '))
+            return tail(word);
+    return tail(low);
 }
 
 // One step smaller; false at `floor`.
