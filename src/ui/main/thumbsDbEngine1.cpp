@@ -28,6 +28,7 @@
 #include "ui/widgets/way_back_button.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -493,9 +494,12 @@ void TForm1::actHelpExecute()
 
 void TForm1::actHelpOnlineExecute()
 {
-    // The program has no address on the net: its support is the help page it carries, in front
-    // wherever the command came from.
+    // The program has no address on the net: its support is the help page it carries, in front. A modal
+    // window still running over this one (the file locator, the single-thumbnail window) keeps the front:
+    // this window could take no click until it closes, and hidden under it the modal window would be lost.
     actHelpExecute();
+    if (QApplication::activeModalWidget())
+        return;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();

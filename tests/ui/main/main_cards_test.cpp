@@ -141,6 +141,10 @@ TEST_F(CardsOverTheGallery, EveryCardThatReplacesTheGalleryLeadsBackToItWithItsT
          [](CardsOverTheGallery& t, TForm1& w) {
              QTimer::singleShot(0, &w, [&t] {
                  QTest::mouseClick(t.locator->findChild<QLabel*>(QStringLiteral("brandImage")), Qt::LeftButton);
+                 QApplication::processEvents();
+                 // The locator lies beside the gallery and keeps the keys while it runs: the window under it
+                 // shows the help page without taking the front, where it could take no click.
+                 EXPECT_EQ(QApplication::activeWindow(), t.locator.get());
                  t.locator->reject();
              });
              t.clickMenu(w.actions().actFileLocator);
