@@ -264,8 +264,10 @@ void TForm1::setupWayBack()
     escapeToGallery_->setContext(Qt::WindowShortcut);
     escapeToGallery_->setEnabled(false);
     connect(escapeToGallery_, &QShortcut::activated, this, &TForm1::backToGallery);
-    // Whether there is a gallery to go back to changes with every open, close and run.
-    for (const auto signal : {&TForm1::listFilled, &TForm1::listEmptied, &TForm1::cacheClosed})
+    // Whether there is a gallery to go back to changes with every open, close and run; the caption with
+    // the language, which is chosen on the settings page itself.
+    for (const auto signal :
+         {&TForm1::listFilled, &TForm1::listEmptied, &TForm1::cacheClosed, &TForm1::languageApplied})
         connect(this, signal, this, &TForm1::offerWayBack);
     connect(this, &TForm1::busyChanged, this, &TForm1::offerWayBack);
 }

@@ -8,11 +8,15 @@
 #include "ui/main/category_buttons.h"
 #include "ui/main/main_window_host.h"
 #include "ui/settings/About.h"
+#include "ui/settings/language_radio_group.h"
+#include "ui/settings/settings_page.h"
 #include "ui/widgets/way_back_button.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -190,6 +194,34 @@ TEST_F(CardsOverTheGallery, EscapeElsewhereLeavesTheCardShown)
     QTest::keyClick(static_cast<QWidget*>(w.gallery()->smallTrackBar()), Qt::Key_Escape);
     EXPECT_TRUE(w.isCardActive(MainCard::gallery));
     EXPECT_EQ(w.gallery()->shownPage(), 2);
+}
+
+// The language is chosen on the settings page itself: its "Gallery" button follows at once.
+TEST(CardsOverAGallery, TheWayBackSpeaksTheLanguageChosenOnTheSettingsPage)
+{
+    WindowHarness h;
+    h.seedSettings({{"Language", "ENU"}});
+    QStringList lines{QStringLiteral("ignored")};
+    for (int k = 1; k < 280; ++k)
+        lines.append(QStringLiteral("L%1").arg(k));
+    QFile file(h.folder("program") + QStringLiteral("deu.lang"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+    file.close();
+    h.makeCache = fakeListing(3);
+    TForm1& w = h.startAndActivate();
+    w.show();
+    ASSERT_TRUE(w.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false));
+    w.actions().actSettings->trigger();
+    ASSERT_EQ(w.settingsBackButton().text(), QStringLiteral("Gallery"));
+
+    LanguageRadioGroup& group = w.settingsPage()->langRadioGroup();
+    for (int i = 0; i < group.count(); ++i)
+        if (group.code(i) == QStringLiteral("DEU"))
+            group.button(i)->click();
+    ASSERT_EQ(w.settings().language, QStringLiteral("DEU"));
+    EXPECT_TRUE(w.settingsBackButton().isVisible());
+    EXPECT_EQ(w.settingsBackButton().text(), QStringLiteral("L206"));
 }
 
 // Without a gallery there is nothing to go back to: no button, and Escape leaves the card as it is.
