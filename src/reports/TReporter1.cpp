@@ -453,6 +453,8 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
 
 void TReporter1::brandImageClick()
 {
+    // The help page is on the main window, under this one: this window gives way to it.
+    close();
     seams_.main.openOnlineSupport();
 }
 

@@ -2,7 +2,6 @@
 #include "ui/window_harness.h"
 
 #include "export/htmlCreator.h"
-#include "platform/special_folders.h"
 #include "support/extract_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/index_page_links.h"
@@ -108,7 +107,7 @@ TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
     w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
     ASSERT_EQ(harness.shell.calls.size(), 1u);
     const QString path = harness.shell.calls[0].path;
-    EXPECT_TRUE(path.startsWith(platform::privateTempDir())) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(w.privateTempDir())) << path.toStdString();
     EXPECT_EQ(fixtures::readWholeFile(path), picture);
     EXPECT_EQ(w.tempFiles(), QStringList{path});
     QFile::remove(path);
