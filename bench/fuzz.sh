@@ -3,10 +3,12 @@
 #   walks          the cache-file and index walks
 #   display        the showing, detail rows and extraction of what they list
 #   compound_file  the compound-file reader and the XP Catalog walk
-# Usage: bench/fuzz.sh [SECONDS] [walks|display|compound_file]   (300 seconds of "walks" by default)
+# Usage: bench/fuzz.sh [SECONDS] [walks|display|compound_file] [LIBFUZZER FLAGS...]   (300 seconds of "walks" by default)
 # The starting corpus is what fuzz_seeds writes, the kept corpus in bench/fuzz_corpus/TARGET and, for the compound
 # file, the real XP and Vista databases under 80 KB in ../shared/fixtures/real (read, never copied into the
-# repository). What the run adds grows in bench/out/corpus-TARGET; a crash leaves its input in bench/out/TARGET-*.
+# repository; so the compound file keeps no corpus, as what grows from them holds their bytes). The kept corpus
+# holds only inputs that reach code the seeds do not: bench/out/corpus-TARGET merged into the seeds with
+# -merge=1 -use_counters=0, less the seeds. What the run adds grows in bench/out/corpus-TARGET; a crash leaves its input in bench/out/TARGET-*.
 # With PELLUCID_FUZZ_SMOKE set, the targets are only built and each is run that many seconds over its starting
 # corpus (./test.sh does so, so that a target that no longer builds or crashes at once fails the tests).
 # The body is one block, read whole before it runs, so that editing this file during a long run cannot change the run.
@@ -64,7 +66,7 @@ fixed=()
 start=$(date +%s)
 status=0
 "$build/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=4096 \
-  "${fixed[@]}" -artifact_prefix="$out/$target-" -print_final_stats=1 "$corpus" "$seeds" ${kept:+"$kept"} \
+  "${fixed[@]}" "${@:3}" -artifact_prefix="$out/$target-" -print_final_stats=1 "$corpus" "$seeds" ${kept:+"$kept"} \
   >"$out/fuzz_$target.log" 2>&1 || status=$?
 if [[ -n $smoke && $status -eq 0 ]]; then
   echo "fuzz_$target: $(grep -m1 '^Done ' "$out/fuzz_$target.log"), $(grep -o 'cov: [0-9]*' "$out/fuzz_$target.log" | tail -n 1)"
