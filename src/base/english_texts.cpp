@@ -287,6 +287,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {303, "The password and its confirmation differ"},
         {304, "A password can hold only printable ASCII characters (space to ~)"},
         {305, "Already in the Custom Thumbnail Database"},
+        {306, "Copy"},
     };
     return texts;
 }

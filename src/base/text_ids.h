@@ -287,5 +287,6 @@ enum Id : int {
     PasswordAndConfirmationDiffer = 303,
     PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
     AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
+    Copy = 306,
 };
 }

@@ -4,6 +4,7 @@
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/thumbnail_source.h"
 #include "ui/settings/help_page.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -225,6 +226,7 @@ void TthumbView1::buildLayout()
     QFont treeFont = ThumbDetailsTreeView_->font();
     treeFont.setPixelSize(13);
     ThumbDetailsTreeView_->setFont(treeFont);
+    showValuesWhole(*ThumbDetailsTreeView_, host_.strings.S(Text::Copy));
     right->addWidget(ThumbDetailsTreeView_, 1);
 
     Splitter1_->addWidget(Panel4_);
