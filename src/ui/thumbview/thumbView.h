@@ -36,7 +36,8 @@ enum class ThumbViewMode { main, report };
 // What the window needs of the report window in report mode. Every member may be left empty; a stored
 // thumbnail is named by its content row's Id.
 struct ReportViewHooks {
-    // The shown report's thumbnails: their pictures and names. Null: nothing to walk.
+    // The shown report's thumbnails: their pictures, names and the turns the report's gallery gave
+    // them. Null: nothing to walk.
     ThumbnailSource* source = nullptr;
     // The content row's Id of item n of the source.
     std::function<int(int item)> contentId;
@@ -48,9 +49,6 @@ struct ReportViewHooks {
     std::function<void(int contentId)> extract;
     // The one-thumbnail PDF document of the content row with this Id.
     std::function<void(int contentId)> createPdf;
-    // The quarter turns counter-clockwise (0..3) the report window shows the thumbnail of this Id
-    // with, so the window opens on the picture as the user turned it there.
-    std::function<int(int contentId)> shownTurn;
 };
 
 // What the single-thumbnail window needs of the main window.
