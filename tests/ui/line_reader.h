@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -13,8 +14,9 @@
 // What a user does to read a line of a shown tree or list whole: rest the pointer on it, copy it, or
 // drag a splitter to give it room.
 
-// The tooltip shown where the pointer rests on the line; empty when none shows.
-inline QString toolTipOfLine(QAbstractItemView& view, const QRect& line)
+// The lines of the tooltip shown where the pointer rests on the line, as they read; none when no
+// tooltip shows.
+inline QStringList toolTipLines(QAbstractItemView& view, const QRect& line)
 {
     // A tooltip told to hide lingers a moment with its old text; the question waits until it is gone.
     QToolTip::hideText();
@@ -24,7 +26,20 @@ inline QString toolTipOfLine(QAbstractItemView& view, const QRect& line)
     QApplication::sendEvent(view.viewport(), &help);
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
-    return shown;
+    if (shown.isEmpty())
+        return {};
+    if (!Qt::mightBeRichText(shown))
+        return shown.split(QLatin1Char('\n'));
+    QTextDocument document;
+    document.setHtml(shown);
+    // The document reads a line break as the Unicode line separator.
+    return document.toPlainText().replace(QChar(0x2028), QLatin1Char('\n')).split(QLatin1Char('\n'));
+}
+
+// The tooltip's lines read one after the other: the text the tooltip shows.
+inline QString toolTipOfLine(QAbstractItemView& view, const QRect& line)
+{
+    return toolTipLines(view, line).join(QString());
 }
 
 inline QString toolTipOfLine(QTreeWidget& tree, QTreeWidgetItem* item)

@@ -201,6 +201,9 @@ private:
     void startReportWalk();
     // After every drawing: the placement rule, and a running countdown starts again from 0.
     void settlePicture();
+    // Takes the zoom limits of the picture panel as it now is and places the picture in it: at the first
+    // activation, and whenever the splitter gives the panel another width.
+    void fitToPicturePanel();
     // Report mode: the Id after or before the current one among those that exist, wrapping round.
     int neighbourId(bool forward) const;
     // Report mode: the source's item of an Id; -1 when the source holds no such Id.

@@ -5,10 +5,38 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 
 namespace {
+
+// The whole line as its tooltip: in lines no wider than two thirds of the screen, broken between
+// characters where needed (a long name or path has no blanks to break at), every character kept and
+// escaped, so that a name from the evidence holding "<i>" reads as it is.
+QString wholeLineTip(const QString& text, const QWidget& view)
+{
+    const QFontMetrics metrics(QToolTip::font());
+    const QScreen* screen = view.screen();
+    const int width = std::max(200, (screen ? screen->availableGeometry().width() : 1024) * 2 / 3);
+    QStringList lines;
+    QString line;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = characters.toNextBoundary(); end != -1;
+         start = end, end = characters.toNextBoundary()) {
+        const QString piece = text.mid(start, end - start);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + piece) > width) {
+            lines << line;
+            line.clear();
+        }
+        line += piece;
+    }
+    lines << line;
+    for (QString& shown : lines)
+        shown = shown.toHtmlEscaped();
+    return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
 
 // Shows a line's whole text as its tooltip when the line is drawn cut; a line that fits has none, so a
 // tooltip always means there is more to read.
@@ -24,7 +52,7 @@ public:
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
         if (isCut(item, view))
-            QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+            QToolTip::showText(event->globalPos(), wholeLineTip(item.text, *view), view->viewport(), option.rect);
         else
             QToolTip::hideText();
         return true;

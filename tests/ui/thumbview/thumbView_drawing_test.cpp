@@ -129,6 +129,10 @@ TEST_F(ThumbViewOverFiles, TheDetailsAreGivenRoomByTheSplitterAndALongLineIsRead
     EXPECT_GT(tree.width(), before + 100);
     EXPECT_GE(tree.viewport()->width(), wholeWidth);
     EXPECT_EQ(toolTipOfLine(tree, reference), QString()) << "nothing more to show";
+    // The picture, fitted to its panel, fits the narrower panel left to it.
+    const QWidget* box = v->thumbImage()->parentWidget();
+    EXPECT_LE(v->thumbImage()->geometry().right(), box->width());
+    EXPECT_EQ(v->zoomLimits().maxWidth, ZoomLimits::forPanel(v->thumbImagePanel()->contentsRect().size()).maxWidth);
 }
 
 TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDrawn)

@@ -6,6 +6,7 @@
 #include "ui/widgets/tree_nodes.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,16 @@ TEST_F(DetailsLines, ALongLineKeepsItsLabelAndExtensionInSightAndLeavesOutItsMid
 TEST_F(DetailsLines, TheWholeLineIsTheTooltipOfACutLineOnly)
 {
     EXPECT_EQ(toolTipOfLine(tree, name), kNameLabel + longName());
+    // Every line of it fits on the screen, however long the name.
+    const QStringList lines = toolTipLines(tree, tree.visualItemRect(name));
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line),
+                  tree.screen()->availableGeometry().width() * 2 / 3);
+    // A name from the evidence that looks like markup reads as it is.
+    const QString markup = kNameLabel + QStringLiteral("<i>'q'</i>&amp;") + longName();
+    name->setText(0, markup);
+    EXPECT_EQ(toolTipOfLine(tree, name), markup);
     EXPECT_EQ(toolTipOfLine(tree, size), QString()) << "a line that fits has nothing more to show";
     // Widened until the line fits, the tree shows it all and the tooltip goes.
     tree.resize(QFontMetrics(tree.font()).horizontalAdvance(name->text(0)) + 200, 200);
