@@ -10,6 +10,8 @@
 #include <QTextBoundaryFinder>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 // The whole line as its tooltip: in lines no wider than two thirds of the screen, broken between
