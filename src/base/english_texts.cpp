@@ -291,6 +291,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {307, "Changed while it was copied"},
         {308, "Status Changed"},
         {309, "The name is not valid UTF-8; the file was left as it is"},
+        {310, "Copy"},
     };
     return texts;
 }

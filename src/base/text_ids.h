@@ -291,5 +291,6 @@ enum Id : int {
     ChangedWhileCopied = 307, // "Changed while it was copied"
     StatusChanged = 308,
     NameNotUtf8LeftAsItIs = 309, // "The name is not valid UTF-8; the file was left as it is"
+    Copy = 310,
 };
 }

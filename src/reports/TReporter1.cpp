@@ -142,7 +142,6 @@ void TReporter1::FormCreate()
     connect(actions_->ActionDeleteComment, &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
     connect(actions_->ActionShowSearch, &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
     connect(actions_->ActionHideSearch, &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
-    connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::contentClicked, this, [this](int contentId) {
         if (const report_store::ContentRow* row = contentRow(contentId))
             showContentRow(row);
@@ -151,9 +150,9 @@ void TReporter1::FormCreate()
         if (firstItem >= 0 && firstItem < contentModel().rowCount())
             showContentRow(&contentModel().rowAt(firstItem));
     });
-    connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::commandTriggered, this,
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
+    connectGridDoubleClicks();
     buildGalleryMenu();
     connectExportCommands();
     connectContentCommands();

@@ -323,6 +323,7 @@ private:
     // The store's import of the previous store reports on the main window's progress card.
     void connectImportProgress();
     void connectGrids();
+    void connectGridDoubleClicks();
     void connectEditors();
     void buildGalleryMenu();
     void connectExportCommands();
