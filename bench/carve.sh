@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Carving benchmark: a 1 GiB file of noise with 1,000 JFIF JPEGs at random offsets (some across the
-# carver's block boundaries) is carved by the engine and by foremost; prints both times, both counts
-# and the ratio, and checks that the engine found exactly the images that were put in.
+# carver's block boundaries) and about 1,100 JFIF identifiers that start no image (in the noise, across
+# boundaries, inside images' scans) is carved by the engine and by foremost; prints both times, both
+# counts and the ratio, and checks that the engine found exactly the images that were put in and passed
+# over exactly the identifiers that start none.
 #
 #   bench/carve.sh [SIZE_BYTES] [COUNT]
 set -euo pipefail
@@ -18,14 +20,18 @@ cmake --build "$build" --target make_carve_input carve_bench memchr_scan >/dev/n
 work="$(mktemp -d "${TMPDIR:-/tmp}/carve-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/make_carve_input" "$work/input.bin" "$work/placed.txt" "$size" "$count"
+"$build/bench/make_carve_input" "$work/input.bin" "$work/placed.txt" "$size" "$count" | tee "$work/input.out"
+planted_false=$(sed -n 's/.*false identifiers: \([0-9]*\)$/\1/p' "$work/input.out")
 cat "$work/input.bin" >/dev/null # into the page cache, for both carvers alike
 
 now() { date +%s.%N; }
 
 start=$(now)
-"$build/bench/carve_bench" "$work/input.bin" "$work/engine.txt" 1 | tee "$work/engine.out"
+"$build/bench/carve_bench" "$work/input.bin" "$work/engine.txt" 1 2>"$work/engine.log" | tee "$work/engine.out"
 engine_seconds=$(echo "$(now) - $start" | bc -l)
+cat "$work/engine.log"
+passed_over=$(sed -n 's/^log [0-9]*: JFIF identifiers passed over.*: \([0-9]*\)$/\1/p' "$work/engine.log")
+passed_over="${passed_over:-0}"
 echo "engine, three more runs from the page cache:"
 "$build/bench/carve_bench" "$work/input.bin" /dev/null 3
 engine_count=$(wc -l <"$work/engine.txt")
@@ -59,15 +65,18 @@ placed=$(wc -l <"$work/placed.txt")
 printf '%-10s %10.3f %8d %10.2f\n' "memchr" "$scan_seconds" "$scan_count" "$(echo "$gib / $scan_seconds" | bc -l)"
 printf 'engine / memchr time: %.2f (at most 1.5)\n' "$(echo "$engine_seconds / $scan_seconds" | bc -l)"
 printf 'carved items ending at their end-of-image marker: %s of %d placed images\n' "$ending" "$placed"
+printf 'identifiers passed over: %s of %s that start no image\n' "$passed_over" "$planted_false"
 fast=$(echo "$engine_seconds * 4 <= $foremost_seconds && $engine_seconds <= 1.5 * $scan_seconds" | bc -l)
 [[ "$fast" == "1" ]] || echo "too slow against foremost or the memchr scan"
 [[ "$ending" == "$placed" ]] || echo "not every placed image ends at its end-of-image marker"
+[[ "$passed_over" == "$planted_false" ]] || echo "the identifiers passed over are not those that start no image"
 floor_ok=0
-[[ "$same" == "yes" && "$ending" == "$placed" && "$fast" == "1" ]] || floor_ok=1
+[[ "$same" == "yes" && "$ending" == "$placed" && "$passed_over" == "$planted_false" && "$fast" == "1" ]] || floor_ok=1
 # --- end of the floor and the ends -----------------------------------------------------------------
 
-# --- Dense markers: 1,048,576 false "JFIF" identifiers in 100 MiB, one every 100 bytes. Every one of
-# them becomes an item, so this times the records and shows what they cost in memory. ---
+# --- Dense markers: 1,048,576 image starts (FF D8 FF E0, the length and "JFIF") with no image behind
+# them in 100 MiB, one every 100 bytes. Every one of them becomes an item, so this times the records and
+# shows what they cost in memory. ---
 dense_goal_mib=200
 printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00' >"$work/dense.bin"
 head -c 89 /dev/zero >>"$work/dense.bin"

@@ -2,8 +2,8 @@
 //
 //   carve_bench FILE [OFFSETS_OUT] [RUNS]
 //
-// Prints one line per run: items, seconds, GiB/s. With OFFSETS_OUT, writes the start offset of every
-// carved item, one per line.
+// Prints one line per run: items, seconds, GiB/s; what the carving logged goes to the standard error.
+// With OFFSETS_OUT, writes the start offset of every carved item, one per line.
 
 #include "base/log_sink.h"
 #include "base/progress.h"
@@ -49,8 +49,12 @@ int main(int argc, char** argv)
     // Only a dense run shares its fixed buffers out thinly enough for this to be what an item costs.
     std::printf("bytes per item: %.0f (peak less the %.0f MiB resident before, over %d items)\n",
                 bytesPerItem(baseline, list.count()), baseline / 1048576.0, list.count());
-    for (const auto& entry : log.entries())
+    // The note of identifiers passed over is no failure; anything else the carving logged is.
+    bool failed = false;
+    for (const auto& entry : log.entries()) {
         std::fprintf(stderr, "log %d: %s\n", entry.code, qPrintable(entry.message));
+        failed = failed || entry.code != LogCode::carvingNote;
+    }
 
     if (argc > 2) {
         FILE* out = std::fopen(argv[2], "w");
@@ -75,5 +79,5 @@ int main(int argc, char** argv)
         }
         std::printf("items ending at their end-of-image marker: %d of %d\n", ending, list.count());
     }
-    return log.entries().empty() ? 0 : 1;
+    return failed ? 1 : 0;
 }

@@ -99,8 +99,7 @@ struct Program {
                                                         QDir::currentPath() + QLatin1Char('/'),
                                                         {},
                                                         {},
-                                                        {},
-                                                        {}});
+                                                        nullptr});
         host = std::make_unique<MainWindowReportHost>(*main);
     }
 

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
         const auto registry = platform::makeSystemRegistry();
         const auto dialogs = platform::makeQtDialogs();
         const auto shell = platform::makeSystemShell();
+        platform::removeEarlierDbAssociation(platform::ProgramIdentity::current());
         const platform::SystemInfo& system = platform::systemInfo();
         const platform::SpecialFolders folders(*registry, system);
         TForm1 window({*registry,
@@ -68,8 +69,7 @@ int main(int argc, char** argv)
                        QCoreApplication::applicationDirPath(),
                        commandLineNames(argc, argv),
                        {},
-                       {},
-                       {}});
+                       nullptr});
         // Second, right after the main window; it goes before the window it reads.
         TpopupInfo1 options({window.strings(), system, window.settings().shortVersion});
         window.attachOptionsWindow(options);

@@ -15,6 +15,7 @@ public:
 // Log codes.
 namespace LogCode {
 constexpr int caught = 100; // a failure caught in a handler
+constexpr int carvingNote = 101; // what a carving run passed over: a fact for the examiner, no failure
 constexpr int unknownKind = 660; // an opened file of no known kind
 constexpr int locator = 300; // the file locator's handlers
 }

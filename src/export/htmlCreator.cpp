@@ -4,8 +4,11 @@
 #include "base/log_sink.h"
 #include "base/progress_ticker.h"
 #include "base/string_table.h"
+#include "export/picture_field.h"
 #include "platform/file_io.h"
 
+#include <QDir>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -15,11 +18,16 @@ const QString kFunction = QStringLiteral("DoIt");
 constexpr int kCellsPerRow = 10;
 
 // The page's own head lines; "$" stands for the program folder.
-const char* const kHeadLines[] = {
-    "<meta name=\"generator\" content=\"Pellucid\">",
-    "<style>.container-fluid{padding:0 15px}.center-block{display:block;margin:0 auto}</style>",
-    "<style>.img-thumbnail{padding:4px;border:1px solid #ccc;border-radius:4px;max-width:100%}</style>",
-};
+QStringList headLines()
+{
+    return {
+        QStringLiteral("<meta name=\"generator\" content=\"Pellucid\">"),
+        QStringLiteral("<style>.container-fluid{padding:0 15px}.center-block{display:block;margin:0 auto}</style>"),
+        QStringLiteral("<style>.img-thumbnail{padding:4px;border:1px solid #ccc;border-radius:4px;max-width:100%;"
+                       "background-color:%1}</style>")
+            .arg(kPictureField.name()),
+    };
+}
 
 // Names and descriptions come from evidence: they must never become markup.
 QString escaped(const QString& text)
@@ -27,19 +35,18 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-// A link to a written file; percent-encoded so that no character of its name can end the attribute
-// or be read as markup.
-QString fileLink(const QString& path)
+// A link to a written file, relative to the page's folder, so that the page finds its pictures wherever
+// the folder is copied. Every character but letters, digits and "-._~" is percent-encoded (UTF-8): no
+// character of a name can end the attribute, be read as markup or as an entity ("a&amp;b.jpg" would lead
+// to a file "a&b.jpg"), or make the name look like a scheme ("c:x.jpg") or a query ("x?.jpg").
+QString fileLink(const QDir& pageFolder, const QString& path)
 {
     if (path.isEmpty())
         return {};
-    // QUrl leaves two characters alone that an attribute does not: the apostrophe, which quotes the
-    // picture's attribute, and the ampersand, which the browser would read as the start of an entity
-    // ("a&amp;b.jpg" would lead to a file "a&b.jpg"). A literal "%" is already encoded, so neither
-    // replacement can be mistaken for part of the name.
-    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded())
-        .replace(QLatin1Char('\''), QStringLiteral("%27"))
-        .replace(QLatin1Char('&'), QStringLiteral("%26"));
+    QStringList segments = pageFolder.relativeFilePath(path).split(QLatin1Char('/'));
+    for (QString& segment : segments)
+        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return segments.join(QLatin1Char('/'));
 }
 
 } // namespace
@@ -60,8 +67,8 @@ QByteArray HtmlCreator::buildPage(ProgressTicker* ticker)
     QString page;
     page += QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    for (const char* line : kHeadLines)
-        page += QString::fromLatin1(line).replace(QLatin1Char('$'), env_.programFolder);
+    for (QString line : headLines())
+        page += line.replace(QLatin1Char('$'), env_.programFolder);
     page += QStringLiteral("<TITLE>") + escaped(s.S(Text::ThumbnailsExtractionReport)) + QStringLiteral("</TITLE>");
     page += QStringLiteral("<STYLE type=text/css>tr {vertical-align: middle;}"
                            "body {font-family: Arial, sans-serif; font-size: 14pt; }</STYLE>");
@@ -77,6 +84,7 @@ QByteArray HtmlCreator::buildPage(ProgressTicker* ticker)
     page += QStringLiteral("<HR ALIGN='CENTER' WIDTH='80%'>");
     page += QStringLiteral("<center><table cellspacing='1' cellpadding='1' border='0'>");
 
+    const QDir pageFolder(outFolder_);
     const int rows = std::max(1, (n + kCellsPerRow - 1) / kCellsPerRow);
     for (int row = 0; row < rows; ++row) {
         page += QStringLiteral("<TR>");
@@ -89,7 +97,7 @@ QByteArray HtmlCreator::buildPage(ProgressTicker* ticker)
                 if (ticker)
                     ticker->tick(k);
                 const WrittenFile& entry = env_.entries.at(static_cast<size_t>(k));
-                const QString file = fileLink(entry.path);
+                const QString file = fileLink(pageFolder, entry.path);
                 QString title = entry.description;
                 title.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\''), QLatin1Char('_'));
                 page += QStringLiteral("<a href=\"") + file + QStringLiteral("\" target=\"_BLANK\" >")

@@ -186,13 +186,11 @@ private:
     // Works on one file; the copy it wrote, if any.
     std::optional<QString> processResultFile(const ResultItem& item, const QString& destination,
                                              FileOperation operation);
-    QString shredResultFile(const locator::ResultRecord& record);
     // The outcome of a batch: the list and status line, the errors or "Operation Complete".
     void endBatch(qint64 elapsedMs, const QStringList& copies);
     void syncResultList(const QStringList& copies);
     // Why a moved source must stay: empty when it is still the file the copy read, unchanged.
     QString reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const;
-    QString shredFailureText(const QString& path, const QString& cause) const;
     void stopFileShowForBatch();
 
     LocatorFileOps files_;
@@ -243,6 +241,9 @@ private:
     bool wasActivated_ = false;
     bool searchStarting_ = false;
     bool keysFiltered_ = false;
+    // The folder that names the batch in the title of its failures: the chosen one of a copy or move,
+    // the one that holds the shredded files.
+    QString batchFolder_;
     QString lastBatchTitle_;
     QStringList lastBatchErrors_;
 };

@@ -52,6 +52,26 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
 };
 
+// The deepest folder that holds both (each ends with the separator); empty when they share none.
+QString commonFolder(const QString& a, const QString& b)
+{
+    qsizetype same = 0;
+    while (same < a.size() && same < b.size() && a[same] == b[same])
+        ++same;
+    const qsizetype end = a.left(same).lastIndexOf(platform::folderSeparator());
+    return end < 0 ? QString() : a.left(end + 1);
+}
+
+// A local time to the nanosecond: two changes within one second must read apart.
+QString nanosecondTimeText(qint64 ns)
+{
+    constexpr qint64 kNsPerSecond = 1000000000;
+    const qint64 fraction = ((ns % kNsPerSecond) + kNsPerSecond) % kNsPerSecond;
+    const QDateTime second = QDateTime::fromSecsSinceEpoch((ns - fraction) / kNsPerSecond, QTimeZone::utc());
+    return second.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss."))
+        + QStringLiteral("%1").arg(fraction, 9, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 void TfileLocator1::processFileLActExecute(FileOperation operation)
@@ -131,6 +151,7 @@ void TfileLocator1::beginBatch(int files)
     stopFileShowForBatch();
     host_.errFilesListBox().clear();
     removeFileList_.clear();
+    batchFolder_.clear();
     // No percentage until a file's bytes move.
     progressCard_->showPieces(false);
     showCard(LocatorCard::progressCard);
@@ -148,7 +169,7 @@ void TfileLocator1::endBatch(qint64 elapsedMs, const QStringList& copies)
     syncResultList(copies);
     buildStatusLine();
     showCard(LocatorCard::fileLCard);
-    lastBatchTitle_ = operationCaption_ + QLatin1Char(' ') + chosenFolder_;
+    lastBatchTitle_ = operationCaption_ + QLatin1Char(' ') + batchFolder_;
     lastBatchErrors_ = errors;
     actions_.errorsShowfileLAct->setEnabled(!lastBatchErrors_.isEmpty());
     if (!errors.isEmpty()) {
@@ -180,16 +201,34 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
     const StringTable& t = host_.strings();
     const locator::ResultRecord& record = item.record();
     const QString& path = record.fullPath;
-    const QString count = QString::number(resultCount());
+    const QString filesCount = t.S(Text::PellucidFiles) + QStringLiteral(": ") + QString::number(resultCount());
     const QString done = QStringLiteral(" - ") + t.S(Text::OperationComplete) + QLatin1Char('.');
     const QString failed = QStringLiteral(" - ") + t.S(Text::Error) + QLatin1Char('!');
+    // A name that is not valid UTF-8 would reach another file, or none, through its text: it is
+    // refused, never taken for done, and said in plain words. The line names the source as what it
+    // is, not as a target.
+    const auto refuseUndecodable = [&] {
+        if (locator::isTextPath(record.nativePath))
+            return false;
+        const QString refusal = path + QStringLiteral(" - ") + t.S(Text::NameNotUtf8LeftAsItIs);
+        host_.errFilesListBox().append(refusal);
+        statusTexts_[3] = refusal;
+        if (operation != FileOperation::copy)
+            statusTexts_[1] = filesCount;
+        buildStatusLine();
+        return true;
+    };
 
     if (operation == FileOperation::shred) {
         if (!askConfirmation(path, t.S(Text::ConfirmFileShred)))
             return std::nullopt;
         operationCaption_ = t.S(Text::ShredSelectedFile);
-        const QString error = shredResultFile(record);
-        statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+        // A shred writes to no chosen folder: its files' own folder names the batch.
+        batchFolder_ = batchFolder_.isEmpty() ? record.folder : commonFolder(batchFolder_, record.folder);
+        if (refuseUndecodable())
+            return std::nullopt;
+        const QString error = Shred_File(path, 1);
+        statusTexts_[1] = filesCount;
         if (!error.isEmpty()) {
             host_.errFilesListBox().append(error + QStringLiteral(" - ") + t.S(Text::FatalError));
             statusTexts_[3] = t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path + failed;
@@ -205,15 +244,9 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
 
     const bool move = operation == FileOperation::move;
     operationCaption_ = move ? t.S(Text::MoveSelectedFileTo) : t.S(Text::CopySelectedFileTo);
-    // A name that is not valid UTF-8 would reach another file, or none, through its text: it is
-    // refused, never taken for done.
-    if (!locator::isTextPath(record.nativePath)) {
-        host_.errFilesListBox().append(t.S(Text::FatalError) + QStringLiteral(": ") + path + QStringLiteral(" - ")
-                                       + qt_error_string(EILSEQ));
-        statusTexts_[3] = operationCaption_ + QLatin1Char(' ') + path + failed;
-        buildStatusLine();
+    batchFolder_ = destination;
+    if (refuseUndecodable())
         return std::nullopt;
-    }
     const QString folder = makeTargetFolder(destination, record.folder, path);
     if (folder.isEmpty())
         return std::nullopt;
@@ -223,7 +256,7 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
     if (!zubCopyFile(path, target, &read)) {
         statusTexts_[3] = outcome + failed;
         if (move)
-            statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+            statusTexts_[1] = filesCount;
         buildStatusLine();
         return std::nullopt;
     }
@@ -233,7 +266,8 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
         return target;
     }
     // The source goes only now that a complete copy stands in its place, and only when it is still the
-    // very file the copy read, as it was: a file that grew, shrank or was replaced meanwhile is kept.
+    // very file the copy read, as it was: a file that grew, shrank, was rewritten or was replaced
+    // meanwhile is kept.
     if (const QString kept = reasonToKeepSource(path, read); !kept.isEmpty()) {
         host_.errFilesListBox().append(t.S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + path
                                        + QStringLiteral(" - ") + kept);
@@ -248,19 +282,12 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
         return target;
     }
     removeFileList_.append(path);
-    statusTexts_[1] = t.S(Text::PellucidFiles) + QStringLiteral(": ") + count;
+    statusTexts_[1] = filesCount;
     statusTexts_[3] = outcome + done;
     if (host_.openCacheFileName() == path)
         host_.closeCurrentCache();
     buildStatusLine();
     return target;
-}
-
-QString TfileLocator1::shredResultFile(const locator::ResultRecord& record)
-{
-    // A name that is not valid UTF-8 would reach another file, or none, through its text.
-    return locator::isTextPath(record.nativePath) ? Shred_File(record.fullPath, 1)
-                                                  : shredFailureText(record.fullPath, qt_error_string(EILSEQ));
 }
 
 QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::CopiedSource& read) const
@@ -271,17 +298,25 @@ QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::C
         return t.S(Text::Size) + QStringLiteral(": ") + QString::number(file.size) + QStringLiteral(", ")
             + t.S(Text::Modified) + QStringLiteral(": ") + locator::modifiedText(modified);
     };
+    const auto change = [&](const platform::FileIdentity& was, const platform::FileIdentity& is) {
+        if (was.size != is.size || was.modifiedNs != is.modifiedNs)
+            return sizeAndTime(was) + QStringLiteral(" -> ") + sizeAndTime(is);
+        // Written with its size and last write as they were (or set back): only the time no program
+        // can set tells, so it is shown to the nanosecond.
+        return t.S(Text::ChangedWhileCopied) + QStringLiteral(", ") + t.S(Text::StatusChanged) + QStringLiteral(": ")
+            + nanosecondTimeText(was.changedNs) + QStringLiteral(" -> ") + nanosecondTimeText(is.changedNs);
+    };
     if (!read.before || !read.after)
         return qt_error_string(ENOENT);
     if (!read.unchanged())
-        return sizeAndTime(*read.before) + QStringLiteral(" -> ") + sizeAndTime(*read.after);
+        return change(*read.before, *read.after);
     const std::optional<platform::FileIdentity> now = platform::identityOf(path);
     if (!now)
         return qt_error_string(ENOENT);
     if (now->device != read.before->device || now->inode != read.before->inode)
         return qt_error_string(ESTALE); // another file holds the name now
     if (*now != *read.before)
-        return sizeAndTime(*read.before) + QStringLiteral(" -> ") + sizeAndTime(*now);
+        return change(*read.before, *now);
     return {};
 }
 
@@ -373,13 +408,7 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
         return {};
     // A file that is no longer there has not been shredded by this run: the user must not read it so.
     host_.log().writeLog(LogCode::locator, path, result.detail);
-    return shredFailureText(path, result.detail);
-}
-
-QString TfileLocator1::shredFailureText(const QString& path, const QString& cause) const
-{
-    return QLatin1Char(' ') + path + QStringLiteral(" - ") + host_.strings().S(Text::Error) + QStringLiteral("! ")
-        + cause;
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(Text::Error) + QStringLiteral("! ") + result.detail;
 }
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file)

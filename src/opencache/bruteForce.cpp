@@ -4,9 +4,11 @@
 #include "base/errors.h"
 #include "base/generation.h"
 #include "base/guarded.h"
+#include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/progress_ticker.h"
 #include "base/records.h"
+#include "base/string_table.h"
 #include "base/thumb_list.h"
 #include "opencache/carved_jpeg_end.h"
 #include "platform/file_io.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,9 +26,26 @@ const QString kFunctionName = QStringLiteral("BruteForce");
 
 constexpr char kIdentifier[] = {'J', 'F', 'I', 'F', '\0'};
 // A position is tested once the nine bytes after it have been read, so the last nine bytes of a
-// file are never tested, and that many bytes carry over from one block to the next.
+// file are never tested.
 constexpr qint64 kWindowLength = 10;
-constexpr qint64 kCarry = kWindowLength - 1;
+constexpr qint64 kTestedAhead = kWindowLength - 1;
+// The bytes carried from one block to the next: the untested positions, and the start-of-image bytes
+// before the first of them, so that an image whose start is cut by a block boundary is judged whole.
+constexpr qint64 kCarry = kIdentifierOffset + kTestedAhead;
+// The APP0 segment must hold its own identifier: its length counts the two length bytes and the five
+// bytes of the identifier at least.
+constexpr int kShortestJfifSegment = 2 + static_cast<int>(sizeof kIdentifier);
+
+// Whether the six bytes at `at` open a JPEG whose APP0 segment follows: FF D8, FF E0 and a length that
+// reaches past the identifier. A JFIF identifier anywhere else is no image's start: a fragment that lost
+// its start-of-image marker, a constant in a program's memory, or the header behind an Exif thumbnail's
+// end-of-image marker.
+bool isImageStart(const char* at)
+{
+    const auto byte = [at](int i) { return static_cast<unsigned char>(at[i]); };
+    return byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF && byte(3) == 0xE0
+        && (byte(4) << 8 | byte(5)) >= kShortestJfifSegment;
+}
 
 // The items of one run. Only the last list item can be open (data length 0).
 class CarvedItems {
@@ -85,7 +105,7 @@ private:
     bool full_ = false;
 };
 
-// Feeds the file through in large blocks and reports every identifier with its file offset.
+// Feeds the file through in large blocks and makes an item of every identifier at an image's start.
 class MarkerScanner {
 public:
     MarkerScanner(CarvedItems& items, qint64 blockSize)
@@ -104,18 +124,17 @@ public:
     {
         const qint64 length = carried_ + count;
         const char* data = buffer_.data();
-        // Positions 0 .. length - kWindowLength have their whole window in the buffer.
-        if (length >= kWindowLength) {
-            const char* p = data;
-            const char* const limit = data + (length - kCarry);
-            while (p < limit && !items_.full()) {
-                p = static_cast<const char*>(std::memchr(p, kIdentifier[0], static_cast<size_t>(limit - p)));
-                if (!p)
-                    break;
-                if (std::memcmp(p + 1, kIdentifier + 1, sizeof kIdentifier - 1) == 0)
-                    marker(base_ + (p - data));
-                ++p;
-            }
+        // The carried bytes before these were tested in the previous block.
+        const char* p = data + std::max<qint64>(carried_ - kTestedAhead, 0);
+        // Positions up to length - kWindowLength have their whole window in the buffer.
+        const char* const limit = data + std::max<qint64>(length - kTestedAhead, 0);
+        while (p < limit && !items_.full()) {
+            p = static_cast<const char*>(std::memchr(p, kIdentifier[0], static_cast<size_t>(limit - p)));
+            if (!p)
+                break;
+            if (std::memcmp(p + 1, kIdentifier + 1, sizeof kIdentifier - 1) == 0)
+                identifier(p, base_ + (p - data));
+            ++p;
         }
         const qint64 keep = std::min(kCarry, length);
         std::memmove(buffer_.data(), data + (length - keep), static_cast<size_t>(keep));
@@ -123,13 +142,18 @@ public:
         carried_ = keep;
     }
 
+    // Identifiers that were no image's start.
+    qint64 passedOver() const { return passedOver_; }
+
 private:
-    void marker(qint64 identifierAt)
+    // The six bytes before a tested position are always in the buffer, except before the file's start:
+    // past the first block, kCarry bytes are carried and testing begins kIdentifierOffset bytes into them.
+    void identifier(const char* at, qint64 identifierAt)
     {
-        // An identifier in the first six bytes would put the image before the file's start.
-        const qint64 start = identifierAt - kIdentifierOffset;
-        if (start >= 0)
-            items_.addCarvedItem(start);
+        if (identifierAt >= kIdentifierOffset && isImageStart(at - kIdentifierOffset))
+            items_.addCarvedItem(identifierAt - kIdentifierOffset);
+        else
+            ++passedOver_;
     }
 
     CarvedItems& items_;
@@ -137,6 +161,7 @@ private:
     std::vector<char> buffer_;
     qint64 carried_ = 0; // bytes of the previous block at the buffer's start
     qint64 base_ = 0; // file offset of buffer_[0]
+    qint64 passedOver_ = 0;
 };
 
 // An item runs to the next start only as long as its JPEG cannot be followed to its own end: bytes past
@@ -170,6 +195,16 @@ void endCarvedItemsAtTheirImageEnd(ThumbList& list, const QString& extension, co
         if (i % 256 == 255)
             progress.processEvents();
     }
+}
+
+// Once per run, so that an examiner knows identifiers were there: in a page or hibernation file they
+// may be the remains of images whose start was overwritten.
+void logPassedOver(const TBruteForceCtx& ctx, LogSink& log, qint64 count)
+{
+    const std::optional<StringTable> english = ctx.strings ? std::nullopt : std::optional<StringTable>(std::in_place);
+    const StringTable& strings = ctx.strings ? *ctx.strings : *english;
+    logError(log, strings.S(Text::JfifIdentifiersPassedOver) + QStringLiteral(": ") + QString::number(count),
+             LogCode::carvingNote, ctx.fileName);
 }
 
 } // namespace
@@ -209,23 +244,24 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
     const qint64 size = source.size();
     qint64 position = 0;
     std::unique_ptr<CarvedItems> items;
+    std::unique_ptr<MarkerScanner> scanner;
     progress.showProgress({}, 0, size);
 
     const bool complete = guardedVoid(site, [&] {
         if (!ctx.list)
             throw Exception(ErrorTag::badData, kSourceName, 86, kFunctionName, QStringLiteral("no item list"));
         items = std::make_unique<CarvedItems>(ctx, std::max(0, options.maxItems));
-        MarkerScanner scanner(*items, options.blockSize);
+        scanner = std::make_unique<MarkerScanner>(*items, options.blockSize);
         ProgressPace pace(options.progressIntervalMs);
         pace.restart(progress.clockMs());
         for (;;) {
-            const qint64 got = source.readAt(position, scanner.freeSpace());
+            const qint64 got = source.readAt(position, scanner->freeSpace());
             if (got < 0)
                 throw Exception(ErrorTag::ioFailure, kSourceName, 58, kFunctionName,
                                 QStringLiteral("read failed at offset %1").arg(position));
             if (got == 0)
                 break;
-            scanner.scan(got);
+            scanner->scan(got);
             position += got;
             if (items->full())
                 throw Exception(ErrorTag::badData, kSourceName, 58, kFunctionName,
@@ -253,5 +289,7 @@ bool BruteForce(TBruteForceCtx& ctx, const platform::ByteSource& source, LogSink
     if (!complete && items)
         items->closeCarvedItem(position);
     progress.showProgress({}, size, size);
+    if (scanner && scanner->passedOver() > 0)
+        logPassedOver(ctx, log, scanner->passedOver());
     return complete && !ctx.list->isEmpty();
 }

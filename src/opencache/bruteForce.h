@@ -14,19 +14,21 @@ namespace platform {
 class ByteSource;
 }
 
-// File carving: every JFIF identifier ('J' 'F' 'I' 'F' 0) found anywhere in a file becomes one list
-// item, a byte range of the file that starts at the image's start-of-image marker, six bytes before the
-// identifier, and runs to the next image's start or to the end of the file, at most kMaxCarvedLength.
-// Where the JPEG's structure can be followed to its end-of-image marker inside that range, the item
-// ends just after the marker (its end position still names the range's end). A start that lies inside
-// one of the JPEG's own segments (an Exif thumbnail with a JFIF header, in APP1) does not end the range:
-// the walk goes on past the segment, and the item and its end position reach the outer image's end,
-// while the inner picture is an item of its own. Nothing is decoded.
+// File carving: every JFIF identifier ('J' 'F' 'I' 'F' 0) found anywhere in a file that lies at an
+// image's start, behind the start-of-image marker and the APP0 marker with its length (FF D8 FF E0 and a
+// length that reaches past the identifier), becomes one list item, a byte range of the file that starts
+// at the start-of-image marker and runs to the next image's start or to the end of the file, at most
+// kMaxCarvedLength. Any other identifier makes no item and ends none; how many were passed over is
+// logged once per run. Where the JPEG's structure can be followed to its end-of-image marker inside that
+// range, the item ends just after the marker (its end position still names the range's end). A start
+// that lies inside one of the JPEG's own segments (an Exif thumbnail with a JFIF header, in APP1) does
+// not end the range: the walk goes on past the segment, and the item and its end position reach the
+// outer image's end, while the inner picture is an item of its own. Nothing is decoded.
 
 // One carving run.
 struct TBruteForceCtx {
     QString fileName;
-    const StringTable* strings = nullptr; // carried for the run; the carving itself shows no text
+    const StringTable* strings = nullptr; // the texts of what the run logs (English when unset)
     ThumbList* list = nullptr; // the items are appended here
     QString label; // the name of every carved item ("---")
     QString extension; // the extension text of every carved item ("---")
@@ -50,10 +52,12 @@ bool runBruteForce(TBruteForceCtx& ctx, EngineContext& engine, const QString& ex
                    const TfileInfo& fileInfo, const CarvingOptions& options = {});
 
 // Carves the context's file, read-only. True when the file was read to its end and the list holds at
-// least one item. At the ceiling of options.maxItems items the carving stops: the last item runs to
-// the start of the first image it did not add, the stop is logged (code 100) and the result is false. Every failure is
-// logged (code 100) and gives false; the items found before it stay, the last one closed at the bytes read so far. The
-// wait card gets (0, size) first and (size, size) last, on every path.
+// least one item. At the ceiling of options.maxItems items the carving stops: the last item runs to the
+// start of the first image it did not add, the stop is logged (code 100) and the result is false. Every
+// failure is logged (code 100) and gives false; the items found before it stay, the last one closed at
+// the bytes read so far. Identifiers passed over are counted, and when there were any the count is
+// logged once at the end of the run, whatever its outcome (LogCode::carvingNote). The wait card gets
+// (0, size) first and (size, size) last, on every path.
 bool BruteForce(TBruteForceCtx& ctx, LogSink& log, ProgressSink& progress, const CarvingOptions& options = {});
 
 // The same on a source that is already open.

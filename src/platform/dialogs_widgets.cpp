@@ -116,6 +116,8 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // A message names files as they are: a name holding "<i>" is no markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (kind) {
         case MessageKind::Information:

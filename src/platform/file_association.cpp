@@ -1,90 +1,60 @@
 #include "platform/file_association.h"
 
-#include "platform/dialogs.h"
 #include "platform/freedesktop_entry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QXmlStreamWriter>
-
-#include <functional>
-#include <vector>
+#include <QXmlStreamReader>
 
 namespace platform {
 
 namespace {
 
-QString mimeAppsPath(const MimeLocations& where)
+QString readSmallText(const QString& path)
 {
-    return QDir(where.configHome).filePath(QStringLiteral("mimeapps.list"));
+    constexpr qint64 kLargestOwnFile = 64 * 1024; // what the program wrote is a few hundred bytes
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestOwnFile)
+        return {};
+    return QString::fromUtf8(file.readAll());
 }
 
-bool writeInFolder(const QString& folder, const QString& name, const QString& text)
+// A MIME package that declares the program's type and no other.
+bool isOwnMimePackage(const QString& text, const QString& type)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    return replaceTextFile(QDir(folder).filePath(name), text, false);
-}
-
-bool writePackage(const MimeLocations& where, const DbAssociation& association)
-{
-    return writeInFolder(QDir(where.dataHome).filePath(QStringLiteral("mime/packages")),
-                         association.className.toLower() + QStringLiteral(".xml"), dbMimePackageText(association));
-}
-
-bool writeHandler(const MimeLocations& where, const DbAssociation& association)
-{
-    DesktopEntry entry;
-    entry.name = association.applicationName;
-    entry.program = association.executable;
-    entry.fileArgument = QStringLiteral("%f"); // the file arrives as the first argument
-    entry.workingFolder = QFileInfo(association.executable).absolutePath();
-    entry.mimeType = dbMimeType(association.className);
-    entry.hidden = true;
-    return writeInFolder(QDir(where.dataHome).filePath(QStringLiteral("applications")),
-                         dbHandlerId(association.className), desktopEntryText(entry));
-}
-
-bool writeDefault(const MimeLocations& where, const DbAssociation& association)
-{
-    const QString path = mimeAppsPath(where);
-    QString text;
-    if (QFileInfo::exists(path)) {
-        // Every other default of the user stays; an unreadable list is not replaced by ours alone.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        text = QString::fromUtf8(file.readAll());
+    QXmlStreamReader xml(text);
+    int ownTypes = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("mime-type")) {
+            if (xml.attributes().value(QLatin1String("type")) != type)
+                return false;
+            ++ownTypes;
+        }
     }
-    const QString type = dbMimeType(association.className);
-    const QString handler = dbHandlerId(association.className);
-    text = setKeyFileValue(text, QStringLiteral("Default Applications"), type, handler + QLatin1Char(';'));
-
-    QStringList added =
-        keyFileValue(text, QStringLiteral("Added Associations"), type).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    added.removeAll(handler);
-    added.prepend(handler);
-    text = setKeyFileValue(text, QStringLiteral("Added Associations"), type,
-                           added.join(QLatin1Char(';')) + QLatin1Char(';'));
-
-    if (where.configHome.isEmpty() || !QDir().mkpath(where.configHome))
-        return false;
-    return replaceTextFile(path, text, false);
+    return !xml.hasError() && ownTypes > 0;
 }
 
-// Runs a cache tool when it is installed; true when it is absent or succeeded.
-bool runIfInstalled(const QString& tool, const QString& folder)
+// The hidden application entry that handles the program's type and nothing else.
+bool isOwnHandlerEntry(const QString& text, const QString& type)
+{
+    const QString group = QStringLiteral("Desktop Entry");
+    return keyFileValue(text, group, QStringLiteral("MimeType")) == type + QLatin1Char(';')
+        && keyFileValue(text, group, QStringLiteral("NoDisplay")) == QLatin1String("true");
+}
+
+// Runs a cache tool when it is installed.
+void runIfInstalled(const QString& tool, const QString& folder)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
-        return true;
+        return;
     QProcess process;
     process.start(program, {folder});
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    process.waitForFinished(60000);
 }
 
 } // namespace
@@ -93,7 +63,6 @@ MimeLocations MimeLocations::user()
 {
     MimeLocations where;
     where.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    where.configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return where;
 }
 
@@ -102,77 +71,35 @@ QString dbMimeType(const QString& className)
     return QStringLiteral("application/x-") + className.toLower();
 }
 
-QString dbHandlerId(const QString& className)
+QStringList removeEarlierDbAssociation(const MimeLocations& where, const QString& className)
 {
-    return className.toLower() + QStringLiteral(".desktop");
-}
-
-QString dbMimePackageText(const DbAssociation& association)
-{
-    QByteArray bytes; // written as bytes, so that the declaration names the encoding
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
-    xml.writeStartElement(QStringLiteral("mime-info"));
-    xml.writeStartElement(QStringLiteral("mime-type"));
-    xml.writeAttribute(QStringLiteral("type"), dbMimeType(association.className));
-    xml.writeTextElement(QStringLiteral("comment"), association.description);
-    xml.writeEmptyElement(QStringLiteral("glob"));
-    xml.writeAttribute(QStringLiteral("pattern"), QStringLiteral("*.db"));
-    // Above the default weight, so that an older claim on "*.db" gives way, as the question promised.
-    xml.writeAttribute(QStringLiteral("weight"), QStringLiteral("60"));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return QString::fromUtf8(bytes);
-}
-
-bool dbFilesClaimed(const QString& ownType)
-{
-    const QMimeDatabase database;
-    for (const QMimeType& type : database.mimeTypesForFileName(QStringLiteral("thumbs.db")))
-        if (type.name() != ownType)
-            return true;
-    return false;
-}
-
-StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association, Dialogs& dialogs,
-                                     bool dbClaimed)
-{
-    if (dbClaimed) {
-        const Button answer = dialogs.message(MessageKind::Question, association.applicationName, association.question,
-                                              {Button::Yes, Button::No});
-        if (answer != Button::Yes)
-            return StepResult::declined;
-    }
-
-    const std::vector<std::function<bool()>> parts = {
-        [&] { return writePackage(where, association); },
-        [&] { return writeHandler(where, association); },
-        [&] { return writeDefault(where, association); },
+    if (where.dataHome.isEmpty() || className.isEmpty())
+        return {};
+    const QString type = dbMimeType(className);
+    const QDir data(where.dataHome);
+    const struct {
+        QString folder;
+        QString name;
+        bool (*isOwn)(const QString& text, const QString& type);
+        QString cacheTool;
+    } written[] = {
+        {data.filePath(QStringLiteral("mime")),
+         QStringLiteral("packages/") + className.toLower() + QStringLiteral(".xml"), isOwnMimePackage,
+         QStringLiteral("update-mime-database")},
+        {data.filePath(QStringLiteral("applications")), className.toLower() + QStringLiteral(".desktop"),
+         isOwnHandlerEntry, QStringLiteral("update-desktop-database")},
     };
-    bool whole = true;
-    for (const auto& part : parts) {
-        if (part())
+    QStringList removed;
+    for (const auto& file : written) {
+        const QString path = QDir(file.folder).filePath(file.name);
+        const QFileInfo info(path);
+        if (!info.isFile() || info.isSymLink() || !file.isOwn(readSmallText(path), type) || !QFile::remove(path))
             continue;
-        whole = false;
-        if (!dbClaimed)
-            return StepResult::failed;
-        dialogs.message(MessageKind::Error, association.applicationName, association.unableToCreate, {Button::Ok});
+        removed.append(path);
+        if (where.refreshCaches)
+            runIfInstalled(file.cacheTool, file.folder);
     }
-    if (!whole)
-        return StepResult::failed;
-
-    if (where.refreshCaches) {
-        const bool refreshed = runIfInstalled(QStringLiteral("update-mime-database"),
-                                              QDir(where.dataHome).filePath(QStringLiteral("mime")))
-            && runIfInstalled(QStringLiteral("update-desktop-database"),
-                              QDir(where.dataHome).filePath(QStringLiteral("applications")));
-        if (!refreshed)
-            return StepResult::failed;
-    }
-    return StepResult::done;
+    return removed;
 }
 
 } // namespace platform

@@ -1,40 +1,29 @@
 #pragma once
 
-#include "platform/shell.h"
-
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
-class Dialogs;
-
-// Where a freedesktop desktop keeps the user's file types and default applications.
+// Where a freedesktop desktop keeps the user's file types and applications.
 struct MimeLocations {
     QString dataHome; // holds mime/packages/ and applications/
-    QString configHome; // holds mimeapps.list
-    // Rebuild the desktop's caches with update-mime-database and update-desktop-database where
-    // they are installed; without them the files are written and the desktop reads them when it
-    // next rebuilds its caches.
+    // Rebuild the desktop's caches with update-mime-database and update-desktop-database where they are
+    // installed, once something was removed.
     bool refreshCaches = true;
 
     static MimeLocations user();
 };
 
-// The file type ".db" files get, named after the association class ("application/x-pellucid41").
+// The file type through which earlier versions made this program the handler of every "*.db" file
+// ("application/x-pellucid41" for the class "Pellucid41").
 QString dbMimeType(const QString& className);
-// The desktop entry that handles that type ("pellucid41.desktop").
-QString dbHandlerId(const QString& className);
-// The MIME package that gives "*.db" to that type.
-QString dbMimePackageText(const DbAssociation& association);
 
-// Whether the system's MIME database already gives ".db" files to some other type.
-bool dbFilesClaimed(const QString& ownType);
-
-// The ".db" association as a freedesktop MIME association: a MIME package, the handler's desktop
-// entry and the default in mimeapps.list. When `dbClaimed` the user is asked first; each part
-// that cannot be written is then reported and the next one still tried. Unasked, the first
-// part that cannot be written ends the step.
-StepResult registerDbMimeAssociation(const MimeLocations& where, const DbAssociation& association, Dialogs& dialogs,
-                                     bool dbClaimed);
+// Removes what earlier versions wrote on their first start to give every "*.db" file to this program,
+// where it is recognisably the program's own: the MIME package of the program's name that declares no
+// type but the program's, and the hidden handler entry of the program's name for that type; then the
+// desktop's caches are rebuilt. A file of that name with anything else in it stays, and so does the
+// user's mimeapps.list, whose lines for the vanished type no longer reach any file. The paths removed.
+QStringList removeEarlierDbAssociation(const MimeLocations& where, const QString& className);
 
 } // namespace platform

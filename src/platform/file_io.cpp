@@ -1,6 +1,10 @@
 #include "platform/file_io.h"
 
+#include "platform/access_time.h"
+
 #include <QFileInfo>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include "platform/place_new_file_posix.h"
@@ -11,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <io.h>
 #include <system_error>
 #endif
 
@@ -51,7 +56,8 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* e
     // The descriptor is the one thing looked at, so no name can change between a look and the open; it
     // is opened without blocking so that a FIFO cannot hold the open. Extraction opens a cache file per
     // thumbnail, so the look costs no more calls than this.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor =
+        openLeavingAccessTime(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return refuse(errno == ENOENT ? QStringLiteral("no such file: %1").arg(path)
                                       : QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
@@ -66,12 +72,47 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* e
     file->descriptor_ = descriptor;
     file->size_ = static_cast<qint64>(opened.st_size);
 #else
+    const int descriptor = openLeavingAccessTime(path);
+    if (descriptor < 0)
+        return refuse(QStringLiteral("cannot open %1: %2").arg(path, qt_error_string()));
     // ReadOnly never creates a file; Unbuffered keeps reads exact for large positions.
-    if (!file->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!file->file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::_close(descriptor);
         return refuse(file->file_.errorString());
+    }
     file->size_ = file->file_.size();
 #endif
     return file;
+}
+
+std::optional<OpenFileStatus> ReadOnlyFile::status() const
+{
+#ifdef Q_OS_UNIX
+    return statusOfDescriptor(descriptor_);
+#else
+    return statusOfDescriptor(file_.handle());
+#endif
+}
+
+qint64 ReadOnlyFile::holeAt(qint64 position) const
+{
+#if defined(Q_OS_UNIX) && defined(SEEK_DATA)
+    if (position < 0 || position >= size_)
+        return 0;
+    const off_t data = ::lseek(descriptor_, static_cast<off_t>(position), SEEK_DATA);
+    if (data < 0) {
+        // No data after the position: a hole up to the end, unless the file has been cut meanwhile,
+        // which the read that follows must report.
+        struct stat now {};
+        return errno == ENXIO && ::fstat(descriptor_, &now) == 0 && now.st_size > position
+            ? std::min<qint64>(now.st_size, size_) - position
+            : 0;
+    }
+    return std::min<qint64>(data, size_) - position;
+#else
+    Q_UNUSED(position);
+    return 0;
+#endif
 }
 
 qint64 ReadOnlyFile::size() const

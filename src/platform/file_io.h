@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/byte_source.h"
+#include "platform/file_identity.h"
 #include "platform/file_io_steps.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 
 namespace platform {
 
-// A file under examination: opened read-only, never created, never locked against other readers.
+// A file under examination: opened read-only, never created, never locked against other readers, and
+// read so that its last access stays as it was where the system allows it.
 class ReadOnlyFile final : public ByteSource {
 public:
     // Empty when the file does not exist or cannot be opened; `error` then says why.
@@ -26,6 +28,12 @@ public:
 
     // Reads `length` bytes at `position`; empty when they do not lie wholly inside the file.
     std::optional<QByteArray> readBytes(qint64 position, qint64 length) const;
+
+    // The file as its handle shows it now: which file it is, even after its name went to another.
+    std::optional<OpenFileStatus> status() const;
+    // The length of the hole that starts at `position` (a sparse file's unwritten run, which reads as
+    // zeros); 0 when data lie there or the system cannot tell.
+    qint64 holeAt(qint64 position) const;
 
     const QString& path() const { return path_; }
 

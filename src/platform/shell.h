@@ -78,6 +78,10 @@ public:
 
 std::unique_ptr<Shell> makeSystemShell();
 
+// Takes away what earlier versions of the program wrote to give ".db" files to it where this system
+// should have none (see file_association.h); the association Windows XP keeps stays, as made.
+void removeEarlierDbAssociation(const ProgramIdentity& program);
+
 // The Quick Launch folder below the user's application-data folder (which ends in "\"); from
 // Windows 10 on, the pinned task-bar folder inside it.
 QString quickLaunchFolder(const QString& appDataFolder, int osMajor);

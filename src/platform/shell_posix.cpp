@@ -56,11 +56,9 @@ public:
     StepResult createQuickLaunchShortcut(const ProgramLink&, int) override { return StepResult::notAvailable; }
     StepResult setExplorerViewSettings(int) override { return StepResult::notAvailable; }
 
-    StepResult associateDbFiles(const DbAssociation& association, Dialogs& dialogs) override
-    {
-        return registerDbMimeAssociation(MimeLocations::user(), association, dialogs,
-                                         dbFilesClaimed(dbMimeType(association.className)));
-    }
+    // A freedesktop system is a current one: its "*.db" files belong to other programs (SQLite databases
+    // above all), and the program takes none of them.
+    StepResult associateDbFiles(const DbAssociation&, Dialogs&) override { return StepResult::notAvailable; }
 };
 
 } // namespace
@@ -68,6 +66,11 @@ public:
 std::unique_ptr<Shell> makeSystemShell()
 {
     return std::make_unique<FreedesktopShell>();
+}
+
+void removeEarlierDbAssociation(const ProgramIdentity& program)
+{
+    removeEarlierDbAssociation(MimeLocations::user(), program.associationClass());
 }
 
 } // namespace platform

@@ -114,4 +114,7 @@ std::unique_ptr<Shell> makeSystemShell()
     return std::make_unique<WindowsShell>();
 }
 
+// The association is made on Windows XP and older only, and never taken back there.
+void removeEarlierDbAssociation(const ProgramIdentity&) {}
+
 } // namespace platform

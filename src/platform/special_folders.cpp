@@ -7,9 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-
-#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -125,32 +122,6 @@ QString SpecialFolders::getThumbCacheDir() const
     Q_UNUSED(system_);
     return {};
 #endif
-}
-
-namespace {
-
-std::unique_ptr<QTemporaryDir>& privateTempDirHolder()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
-}
-
-} // namespace
-
-QString privateTempDir()
-{
-    std::unique_ptr<QTemporaryDir>& dir = privateTempDirHolder();
-    if (!dir)
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellucid-XXXXXX"));
-    if (!dir->isValid())
-        return {};
-    return includeTrailingBackslash(QDir::toNativeSeparators(dir->path()));
-}
-
-void keepPrivateTempDir()
-{
-    if (const std::unique_ptr<QTemporaryDir>& dir = privateTempDirHolder())
-        dir->setAutoRemove(false);
 }
 
 } // namespace platform

@@ -41,11 +41,4 @@ private:
     const SystemInfo& system_;
 };
 
-// The process's own temporary folder: created on first use, removed with the process unless kept.
-// Temporary files of the program live only here, never in a shared folder.
-QString privateTempDir();
-// From now on the folder and what is in it outlive the process (a file another program still reads
-// stays for it). Does nothing when the folder was never made.
-void keepPrivateTempDir();
-
 } // namespace platform

@@ -17,16 +17,6 @@ int SystemInfo::osMajorVersion() const
 #endif
 }
 
-bool SystemInfo::userMayAssociateFiles() const
-{
-    constexpr int kNewestWindowsForUserAssociation = 5;
-#ifdef Q_OS_WIN
-    return osMajorVersion() <= kNewestWindowsForUserAssociation;
-#else
-    return !osMajorOverride || *osMajorOverride <= kNewestWindowsForUserAssociation;
-#endif
-}
-
 QString SystemInfo::userName() const
 {
     if (userNameOverride)

@@ -13,11 +13,6 @@ public:
     // Windows' major version (5 XP, 6 Vista..8.1, 10); elsewhere 10, since the program then
     // behaves as on the newest Windows it knows. 0 when unknown.
     int osMajorVersion() const;
-    // Whether this user may make the program the handler of ".db" files. Windows XP and older let any
-    // user register file classes, later Windows only an administrator; a freedesktop desktop keeps each
-    // user's file types and default applications in the home folder. A test that plays a Windows
-    // version (osMajorOverride) gets that version's answer.
-    bool userMayAssociateFiles() const;
     QString userName() const;
     int primaryScreenWidth() const;
     int primaryScreenHeight() const;

@@ -143,7 +143,6 @@ void TReporter1::FormCreate()
     connect(actions_->ActionDeleteComment, &QAction::triggered, this, [this] { ActionDeleteCommentExecute(); });
     connect(actions_->ActionShowSearch, &QAction::triggered, this, [this] { ActionShowSearchExecute(); });
     connect(actions_->ActionHideSearch, &QAction::triggered, this, [this] { ActionHideSearchExecute(); });
-    connect(serchedThDBGrid, &QTableView::doubleClicked, this, [this] { serchedThDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::contentClicked, this, [this](int contentId) {
         if (const report_store::ContentRow* row = contentRow(contentId))
             showContentRow(row);
@@ -152,9 +151,9 @@ void TReporter1::FormCreate()
         if (firstItem >= 0 && firstItem < contentModel().rowCount())
             showContentRow(&contentModel().rowAt(firstItem));
     });
-    connect(ReportsDBGrid, &QTableView::doubleClicked, this, [this] { ReportsDBGridDblClick(); });
     connect(&gallery(), &ReportGallery::commandTriggered, this,
             [this](int cell, GalleryCommand command) { runGalleryAction(command, cell); });
+    connectGridDoubleClicks();
     buildGalleryMenu();
     connectExportCommands();
     connectContentCommands();
@@ -418,6 +417,8 @@ bool TReporter1::eventFilter(QObject* watched, QEvent* event)
 
 void TReporter1::brandImageClick()
 {
+    // The help page is on the main window, under this one: this window gives way to it.
+    close();
     seams_.main.openOnlineSupport();
 }
 

@@ -320,6 +320,7 @@ private:
     // The "Fatal Error" box of a store failure the user cannot act on; the reason goes to the log.
     void tellStoreFailure(const QString& reason, const QString& file);
     void connectGrids();
+    void connectGridDoubleClicks();
     void connectEditors();
     void buildGalleryMenu();
     void connectExportCommands();

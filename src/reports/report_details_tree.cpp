@@ -9,6 +9,7 @@
 #include "report_store/store_schema.h"
 #include "reports/report_host.h"
 #include "ui/widgets/image_list.h"
+#include "ui/widgets/tree_nodes.h"
 
 #include <QTreeWidget>
 
@@ -29,22 +30,14 @@ QString trimmedText(const std::vector<report_store::FieldValue>& values,
 QTreeWidgetItem* TReporter1::addTreeGroupNode(const QString& text, QTreeWidget* tree, int imageIndex,
                                               QTreeWidgetItem* parent)
 {
-    if (text.isEmpty())
-        return nullptr;
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    node->setText(0, text);
-    if (imageIndex >= 0)
-        node->setIcon(0, imageListIcon(imageIndex));
-    return node;
+    return addMapNode(text, *tree, imageIndex, parent);
 }
 
 void TReporter1::addTreeValueNode(const QString& value, QTreeWidget* tree, const QString& caption,
                                   QTreeWidgetItem* parent)
 {
-    if (value.isEmpty() || value == QLatin1String("0"))
-        return;
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    node->setText(0, caption + value);
+    if (value != QLatin1String("0"))
+        addTreeChild(value, *tree, caption, parent);
 }
 
 void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::ContentRow* row)

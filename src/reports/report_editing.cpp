@@ -27,14 +27,16 @@ bool confirmed(platform::Dialogs& dialogs, const QString& question)
         == platform::Button::Yes;
 }
 
-// What the question names of the thumbnail to delete.
-QString rowIdentity(const report_store::ContentRow& row, const StringTable& strings)
+// A delete question, with the Id and the name (when there is one) of what it would delete: a report or
+// a thumbnail is named, not taken to be whichever the user last looked at.
+bool confirmedDelete(platform::Dialogs& dialogs, const StringTable& strings, int question, int idLabel, int id,
+                     int nameLabel, const QString& name)
 {
-    QString identity = strings.S(Text::ThumbnailId) + QStringLiteral(": ") + QString::number(row.Id);
-    const QString name = row.OriginalName.trimmed();
-    if (!name.isEmpty())
-        identity += QStringLiteral(", ") + strings.S(Text::OriginalName) + QStringLiteral(": ") + name;
-    return identity;
+    QString text =
+        strings.S(question) + QLatin1Char('\n') + strings.S(idLabel) + QStringLiteral(": ") + QString::number(id);
+    if (const QString trimmed = name.trimmed(); !trimmed.isEmpty())
+        text += QStringLiteral(", ") + strings.S(nameLabel) + QStringLiteral(": ") + trimmed;
+    return confirmed(dialogs, text);
 }
 
 } // namespace
@@ -103,9 +105,12 @@ void TReporter1::ActionUpdateCommentExecute()
 
 void TReporter1::ActionDeleteReportExecute()
 {
-    const int id = shownReportId_;
-    if (id == 0 || !confirmed(seams_.dialogs, seams_.main.strings().S(Text::ConfirmDeleteOfThumbnailDatabase)))
+    const report_store::ReportRow* shown = shownReportRow();
+    if (!shown
+        || !confirmedDelete(seams_.dialogs, seams_.main.strings(), Text::ConfirmDeleteOfThumbnailDatabase,
+                            Text::DatabaseId, shown->Id, Text::NameOfThumbnailDatabase, shown->ReportName))
         return;
+    const int id = shown->Id;
     const report_store::StoreStatus deleted = store().deleteReport(id);
     if (!deleted) {
         seams_.beeper.beep();
@@ -121,9 +126,8 @@ void TReporter1::ActionDeleteCommentExecute()
     if (!shown || shownReportId_ == 0)
         return;
     const int id = shown->Id;
-    if (!confirmed(seams_.dialogs,
-                   seams_.main.strings().S(Text::ConfirmDeleteOfThumbnail) + QLatin1Char('\n')
-                       + rowIdentity(*shown, seams_.main.strings())))
+    if (!confirmedDelete(seams_.dialogs, seams_.main.strings(), Text::ConfirmDeleteOfThumbnail, Text::ThumbnailId, id,
+                         Text::OriginalName, shown->OriginalName))
         return;
     const report_store::StoreStatus deleted = store().deleteRow(shownReportId_, id);
     if (!deleted) {

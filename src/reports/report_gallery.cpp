@@ -4,6 +4,7 @@
 #include "reports/report_thumbnail_source.h"
 #include "ui/gallery/Gallerymaker.h"
 #include "ui/gallery/gallery_marks.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/gallery_wait_cursor.h"
 
@@ -110,7 +111,17 @@ void ReportGallery::showGalleryPage()
         if (!picture.isNull())
             image->setPicture(picture);
         image->setTag(source_.contentId(item));
+        showViewState(i, item);
     }
+}
+
+void ReportGallery::showViewState(int cell, int item)
+{
+    // The turn and fit the user gave the thumbnail follow it from page to page and into any order.
+    CellPicture* image = page_->findCellImage(cell);
+    image->setStretch(source_.stretched(item));
+    toggleFitAction(cell);
+    image->turn(source_.angle(item));
 }
 
 void ReportGallery::syncGalleryPage(int item)
@@ -153,18 +164,12 @@ void ReportGallery::RepthumbImgClick(int cell)
 
 void ReportGallery::rotateImage(int cell, int direction)
 {
-    if (CellPicture* image = page_->findCellImage(cell))
-        image->turn(direction);
-}
-
-int ReportGallery::shownTurn(int id) const
-{
-    for (int i = 0; id > 0 && i < page_->cellCount(); ++i) {
-        const CellPicture* image = page_->findCellImage(i);
-        if (image && image->tag() == id)
-            return image->quarterTurns();
-    }
-    return 0;
+    CellPicture* image = page_->findCellImage(cell);
+    if (!image || !image->hasPicture())
+        return;
+    image->turn(direction);
+    if (const int item = source_.itemOf(image->tag()); item >= 0)
+        source_.setAngle(item, nextRotation(source_.angle(item), direction));
 }
 
 void ReportGallery::setImageStretch(int cell, bool stretched)
@@ -172,6 +177,8 @@ void ReportGallery::setImageStretch(int cell, bool stretched)
     if (CellPicture* image = page_->findCellImage(cell)) {
         image->setStretch(stretched);
         toggleFitAction(cell);
+        if (const int item = source_.itemOf(image->tag()); item >= 0)
+            source_.setStretched(item, stretched);
     }
 }
 

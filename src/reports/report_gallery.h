@@ -44,12 +44,11 @@ public:
     void highlightGalleryImage(int id);
     // A click on a cell: its row becomes current (told by contentClicked).
     void RepthumbImgClick(int cell);
-    // Turns a cell's picture by quarter turns (+1 anticlockwise); an empty picture stays.
+    // Turns a cell's picture by quarter turns (+1 anticlockwise), and the source keeps the turn with its
+    // thumbnail; an empty picture stays.
     void rotateImage(int cell, int direction);
-    // The quarter turns counter-clockwise (0..3) of the picture showing the stored thumbnail `id` on
-    // this page; 0 when no cell shows it.
-    int shownTurn(int id) const;
-    // Best fit (stretched) or actual size; the cell's fit button then offers the other view.
+    // Best fit (stretched) or actual size, kept by the source with the cell's thumbnail; the cell's fit
+    // button then offers the other view.
     void setImageStretch(int cell, bool stretched);
     void toggleFitAction(int cell);
     // Empties the cell showing this Id (its picture and Tag), leaving the others alone.
@@ -66,6 +65,8 @@ signals:
 
 private:
     void RepsmallTrackBarChange();
+    // The source's turn and fit of `item` on the cell that shows it.
+    void showViewState(int cell, int item);
     int rowCount() const;
 
     int pageSize_;

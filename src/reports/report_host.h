@@ -34,6 +34,7 @@ public:
     virtual platform::Shell& shell() = 0;
     // The main window's bounds: the report window lies over them, its left edge moved in.
     virtual QRect mainWindowFrame() const = 0;
+    // The main window's "Online Support": its help page, brought to the front.
     virtual void openOnlineSupport() = 0;
 
     // The folder dialog of the extractions, stored as "LastDirOut"; empty when cancelled.

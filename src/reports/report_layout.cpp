@@ -11,6 +11,7 @@
 #include "ui/widgets/brand_picture.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/progress_card.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -135,12 +137,18 @@ QWidget* TReporter1::buildMainCard()
     auto* dbGridPanel = named(new QWidget(card), "dbGridPanel");
     auto* gridLayout = new QGridLayout(dbGridPanel);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(buildReportColumn(), 0, 0);
-    gridLayout->addWidget(buildContentColumn(), 0, 1);
-    gridLayout->addWidget(buildTreeColumn(), 0, 2);
-    gridLayout->setColumnStretch(0, 289);
-    gridLayout->setColumnStretch(1, 444);
-    gridLayout->setColumnStretch(2, 267);
+    // The columns share the width as 289 : 444 : 267 until the user drags a border, so that a long value
+    // of the details tree can be given the room to be read.
+    auto* columns = named(new QSplitter(Qt::Horizontal, dbGridPanel), "dbColumnsSplitter");
+    columns->setChildrenCollapsible(false);
+    const int shares[] = {289, 444, 267};
+    for (QWidget* panel : {buildReportColumn(), buildContentColumn(), buildTreeColumn()}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setHorizontalStretch(shares[columns->count()]);
+        panel->setSizePolicy(policy);
+        columns->addWidget(panel);
+    }
+    gridLayout->addWidget(columns, 0, 0, 1, 3);
 
     auto* dbGalleryPanel = named(new QWidget(dbGridPanel), "dbGalleryPanel");
     auto* galleryColumn = column(dbGalleryPanel);
@@ -256,6 +264,7 @@ QWidget* TReporter1::buildTreeColumn()
     RepTree->setHeaderHidden(true);
     RepTree->setIndentation(10);
     RepTree->setFrameShape(QFrame::NoFrame);
+    showValuesWhole(*RepTree, seams_.main.strings().S(Text::Copy));
     layout->addWidget(RepTree, 1);
     return panel;
 }

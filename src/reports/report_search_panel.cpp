@@ -9,8 +9,34 @@
 #include "reports/row_table_model.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QTableView>
 #include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// Runs `handler` on every double click on the watched widget, leaving the click to the widget too.
+class DoubleClickWatch final : public QObject {
+public:
+    DoubleClickWatch(QWidget& watched, std::function<void()> handler) : QObject(&watched), handler_(std::move(handler))
+    {
+        watched.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
 
 void TReporter1::sizeSearchColumns()
 {
@@ -50,6 +76,18 @@ void TReporter1::ActionHideSearchExecute()
     showSearchBigButton->setDefaultAction(actions_->ActionShowSearch);
 }
 
+void TReporter1::connectGridDoubleClicks()
+{
+    // A double click anywhere on the grid counts, below the last row and on an empty grid too: the grid's
+    // own signal comes only from a row.
+    const std::pair<QTableView*, void (TReporter1::*)()> grids[] = {
+        {ReportsDBGrid, &TReporter1::ReportsDBGridDblClick},
+        {serchedThDBGrid, &TReporter1::serchedThDBGridDblClick},
+    };
+    for (const auto& [grid, handler] : grids)
+        new DoubleClickWatch(*grid->viewport(), [this, handler = handler] { (this->*handler)(); });
+}
+
 void TReporter1::serchedThDBGridDblClick()
 {
     const QModelIndex current = serchedThDBGrid->currentIndex();
@@ -59,6 +97,13 @@ void TReporter1::serchedThDBGridDblClick()
 
 void TReporter1::ReportsDBGridDblClick()
 {
+    // The choice is made again: the shown report is read afresh from the store; with no report left,
+    // nothing typed into the editors stays on show as if it belonged to one.
+    if (reportsModel().rowCount() == 0) {
+        showReport(0);
+        showContentRow(nullptr);
+        return;
+    }
     if (shownReportId_ != 0)
         showReport(shownReportId_);
 }

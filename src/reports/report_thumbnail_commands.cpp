@@ -119,7 +119,6 @@ void TReporter1::RepImageDblClick()
     };
     host.report.extract = [this](int contentId) { extractSelectedToFolder(contentRow(contentId)); };
     host.report.createPdf = [this](int contentId) { seams_.view.documentContentRow(*this, contentId); };
-    host.report.shownTurn = [this](int contentId) { return gallery().shownTurn(contentId); };
     TthumbView1 view(std::move(host), ThumbViewMode::report, this);
     main.setThumbView(&view);
     seams_.view.runThumbView(view);

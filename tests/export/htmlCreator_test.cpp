@@ -2,6 +2,8 @@
 #include "base/progress.h"
 #include "base/string_table.h"
 #include "export/htmlCreator.h"
+#include "export/picture_field.h"
+#include "support/index_page_links.h"
 #include "support/stepping_clock.h"
 #include "support/temp_files.h"
 
@@ -39,13 +41,14 @@ protected:
                            QStringLiteral("/cases/thumbcache_idx.db"), folder);
     }
 
-    QString page() { return QString::fromUtf8(creator(dir.path() + QLatin1Char('/')).buildPage()); }
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+    QString page() { return QString::fromUtf8(creator(folder()).buildPage()); }
 
-    void fill(int n)
+    void fill(int n, const QString& in = QStringLiteral("/out/"))
     {
         entries.clear();
         for (int i = 0; i < n; ++i)
-            entries.push_back({QStringLiteral("/out/%1_thmb.jpg").arg(i), QStringLiteral("picture %1").arg(i)});
+            entries.push_back({in + QStringLiteral("%1_thmb.jpg").arg(i), QStringLiteral("picture %1").arg(i)});
     }
 
     QTemporaryDir dir;
@@ -76,15 +79,15 @@ TEST_F(HtmlPageTest, RowsOfTenCellsPaddedWithBlanks)
 
 TEST_F(HtmlPageTest, ExactFrameAndCell)
 {
-    entries = {{QStringLiteral("/out/a_thmb.jpg"), QStringLiteral("a.jpg. Modified: 1.2.2020")}};
+    entries = {{folder() + QStringLiteral("a_thmb.jpg"), QStringLiteral("a.jpg. Modified: 1.2.2020")}};
     const QString html = page();
     EXPECT_TRUE(
         html.startsWith(QStringLiteral("<!DOCTYPE html><HTML><HEAD><meta charset=\"utf-8\" />"
                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("<TITLE>Thumbnails Extraction Report</TITLE><STYLE type=text/css>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<CENTER><H3>File: /cases/thumbcache_idx.db</H3></CENTER>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<TR><TD><a href=\"file:///out/a_thmb.jpg\" target=\"_BLANK\" >"
-                                             "<IMG SRC='file:///out/a_thmb.jpg' class=\"center-block img-thumbnail\""
+    EXPECT_TRUE(html.contains(QStringLiteral("<TR><TD><a href=\"a_thmb.jpg\" target=\"_BLANK\" >"
+                                             "<IMG SRC='a_thmb.jpg' class=\"center-block img-thumbnail\""
                                              " TITLE='a.jpg. Modified: 1.2.2020'></a></TD><TD>&nbsp;</TD>")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</table></center><HR ALIGN='CENTER' WIDTH='80%'></div></body></html>")));
     EXPECT_FALSE(html.contains(QLatin1Char('\n')));
@@ -93,7 +96,7 @@ TEST_F(HtmlPageTest, ExactFrameAndCell)
 
 TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
 {
-    entries = {{QStringLiteral("/out/x'><script>alert(1)</script>.jpg"),
+    entries = {{QStringLiteral("/o/x'><script>alert(1)</script>.jpg"),
                 QStringLiteral("<img src=x onerror=alert(1)> \"quoted\" it's")},
                {}};
     HtmlCreator page1({entries, strings, progress, log, {}}, QStringLiteral("<b>evil</b>.db"), QStringLiteral("/o/"));
@@ -109,36 +112,88 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
         "<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
 }
 
-// A browser reads entities in an attribute before it follows the link, so an attribute that holds
-// no "&" is taken as written; the link must then lead back to the very file.
-TEST_F(HtmlPageTest, LinksLeadToTheFileWhateverItsName)
+namespace {
+
+QByteArray readAll(const QString& path)
 {
-    const char* const names[] = {"/out/a&amp;b.jpg",  "/out/a&x;b.jpg",          "/out/50%&26 more.jpg",
-                                 "/out/it's #1?.jpg", "/out/&lt;script&gt;.jpg", "/out/case|12/a_thmb.jpg"};
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        const QString path = QString::fromUtf8(name);
-        entries = {{path, QStringLiteral("title")}};
-        const QString html = page();
-        const auto attribute = [&](const QString& opening, QChar closing) {
-            const qsizetype start = html.indexOf(opening);
-            EXPECT_GE(start, 0);
-            const qsizetype from = start + opening.size();
-            return html.mid(from, html.indexOf(closing, from) - from);
-        };
-        for (const QString& link : {attribute(QStringLiteral("<a href=\""), QLatin1Char('"')),
-                                    attribute(QStringLiteral("<IMG SRC='"), QLatin1Char('\''))}) {
-            EXPECT_FALSE(link.contains(QLatin1Char('&'))) << link.toStdString();
-            EXPECT_EQ(QUrl::fromEncoded(link.toLatin1()).toLocalFile(), path) << link.toStdString();
-        }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The page is handed over with its folder: copied elsewhere, the original gone, it still finds every
+// picture, whatever characters the names hold. A browser reads entities in an attribute before it
+// follows the link, and takes "c:" for a scheme and "?" or "#" for the end of the path; each name must
+// lead back to the very file.
+TEST_F(HtmlPageTest, ThePageFindsEveryPictureFromACopyOfItsFolder)
+{
+    const QStringList names = {"0a1b2c3d4e5f60718293a4b5c6d7e8f9_thmb.jpg",
+                               "a&amp;b.jpg",
+                               "a&x;b.jpg",
+                               "50%&26 more.jpg",
+                               "it's #1?.jpg",
+                               "&lt;script&gt;.jpg",
+                               "c:x.png",
+                               "back\\slash.bmp",
+                               "Größe фото.jpg",
+                               "case|12/a_thmb.jpg"};
+    QTemporaryDir root;
+    const QString original = root.filePath(QStringLiteral("evidence out")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(original + QStringLiteral("case|12")));
+    entries.clear();
+    for (const QString& name : names) {
+        ASSERT_TRUE(fixtures::writeFile(original + name, ("bytes of " + name).toUtf8()));
+        entries.push_back({original + name, name});
     }
+    HtmlCreator writer({entries, strings, progress, log, {}}, QStringLiteral("/cases/Thumbs.db"), original);
+    const QString page = writer.DoIt();
+    ASSERT_TRUE(writer.written());
+    ASSERT_EQ(page, original + QStringLiteral("index.html"));
+
+    // Handed over: the folder copied, the original moved away.
+    const QString copy = root.filePath(QStringLiteral("handed over/copy")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("case|12")));
+    for (const QString& name : names + QStringList{QStringLiteral("index.html")})
+        ASSERT_TRUE(QFile::copy(original + name, copy + name)) << name.toStdString();
+    ASSERT_TRUE(QDir().rename(original, root.filePath(QStringLiteral("moved away"))));
+
+    const QString copiedPage = copy + QStringLiteral("index.html");
+    const QStringList links = indexPageTargets(QString::fromUtf8(readAll(copiedPage)));
+    ASSERT_EQ(links.size(), 2 * names.size()) << links.join(QLatin1Char(' ')).toStdString();
+    const QStringList found = linkedFiles(copiedPage);
+    ASSERT_EQ(found.size(), links.size());
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const QString& name = names.at(i / 2);
+        SCOPED_TRACE(name.toStdString() + " <- " + links.at(i).toStdString());
+        const QUrl link = QUrl::fromEncoded(links.at(i).toLatin1(), QUrl::StrictMode);
+        ASSERT_TRUE(link.isValid());
+        EXPECT_TRUE(link.isRelative()) << "no absolute path of the examining machine";
+        EXPECT_TRUE(link.query().isEmpty() && link.fragment().isEmpty());
+        EXPECT_EQ(found.at(i), copy + name);
+        EXPECT_EQ(readAll(found.at(i)), ("bytes of " + name).toUtf8());
+    }
+}
+
+TEST_F(HtmlPageTest, PicturesStandOnTheGreyOfThePdfs)
+{
+    fill(1, folder());
+    const QString html = page();
+    // The class every picture carries gives it the background, behind its transparent parts too.
+    EXPECT_TRUE(html.contains(QStringLiteral("class=\"center-block img-thumbnail\"")));
+    const QRegularExpression rule(QStringLiteral("\\.img-thumbnail\\{[^}]*background-color:(#[0-9a-f]{6})"));
+    const QRegularExpressionMatch match = rule.match(html);
+    ASSERT_TRUE(match.hasMatch()) << html.toStdString();
+    EXPECT_EQ(QColor(match.captured(1)), kPictureField);
+    // A white drawing on it is told apart from the page's white.
+    EXPECT_LT(kPictureField.lightness(), 230);
 }
 
 TEST_F(HtmlPageTest, PathAndDescriptionStayWholeWhateverTheyHold)
 {
-    entries = {{QStringLiteral("/cases/a|b/x_thmb.jpg"), QStringLiteral("b|c")}};
+    entries = {{folder() + QStringLiteral("a|b_thmb.jpg"), QStringLiteral("b|c")}};
     const QString html = page();
-    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"file:///cases/a%7Cb/x_thmb.jpg\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"a%7Cb_thmb.jpg\"")));
     EXPECT_TRUE(html.contains(QStringLiteral(" TITLE='b|c'>")));
 }
 

@@ -103,7 +103,38 @@ TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)
     errorsShow->trigger();
     EXPECT_EQ(h.options.errorShows, 1);
     EXPECT_EQ(h.options.errorLines, QStringList{line});
-    EXPECT_EQ(h.options.errorsTitle, "Shred Selected File " + h.locator->chosenFolder());
+    EXPECT_EQ(h.options.errorsTitle, "Shred Selected File " + h.path(QString()));
+}
+
+// A shred chooses no folder: its failures are titled with the folder that holds the shredded files,
+// never with the destination an earlier copy chose.
+TEST(LocatorBatch, AShredsFailuresNameTheShreddedFilesFolderNotAnEarlierCopys)
+{
+    struct Case {
+        const char* name;
+        QList<int> ticked; // of the three found files, each in a folder of its own
+    };
+    const Case cases[] = {{"one folder", {1}}, {"three folders", {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeTicked h;
+        QDir().mkpath(h.path(QStringLiteral("out/copy1")));
+        h.host.scripted.paths.push_back(h.path(QStringLiteral("out/copy1")));
+        h.locator->processFileLActExecute(FileOperation::copy);
+        ASSERT_EQ(h.locator->chosenFolder(), h.path(QStringLiteral("out/copy1/")));
+        ASSERT_TRUE(h.host.errors.isEmpty());
+
+        h.locator->checkUncheckActExecute(2);
+        for (const int i : c.ticked)
+            h.locator->resultList().topLevelItem(i)->setCheckState(0, Qt::Checked);
+        ASSERT_TRUE(QFile::remove(h.paths[1])); // its shred fails
+        h.host.scripted.calls.clear();
+        h.host.scripted.answers = {Button::YesToAll, Button::Yes};
+        h.locator->processFileLActExecute(FileOperation::shred);
+        ASSERT_EQ(h.host.errors.size(), 1);
+        const QString folder = c.ticked.size() == 1 ? QFileInfo(h.paths[1]).path() + '/' : h.path(QString());
+        EXPECT_EQ(h.options.errorsTitle, "Shred Selected File " + folder);
+    }
 }
 
 TEST(LocatorBatch, DeclinedShredsChangeNothingAndEndComplete)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -81,28 +82,31 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
     EXPECT_TRUE(h.locator->actions().errorsShowfileLAct->isEnabled());
     EXPECT_TRUE(h.locator->statusTexts()[1].endsWith(QStringLiteral("Errors List: 1")));
 
+    // Each operation refuses it in plain words, naming it as the source it is, never as a target.
     const QString shown = h.locator->resultAt(0)->record().fullPath;
+    const QString refusal = shown + " - The name is not valid UTF-8; the file was left as it is";
     struct Case {
         const char* name;
         FileOperation operation;
-        QString line;
+        QString title;
     };
     const Case cases[] = {
-        {"deletefileLAct", FileOperation::shred,
-         " " + shown + " - Error! " + qt_error_string(EILSEQ) + " - Fatal Error"},
-        {"copyfileLAct", FileOperation::copy, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
-        {"movefileLAct", FileOperation::move, "Fatal Error: " + shown + " - " + qt_error_string(EILSEQ)},
+        {"deletefileLAct", FileOperation::shred, "Shred Selected File " + h.path(QStringLiteral("root/"))},
+        {"copyfileLAct", FileOperation::copy, "Copy Selected File to " + h.path(QStringLiteral("saved/"))},
+        {"movefileLAct", FileOperation::move, "Move Selected File to " + h.path(QStringLiteral("saved/"))},
     };
     QDir().mkpath(h.path(QStringLiteral("saved")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.host.scripted.calls.clear();
         h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
-        h.host.scripted.answers = {Button::Yes, Button::No};
+        h.host.scripted.answers = {Button::Yes, Button::Yes};
         h.locator->processFileLActExecute(c.operation);
         EXPECT_EQ(readNative(h.native), QByteArray("secret"));
-        EXPECT_EQ(h.host.errors, QStringList{c.line});
-        EXPECT_FALSE(messages(h.host).contains(QStringLiteral("Operation Complete")));
+        EXPECT_EQ(h.host.errors, QStringList{refusal});
+        EXPECT_EQ(h.locator->statusTexts()[3], refusal);
+        EXPECT_EQ(messages(h.host).last(), QStringLiteral("Do you want to see error details?"));
+        EXPECT_EQ(h.options.errorsTitle, c.title);
         EXPECT_EQ(h.locator->resultCount(), 1);
     }
     EXPECT_TRUE(QDir(h.path(QStringLiteral("saved"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -123,51 +127,102 @@ TEST(LocatorHostileNames, AShredOfAFileThatIsNoLongerThereIsAFailure)
     EXPECT_TRUE(h.locator->statusTexts()[3].endsWith(QStringLiteral(" - Error!")));
 }
 
-// A source that grows by 1 MiB while it is being moved, through the copy's write step: the copy holds
-// what was read, and the source, whose bytes beyond it nobody copied, stays with the reason listed.
-TEST(LocatorHostileMove, ASourceThatGrowsDuringTheCopyIsKept)
+// A source that changes while it is being moved, through the copy's write step (the first block has
+// been read by then): the copy holds what was read, and the source, whose new bytes nobody copied,
+// stays with the reason listed. A rewrite of the part already copied, with the last write set back to
+// the nanosecond, leaves device, inode, size and last write as they were; only the status-change
+// time tells.
+TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
 {
-    LocatorHarness h;
-    const qint64 before = 3000000;
-    const qint64 grown = 1048576;
-    const QString source = h.file(QStringLiteral("root/thumbcache_1024.db"), QByteArray(before, 's'));
-    h.search(QStringLiteral("root"));
-    ASSERT_EQ(h.locator->resultCount(), 1);
-    bool appended = false;
-    h.copyWhole = [&](const QString& from, const QString& to, const platform::CopyProgress& progress, QString* error,
-                      platform::CopiedSource* read) {
-        platform::WriteSteps steps = platform::systemWriteSteps();
-        const auto write = steps.write;
-        steps.write = [&, write](QFile& file, QByteArrayView bytes) {
-            if (!appended) {
-                appended = true;
-                QFile grow(from);
-                EXPECT_TRUE(grow.open(QIODevice::Append));
-                grow.write(QByteArray(grown, 'g'));
-            }
-            return write(file, bytes);
-        };
-        return platform::copyFileWithSteps(from, to, progress, error, steps, read);
+    const qint64 size = 3000000;
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray& path)> change;
+        QByteArray sourceAfter;
+        QString reason; // a pattern: what the line says after the path
     };
-    QDir().mkpath(h.path(QStringLiteral("saved")));
-    h.host.scripted.calls.clear();
-    h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
-    h.host.scripted.answers = {Button::No};
-    h.locator->processFileLActExecute(FileOperation::move);
+    const QString sizeAndTime = QStringLiteral("Size: %1, Modified: [^>]+");
+    const QString nanoTime = QStringLiteral("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.(\\d{9}))");
+    const Case cases[] = {
+        {"grows by 1 MiB",
+         [](const QByteArray& path) {
+             const int fd = ::open(path.constData(), O_WRONLY | O_APPEND);
+             ASSERT_GE(fd, 0);
+             const QByteArray more(1048576, 'g');
+             EXPECT_EQ(::write(fd, more.constData(), static_cast<size_t>(more.size())), more.size());
+             ::close(fd);
+         },
+         QByteArray(size, 's') + QByteArray(1048576, 'g'),
+         sizeAndTime.arg(size) + QStringLiteral(" -> ") + sizeAndTime.arg(size + 1048576)},
+        {"copied part rewritten, last write set back",
+         [](const QByteArray& path) {
+             struct stat was {};
+             ASSERT_EQ(::stat(path.constData(), &was), 0);
+             const int fd = ::open(path.constData(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             const QByteArray rewritten(1000, 'r');
+             EXPECT_EQ(::pwrite(fd, rewritten.constData(), static_cast<size_t>(rewritten.size()), 0), rewritten.size());
+             ::close(fd);
+             const struct timespec times[2] = {{0, UTIME_OMIT}, was.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+             struct stat is {};
+             ASSERT_EQ(::stat(path.constData(), &is), 0);
+             ASSERT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+             ASSERT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+             ASSERT_EQ(is.st_size, was.st_size);
+         },
+         QByteArray(1000, 'r') + QByteArray(size - 1000, 's'),
+         QStringLiteral("Changed while it was copied, Status Changed: ") + nanoTime + QStringLiteral(" -> ")
+             + nanoTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocatorHarness h;
+        const QString source = h.file(QStringLiteral("root/thumbcache_1024.db"), QByteArray(size, 's'));
+        h.search(QStringLiteral("root"));
+        ASSERT_EQ(h.locator->resultCount(), 1);
+        bool changed = false;
+        h.copyWhole = [&](const QString& from, const QString& to, const platform::CopyProgress& progress,
+                          QString* error, platform::CopiedSource* read) {
+            platform::WriteSteps steps = platform::systemWriteSteps();
+            const auto write = steps.write;
+            steps.write = [&, write](QFile& file, QByteArrayView bytes) {
+                if (!changed) {
+                    changed = true;
+                    c.change(QFile::encodeName(from));
+                }
+                return write(file, bytes);
+            };
+            return platform::copyFileWithSteps(from, to, progress, error, steps, read);
+        };
+        QDir().mkpath(h.path(QStringLiteral("saved")));
+        h.host.scripted.calls.clear();
+        h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
+        h.host.scripted.answers = {Button::No};
+        h.locator->processFileLActExecute(FileOperation::move);
 
-    ASSERT_TRUE(appended);
-    EXPECT_EQ(QFileInfo(source).size(), before + grown);
-    const QString target = locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("root/")))
-        + QStringLiteral("thumbcache_1024.db");
-    EXPECT_EQ(QFileInfo(target).size(), before);
-    ASSERT_EQ(h.host.errors.size(), 1);
-    EXPECT_TRUE(h.host.errors[0].startsWith("Some Files not Deleted: " + source + " - Size: 3000000, Modified: "))
-        << h.host.errors[0].toStdString();
-    EXPECT_TRUE(h.host.errors[0].contains(QStringLiteral(" -> Size: 4048576, Modified: ")))
-        << h.host.errors[0].toStdString();
-    EXPECT_EQ(messages(h.host), QStringList{"Do you want to see error details?"});
-    EXPECT_EQ(h.locator->resultCount(), 1);
-    EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(readNative(QFile::encodeName(source)), c.sourceAfter);
+        const QString target =
+            locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("root/")))
+            + QStringLiteral("thumbcache_1024.db");
+        EXPECT_EQ(readNative(QFile::encodeName(target)), QByteArray(size, 's'));
+        ASSERT_EQ(h.host.errors.size(), 1);
+        const QRegularExpression line(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape("Some Files not Deleted: " + source + " - ") + c.reason));
+        const QRegularExpressionMatch match = line.match(h.host.errors[0]);
+        EXPECT_TRUE(match.hasMatch()) << h.host.errors[0].toStdString();
+        if (match.lastCapturedIndex() == 4) {
+            // To the nanosecond, or two changes within one second would read alike.
+            EXPECT_NE(match.captured(1), match.captured(3));
+            struct stat now {};
+            ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &now), 0);
+            EXPECT_EQ(match.captured(4).toLong(), now.st_ctim.tv_nsec);
+        }
+        EXPECT_EQ(messages(h.host), QStringList{"Do you want to see error details?"});
+        EXPECT_EQ(h.locator->resultCount(), 1);
+        EXPECT_EQ(h.locator->statusTexts()[3], "Move Selected File to " + target + " - Error!");
+    }
 }
 
 // Folders the walk may not read, and paths longer than the system takes, are named after the search.

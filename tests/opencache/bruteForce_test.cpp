@@ -1,10 +1,12 @@
 #include "base/log_sink.h"
 #include "base/records.h"
+#include "base/string_table.h"
 #include "opencache/bruteForce.h"
 #include "platform/byte_source.h"
 #include "support/engine_harness.h"
 #include "support/fixture_files.h"
 #include "support/header_bytes.h"
+#include "support/jpeg_variants.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ Carved carve(EngineHarness& harness, const QString& path, CarvingOptions options
 {
     TBruteForceCtx ctx;
     ctx.fileName = path;
+    ctx.strings = &harness.strings;
     ctx.list = &harness.list;
     ctx.label = QStringLiteral("---");
     ctx.extension = QStringLiteral("---");
@@ -135,12 +138,12 @@ TEST(BruteForce, BlockBoundariesDoNotChangeWhatIsFound)
 TEST(BruteForce, OnlyPositionsWithNineBytesBehindThemAreTested)
 {
     QTemporaryDir dir;
-    const QByteArray identifier("JFIF\0", 5);
+    const QByteArray start("\xFF\xD8\xFF\xE0\x00\x10JFIF\0", 11);
     // 'J' at size - 10 is found; at size - 9 it is not.
     QByteArray found = fillerBytes(100);
-    found.replace(90, 5, identifier);
+    found.replace(84, start.size(), start);
     QByteArray missed = fillerBytes(100);
-    missed.replace(91, 5, identifier);
+    missed.replace(85, start.size() - 1, start.left(start.size() - 1));
     for (qint64 blockSize : {4, 4096}) {
         SCOPED_TRACE(blockSize);
         EXPECT_EQ(
@@ -153,18 +156,135 @@ TEST(BruteForce, OnlyPositionsWithNineBytesBehindThemAreTested)
     }
 }
 
-TEST(BruteForce, IdentifierInTheFirstSixBytesIsNotListed)
+namespace {
+
+// What a carving layout should give: each item by its offset and its exact bytes, and how many
+// identifiers were passed over as no image's start.
+struct Expected {
+    qint64 at;
+    QByteArray bytes;
+};
+
+struct Layout {
+    const char* name;
+    QByteArray file;
+    std::vector<Expected> items;
+    qint64 passedOver;
+};
+
+// A picture whose scan holds a JFIF identifier that is no image's start, planted where no marker is cut;
+// still a complete JPEG by its structure.
+QByteArray withIdentifierInScan(QByteArray image)
+{
+    const QByteArray planted("\x12\x34\x56\x78\x9A\xBCJFIF\0", 11);
+    qsizetype at = image.lastIndexOf(QByteArray("\xFF\xDA", 2)) + 40;
+    while (static_cast<unsigned char>(image[at - 1]) == 0xFF)
+        ++at;
+    EXPECT_LT(at + planted.size(), image.size() - 2) << "the scan is long enough";
+    return image.replace(at, planted.size(), planted);
+}
+
+std::vector<Layout> carvingLayouts()
+{
+    const QByteArray image = jpegOfShape(JpegShape::Baseline, 64, 48, 11);
+    const QByteArray other = jpegOfShape(JpegShape::Progressive, 40, 40, 12);
+    const JpegWithThumbnail usual = jpegWithJfifExifThumbnail();
+    const JpegWithThumbnail thumbnailFirst = jpegWithExifThumbnailBeforeJfifHeader();
+    const QByteArray falseStartInScan = withIdentifierInScan(image);
+    const QByteArray identifier("JFIF\0", 5);
+    const QByteArray noise = noiseBytes(300, 2);
+    const QByteArray tail = noiseBytes(500, 3);
+    const qint64 n = noise.size();
+    // Where a 4096-byte block boundary falls 3 bytes into the image's start, and 2 into its identifier.
+    const QByteArray beforeCutStart = noiseBytes(4096 - 3, 4);
+    const QByteArray beforeCutIdentifier = noiseBytes(4096 - 6 - 2, 5);
+    return {
+        {"an image in random bytes", noise + image + tail, {{n, image}}, 0},
+        {"an image at the very start of the file", image + tail, {{0, image}}, 0},
+        {"a fragment without its start-of-image marker", noise + image.mid(2) + tail, {}, 1},
+        {"a fragment, then an image",
+         noise + image.mid(2) + tail + other,
+         {{n + image.size() - 2 + tail.size(), other}},
+         1},
+        {"an identifier in random bytes", noise + identifier + tail, {}, 1},
+        {"an identifier at the file's first byte", identifier + tail, {}, 1},
+        {"a start cut off by the file's head", QByteArray("\xD8\xFF\xE0\x00\x10", 5) + image.mid(6) + tail, {}, 1},
+        {"a start marker followed by APP1, not APP0",
+         noise + QByteArray("\xFF\xD8\xFF\xE1\x00\x10", 6) + image.mid(6),
+         {},
+         1},
+        {"an APP0 too short to hold its identifier",
+         noise + QByteArray("\xFF\xD8\xFF\xE0\x00\x06", 6) + image.mid(6) + tail,
+         {},
+         1},
+        {"the Exif thumbnail after the JFIF header",
+         noise + usual.bytes + tail,
+         {{n, usual.bytes}, {n + usual.thumbnailAt, usual.thumbnail}},
+         0},
+        {"the Exif thumbnail before the JFIF header",
+         noise + thumbnailFirst.bytes + tail,
+         {{n + thumbnailFirst.thumbnailAt, thumbnailFirst.thumbnail}},
+         1},
+        {"an identifier in an image's entropy-coded data",
+         noise + falseStartInScan + tail + other,
+         {{n, falseStartInScan}, {n + falseStartInScan.size() + tail.size(), other}},
+         1},
+        {"an image whose start is cut by a block boundary",
+         beforeCutStart + image + tail,
+         {{beforeCutStart.size(), image}},
+         0},
+        {"an image whose identifier is cut by a block boundary",
+         beforeCutIdentifier + image + tail,
+         {{beforeCutIdentifier.size(), image}},
+         0},
+        {"a fragment whose identifier is cut by a block boundary", beforeCutIdentifier + image.mid(2) + tail, {}, 1},
+    };
+}
+
+// Carves the layout's file at one block size and checks what it gives against what it should.
+void expectCarvedAsLaidOut(const Layout& layout, const QString& path, qint64 blockSize)
+{
+    EngineHarness harness;
+    CarvingOptions options;
+    options.blockSize = blockSize;
+    const Carved run = carve(harness, path, options);
+    EXPECT_EQ(run.result, !layout.items.empty());
+    EXPECT_EQ(run.items.size(), layout.items.size());
+    for (size_t i = 0; i < std::min(run.items.size(), layout.items.size()); ++i) {
+        EXPECT_EQ(run.items[i].start, layout.items[i].at) << i;
+        const QByteArray carved = layout.file.mid(run.items[i].start, run.items[i].length);
+        EXPECT_EQ(carved.size(), layout.items[i].bytes.size()) << i;
+        EXPECT_EQ(carved, layout.items[i].bytes) << i;
+    }
+    if (layout.passedOver == 0) {
+        EXPECT_TRUE(harness.log.entries().empty());
+        return;
+    }
+    ASSERT_EQ(harness.log.entries().size(), 1u);
+    const MemoryLogSink::Entry& note = harness.log.entries()[0];
+    EXPECT_EQ(note.code, LogCode::carvingNote);
+    EXPECT_EQ(note.fileName, path);
+    EXPECT_EQ(note.message,
+              harness.strings.S(Text::JfifIdentifiersPassedOver) + QStringLiteral(": ")
+                  + QString::number(layout.passedOver));
+}
+
+} // namespace
+
+// Only an identifier behind a JPEG's start makes an item; any other is passed over, ends no item and is
+// counted once in the log. Each layout gives the same at every block size, boundaries through every
+// byte of a start included.
+TEST(BruteForce, OnlyAnIdentifierAtAnImagesStartMakesAnItem)
 {
     QTemporaryDir dir;
-    for (qint64 at : {0, 1, 5, 6}) {
-        SCOPED_TRACE(at);
-        QByteArray bytes = fillerBytes(64);
-        bytes.replace(at, 5, QByteArray("JFIF\0", 5));
-        const Carved run = carve(writeFixture(dir.filePath(QStringLiteral("head%1").arg(at)), bytes));
-        if (at < 6)
-            EXPECT_TRUE(run.items.empty());
-        else
-            EXPECT_EQ(run.items, (std::vector<Item>{{0, 64, 64}}));
+    int fileNumber = 0;
+    for (const Layout& layout : carvingLayouts()) {
+        SCOPED_TRACE(layout.name);
+        const QString path = writeFixture(dir.filePath(QString::number(++fileNumber)), layout.file);
+        for (qint64 blockSize : {qint64{1}, qint64{7}, qint64{16}, qint64{4096}, CarvingOptions{}.blockSize}) {
+            SCOPED_TRACE(blockSize);
+            expectCarvedAsLaidOut(layout, path, blockSize);
+        }
     }
 }
 
@@ -211,7 +331,9 @@ TEST(BruteForce, ImageBeyondFourGibibytesKeepsItsOffset)
 
 TEST(BruteForce, ReadFailureKeepsTheItemsClosedAtTheBytesRead)
 {
-    const QByteArray bytes = layout(3000, {{100, jfifImage(50)}, {1000, jfifImage(50)}});
+    // The identifier at 1500 is no image's start: passed over, and counted after the failure too.
+    const QByteArray bytes =
+        layout(3000, {{100, jfifImage(50)}, {1000, jfifImage(50)}, {1500, QByteArray("JFIF\0", 5)}});
     const FailingSource source(bytes, 2048);
     EngineHarness harness;
     TBruteForceCtx ctx;
@@ -220,11 +342,15 @@ TEST(BruteForce, ReadFailureKeepsTheItemsClosedAtTheBytesRead)
     ctx.extension = ctx.label = QStringLiteral("---");
     EXPECT_FALSE(BruteForce(ctx, source, harness.log, harness.progress, {512, 0}));
     EXPECT_EQ(itemsOf(harness.list), (std::vector<Item>{{100, 900, 1000}, {1000, 1048, 2048}}));
-    ASSERT_EQ(harness.log.entries().size(), 1u);
+    ASSERT_EQ(harness.log.entries().size(), 2u);
     EXPECT_EQ(harness.log.entries()[0].code, LogCode::caught);
     EXPECT_EQ(harness.log.entries()[0].fileName, QStringLiteral("failing.bin"));
     EXPECT_TRUE(harness.log.entries()[0].message.startsWith(
         QStringLiteral("Exception: #!# line: 58 file: bruteForce f: BruteForce")));
+    // The context names no string table: the note is in English.
+    EXPECT_EQ(harness.log.entries()[1].code, LogCode::carvingNote);
+    EXPECT_EQ(harness.log.entries()[1].message,
+              QStringLiteral("JFIF identifiers passed over, not at the start of a JPEG: 1"));
     EXPECT_EQ(harness.progress.calls.back(), (std::pair<qint64, qint64>{3000, 3000}));
 }
 

@@ -140,15 +140,6 @@ TEST_F(SpecialFoldersTest, ExplorerFoldersComeFromTheirShellFoldersValues)
 }
 #endif
 
-TEST(PrivateTempDir, IsOwnAndStable)
-{
-    const QString dir = privateTempDir();
-    ASSERT_FALSE(dir.isEmpty());
-    EXPECT_TRUE(QFileInfo(dir).isDir());
-    EXPECT_EQ(dir, privateTempDir());
-    EXPECT_NE(QDir(dir).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
-}
-
 TEST(SystemInfoOverrides, TestsCanPlayOtherSystems)
 {
     SystemInfo info;

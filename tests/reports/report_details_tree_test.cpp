@@ -1,6 +1,8 @@
 // The details tree beside the grids: what the user reads about the current stored thumbnail.
 #include "reporter_harness.h"
 
+#include "ui/line_reader.h"
+
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -106,4 +108,30 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     // The details come back with a thumbnail whose source is still there.
     h.chooseContent(ids[9]);
     EXPECT_TRUE(visibleRows(&r.detailsTree()).contains(QStringLiteral("  File Name: thumbcache_10.db")));
+}
+
+TEST(ReportDetailsTree, ALongNameIsReadWholeCopiedAndGivenRoomByMovingTheColumnsBorder)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1400, 900);
+    r.show();
+    // The longest name a report keeps, 256 characters: far wider than the tree.
+    const QString name = QStringLiteral("Long_") + QString(247, QLatin1Char('x')) + QStringLiteral(".jpg");
+    h.add(fixtures::solidJpeg(8, 6, Qt::red), name);
+    QApplication::processEvents();
+    QTreeWidget& tree = r.detailsTree();
+    QTreeWidgetItem* line = lineStarting(tree, QStringLiteral("Original Name: "));
+    ASSERT_NE(line, nullptr);
+
+    EXPECT_EQ(toolTipOfLine(tree, line), QStringLiteral("Original Name: ") + name);
+    EXPECT_EQ(copiedByKeys(tree, line), name);
+
+    // The border between the content and the details moves, and the tree takes the room.
+    auto* columns = r.findChild<QSplitter*>(QStringLiteral("dbColumnsSplitter"));
+    ASSERT_NE(columns, nullptr);
+    const int before = tree.width();
+    dragSplitter(*columns, 2, -200);
+    QApplication::processEvents();
+    EXPECT_GE(tree.width(), before + 150);
 }

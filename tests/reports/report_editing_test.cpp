@@ -2,6 +2,8 @@
 #include "reporter_harness.h"
 
 #include <QAction>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,8 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     r.actions().ActionUpdateReportName->trigger();
     h.main.dialogs.answers = {platform::Button::No};
     r.actions().ActionDeleteReport->trigger();
-    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Confirm Delete of Thumbnail Database"});
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              QStringList{"Confirm Delete of Thumbnail Database\nDatabase Id: 2, Name of Thumbnail Database: Second"});
     EXPECT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2|Second|"}));
     EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Second"));
     EXPECT_EQ(r.store().contentPath(r.shownReportId()), h.storeFile("content2.zub"));
@@ -83,6 +86,54 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(h.cellTags(), QList<int>(30, 0));
     EXPECT_FALSE(r.actions().ActionDeleteComment->isEnabled());
+}
+
+TEST(ReportEditing, EachDeleteQuestionNamesTheIdAndTheNameOfWhatItWouldDelete)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1400, 900);
+    r.show();
+    const int named = h.add(fixtures::solidJpeg(8, 6, Qt::red), QStringLiteral("  Holiday 1.jpg "));
+    const int unnamed = h.add(fixtures::solidJpeg(8, 6, Qt::blue), QString());
+    r.ActionAddReportExecute(false); // report 2, without a name
+    QToolBar* reports = r.findChild<QToolBar*>(QStringLiteral("reportsToolBar"));
+    QToolBar* content = r.findChild<QToolBar*>(QStringLiteral("contentToolBar"));
+    ASSERT_TRUE(reports && content);
+
+    const struct {
+        const char* what;
+        int report;
+        int thumbnail; // 0: the report is to go
+        QString question;
+    } cases[] = {
+        {"a report without a name", 2, 0, QStringLiteral("Confirm Delete of Thumbnail Database\nDatabase Id: 2")},
+        {"a named report", 1, 0,
+         QStringLiteral(
+             "Confirm Delete of Thumbnail Database\nDatabase Id: 1, Name of Thumbnail Database: Default Custom "
+             "Thumbnail Database")},
+        {"a named thumbnail", 1, named,
+         QStringLiteral("Confirm Delete of Thumbnail\nThumbnail Id: %1, Original Name: Holiday 1.jpg").arg(named)},
+        {"a thumbnail without a name", 1, unnamed,
+         QStringLiteral("Confirm Delete of Thumbnail\nThumbnail Id: %1").arg(unnamed)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.showReport(c.report);
+        if (c.thumbnail != 0) {
+            ASSERT_TRUE(h.chooseContent(c.thumbnail));
+        }
+        QAction* act = c.thumbnail != 0 ? r.actions().ActionDeleteComment : r.actions().ActionDeleteReport;
+        QWidget* button = (c.thumbnail != 0 ? content : reports)->widgetForAction(act);
+        ASSERT_TRUE(button && button->isEnabled());
+        // No leaves everything as it was.
+        h.main.dialogs.calls.clear();
+        h.main.dialogs.answers = {platform::Button::No};
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{c.question});
+    }
+    EXPECT_EQ(r.reportsModel().rowCount(), 2);
+    EXPECT_EQ(r.contentModel().rowCount(), 2);
 }
 
 TEST(ReportEditing, DeletingAThumbnailBlanksOnlyItsCellAndKeepsTheContainer)

@@ -3,34 +3,10 @@
 #include "reporter_harness.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A right click on a cell's picture, as the user makes it; the menu that opens.
-QMenu* rightClick(TReporter1& r, int cell)
-{
-    CellPicture* picture = r.gallery().cellImage(cell);
-    const QPoint at = picture->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
-    QApplication::sendEvent(picture, &event);
-    return &r.galleryPopupMenu();
-}
-
-QAction* menuItem(QMenu* menu, const char* name)
-{
-    for (QAction* item : menu->actions())
-        if (item->objectName() == QLatin1String(name))
-            return item;
-    return nullptr;
-}
-
-} // namespace
 
 TEST(ReportGalleryActions, TheFitButtonAndTheMenuFitThePictureTheUserPointedAtAndOfferTheOtherView)
 {

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,75 @@ TEST(ReportSearchPanel, AHitSelectsItsThumbnailAndAHitOfADeletedReportSelectsNot
     EXPECT_EQ(h.currentContentId(), 2);
     EXPECT_EQ(checkedCell(r), -1);
     EXPECT_EQ(r.searchGrid().currentIndex().row(), 1);
+}
+
+TEST(ReportGridDoubleClicks, TheReportsGridShowsItsReportAgainAndWithNoReportClearsWhatWasTyped)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1400, 900);
+    r.show();
+    QTableView& grid = r.reportsGrid();
+    const QPoint onTheRow = grid.visualRect(grid.model()->index(0, 1)).center();
+    const QPoint belowTheRows(onTheRow.x(), grid.viewport()->height() - 5);
+    ASSERT_LT(grid.indexAt(belowTheRows).row(), 0);
+
+    // A thumbnail stored by another way into the store, and a name typed but not saved: the double
+    // click shows the report as the store holds it, on its row and below the rows alike.
+    for (const QPoint& at : {onTheRow, belowTheRows}) {
+        report_store::ContentRow fields;
+        fields.OriginalName = QStringLiteral("late.jpg");
+        report_store::SourceRow source;
+        source.FileName = QStringLiteral("thumbcache_256.db");
+        report_store::addThumbnail(r.store(), r.shownReportId(), fixtures::solidJpeg(8, 6, Qt::red), fields, source);
+        r.reportTitleEdit().setText(QStringLiteral("typed, not saved"));
+        const int shownBefore = r.contentModel().rowCount();
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
+        EXPECT_EQ(r.contentModel().rowCount(), shownBefore + 1);
+        EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: %1").arg(shownBefore + 1));
+    }
+
+    // The last report deleted, the grid is empty: what is typed then belongs to no report, and a double
+    // click clears it as the choice of no report does.
+    h.main.dialogs.answers = {platform::Button::Yes};
+    QTest::mouseClick(
+        r.findChild<QToolBar*>(QStringLiteral("reportsToolBar"))->widgetForAction(r.actions().ActionDeleteReport),
+        Qt::LeftButton);
+    ASSERT_EQ(r.reportsModel().rowCount(), 0);
+    r.reportTitleEdit().setText(QStringLiteral("orphan"));
+    r.reportCommentMemo().setPlainText(QStringLiteral("of nothing"));
+    r.contentCommentMemo().setPlainText(QStringLiteral("of no thumbnail"));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.viewport()->rect().center());
+    EXPECT_EQ(r.reportTitleEdit().text(), QString());
+    EXPECT_EQ(r.reportCommentMemo().toPlainText(), QString());
+    EXPECT_EQ(r.contentCommentMemo().toPlainText(), QString());
+    EXPECT_EQ(r.findChild<QProgressBar*>(QStringLiteral("ReportTitleProgressBar"))->value(), 0);
+}
+
+TEST(ReportGridDoubleClicks, TheSearchGridChoosesItsHitAgainOnItsRowAndBelowIt)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1400, 900);
+    r.show();
+    h.addJpegs(3);
+    openHits(r, {{1, 3}});
+    r.actions().ActionShowSearch->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(h.currentContentId(), 3);
+    QTableView& grid = r.searchGrid();
+    const QPoint onTheRow = grid.visualRect(grid.model()->index(0, 3)).center();
+    const QPoint belowTheRow(onTheRow.x(), grid.viewport()->height() - 3);
+    ASSERT_LT(grid.indexAt(belowTheRow).row(), 0);
+    for (const QPoint& at : {onTheRow, belowTheRow}) {
+        h.chooseContent(1);
+        ASSERT_EQ(checkedCell(r), 0);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(h.currentContentId(), 3);
+        EXPECT_EQ(checkedCell(r), 2);
+        EXPECT_EQ(r.contentGrid().currentIndex().row(), 2);
+    }
 }
 
 TEST(ReportProgressCard, ThePercentageOnlyGrowsAndIsCutOff)

@@ -2,6 +2,7 @@
 #include "reporter_harness.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,22 +63,58 @@ TEST(ReportThumbnailSource, ItemsFollowTheGridsOrderAndADamagedRangeDrawsNothing
     EXPECT_EQ(source.itemOf(987), -1);
 }
 
-TEST(ReportThumbnailSource, TurnsAndFitsLastWhileTheReportIsShown)
+TEST(ReportThumbnailSource, KeepsTheTurnsAndFitsTheGalleryGivesUntilTheReportIsShownAgain)
 {
     ReporterHarness h;
     TReporter1& r = h.activated();
-    h.addJpegs(2);
+    r.resize(1400, 900);
+    r.show();
+    h.addJpegs(3);
     ReportThumbnailSource& source = r.thumbnails();
-    EXPECT_TRUE(source.stretched(0));
-    source.setAngle(0, 1);
-    source.setStretched(1, false);
-    // Another order keeps each with its thumbnail.
-    emit r.contentGrid().horizontalHeader()->sectionClicked(0);
-    emit r.contentGrid().horizontalHeader()->sectionClicked(0);
-    EXPECT_EQ(source.angle(1), 1);
-    EXPECT_FALSE(source.stretched(0));
+    const QList<int> tags = h.cellTags();
+    const auto angleOf = [&](int id) { return source.angle(source.itemOf(id)); };
+    const auto stretchedOf = [&](int id) { return source.stretched(source.itemOf(id)); };
+    for (const int id : tags.mid(0, 3)) {
+        EXPECT_EQ(angleOf(id), 0);
+        EXPECT_TRUE(stretchedOf(id)) << "a picture starts fitted to its cell";
+    }
+
+    // As the user turns and fits the pictures from their menu.
+    chooseFromCellMenu(r, 0, "RepActionLeftRotate");
+    chooseFromCellMenu(r, 0, "RepActionLeftRotate");
+    chooseFromCellMenu(r, 1, "RepActionRightRotate");
+    chooseFromCellMenu(r, 2, "RepActionActualSize");
+    QTest::mouseClick(r.gallery().page().cellFitButton(1), Qt::LeftButton);
+    const struct {
+        int id;
+        int angle;
+        bool stretched;
+    } expected[] = {{tags[0], 2, true}, {tags[1], -1, false}, {tags[2], 0, false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(angleOf(e.id), e.angle);
+        EXPECT_EQ(stretchedOf(e.id), e.stretched);
+    }
+
+    // Another order keeps each with its thumbnail, and the page shows them so.
+    emit r.contentGrid().horizontalHeader()->sectionClicked(1);
+    emit r.contentGrid().horizontalHeader()->sectionClicked(1);
+    ASSERT_NE(h.cellTags(), tags);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(angleOf(e.id), e.angle);
+        EXPECT_EQ(stretchedOf(e.id), e.stretched);
+        const CellPicture* shown = r.gallery().cellImage(int(h.cellTags().indexOf(e.id)));
+        EXPECT_EQ(shown->quarterTurns(), (e.angle + 4) % 4);
+        EXPECT_EQ(shown->stretch(), e.stretched);
+    }
+
     // Shown again, the report starts afresh: nothing of the view is stored.
     h.reselect();
-    EXPECT_EQ(source.angle(0) + source.angle(1), 0);
-    EXPECT_TRUE(source.stretched(0) && source.stretched(1));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(angleOf(e.id), 0);
+        EXPECT_TRUE(stretchedOf(e.id));
+        EXPECT_EQ(r.gallery().cellImage(int(h.cellTags().indexOf(e.id)))->quarterTurns(), 0);
+    }
 }

@@ -163,12 +163,14 @@ TEST(ReportWindowDrawing, AWhiteIconOnTransparencyIsDrawnOverACheckerboard)
     EXPECT_EQ(drawn.pixel(area.center()), qRgb(255, 255, 255));
 }
 
-TEST(ReportWindowDrawing, TheSingleViewOpensOnThePictureAsTheGalleryTurnedIt)
+TEST(ReportWindowDrawing, TheSingleViewShowsEachPictureAsTheGalleryTurnedItOnAnyPage)
 {
-    ReporterHarness h;
+    // A narrow screen: six thumbnails a page.
+    ReporterHarness h(1000);
     TReporter1& r = h.activated();
-    r.resize(1400, 860);
+    r.resize(1000, 760);
     r.show();
+    ASSERT_EQ(r.pageSize(), 6);
     // Left half red, right half blue: a half turn swaps them.
     QImage halves(16, 8, QImage::Format_RGB32);
     halves.fill(Qt::red);
@@ -182,34 +184,51 @@ TEST(ReportWindowDrawing, TheSingleViewOpensOnThePictureAsTheGalleryTurnedIt)
         halves.save(&buffer, "PNG");
     }
     h.add(fixtures::solidJpeg(8, 6, Qt::green), QStringLiteral("a.jpg"));
-    h.add(png, QStringLiteral("halves.png"));
+    const int halvesId = h.add(png, QStringLiteral("halves.png"));
+    for (int i = 3; i <= 7; ++i)
+        h.add(fixtures::solidJpeg(8, 6, Qt::green), QStringLiteral("%1.jpg").arg(i));
     h.reselect();
     QCoreApplication::processEvents();
+    const auto isGreen = [](const QImage& picture) {
+        const QColor c = picture.pixelColor(0, 0);
+        return c.green() > 200 && c.red() < 60;
+    };
 
-    r.gallery().RepthumbImgClick(1);
-    r.gallery().rotateImage(1, 1);
-    r.gallery().rotateImage(1, 1);
-    const QImage turned = r.gallery().cellImage(1)->picture();
-    ASSERT_EQ(turned.pixel(0, 0), qRgb(0, 0, 255)) << "the tile shows its half turn";
-    ASSERT_EQ(h.currentContentId(), r.gallery().cellImage(1)->tag());
-    ASSERT_EQ(r.gallery().shownTurn(h.currentContentId()), 2);
+    ASSERT_EQ(r.gallery().cellImage(1)->tag(), halvesId);
+    chooseFromCellMenu(r, 1, "RepActionLeftRotate");
+    chooseFromCellMenu(r, 1, "RepActionLeftRotate");
+    ASSERT_EQ(r.gallery().cellImage(1)->picture().pixel(0, 0), qRgb(0, 0, 255)) << "the tile shows its half turn";
 
+    // On the second page, the window opens on the seventh thumbnail and steps back to the turned one,
+    // which no cell shows now.
+    r.gallery().pageBar()->setValue(2);
+    ASSERT_EQ(h.currentContentId(), 7);
+    ASSERT_FALSE(h.cellTags().contains(halvesId));
     QList<QImage> shown;
     h.inThumbView = [&](TthumbView1& view) {
+        while (view.currentIndex() != halvesId)
+            view.prevActExecute();
         shown << view.thumbImage()->picture();
-        view.nextActExecute(); // a thumbnail the gallery did not turn
+        view.prevActExecute(); // a thumbnail nobody turned
         shown << view.thumbImage()->picture();
     };
-    r.RepImageDblClick();
+    r.actions().RepContActionView->trigger();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].size(), turned.size());
+    EXPECT_EQ(shown[0].size(), halves.size());
     EXPECT_EQ(shown[0].pixel(0, 0), qRgb(0, 0, 255)) << std::hex << shown[0].pixel(0, 0);
     EXPECT_EQ(shown[0].pixel(15, 0), qRgb(255, 0, 0)) << std::hex << shown[0].pixel(15, 0);
-    const QColor next = shown[1].pixelColor(0, 0);
-    EXPECT_TRUE(next.green() > 200 && next.red() < 60) << "the next one is shown as stored";
+    EXPECT_TRUE(isGreen(shown[1])) << "the one before is shown as stored";
 
-    // The turn is the window's view only: the stored bytes stay as they were added.
-    r.gallery().showGalleryPage();
+    // The view closed on the first thumbnail: the first page shows again, the turned one still turned.
+    EXPECT_EQ(h.currentContentId(), 1);
+    EXPECT_EQ(r.gallery().cellImage(1)->picture().pixel(0, 0), qRgb(0, 0, 255));
+
+    // The turn is the window's view only: the stored bytes draw as they were added, and the report shown
+    // again shows them so.
+    QImage stored;
+    r.thumbnails().draw(r.thumbnails().itemOf(halvesId), stored, -1);
+    EXPECT_EQ(stored.pixel(0, 0), qRgb(255, 0, 0));
+    h.reselect();
     EXPECT_EQ(r.gallery().cellImage(1)->picture().pixel(0, 0), qRgb(255, 0, 0));
 }
 

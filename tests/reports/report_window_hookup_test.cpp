@@ -2,7 +2,10 @@
 
 #include "base/busy_state.h"
 #include "reports/reporter_harness.h"
+#include "ui/gallery/gallery_card.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/main/category_buttons.h"
+#include "ui/widgets/way_back_button.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +83,50 @@ TEST(ReportWindowHookup, CustomDatabasesInTheSideMenuOpensTheReportWindowWhenNoW
         EXPECT_FALSE(shown);
     }
     EXPECT_TRUE(button->isEnabled()) << "enabled again once the work ended";
+}
+
+// The report window lies over the main window: a click on its brand picture closes it and brings the
+// main window forward on its help page, whose "Gallery" leads back to the gallery as the user left it.
+TEST(ReportWindowHookup, TheBrandPictureGivesWayToTheHelpPageThatLeadsBackToTheGallery)
+{
+    ReporterHarness h;
+    h.main.seedSettings();
+    h.main.makeCache = fakeListing(40);
+    h.main.start();
+    TForm1& window = *h.main.window;
+    TReporter1& reporter = h.make();
+    connectReportWindow(window, reporter);
+    window.FormActivate();
+    h.main.thumbnails.drawing = [](int, QImage& target, int) {
+        target = QImage(16, 12, QImage::Format_RGB32);
+        target.fill(Qt::magenta);
+    };
+    window.setThumbnailWork(h.main.thumbnails);
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(window.openCacheFile(h.main.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false));
+    const TGalleryPage& page = *window.gallery()->galleryPage();
+    QTest::mouseClick(page.findCellCheckImage(2), Qt::LeftButton);
+    ASSERT_TRUE(isItemChecked(window.thumbList(), 2));
+
+    bool stillOpen = true;
+    QTimer::singleShot(0, &reporter, [&] {
+        QTest::mouseClick(reporter.findChild<QLabel*>(QStringLiteral("brandImage")), Qt::LeftButton);
+        stillOpen = reporter.isVisible();
+        if (stillOpen)
+            reporter.close(); // the user's way out, so that the test goes on
+    });
+    window.actions().actShowReportPage->trigger();
+    EXPECT_FALSE(stillOpen) << "the report window gave way";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the main window is in front";
+    ASSERT_TRUE(window.isCardActive(MainCard::help));
+    EXPECT_TRUE(window.helpPage()->isVisible());
+
+    QToolButton& back = window.helpBackButton();
+    ASSERT_TRUE(back.isVisible());
+    QTest::mouseClick(&back, Qt::LeftButton);
+    EXPECT_TRUE(window.isCardActive(MainCard::gallery));
+    EXPECT_TRUE(isItemChecked(window.thumbList(), 2)) << "the tick is kept";
 }
 
 } // namespace

@@ -17,15 +17,20 @@
 #include "ui/thumbview/thumbView.h"
 #include "ui/window_harness.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -180,3 +185,31 @@ struct ReporterHarness : ReportViewSeams, Beeper {
     // The Id of the content row that is current.
     int currentContentId() const { return reporter->currentContentId(); }
 };
+
+// A right click on a cell's picture, as the user makes it; the menu that opens.
+inline QMenu* rightClick(TReporter1& r, int cell)
+{
+    CellPicture* picture = r.gallery().cellImage(cell);
+    const QPoint at = picture->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
+    QApplication::sendEvent(picture, &event);
+    return &r.galleryPopupMenu();
+}
+
+inline QAction* menuItem(QMenu* menu, const char* name)
+{
+    for (QAction* item : menu->actions())
+        if (item->objectName() == QLatin1String(name))
+            return item;
+    return nullptr;
+}
+
+// Chooses the named entry of the menu of a cell's picture, as the user picks it.
+inline void chooseFromCellMenu(TReporter1& r, int cell, const char* name)
+{
+    QMenu* menu = rightClick(r, cell);
+    menu->hide();
+    QAction* item = menuItem(menu, name);
+    ASSERT_TRUE(item && item->isEnabled()) << name;
+    item->trigger();
+}

@@ -12,3 +12,6 @@ QString writeSparseFixture(const QString& path, qint64 size, const std::vector<s
 
 // Filler bytes that hold no JFIF identifier.
 QByteArray fillerBytes(qint64 length, char seed = 'a');
+// Pseudo-random bytes of every value, 0xFF included, the same for the same seed; they hold no JFIF
+// identifier, so that all a carver finds in them is what a test plants.
+QByteArray noiseBytes(qint64 length, quint32 seed = 1);

@@ -61,12 +61,15 @@ QByteArray jpegOfShape(JpegShape shape, int width, int height, int seed)
 
 namespace {
 
-// `outer` with an APP1 Exif segment holding `thumbnail` right after its JFIF header; where the
+// SOI and the JFIF APP0 segment (2 + 2 + 16 bytes) of an encoded image.
+constexpr qint64 kJfifHead = 20;
+// The start-of-image marker alone.
+constexpr qint64 kStartOfImage = 2;
+
+// `outer` with an APP1 Exif segment holding `thumbnail` inserted `at` bytes into it; where the
 // thumbnail starts in the result.
-std::pair<QByteArray, qint64> withExifThumbnail(const QByteArray& outer, const QByteArray& thumbnail)
+std::pair<QByteArray, qint64> withExifThumbnail(const QByteArray& outer, const QByteArray& thumbnail, qint64 at)
 {
-    // SOI and the JFIF APP0 segment (2 + 2 + 16 bytes), then APP1, then the rest of the outer image.
-    constexpr int kHead = 20;
     constexpr int kBeforeThumbnail = 26; // stands in for the TIFF header and directory
     QByteArray exif("Exif\0\0", 6);
     exif.append(QByteArray(kBeforeThumbnail, '\0'));
@@ -74,22 +77,33 @@ std::pair<QByteArray, qint64> withExifThumbnail(const QByteArray& outer, const Q
     QByteArray app1("\xFF\xE1", 2);
     const int length = static_cast<int>(exif.size()) + 2;
     app1.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(exif);
-    return {outer.left(kHead) + app1 + outer.mid(kHead), kHead + 4 + 6 + kBeforeThumbnail};
+    return {outer.left(at) + app1 + outer.mid(at), at + 4 + 6 + kBeforeThumbnail};
+}
+
+JpegWithThumbnail jfifThumbnailInExif(qint64 at)
+{
+    JpegWithThumbnail made;
+    made.thumbnail = jpegOfShape(JpegShape::Baseline, 16, 12, 8);
+    std::tie(made.bytes, made.thumbnailAt) =
+        withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), made.thumbnail, at);
+    return made;
 }
 
 } // namespace
 
 QByteArray jpegWithExifThumbnail()
 {
-    return withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), jpegOfShape(JpegShape::Bare, 16, 12, 8))
+    return withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), jpegOfShape(JpegShape::Bare, 16, 12, 8),
+                             kJfifHead)
         .first;
 }
 
 JpegWithThumbnail jpegWithJfifExifThumbnail()
 {
-    JpegWithThumbnail made;
-    made.thumbnail = jpegOfShape(JpegShape::Baseline, 16, 12, 8);
-    std::tie(made.bytes, made.thumbnailAt) =
-        withExifThumbnail(jpegOfShape(JpegShape::Baseline, 96, 64, 7), made.thumbnail);
-    return made;
+    return jfifThumbnailInExif(kJfifHead);
+}
+
+JpegWithThumbnail jpegWithExifThumbnailBeforeJfifHeader()
+{
+    return jfifThumbnailInExif(kStartOfImage);
 }

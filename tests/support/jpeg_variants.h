@@ -24,3 +24,8 @@ struct JpegWithThumbnail {
     QByteArray thumbnail;
 };
 JpegWithThumbnail jpegWithJfifExifThumbnail();
+
+// The thumbnail's APP1 segment right after the start-of-image marker, before the JFIF header, as some
+// tools write it: the outer image's identifier lies just behind the thumbnail's end-of-image marker, and
+// the outer image has no JFIF start of its own.
+JpegWithThumbnail jpegWithExifThumbnailBeforeJfifHeader();

@@ -5,6 +5,7 @@
 #include "base/thumb_list.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
+#include "platform/private_temp_folder.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
@@ -86,8 +87,22 @@ struct WindowHarness {
                 folder("program"),
                 arguments,
                 makeCache,
-                privateTempDir,
-                keepPrivateTempDir};
+                &tempFolder()};
+    }
+
+    // The run's private temporary folder: the program's own keeper, made in `tempBase`. A test ends the
+    // run with endRun(); the next start makes a new one there, as the program's next run would.
+    platform::PrivateTempFolder& tempFolder()
+    {
+        if (!tempFolder_)
+            tempFolder_ = std::make_unique<platform::PrivateTempFolder>(tempBase);
+        return *tempFolder_;
+    }
+    // The window closes and the run ends: its folder goes, unless it was kept.
+    void endRun()
+    {
+        window.reset();
+        tempFolder_.reset();
     }
 
     // Settings as a previous run left them, so that this start is not the first.
@@ -134,10 +149,16 @@ struct WindowHarness {
     QString thumbCacheDir;
     QList<QByteArray> arguments; // the command line, as the system's bytes
     CacheFactory makeCache;
-    std::function<QString()> privateTempDir; // empty: the process's own, as in the program
-    std::function<void()> keepPrivateTempDir;
+    // Where the runs' private temporary folders are made: the test's own folder, never the system's, where
+    // other programs' runs keep theirs.
+    QString tempBase = dir.path();
     ScriptedThumbnails thumbnails; // handed to the window by the tests that draw or write
-    std::unique_ptr<TForm1> window;
+
+private:
+    std::unique_ptr<platform::PrivateTempFolder> tempFolder_;
+
+public:
+    std::unique_ptr<TForm1> window; // the last member: it goes first, before what it was given
 };
 
 // Stands in for a reader until the readers list real files: the cache object is made on the file as

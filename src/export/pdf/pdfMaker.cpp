@@ -3,6 +3,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "export/pdf/numbered_file.h"
+#include "export/picture_field.h"
 #include "platform/dialogs.h"
 #include "platform/shell_open.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 const QString kBaseName = QStringLiteral("report");
 const QString kExtension = QStringLiteral(".pdf");
-// Light enough for black marks, dark enough for white ones.
-const QColor kTransparencyField(0xD0, 0xD0, 0xD0);
 
 } // namespace
 
@@ -163,7 +162,7 @@ int PdfMaker::addPicture(const QImage& picture, QByteArrayView stored)
         if (image >= 0 || document_->failed())
             return image;
     }
-    return document_->addJpegImage(platform::laidOn(picture, kTransparencyField));
+    return document_->addJpegImage(platform::laidOn(picture, kPictureField));
 }
 
 void PdfMaker::drawSeparator(int x, int y, int right)

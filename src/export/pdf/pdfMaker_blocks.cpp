@@ -3,11 +3,19 @@
 #include "base/string_table.h"
 #include "export/pdf/report_fields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
+const QChar kEllipsis(0x2026);
+
+struct HeaderLines {
+    qsizetype title;
+    qsizetype subject;
+};
 
 // The picture's own size stands in for a dimension the row does not give.
 QString imageDimensionText(const TcontentRec& entry, const QImage& picture)
@@ -18,17 +26,80 @@ QString imageDimensionText(const TcontentRec& entry, const QImage& picture)
     return QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
 }
 
+// How many lines of the title and of the subject the header draws so that it ends on the page where it
+// starts, `room` points above that page's limit. A title line is drawn only where the line after it
+// still starts on the page; a gap of one title step follows the title; a subject line is drawn where
+// its top has not passed the limit. A title too long for the page leaves the subject at least half of
+// it; each text keeps its first line even where nothing fits.
+HeaderLines headerLinesThatFit(qsizetype titleLines, qsizetype subjectLines, int room, int titleStep, int lineStep)
+{
+    const auto subjectRoom = [&](qsizetype title) -> qsizetype {
+        const qsizetype left = room - (title + 1) * titleStep;
+        return left < 0 ? 0 : left / lineStep + 1;
+    };
+    const qsizetype titleRoom = std::max(room / titleStep, 0);
+    const qsizetype titleShare = std::max<qsizetype>(titleRoom / 2, 1);
+    qsizetype title = std::min(titleLines, titleRoom);
+    while (title > titleShare && subjectRoom(title) < subjectLines)
+        --title;
+    title = std::max(title, std::min<qsizetype>(titleLines, 1));
+    const qsizetype subject =
+        std::max(std::min(subjectLines, subjectRoom(title)), std::min<qsizetype>(subjectLines, 1));
+    return {title, subject};
+}
+
+// Keeps the first `count` lines; when any go, the last one kept ends in "…" and stays shorter than the
+// n characters a line of its wrap may have.
+void keepFirstLines(QStringList& lines, qsizetype count, int n)
+{
+    if (lines.size() <= count)
+        return;
+    lines.resize(count);
+    if (lines.isEmpty())
+        return;
+    QString& last = lines.last();
+    last.truncate(std::max(n - 2, 0));
+    while (!last.isEmpty() && (last.back().isSpace() || last.back().isHighSurrogate()))
+        last.chop(1);
+    last += kEllipsis;
+}
+
 } // namespace
 
 int PdfMaker::writeHeader(int x, int y)
 {
     const QString& title = setup_.title;
+    QString subject = setup_.subject;
+    if (subject == services_.strings.S(Text::NoComment))
+        subject.clear();
+
+    // Both texts are wrapped before either is drawn: how much of the page the title may take depends on
+    // what the subject needs.
+    selectFont(bodyStyle, 12);
+    QStringList subjectLines;
+    int subjectWidth = 0;
+    if (!subject.isEmpty()) {
+        subjectWidth = estimateCharsPerLine(subject, 12);
+        wrapTextToList(subject, subjectWidth, true);
+        subjectLines = std::exchange(lines_, {});
+    }
+    lines_.clear();
+    int titleWidth = 0;
     if (!title.isEmpty()) {
         selectFont(titleStyle, 20);
+        titleWidth = estimateCharsPerLine(title, 20);
+        wrapTextToList(title, titleWidth, true);
+    }
+    // However long the texts, the header ends on its first page, so the thumbnails come right after it.
+    const HeaderLines fit =
+        headerLinesThatFit(lines_.size(), subjectLines.size(), pageLimit() - y, titleLineStep, lineStep);
+    keepFirstLines(lines_, fit.title, titleWidth);
+    keepFirstLines(subjectLines, fit.subject, subjectWidth);
+
+    if (!lines_.isEmpty()) {
         document_->setFillColor(Qt::blue);
         const int width = static_cast<int>(std::trunc(document_->pageWidth() - rightMargin));
-        const int n = estimateCharsPerLine(title, 20);
-        wrapTextToList(title, n, true);
+        const int n = titleWidth;
         // Centred by character count: each line moves right by half its missing characters.
         for (const QString& line : std::as_const(lines_)) {
             int lineX = static_cast<int>(std::trunc(x + (n - line.size()) * 0.5 * (static_cast<double>(width) / n)));
@@ -45,9 +116,8 @@ int PdfMaker::writeHeader(int x, int y)
     y += titleLineStep;
     document_->setFillColor(Qt::black);
     selectFont(bodyStyle, 12);
-    const QString& subject = setup_.subject;
-    if (!subject.isEmpty() && subject != services_.strings.S(Text::NoComment)) {
-        wrapTextToList(subject, estimateCharsPerLine(subject, 12), true);
+    if (!subjectLines.isEmpty()) {
+        lines_ = std::move(subjectLines);
         y = writeWrappedLines(leftMargin, y, lineStep);
     }
     return y;

@@ -139,6 +139,10 @@ QString PdfMaker::makePdfGrid(int kind, int perRow, ReportRows& rows, QStringLis
                            const TsourceFileRec* newSource) {
         if (!newSource) {
             if (column < perRow) {
+                // Rows before any source block start right below the header, which may end low on
+                // its page: the first of them needs the room for its pictures.
+                if (rowsStarted == 0 && column == 0)
+                    y = ensureRoom(y, cell.box);
                 ++column;
                 x += cell.gap;
             } else {

@@ -139,6 +139,7 @@ void GalleryCard::buildToolBar()
 
     fileLabel_ = new QLabel(toolBar);
     fileLabel_->setObjectName(QStringLiteral("lblShowImages"));
+    fileLabel_->setTextFormat(Qt::PlainText); // a path as it is, "<i>" and all
     QFont bold = fileLabel_->font();
     bold.setBold(true);
     fileLabel_->setFont(bold);

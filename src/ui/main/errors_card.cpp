@@ -25,6 +25,7 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
 
     errFileNameLabel_ = new QLabel(this);
     errFileNameLabel_->setObjectName(QStringLiteral("errFileNameLabel"));
+    errFileNameLabel_->setTextFormat(Qt::PlainText);
     errFileNameLabel_->setContentsMargins(10, 0, 0, 0);
     errFileNameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = errFileNameLabel_->font();

@@ -3,7 +3,6 @@
 
 #include "opencache/thumbnail_display.h"
 
-#include "platform/special_folders.h"
 #include "ui/settings/shell_first_start.h"
 #include "ui/settings/shred_on_close.h"
 
@@ -14,6 +13,7 @@
 #include "export/pdf/pdfMaker.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
+#include "platform/private_temp_folder.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
 #include "settings/langUnit.h"
@@ -25,8 +25,10 @@
 #include "ui/settings/About.h"
 #include "ui/settings/language_radio_group.h"
 #include "ui/widgets/brand_picture.h"
+#include "ui/widgets/way_back_button.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +84,10 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
       displayImages_(std::make_unique<DisplayImages>())
 {
     setObjectName(QStringLiteral("Form1"));
+    if (!seams_.tempFolder) {
+        ownTempFolder_ = std::make_unique<platform::PrivateTempFolder>();
+        seams_.tempFolder = ownTempFolder_.get();
+    }
     if (!seams_.makeCache)
         seams_.makeCache = [](EngineContext context, int perPage, const QString& name, bool carving) {
             return std::make_unique<TthumbCache>(context, perPage, name, carving);
@@ -101,7 +108,7 @@ TForm1::TForm1(MainWindowSeams seams, QWidget* parent)
 
 QString TForm1::privateTempDir() const
 {
-    return seams_.privateTempDir ? seams_.privateTempDir() : platform::privateTempDir();
+    return seams_.tempFolder->path();
 }
 
 bool TForm1::isBusy() const
@@ -229,11 +236,7 @@ void TForm1::setupCards(QWidget* parent)
     QWidget* errorsCard = makeCard(cardPanel_, MainCard::errors);
     errorsCard_ = new ErrorsCard(strings_, errorsCard);
     errorsCard->layout()->addWidget(errorsCard_);
-    connect(errorsCard_, &ErrorsCard::backRequested, this, [this] {
-        setActiveCard(MainCard::gallery);
-        if (pageFocusWidget_)
-            pageFocusWidget_->setFocus();
-    });
+    connect(errorsCard_, &ErrorsCard::backRequested, this, &TForm1::backToGallery);
 
     QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
     progressCard_ = new StoreProgressCard(
@@ -241,6 +244,55 @@ void TForm1::setupCards(QWidget* parent)
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
     makeCard(cardPanel_, MainCard::splash);
+    setupWayBack();
+}
+
+void TForm1::setupWayBack()
+{
+    const auto addButton = [this](MainCard kind, const char* name) {
+        auto* button = new WayBackButton(strings_, card(kind));
+        button->setObjectName(QString::fromLatin1(name));
+        static_cast<QVBoxLayout*>(card(kind)->layout())->insertWidget(0, button, 0, Qt::AlignLeft);
+        connect(button, &QToolButton::clicked, this, &TForm1::backToGallery);
+        return button;
+    };
+    settingsBack_ = addButton(MainCard::settings, "settingsBackButton");
+    helpBack_ = addButton(MainCard::help, "helpBackButton");
+    // The key works wherever the focus is in the window: the user came here through the side menu,
+    // the title strip's picture or another window, and the focus stayed there.
+    escapeToGallery_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeToGallery_->setContext(Qt::WindowShortcut);
+    escapeToGallery_->setEnabled(false);
+    connect(escapeToGallery_, &QShortcut::activated, this, &TForm1::backToGallery);
+    // Whether there is a gallery to go back to changes with every open, close and run; the caption with
+    // the language, which is chosen on the settings page itself.
+    for (const auto signal :
+         {&TForm1::listFilled, &TForm1::listEmptied, &TForm1::cacheClosed, &TForm1::languageApplied})
+        connect(this, signal, this, &TForm1::offerWayBack);
+    connect(this, &TForm1::busyChanged, this, &TForm1::offerWayBack);
+}
+
+bool TForm1::hasGalleryToGoBackTo() const
+{
+    return openCache_ && thumbList_.count() > 0 && !isBusy();
+}
+
+void TForm1::offerWayBack()
+{
+    const bool back = hasGalleryToGoBackTo();
+    const MainCard shown = activeCard();
+    settingsBack_->offer(back && shown == MainCard::settings);
+    helpBack_->offer(back && shown == MainCard::help);
+    escapeToGallery_->setEnabled(back && (shown == MainCard::settings || shown == MainCard::help));
+}
+
+void TForm1::backToGallery()
+{
+    if (!hasGalleryToGoBackTo())
+        return;
+    setActiveCard(MainCard::gallery);
+    if (pageFocusWidget_)
+        pageFocusWidget_->setFocus();
 }
 
 void TForm1::connectActions()
@@ -395,6 +447,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::setActiveCard(MainCard card)
 {
     cardPanel_->setCurrentIndex(static_cast<int>(card));
+    offerWayBack();
 }
 
 bool TForm1::isCardActive(MainCard card) const
@@ -443,8 +496,13 @@ void TForm1::actHelpExecute()
 
 void TForm1::actHelpOnlineExecute()
 {
-    // The program has no address on the net: its support is the help page it carries.
+    // The program has no address on the net: its support is the help page it carries, in front. A modal
+    // window still running over this one (the file locator, the single-thumbnail window) keeps the front:
+    // this window could take no click until it closes, and hidden under it the modal window would be lost.
     actHelpExecute();
+    if (QApplication::activeModalWidget())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
 }
@@ -507,16 +565,7 @@ void TForm1::registerDbAssociation()
 
 void TForm1::shredTempFilesOnClose()
 {
-    const ShredOnCloseResult result =
-        ::shredTempFilesOnClose(tempFiles_, privateTempDir(), seams_.dialogs, strings_, log_);
-    // Whatever the answer, what was handed to other programs is not taken away behind the user's back:
-    // on No every file stays, on Yes whatever could not be shredded stays to be seen.
-    if (result.asked) {
-        if (seams_.keepPrivateTempDir)
-            seams_.keepPrivateTempDir();
-        else if (!seams_.privateTempDir)
-            platform::keepPrivateTempDir();
-    }
+    ::shredTempFilesOnClose(tempFiles_, *seams_.tempFolder, seams_.dialogs, strings_, log_);
     tempFiles_.clear();
 }
 

@@ -41,6 +41,7 @@ struct TcontentRec;
 struct TsourceFileRec;
 class StoreProgressCard;
 class QLabel;
+class QShortcut;
 class QStackedWidget;
 class QToolButton;
 class TpopupInfo1;
@@ -49,6 +50,7 @@ class TthumbCache;
 class TthumbView1;
 struct ThumbViewHost;
 class WaitCard;
+class WayBackButton;
 struct EngineContext;
 
 namespace report_store {
@@ -58,6 +60,7 @@ class CacheItemBatch;
 
 namespace platform {
 class Dialogs;
+class PrivateTempFolder;
 class Registry;
 class Shell;
 class SystemInfo;
@@ -79,11 +82,9 @@ struct MainWindowSeams {
     QList<QByteArray> arguments; // the command line without the program's name, as the
                                  // system's bytes
     CacheFactory makeCache; // empty: the engine's TthumbCache
-    // This process's own temporary folder, where files handed to other programs are written and from
-    // where they are shredded on closing; empty: the platform's.
-    std::function<QString()> privateTempDir;
-    // Lets that folder outlive the process; empty: the platform's, when the platform's folder is used.
-    std::function<void()> keepPrivateTempDir;
+    // This run's own temporary folder, where files handed to other programs are written and from where
+    // they are shredded on closing; null: one of the window's own in the system's temporary folder.
+    platform::PrivateTempFolder* tempFolder = nullptr;
 };
 
 // The main window: start-up, the cards (help, gallery, wait, errors, progress, settings), the side menu,
@@ -112,6 +113,13 @@ public:
     bool isCardActive(MainCard card) const;
     MainCard activeCard() const;
     QWidget* card(MainCard card) const;
+    // Back to the gallery as it was left, page and ticks and all; nothing while there is none to go
+    // back to (no file open, a file that listed nothing, or work running).
+    void backToGallery();
+    // The "Gallery" button of the settings page and of the help page, shown while they stand in for a
+    // gallery; Escape does the same anywhere in the window.
+    WayBackButton& settingsBackButton() const { return *settingsBack_; }
+    WayBackButton& helpBackButton() const { return *helpBack_; }
 
     // Opening and closing.
     void actOpenExecute();
@@ -161,7 +169,7 @@ public:
     // The folder dialog of the extractions (also the report window's); stores the choice as
     // "LastDirOut". Empty when cancelled.
     std::optional<QString> chooseOutputFolder();
-    // The process's own temporary folder, where files written for opening go.
+    // This run's own temporary folder, where files written for opening go.
     QString privateTempDir() const;
     // Opens a file written there for the purpose (nothing when it is gone): it is listed for shredding
     // when the window closes, then handed to the system's program or to the one the user picks.
@@ -294,6 +302,10 @@ private:
     void setupTitleStrip(QWidget* parent);
     void setupSideMenu(QWidget* parent);
     void setupCards(QWidget* parent);
+    // The settings and help pages replace the gallery without closing it: each offers the way back.
+    void setupWayBack();
+    bool hasGalleryToGoBackTo() const;
+    void offerWayBack();
     void setupGallery();
     void setupExtraction();
     // Commands on the listed thumbnails: enabled once a listing fills the list, disabled when it empties
@@ -357,6 +369,7 @@ private:
     QPointer<TfileLocator1> fileLocator_;
 
     MainWindowSeams seams_;
+    std::unique_ptr<platform::PrivateTempFolder> ownTempFolder_; // when the seams give none
     SettingsStore store_;
     MainActions actions_;
     CategoryButtons* catMenuItems_ = nullptr;
@@ -371,6 +384,9 @@ private:
     QWidget* pageFocusWidget_ = nullptr;
     QLabel* toolbarCaption_ = nullptr;
     QStackedWidget* cardPanel_ = nullptr;
+    WayBackButton* settingsBack_ = nullptr;
+    WayBackButton* helpBack_ = nullptr;
+    QShortcut* escapeToGallery_ = nullptr;
     QWidget* sideMenu_ = nullptr;
     QToolButton* menuButton_ = nullptr;
     QLabel* brandImage_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/options/pdf_setup_card.h"
 #include "ui/widgets/image_list.h"
 #include "ui/widgets/tree_nodes.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -41,6 +42,8 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
                                      *exitPopupAct_, CardPanel1);
     errorsCard_ = new InfoTreeCard({"errorsCard", "ToolBar1", "exitToolButton", "errLabel", "errTreeView"},
                                    *exitPopupAct_, CardPanel1);
+    // An error line names a path and its cause: both ends must stay in sight, and the path be copied.
+    showValuesWhole(errorsCard_->tree(), seams_.strings.S(Text::Copy));
     masksCard_ = new MasksCard(CardPanel1);
     pdfSetUpCard_ = new PdfSetupCard(seams_.strings, seams_.beeper, CardPanel1);
     csvExportCard_ = new CsvExportCard(CardPanel1);

@@ -69,7 +69,10 @@ FirstStartReport runFirstStartSteps(Shell& shell, const SystemInfo& system, cons
     report.explorerViewSettings =
         guardedStep(log, 417, [&] { return shell.setExplorerViewSettings(system.osMajorVersion()); });
 
-    if (!system.userMayAssociateFiles())
+    // Windows XP and older only: a current system keeps its ".db" files with their own programs (SQLite
+    // files among them), and a freedesktop system is a current one.
+    constexpr int kNewestSystemWithTheAssociation = 5;
+    if (system.osMajorVersion() > kNewestSystemWithTheAssociation)
         return report;
     report.dbAssociation = guardedStep(log, 427, [&] {
         if (system.osMajorVersion() <= 0)

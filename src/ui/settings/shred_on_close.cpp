@@ -4,6 +4,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
+#include "platform/private_temp_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,15 +28,15 @@ int failedStepLine(platform::ShredStatus status)
 
 class Stage {
 public:
-    Stage(const QString& tempDir, const StringTable& texts, LogSink& log, const platform::ShredTargetOpener& open,
-          ShredOnCloseResult& result)
-        : tempDir_(tempDir), texts_(texts), log_(log), open_(open), result_(result)
+    Stage(const StringTable& texts, LogSink& log, const platform::ShredTargetOpener& open, ShredOnCloseResult& result)
+        : texts_(texts), log_(log), open_(open), result_(result)
     {}
 
-    void treat(const QString& path)
+    // Shreds `path` when it lies directly inside `folder`, one of the program's own.
+    void treat(const QString& path, const QString& folder)
     {
         platform::ShredResult shredded;
-        if (platform::isDirectlyInside(path, tempDir_))
+        if (platform::isDirectlyInside(path, folder))
             shredded = platform::shredFile(path, platform::kShredPasses, open_);
         else
             shredded = {platform::ShredStatus::openFailed, QStringLiteral("outside the program's temporary folder")};
@@ -54,7 +55,6 @@ public:
     const QString& report() const { return report_; }
 
 private:
-    const QString& tempDir_;
     const StringTable& texts_;
     LogSink& log_;
     const platform::ShredTargetOpener& open_;
@@ -62,9 +62,16 @@ private:
     QString report_;
 };
 
+// Every file found in `folder` whose name holds the suffix.
+void treatFound(Stage& stage, const QString& folder)
+{
+    for (const QString& path : platform::collectFilesByPattern(folder, kThumbSuffix))
+        stage.treat(path, folder);
+}
+
 } // namespace
 
-ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QString& tempDir,
+ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, platform::PrivateTempFolder& folder,
                                          platform::Dialogs& dialogs, const StringTable& texts, LogSink& log,
                                          const platform::ShredTargetOpener& open)
 {
@@ -72,6 +79,9 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
     if (tempFiles.isEmpty())
         return result;
     result.asked = true;
+    // What was handed to other programs is not taken away behind the user's back: on No every file
+    // stays, on Yes whatever could not be shredded stays to be seen.
+    folder.keep();
     if (dialogs.message(platform::MessageKind::Question, QString(), texts.S(Text::ShredTemporaryFiles),
                         {platform::Button::Yes, platform::Button::No})
         != platform::Button::Yes)
@@ -79,18 +89,20 @@ ShredOnCloseResult shredTempFilesOnClose(const QStringList& tempFiles, const QSt
     result.agreed = true;
     QCoreApplication::processEvents(); // the window repaints once the question is gone
 
-    Stage stage(tempDir, texts, log, open, result);
+    const QString tempDir = folder.madePath();
+    Stage stage(texts, log, open, result);
     for (const QString& path : tempFiles)
-        stage.treat(path);
+        stage.treat(path, tempDir);
     // The search never falls back on the current folder: it would take the user's own files there.
     if (!tempDir.isEmpty()) {
-        for (const QString& path : platform::collectFilesByPattern(tempDir, kThumbSuffix))
-            stage.treat(path);
+        treatFound(stage, tempDir);
+        // What earlier runs kept after their own No.
+        for (const QString& earlier : folder.earlierFolders()) {
+            treatFound(stage, earlier);
+            QDir().rmdir(earlier);
+        }
+        folder.removeIfEmpty();
     }
-
-    // The emptied folder goes too; one that still holds a file stays with it.
-    if (!tempDir.isEmpty())
-        QDir().rmdir(tempDir);
 
     if (!stage.report().isEmpty()) {
         dialogs.message(platform::MessageKind::Warning, QString(),

@@ -4,6 +4,7 @@
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/thumbnail_source.h"
 #include "ui/settings/help_page.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -225,12 +226,18 @@ void TthumbView1::buildLayout()
     QFont treeFont = ThumbDetailsTreeView_->font();
     treeFont.setPixelSize(13);
     ThumbDetailsTreeView_->setFont(treeFont);
+    showValuesWhole(*ThumbDetailsTreeView_, host_.strings.S(Text::Copy));
     right->addWidget(ThumbDetailsTreeView_, 1);
 
     Splitter1_->addWidget(Panel4_);
     Splitter1_->addWidget(Panel3_);
     Splitter1_->setStretchFactor(0, 1);
     Splitter1_->setStretchFactor(1, 0);
+    // Room given to the details is taken from the picture, which must then fit what is left to it.
+    connect(Splitter1_, &QSplitter::splitterMoved, this, [this] {
+        if (activated_)
+            fitToPicturePanel();
+    });
     column->addWidget(Splitter1_, 1);
 
     // The window's keys and wheel come before those of its controls.
@@ -289,8 +296,13 @@ void TthumbView1::FormActivate()
     activated_ = 1;
     setFocus();
     BestFitActExecute();
-    const QSize client = panelClientSize();
-    limits_ = ZoomLimits::forPanel(client);
+    fitToPicturePanel();
+}
+
+void TthumbView1::fitToPicturePanel()
+{
+    placeImage();
+    limits_ = ZoomLimits::forPanel(panelClientSize());
     const QSize box = boxSize();
     overhangY_ = std::max(0, thumbImage_->height() - box.height());
     overhangX_ = std::max(0, thumbImage_->width() - box.width());

@@ -36,7 +36,8 @@ enum class ThumbViewMode { main, report };
 // What the window needs of the report window in report mode. Every member may be left empty; a stored
 // thumbnail is named by its content row's Id.
 struct ReportViewHooks {
-    // The shown report's thumbnails: their pictures and names. Null: nothing to walk.
+    // The shown report's thumbnails: their pictures, names and the turns the report's gallery gave
+    // them. Null: nothing to walk.
     ThumbnailSource* source = nullptr;
     // The content row's Id of item n of the source.
     std::function<int(int item)> contentId;
@@ -48,9 +49,6 @@ struct ReportViewHooks {
     std::function<void(int contentId)> extract;
     // The one-thumbnail PDF document of the content row with this Id.
     std::function<void(int contentId)> createPdf;
-    // The quarter turns counter-clockwise (0..3) the report window shows the thumbnail of this Id
-    // with, so the window opens on the picture as the user turned it there.
-    std::function<int(int contentId)> shownTurn;
 };
 
 // What the single-thumbnail window needs of the main window.
@@ -203,6 +201,9 @@ private:
     void startReportWalk();
     // After every drawing: the placement rule, and a running countdown starts again from 0.
     void settlePicture();
+    // Takes the zoom limits of the picture panel as it now is and places the picture in it: at the first
+    // activation, and whenever the splitter gives the panel another width.
+    void fitToPicturePanel();
     // Report mode: the Id after or before the current one among those that exist, wrapping round.
     int neighbourId(bool forward) const;
     // Report mode: the source's item of an Id; -1 when the source holds no such Id.

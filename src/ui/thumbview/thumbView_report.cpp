@@ -69,10 +69,8 @@ void TthumbView1::showCurrentRecord()
         source->draw(shownItem_, picture, -1);
         thumbImage_->setPicture(picture);
         thumbImage_->setEmptyText(host_.strings.S(Text::NoImage));
-        if (host_.report.shownTurn) {
-            const int quarterTurns = host_.report.shownTurn(currentIndex_) % 4;
-            thumbImage_->turn(quarterTurns == 3 ? -1 : quarterTurns);
-        }
+        // The turn the report's gallery gave the thumbnail, kept by the source.
+        thumbImage_->turn(source->angle(shownItem_));
         settlePicture();
         // The caption carries the Id itself, as the report's grid shows it.
         setCaption(QString::number(currentIndex_) + QStringLiteral(". ") + source->caption(shownItem_));

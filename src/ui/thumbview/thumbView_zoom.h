@@ -3,8 +3,9 @@
 #include <QRect>
 #include <QSize>
 
-// The zoom limits of the single-thumbnail window. They are taken once, from the client size of the
-// picture panel at the first activation; the window cannot be resized, so they stay valid.
+// The zoom limits of the single-thumbnail window, taken from the client size of the picture panel at the
+// first activation and again whenever the splitter beside the details gives the panel another width (the
+// window itself cannot be resized).
 struct ZoomLimits {
     int stepY = 0; // one zoom step: a hundredth of the client height
     int stepX = 0; // and of the client width

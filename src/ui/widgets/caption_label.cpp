@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
@@ -12,25 +11,131 @@
 
 namespace {
 
+const QChar kEllipsis(0x2026);
+
 struct LaidLine {
-    int start;
-    int length;
+    qsizetype start;
+    qsizetype length;
 };
 
-std::vector<LaidLine> wrapLines(const QString& text, const QFont& font, int width)
+// The "x" of a size such as "96x96".
+bool isSizeCross(const QString& text, qsizetype at)
 {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    std::vector<LaidLine> lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.push_back({line.textStart(), line.textLength()});
+    return (text[at] == QLatin1Char('x') || text[at] == QLatin1Char('X')) && at > 0 && at + 1 < text.size()
+        && text[at - 1].isDigit() && text[at + 1].isDigit();
+}
+
+bool isNumberPart(const QString& text, qsizetype at)
+{
+    return text[at].isDigit() || isSizeCross(text, at);
+}
+
+// Whether a line may end before text[at]: anywhere but inside a number, which would read as two.
+bool mayBreakBefore(const QString& text, qsizetype at)
+{
+    return at <= 0 || at >= text.size() || !(isNumberPart(text, at - 1) && isNumberPart(text, at));
+}
+
+// The largest `end` in [from, limit] such that text[start, end) is no wider than `width`; the widths
+// grow with `end`, so a halving search finds it.
+qsizetype longestFitting(const QString& text, qsizetype start, qsizetype from, qsizetype limit,
+                         const QFontMetrics& metrics, int width)
+{
+    while (from < limit) {
+        const qsizetype middle = from + (limit - from + 1) / 2;
+        if (metrics.horizontalAdvance(text.mid(start, middle - start)) <= width)
+            from = middle;
+        else
+            limit = middle - 1;
     }
-    layout.endLayout();
+    return from;
+}
+
+// The first `lineCount` lines of `text` at `width`, and whether more follow: a line ends before a blank
+// where one fits, else at the last place outside a number, and at every line break of the text's own. A
+// number wider than a line stands alone on a line too wide for it. Blanks between lines are left out.
+std::vector<LaidLine> wrapLines(const QString& text, const QFontMetrics& metrics, int width, size_t lineCount,
+                                bool& more)
+{
+    std::vector<LaidLine> lines;
+    const auto isBlank = [&text](qsizetype at) { return text[at] == QLatin1Char(' '); };
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (;;) {
+        while (start < size && isBlank(start))
+            ++start;
+        if (start >= size)
+            break;
+        if (lines.size() == lineCount) {
+            more = true;
+            return lines;
+        }
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype limit = newline < 0 ? size : newline;
+        const qsizetype end = longestFitting(text, start, start, limit, metrics, width);
+        if (end == limit) {
+            lines.push_back({start, limit - start});
+            start = limit + 1;
+            continue;
+        }
+        qsizetype cut = -1;
+        for (qsizetype at = end; at > start && cut < 0; --at)
+            if (isBlank(at))
+                cut = at;
+        for (qsizetype at = end; at > start && cut < 0; --at)
+            if (mayBreakBefore(text, at))
+                cut = at;
+        if (cut < 0) {
+            cut = std::max(end, start + 1);
+            while (cut < limit && !mayBreakBefore(text, cut))
+                ++cut;
+        }
+        lines.push_back({start, cut - start});
+        start = cut;
+    }
+    more = false;
     return lines;
+}
+
+// The end of `text` from `from` on behind "…", as much of it as `width` holds: whole words where the
+// caption has blanks, so that a list of sizes shows each size whole.
+QString endingOf(const QString& text, qsizetype from, const QFontMetrics& metrics, int width)
+{
+    const auto tail = [&](qsizetype at) { return kEllipsis + text.mid(at).simplified(); };
+    // The tails narrow as they start later: the earliest that fits is found by halving.
+    qsizetype low = from;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (metrics.horizontalAdvance(tail(middle)) <= width)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    for (qsizetype word = low; word < text.size(); ++word)
+        if (word > 0 && text[word - 1] == QLatin1Char(' ') && text[word] != QLatin1Char(' '))
+            return tail(word);
+    return tail(low);
+}
+
+// One step smaller; false at `floor`.
+bool shrink(QFont& font, qreal floor)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() - 0.5 < floor)
+            return false;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        return true;
+    }
+    if (font.pixelSize() - 1 < floor)
+        return false;
+    font.setPixelSize(font.pixelSize() - 1);
+    return true;
+}
+
+qreal sizeOf(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
 }
 
 } // namespace
@@ -38,32 +143,59 @@ std::vector<LaidLine> wrapLines(const QString& text, const QFont& font, int widt
 FittedCaption fitCaption(const QString& text, const QFont& font, int width, int maxLines)
 {
     FittedCaption fitted;
+    fitted.font = font;
     if (text.isEmpty())
         return fitted;
     maxLines = std::max(1, maxLines);
     width = std::max(1, width);
-    const QFontMetrics metrics(font);
     if (maxLines == 1) {
+        const QFontMetrics metrics(font);
         fitted.lines << metrics.elidedText(text, Qt::ElideMiddle, width);
         fitted.elided = fitted.lines.front() != text;
         return fitted;
     }
-    // A line break of the caption's own ends a line, as the painter's drawText would end it.
-    QString laidText = text;
-    laidText.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const std::vector<LaidLine> laid = wrapLines(laidText, font, width);
-    const size_t kept = std::min(laid.size(), size_t(maxLines));
-    for (size_t i = 0; i < kept; ++i)
-        fitted.lines << laidText.mid(laid[i].start, laid[i].length).trimmed();
-    if (laid.size() > kept) {
+    // A pixel at each side for the glyphs that reach beyond their advance.
+    width = std::max(1, width - 2);
+    // A number too wide for a line is given a smaller font rather than be split.
+    const qreal floor = sizeOf(font) * 2 / 3;
+    const auto kept = static_cast<size_t>(maxLines);
+    std::vector<LaidLine> laid;
+    bool more = false;
+    // The last piece of the text that may stand alone: what the end of a cut caption shows at least.
+    qsizetype lastPiece = text.size() - 1;
+    while (lastPiece > 0 && !mayBreakBefore(text, lastPiece))
+        --lastPiece;
+    for (;;) {
+        const QFontMetrics metrics(fitted.font);
+        laid = wrapLines(text, metrics, width, kept, more);
+        const size_t whole = more ? laid.size() - 1 : laid.size(); // the last line of a cut caption is its end
+        bool fits = !more || metrics.horizontalAdvance(kEllipsis + text.mid(lastPiece).simplified()) <= width;
+        for (size_t i = 0; i < whole; ++i)
+            fits = fits && metrics.horizontalAdvance(text.mid(laid[i].start, laid[i].length).trimmed()) <= width;
+        if (fits || !shrink(fitted.font, floor))
+            break;
+    }
+    const QFontMetrics metrics(fitted.font);
+    for (const LaidLine& line : laid) {
+        QString shown = text.mid(line.start, line.length).trimmed();
+        if (metrics.horizontalAdvance(shown) > width) {
+            shown = metrics.elidedText(shown, Qt::ElideRight, width);
+            fitted.elided = true;
+        }
+        fitted.lines << shown;
+    }
+    if (more) {
         // The last line shows the end of the text behind "…".
-        fitted.lines.back() = metrics.elidedText(laidText.mid(laid[kept - 1].start).simplified(), Qt::ElideLeft, width);
+        fitted.lines.back() = endingOf(text, laid.back().start, metrics, width);
         fitted.elided = true;
     }
     return fitted;
 }
 
-CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {}
+CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText); // a name from the evidence, as it is
+}
 
 void CaptionLabel::setMaxLines(int lines)
 {
@@ -82,7 +214,9 @@ void CaptionLabel::paintEvent(QPaintEvent*)
     drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
     const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    painter.drawText(room, int(alignment()), shown().lines.join(QLatin1Char('\n')));
+    const FittedCaption caption = shown();
+    painter.setFont(caption.font);
+    painter.drawText(room, int(alignment()), caption.lines.join(QLatin1Char('\n')));
 }
 
 bool CaptionLabel::event(QEvent* event)

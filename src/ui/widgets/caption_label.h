@@ -5,15 +5,20 @@
 
 class QFont;
 
+#include <QFont>
+
 // How a caption is shown in a given room.
 struct FittedCaption {
     QStringList lines;
     bool elided = false; // part of the text is left out, marked by "…"
+    QFont font; // the font it is drawn in: the one given, or a smaller one where a number would not fit
 };
 
 // The lines a caption is shown in when it has `width` pixels in `font` and at most `maxLines` lines:
-// wrapped at blanks, or anywhere inside a word too long for a line, so a name without blanks is never
-// cut at its start. A caption that needs more lines keeps its start on the first lines and its end on
+// wrapped at blanks, or inside a word too long for a line, so a name without blanks is never cut at its
+// start, but never inside a number ("96x96", "2019"): a line that would split one ends before it, and a
+// number wider than a whole line is drawn in a smaller font, down to two thirds of the size, or else
+// elided at its end. A caption that needs more lines keeps its start on the first lines and its end on
 // the last, with "…" where the middle is left out; with one line the middle of that line is left out.
 // An empty caption gives no lines.
 FittedCaption fitCaption(const QString& text, const QFont& font, int width, int maxLines);

@@ -12,10 +12,12 @@ T* named(T* object, const char* name)
     return object;
 }
 
-// A new label in the bold of its parent's font, named as named() does.
+// A new label in the bold of its parent's font, named as named() does. It shows its text as it is: what
+// such labels show (paths, counts) is never markup.
 inline QLabel* boldLabel(QWidget* parent, const char* name)
 {
     QLabel* label = named(new QLabel(parent), name);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);

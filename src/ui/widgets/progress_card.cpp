@@ -56,6 +56,9 @@ ProgressCard::ProgressCard(ProgressCardShape shape, QWidget* parent) : QWidget(p
     }
     if (!stepBar_)
         stepBar_ = bar_;
+    // The texts a job reports name the files it works on, as they are.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     for (QProgressBar* bar : {bar_, stepBar_}) {
         bar->setTextVisible(false);
         bar->setRange(0, kPercent);

@@ -2,6 +2,7 @@
 
 #include "base/string_table.h"
 #include "ui/widgets/image_list.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QTreeWidget>
 
@@ -28,7 +29,7 @@ qsizetype lastSeparator(const QString& path)
 void addTreeChild(const QString& value, QTreeWidget& tree, const QString& caption, QTreeWidgetItem* parent)
 {
     if (!value.isEmpty())
-        addNode(caption + value, tree, -1, parent);
+        addNode(caption + value, tree, -1, parent)->setData(0, kValueRole, value);
 }
 
 QTreeWidgetItem* addMapNode(const QString& text, QTreeWidget& tree, int imageIndex, QTreeWidgetItem* parent)

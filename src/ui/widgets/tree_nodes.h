@@ -11,7 +11,7 @@ class StringTable;
 constexpr int kImageIndexRole = Qt::UserRole + 1;
 
 // Adds caption + value under `parent` (a top-level node when parent is null) when value is not empty;
-// the node has no picture.
+// the node has no picture and keeps the value apart for copying.
 void addTreeChild(const QString& value, QTreeWidget& tree, const QString& caption, QTreeWidgetItem* parent);
 
 // Adds `text` with the picture of `imageIndex` under `parent` (top level when null). An empty text adds

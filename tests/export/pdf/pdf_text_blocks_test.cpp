@@ -2,6 +2,8 @@
 
 #include <QMap>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 // The recording document measures 0.55 em a character: 62 characters a line in the body font, 36 in
@@ -84,6 +86,83 @@ TEST(PdfTextBlocks, HeaderWithoutTitleOrWithThePlaceholderSubject)
         harness.begin(setup);
         EXPECT_EQ(harness.maker.writeHeader(30, 30), c.bottom);
         EXPECT_EQ(harness.recording().texts(), c.drawn);
+    }
+}
+
+// Title and subject of any length (a report's name and comment can come from a store file) leave the
+// header on its first page: each text shows its start, a cut one ends in "…" within its line, and what
+// fits is drawn.
+TEST(PdfTextBlocks, HeaderTextsAreCutToTheFirstPage)
+{
+    // Texts without wrap delimiters: their lines, put together, give the text back.
+    const auto text = [](int length, QChar letter) {
+        QString made;
+        while (made.size() < length)
+            made += QString(8, letter) + QLatin1Char('_');
+        return made.left(length);
+    };
+    constexpr int kTitleChars = 25; // per line, in the recording's title font
+    constexpr int kBodyChars = 62;
+    constexpr int kLimit = 842 - 40; // a page is full when y passes it
+    struct HeaderCase {
+        const char* name;
+        QString title;
+        QString subject;
+        bool titleCut;
+        bool subjectCut;
+    };
+    const HeaderCase cases[] = {
+        {"a long title alone takes the page", text(70000, 't'), {}, true, false},
+        {"a long subject alone takes the page", {}, text(70000, 's'), false, true},
+        {"both long share it", text(70000, 't'), text(70000, 's'), true, true},
+        {"a short subject is kept whole below a long title", text(70000, 't'), text(100, 's'), true, false},
+        {"a long subject below a short title", text(30, 't'), text(70000, 's'), false, true},
+        {"texts that fit are not cut", text(24 * 10, 't'), text(61 * 20, 's'), false, false},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfMakerHarness harness;
+        PdfSetup setup;
+        setup.title = c.title;
+        setup.subject = c.subject;
+        harness.begin(setup);
+        const int bottom = harness.maker.writeHeader(30, 30);
+        const PdfRecording& recording = harness.recording();
+        EXPECT_EQ(recording.pages, 1);
+
+        QStringList titleLines;
+        QStringList subjectLines;
+        double lastY = 0;
+        for (const PdfOp& op : recording.of(PdfOp::Text)) {
+            EXPECT_EQ(op.page, 1);
+            EXPECT_LE(op.y, kLimit);
+            (op.size == 20 ? titleLines : subjectLines) << op.text;
+            lastY = op.y;
+        }
+        for (const auto& [lines, whole, cut, chars] : {std::tuple(titleLines, c.title, c.titleCut, kTitleChars),
+                                                       std::tuple(subjectLines, c.subject, c.subjectCut, kBodyChars)}) {
+            if (whole.isEmpty()) {
+                EXPECT_TRUE(lines.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(lines.isEmpty());
+            for (const QString& line : lines)
+                EXPECT_LT(line.size(), chars) << line.toStdString();
+            QString shown = lines.join(QString());
+            EXPECT_EQ(shown.endsWith(QChar(0x2026)), cut) << lines.last().toStdString();
+            if (cut) {
+                shown.chop(1);
+                // A cut text keeps a fair share of the page.
+                EXPECT_GE(lines.size(), 10);
+            }
+            EXPECT_TRUE(whole.startsWith(shown));
+            EXPECT_EQ(shown.size() == whole.size(), !cut);
+        }
+        // Where a text was cut, the page is used to its end: one more line would not have fitted.
+        if (c.titleCut || c.subjectCut) {
+            EXPECT_GT(lastY + (c.subjectCut ? 15 : 2 * 24), kLimit);
+        }
+        EXPECT_EQ(bottom, lastY + (subjectLines.isEmpty() ? 2 * 24 : 15));
     }
 }
 

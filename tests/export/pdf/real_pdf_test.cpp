@@ -33,10 +33,12 @@ QImage framedPicture()
     return picture;
 }
 
-// The rectangle that the picture's red covers on a 72 dpi render of the first page.
-QRect redArea(const QString& pdf, const QString& pngBase)
+// The rectangle that the picture's red covers on a 72 dpi render of a page.
+QRect redArea(const QString& pdf, const QString& pngBase, int pageNumber = 1)
 {
-    runPdfTool(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, pngBase});
+    const QString number = QString::number(pageNumber);
+    runPdfTool(QStringLiteral("pdftoppm"),
+               {"-png", "-r", "72", "-f", number, "-l", number, "-singlefile", pdf, pngBase});
     const QImage page(pngBase + QStringLiteral(".png"));
     QRect area;
     for (int y = 0; y < page.height(); ++y) {
@@ -225,9 +227,49 @@ TEST(RealPdf, EncryptedDocumentOpensWithItsUserPassword)
     EXPECT_EQ(pdfComplaints(path, QStringLiteral("u")), QString());
 }
 
-// A report name and comment of 100,000 characters (a store file can hold them) with an emoji: every kind
-// of document is written, its information and drawn texts cut with an ellipsis, the emoji shown as the
-// replacement mark and logged once for the document.
+// What a document with long texts is made of: a report of one row, or that row as one thumbnail.
+struct LongTexts {
+    QString title; // the report's name
+    QString subject; // the report's comment
+    QString originalName;
+    QString sourcePath;
+    QString comment; // the thumbnail's
+};
+
+// Writes the document of `kind` through libharu, of the whole report or of its one thumbnail; the path,
+// empty when none was written.
+QString writeLongTextDocument(PdfMakerHarness& harness, int kind, bool whole, const LongTexts& texts)
+{
+    harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+    PdfSetup setup = cyrillicSetup(kind);
+    setup.title = texts.title;
+    setup.subject = texts.subject;
+    if (!harness.maker.setUp(harness.folder.path(), setup))
+        return {};
+    const QString cacheName = QStringLiteral("thumbcache_idx.db");
+    if (whole) {
+        ReportFixture report;
+        report.open({{1, 1, texts.originalName, QStringLiteral("ref-1"), {}, {}}},
+                    {{1, texts.sourcePath, cacheName, 4096}});
+        report.pictures = {{1, framedPicture()}};
+        QStringList errors;
+        return kind == 0 ? harness.maker.makePdfWithInfo(report.rows, errors)
+                         : harness.maker.makePdfGrid(kind, 3, report.rows, errors);
+    }
+    const TsourceFileRec source = sourceRecord(texts.sourcePath, cacheName, QStringLiteral("4096"), {}, {}, {});
+    const TcontentRec entry = contentRecord(QStringLiteral("1"), texts.originalName, {}, {}, {}, {}, {}, texts.comment);
+    return kind == 0 ? harness.maker.makeCurrentPdfWithInfo(framedPicture(), source, entry)
+                     : harness.maker.makeCurrentPdfWithComment(framedPicture(), source, entry);
+}
+
+QString kindTrace(int kind, bool whole)
+{
+    return QStringLiteral("kind %1, %2").arg(kind).arg(whole ? "report" : "one thumbnail");
+}
+
+// A report name and comment of 100,000 characters (a store file can hold them) with an emoji, in every
+// field: every kind of document is written, its information and drawn texts cut with an ellipsis, the
+// emoji shown as the replacement mark and logged once for the document.
 TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
 {
     REQUIRE_PDF_TOOLS();
@@ -240,26 +282,9 @@ TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
     ASSERT_TRUE(cutName.endsWith(QChar(0x2026)));
     for (const int kind : {0, 1, 2}) {
         for (const bool whole : {true, false}) {
-            SCOPED_TRACE(QStringLiteral("kind %1, %2").arg(kind).arg(whole ? "report" : "one thumbnail").toStdString());
+            SCOPED_TRACE(kindTrace(kind, whole).toStdString());
             PdfMakerHarness harness(true);
-            harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
-            PdfSetup setup = cyrillicSetup(kind);
-            setup.title = name;
-            setup.subject = comment;
-            ReportFixture report;
-            report.open({{1, 1, name, QStringLiteral("ref-1"), {}, {}}},
-                        {{1, name, QStringLiteral("thumbcache_idx.db"), 4096}});
-            report.pictures = {{1, framedPicture()}};
-            QStringList errors;
-            ASSERT_TRUE(harness.maker.setUp(harness.folder.path(), setup));
-            const TcontentRec entry = contentRecord(QStringLiteral("1"), name, {}, {}, {}, {}, {}, comment);
-            QString path;
-            if (whole)
-                path = kind == 0 ? harness.maker.makePdfWithInfo(report.rows, errors)
-                                 : harness.maker.makePdfGrid(kind, 3, report.rows, errors);
-            else
-                path = kind == 0 ? harness.maker.makeCurrentPdfWithInfo(framedPicture(), TsourceFileRec(), entry)
-                                 : harness.maker.makeCurrentPdfWithComment(framedPicture(), TsourceFileRec(), entry);
+            const QString path = writeLongTextDocument(harness, kind, whole, {name, comment, name, name, comment});
             ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
 
             EXPECT_EQ(pdfInfo(path).value("Title"), QString(cutName).replace(emoji, QString(QChar(0xFFFD))));
@@ -273,6 +298,51 @@ TEST(RealPdf, NamesAndCommentsOfAnyLengthWriteEveryKind)
             for (const auto& entry : harness.log.entries())
                 noted += entry.message.contains(QStringLiteral("U+FFFD")) ? 1 : 0;
             EXPECT_EQ(noted, 1);
+        }
+    }
+}
+
+// A report name of 70,000 characters and a comment as long, of wide letters: every kind of document,
+// whole report or one thumbnail, shows the start of both on its first page, cut with "…", and the first
+// thumbnail on page 1 or 2; the document's properties keep as much of both as a PDF text holds.
+TEST(RealPdf, LongReportNameAndCommentLeaveTheFirstThumbnailNearTheStart)
+{
+    REQUIRE_PDF_TOOLS();
+    QString name = QStringLiteral("Case 117 ");
+    while (name.size() < 70000)
+        name += QStringLiteral("WMWMWMW_Evidence ");
+    name.truncate(70000);
+    QString comment = QStringLiteral("Seized ");
+    while (comment.size() < 70000)
+        comment += QStringLiteral("MWMWMWMW notes ");
+    comment.truncate(70000);
+    for (const int kind : {0, 1, 2}) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(kindTrace(kind, whole).toStdString());
+            PdfMakerHarness harness(true);
+            const QString path = writeLongTextDocument(
+                harness, kind, whole, {name, comment, QStringLiteral("a.jpg"), QStringLiteral("/cases/117/"), {}});
+            ASSERT_FALSE(path.isEmpty()) << harness.dialogs.messageTexts().join(" | ").toStdString();
+            keepSample(path, QStringLiteral("long-name-kind%1-%2.pdf").arg(kind).arg(whole ? "report" : "one"));
+
+            const auto info = pdfInfo(path);
+            EXPECT_EQ(info.value("Title"), platform::fitPdfText(name));
+            EXPECT_EQ(info.value("Subject"), platform::fitPdfText(comment));
+            EXPECT_LE(info.value("Pages").toInt(), 3);
+
+            const QString base = harness.folder.filePath(QStringLiteral("page"));
+            EXPECT_TRUE(!redArea(path, base, 1).isEmpty() || !redArea(path, base, 2).isEmpty())
+                << "the thumbnail shows on page 1 or 2";
+
+            const ToolRun firstPage = runPdfTool(QStringLiteral("pdftotext"),
+                                                 {"-enc", "UTF-8", "-f", "1", "-l", "1", path, QStringLiteral("-")});
+            // Lines put together: the title is cut into lines inside its words.
+            const QString text = QString(firstPage.out).remove(QLatin1Char('\n'));
+            EXPECT_TRUE(inOrder(
+                text,
+                {"Case 117 WMWMWMW_Evidence", QString(QChar(0x2026)), "Seized MWMWMWMW notes", QString(QChar(0x2026))}))
+                << text.left(2000).toStdString();
+            EXPECT_EQ(pdfComplaints(path), QString());
         }
     }
 }

@@ -253,6 +253,34 @@ TEST(ReportPdf, GridRowsWithoutASourceIdGetNoBlock)
     EXPECT_EQ(QPointF(images[2].x, images[2].y), QPointF(30 + 80, images[0].y + 256));
 }
 
+// A header that ends low on its page (a long report comment) leaves no room for the first grid row
+// there: rows without a source block then start on the next page, never below the page's edge.
+TEST(ReportPdf, GridRowsWithoutASourceIdStartOnANewPageBelowALowHeader)
+{
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        PdfMakerHarness harness;
+        harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+        ReportFixture report;
+        report.open({{1, 0, "a.jpg", "r1", {}, {}}, {2, 0, "b.jpg", "r2", {}, {}}}, {});
+        report.pictures = {{1, filledPicture(96, 96)}, {2, filledPicture(96, 96)}};
+        PdfSetup setup = titled(kind);
+        setup.subject = QString(62 * 60, QLatin1Char('s'));
+        QStringList errors;
+        harness.maker.setUp(harness.folder.path(), setup);
+        ASSERT_FALSE(harness.maker.makePdfGrid(kind, 2, report.rows, errors).isEmpty());
+        const PdfRecording& recording = harness.recording();
+        EXPECT_EQ(recording.of(PdfOp::Text).back().page, 1) << "the header stays on its page";
+        const std::vector<PdfOp> images = recording.of(PdfOp::Image);
+        ASSERT_EQ(images.size(), 2u);
+        for (const PdfOp& image : images) {
+            EXPECT_EQ(image.page, 2);
+            EXPECT_EQ(image.y, kind == 1 ? 40 : 30);
+            EXPECT_LE(image.y2, 842 - 40);
+        }
+    }
+}
+
 TEST(ReportPdf, ACommentGridLeavesTheTopMarginToLaterDocuments)
 {
     PdfMakerHarness harness;

@@ -2,9 +2,9 @@
 #include "ui/window_harness.h"
 
 #include "export/htmlCreator.h"
-#include "platform/special_folders.h"
 #include "support/extract_fixtures.h"
 #include "support/image_fixtures.h"
+#include "support/index_page_links.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_card.h"
@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 
 using namespace thumbcache_builder;
 using platform::Button;
@@ -45,20 +44,6 @@ struct RealExtraction : ::testing::Test {
     WindowHarness harness;
     QString out;
 };
-
-// The files the pictures and the links of an index page lead to.
-QStringList linkedFiles(const QString& page)
-{
-    const QString html = QString::fromUtf8(fixtures::readWholeFile(page));
-    const QRegularExpression link(QStringLiteral("<IMG SRC='([^']*)'|<a href=\"([^\"]*)\""));
-    QStringList linked;
-    for (auto match = link.globalMatch(html); match.hasNext();) {
-        const QRegularExpressionMatch next = match.next();
-        const QString target = next.captured(1).isEmpty() ? next.captured(2) : next.captured(1);
-        linked.append(QUrl::fromEncoded(target.toLatin1()).toLocalFile());
-    }
-    return linked;
-}
 
 TEST_F(RealExtraction, OneIndexEntryIsWrittenAtItsLargestSizeAndReported)
 {
@@ -122,7 +107,7 @@ TEST_F(RealExtraction, OpenHandsTheExtractedFileToTheShellFromThePrivateFolder)
     w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
     ASSERT_EQ(harness.shell.calls.size(), 1u);
     const QString path = harness.shell.calls[0].path;
-    EXPECT_TRUE(path.startsWith(platform::privateTempDir())) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(w.privateTempDir())) << path.toStdString();
     EXPECT_EQ(fixtures::readWholeFile(path), picture);
     EXPECT_EQ(w.tempFiles(), QStringList{path});
     QFile::remove(path);

@@ -2,7 +2,6 @@
 #include "ui/window_harness.h"
 
 #include "export/htmlCreator.h"
-#include "platform/special_folders.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
@@ -478,7 +477,7 @@ TEST_F(ExtractionFlow, OpenAndOpenWithHandOverATemporaryFileOfThisProcess)
     w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
     w.gallery()->runCommand(1, GalleryCommand::OpenWith);
 
-    const QString temp = platform::privateTempDir();
+    const QString temp = w.privateTempDir();
     ASSERT_FALSE(temp.isEmpty());
     ASSERT_EQ(extraction.calls.size(), 2u);
     EXPECT_EQ(extraction.calls[0].folder, temp);
@@ -500,7 +499,7 @@ TEST_F(ExtractionFlow, AFileThatCouldRunIsNeverOpenedOnlyItsFolder)
     extraction.scripts = {0, 1};
     w.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
     w.gallery()->runCommand(1, GalleryCommand::OpenWith);
-    const QString folder = QDir(platform::privateTempDir()).canonicalPath();
+    const QString folder = QDir(w.privateTempDir()).canonicalPath();
     ASSERT_FALSE(folder.isEmpty());
     ASSERT_EQ(harness.shell.calls.size(), 2u);
     for (const auto& call : harness.shell.calls) {

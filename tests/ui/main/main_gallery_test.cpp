@@ -6,11 +6,13 @@
 #include "ui/gallery/gallery_picture.h"
 #include "ui/settings/help_page.h"
 #include "ui/settings/track_bar.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -114,6 +116,51 @@ TEST(MainGalleryReal, TheEmptyEntriesOfTheRealWindows10SetSayNoImage)
     }
     EXPECT_EQ(saying, 30);
     EXPECT_EQ(drawn, 96);
+}
+
+// The real Windows 10 set in a window 1,024 pixels wide, in the layout a screen that wide gets and in the
+// one a wider screen gets: every cell's caption shows its sizes whole, each on one line, none split.
+TEST(MainGalleryReal, AtAWindowWidthOf1024TheSizeCaptionsKeepEveryNumberWhole)
+{
+    const QString real = fixtures::realFixturesDir();
+    SKIP_WITHOUT_REAL_FIXTURES();
+    const QStringList words = {QStringLiteral("No"),      QStringLiteral("Image"), QStringLiteral("SR"),
+                               QStringLiteral("EXIF"),    QStringLiteral("WIDE"),  QStringLiteral("ALT"),
+                               QStringLiteral("C_STREAM")};
+    const QRegularExpression size(QStringLiteral("^[0-9]+x[0-9]+$"));
+    for (const int screen : {1024, 1920}) {
+        SCOPED_TRACE(screen);
+        WindowHarness harness;
+        harness.seedSettings();
+        harness.system.screenWidthOverride = screen;
+        TForm1& w = harness.startAndActivate();
+        w.resize(1024, 768);
+        w.show();
+        ASSERT_TRUE(w.openCacheFile(real + QStringLiteral("/thumbcache_win10/rathbun_vm/thumbcache_idx.db"), false));
+        QCoreApplication::processEvents();
+        GalleryCard& gallery = *w.gallery();
+        int captions = 0;
+        for (int page = 1; page <= gallery.pageCount(); ++page) {
+            gallery.showPage(page);
+            QCoreApplication::processEvents();
+            for (int cell = 0; cell < gallery.galleryPage()->cellCount(); ++cell) {
+                const auto* label = qobject_cast<const CaptionLabel*>(gallery.galleryPage()->cellLabel(cell));
+                if (!label || gallery.itemIndexOfCell(cell) < 0)
+                    continue;
+                ++captions;
+                const FittedCaption shown = label->shown();
+                for (const QString& line : shown.lines)
+                    for (const QString& token : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        EXPECT_TRUE(size.match(token).hasMatch() || words.contains(token) || token == u"\u2026")
+                            << "page " << page << ", cell " << cell << ": " << shown.lines.join(u'|').toStdString();
+            }
+            if (page == 1)
+                if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty())
+                    w.grab().save(QString::fromLocal8Bit(folder)
+                                  + QStringLiteral("/gallery-1024-screen%1.png").arg(screen));
+        }
+        EXPECT_EQ(captions, 126);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -71,8 +72,8 @@ TEST(MainWindowStart, StepsThatSucceedLeaveNoTrace)
 }
 
 // The system this runs on, as the program meets it (no version played): the path of current
-// systems, with its activity indicators, and a ".db" association this user may make.
-TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
+// systems, with its activity indicators and without a ".db" association.
+TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesNoAssociation)
 {
     WindowHarness h;
     h.system.osMajorOverride.reset();
@@ -88,10 +89,81 @@ TEST(MainWindowStart, ThisSystemShowsTheIndicatorsAndMakesTheAssociation)
     EXPECT_TRUE(indicatorWhileListing) << "the wait card spins while the file is listed";
     window.showProgressCard();
     EXPECT_TRUE(window.progressCard().indicator().isVisible());
-    EXPECT_EQ(h.shellVerbs(),
-              (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings", "associateDb"}));
+    EXPECT_EQ(h.shellVerbs(), (QStringList{"desktopShortcut", "quickLaunchShortcut", "explorerViewSettings"}));
     EXPECT_FALSE(window.log().contains(QStringLiteral("FormActivate"))) << "no first-start step failed";
 }
+
+#ifndef Q_OS_WIN
+// The variables of the environment a test sets, put back as they were when it ends.
+class EnvironmentOverride {
+public:
+    explicit EnvironmentOverride(std::initializer_list<std::pair<const char*, QString>> values)
+    {
+        for (const auto& [name, value] : values) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~EnvironmentOverride()
+    {
+        for (const Saved& variable : saved_) {
+            if (variable.wasSet)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool wasSet;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << QDir(folder).relativeFilePath(walk.next());
+    files.sort();
+    return files;
+}
+
+// The first start through this system's own shell, in a home folder of its own: the desktop launcher is
+// made, and nothing gives ".db" files (SQLite databases among them) to the program: no file type, no
+// handler, no default.
+TEST(MainWindowStart, TheFirstStartHereWritesTheLauncherAndNoAssociation)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
+    const EnvironmentOverride environment({{"HOME", home.path()},
+                                           {"XDG_DATA_HOME", home.filePath(QStringLiteral(".local/share"))},
+                                           {"XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config"))}});
+    WindowHarness h;
+    h.system.osMajorOverride.reset();
+    const auto shell = platform::makeSystemShell();
+    TForm1 window({h.registry,
+                   h.dialogs,
+                   *shell,
+                   h.system,
+                   [](int) { return QString(); },
+                   [] { return QString(); },
+                   h.folder("program"),
+                   {},
+                   {},
+                   &h.tempFolder()});
+    window.FormActivate();
+
+    ASSERT_EQ(window.settings().firstRun, 1);
+    EXPECT_EQ(filesBelow(home.path()), QStringList{QStringLiteral("Desktop/Pellucid 4.1.desktop")});
+    EXPECT_EQ(h.dialogs.messageCount(), 0) << "nothing was asked";
+}
+#endif
 
 TEST(MainWindowStart, ALaterStartRunsNoFirstStartStepButStoresTheLayoutAgain)
 {
@@ -366,29 +438,38 @@ TEST(MainWindowCards, AboutShowsNoAddressAndItsPanelLeadsToTheHelpPage)
     EXPECT_TRUE(h.shell.calls.empty());
 }
 
+// Hands the first listed thumbnail to the shell as the user does, through its cell's command, and
+// answers with the temporary file written for it.
+QString handOverThumbnail(WindowHarness& h, const QByteArray& picture,
+                          const QString& name = QStringLiteral("abc_thmb.jpg"))
+{
+    TForm1& window = *h.window;
+    h.thumbnails.drawing = [](int, QImage& target, int) {
+        target = QImage(16, 12, QImage::Format_RGB32);
+        target.fill(Qt::magenta);
+    };
+    h.thumbnails.extracting = [picture, name](int, const QString& into, int) {
+        const QString path = into + name;
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size() ? path : QString();
+    };
+    window.setThumbnailWork(h.thumbnails);
+    window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
+    const qsizetype before = h.shell.calls.size();
+    window.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
+    EXPECT_EQ(h.shell.calls.size(), before + 1);
+    return h.shell.calls.empty() ? QString() : h.shell.calls.back().path;
+}
+
 TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles)
 {
     WindowHarness h;
     h.seedSettings();
     h.makeCache = fakeListing(2);
-    QDir(h.dir.path()).mkpath(QStringLiteral("temp"));
-    h.privateTempDir = [&h] { return h.folder("temp"); };
     TForm1& window = h.startAndActivate();
-    h.thumbnails.drawing = [](int, QImage& target, int) {
-        target = QImage(16, 12, QImage::Format_RGB32);
-        target.fill(Qt::magenta);
-    };
-    h.thumbnails.extracting = [](int item, const QString& folder, int) {
-        const QString path = folder + QStringLiteral("x_thmb%1.jpg").arg(item);
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write("picture") > 0 ? path : QString();
-    };
-    window.setThumbnailWork(h.thumbnails);
-    window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
-    ASSERT_NE(window.openCache(), nullptr);
-    window.ActionOpenViaShellExecute(1);
-    const QString handedOver = h.folder("temp") + QStringLiteral("x_thmb1.jpg");
+    const QString handedOver = handOverThumbnail(h, "picture");
     ASSERT_EQ(window.tempFiles(), QStringList{handedOver});
+    ASSERT_TRUE(handedOver.startsWith(window.privateTempDir()));
     ASSERT_TRUE(QFileInfo::exists(handedOver));
     QSignalSpy closing(&window, &TForm1::closing);
     h.dialogs.answers = {platform::Button::Yes};
@@ -402,9 +483,9 @@ TEST(MainWindowLifeCycle, ClosingFreesTheOpenCacheAndOffersToShredTemporaryFiles
     EXPECT_EQ(closing.count(), 1);
 }
 
-// The private folder stands in for the process's own, which goes when the process ends unless it is
-// kept: the file handed to another program stays, bytes and all, on any answer but Yes; Yes shreds it
-// and takes the emptied folder away.
+// The run's private folder, kept by the program's own keeper, goes when the run ends unless it is kept:
+// the file handed to another program stays, bytes and all, on any answer but Yes; Yes shreds it and takes
+// the emptied folder away.
 TEST(MainWindowLifeCycle, AfterNoTheHandedOverFileOutlivesTheProgramAndAfterYesNothingDoes)
 {
     for (const platform::Button answer : {platform::Button::No, platform::Button::Yes}) {
@@ -412,46 +493,58 @@ TEST(MainWindowLifeCycle, AfterNoTheHandedOverFileOutlivesTheProgramAndAfterYesN
         WindowHarness h;
         h.seedSettings();
         h.makeCache = fakeListing(2);
-        auto folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(folder->isValid());
-        const QString temp = folder->path() + QLatin1Char('/');
-        h.privateTempDir = [temp] { return temp; };
-        h.keepPrivateTempDir = [&folder] { folder->setAutoRemove(false); };
         TForm1& window = h.startAndActivate();
-        h.thumbnails.drawing = [](int, QImage& target, int) {
-            target = QImage(16, 12, QImage::Format_RGB32);
-            target.fill(Qt::magenta);
-        };
         const QByteArray picture("\xFF\xD8 the picture's bytes \xFF\xD9");
-        h.thumbnails.extracting = [&picture](int, const QString& into, int) {
-            const QString path = into + QStringLiteral("abc_thmb.jpg");
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size() ? path : QString();
-        };
-        window.setThumbnailWork(h.thumbnails);
-        window.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
-        window.gallery()->runCommand(0, GalleryCommand::OpenViaShell);
-        const QString handedOver = temp + QStringLiteral("abc_thmb.jpg");
+        const QString temp = window.privateTempDir();
+        const QString handedOver = handOverThumbnail(h, picture);
         ASSERT_EQ(h.shellVerbs(), QStringList{QStringLiteral("open")});
-        ASSERT_EQ(h.shell.calls[0].path, handedOver);
+        ASSERT_EQ(handedOver, temp + QStringLiteral("abc_thmb.jpg"));
 
         h.dialogs.answers = {answer};
         window.actions().actExit->trigger();
         EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")});
-        h.window.reset();
-        folder.reset(); // the process ends
+        h.endRun();
 
         QFile left(handedOver);
         if (answer == platform::Button::No) {
             ASSERT_TRUE(left.open(QIODevice::ReadOnly)) << "the file is still there";
             EXPECT_EQ(left.readAll(), picture);
-            left.close();
-            QDir(temp).removeRecursively();
         } else {
             EXPECT_FALSE(left.exists());
             EXPECT_FALSE(QFileInfo::exists(temp)) << "the emptied folder went too";
         }
     }
+}
+
+// A run whose answer was No keeps its folder for good; the next run that shreds takes what it left too,
+// and the emptied folder with it.
+TEST(MainWindowLifeCycle, AnEarlierRunsKeptFolderIsShreddedByTheNextRunsYes)
+{
+    WindowHarness h;
+    h.seedSettings();
+    h.makeCache = fakeListing(2);
+    h.startAndActivate();
+    const QString earlierFolder = h.window->privateTempDir();
+    const QString earlierFile = handOverThumbnail(h, "earlier picture", QStringLiteral("earlier_thmb.jpg"));
+    h.dialogs.answers = {platform::Button::No};
+    h.window->actions().actExit->trigger();
+    h.endRun();
+    ASSERT_TRUE(QFileInfo::exists(earlierFile)) << "kept by the No";
+
+    TForm1& next = h.startAndActivate();
+    ASSERT_NE(next.privateTempDir(), earlierFolder) << "each run has a folder of its own";
+    const QString laterFile = handOverThumbnail(h, "later picture", QStringLiteral("later_thmb.jpg"));
+    h.dialogs.calls.clear();
+    h.dialogs.answers = {platform::Button::Yes};
+    next.actions().actExit->trigger();
+    EXPECT_EQ(h.dialogs.messageTexts(), QStringList{QStringLiteral("Shred Temporary Files?")})
+        << "every file went, so nothing is reported";
+    EXPECT_FALSE(QFileInfo::exists(laterFile));
+    EXPECT_FALSE(QFileInfo::exists(earlierFile)) << "the earlier run's file is shredded too";
+    EXPECT_FALSE(QFileInfo::exists(earlierFolder)) << "and its emptied folder goes";
+    const QString laterFolder = next.privateTempDir();
+    h.endRun();
+    EXPECT_FALSE(QFileInfo::exists(laterFolder));
 }
 
 TEST(MainWindowLifeCycle, ClosingWithoutTemporaryFilesAsksNothing)

@@ -1,6 +1,7 @@
 #include "ui/options/popupInfo1.h"
 
 #include "base/records.h"
+#include "ui/line_reader.h"
 #include "ui/main/tree_outline.h"
 #include "ui/options/info_tree_card.h"
 #include "ui/options/length_limited_edit.h"
@@ -87,6 +88,25 @@ TEST(OptionsWindow, TheErrorsCardListsTheGivenLinesUnderTheTitle)
     // The next showing starts afresh; no lines leave the title alone.
     w.showErrors(QStringLiteral("Errors List"), {});
     EXPECT_EQ(treeOutline(w.errorsCard().tree()), QStringList{QStringLiteral("+Errors List")});
+}
+
+TEST(OptionsWindow, AnErrorLineLongerThanTheCardIsReadWholeAndCopied)
+{
+    OptionsWindowHarness h;
+    TpopupInfo1& w = *h.window;
+    // A found file deep in a folder tree, refused for its name: the path and the cause are both needed.
+    const QString line = QStringLiteral("/media/evidence/") + QStringLiteral("deep/").repeated(40)
+        + QStringLiteral("\\xff\\xfe_thumbcache_96.db - Invalid or incomplete multibyte or wide character");
+    w.showErrors(QStringLiteral("Collect All Thumbnail Cache Files from /media/evidence/"), {line});
+    w.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = w.errorsCard().tree();
+    QTreeWidgetItem* error = lineStarting(tree, QStringLiteral("/media/evidence/"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_GT(QFontMetrics(tree.font()).horizontalAdvance(line), tree.viewport()->width());
+    EXPECT_EQ(toolTipOfLine(tree, error), line);
+    EXPECT_EQ(copiedByKeys(tree, error), line);
+    w.hide();
 }
 
 TEST(OptionsWindow, TheMasksCardOffersEveryPatternTickedAndReportsTheChoice)

@@ -1,6 +1,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "platform/dialogs.h"
+#include "platform/private_temp_folder.h"
 #include "platform/shred_test_targets.h"
 #include "ui/settings/shred_on_close.h"
 
@@ -19,9 +20,10 @@ class ShredOnClose : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(temp.isValid());
+        ASSERT_TRUE(base.isValid());
         ASSERT_TRUE(elsewhere.isValid());
-        tempDir = QDir::toNativeSeparators(temp.path()) + QDir::separator();
+        tempDir = folder.path();
+        ASSERT_FALSE(tempDir.isEmpty());
     }
 
     static QString write(const QString& path, const QByteArray& bytes = QByteArray(5000, 'p'))
@@ -31,7 +33,7 @@ protected:
         file.write(bytes);
         return QDir::toNativeSeparators(path);
     }
-    QString inTemp(const QString& name) const { return write(temp.filePath(name)); }
+    QString inTemp(const QString& name) const { return write(tempDir + name); }
 
     static QByteArray readAll(const QString& path)
     {
@@ -42,11 +44,12 @@ protected:
 
     ShredOnCloseResult run(const QStringList& listed)
     {
-        return shredTempFilesOnClose(listed, tempDir, dialogs, texts, log);
+        return shredTempFilesOnClose(listed, folder, dialogs, texts, log);
     }
 
-    QTemporaryDir temp;
+    QTemporaryDir base; // where the runs make their private folders
     QTemporaryDir elsewhere;
+    platform::PrivateTempFolder folder{base.path()};
     QString tempDir;
     platform::ScriptedDialogs dialogs;
     StringTable texts;
@@ -90,11 +93,50 @@ TEST_F(ShredOnClose, ListedAndFoundThumbnailsGoOtherFilesStay)
     EXPECT_EQ(dialogs.messageCount(), 1) << "no report when every file went";
 }
 
+// What earlier runs kept after their own No goes with this run's Yes, each folder once emptied; a No
+// leaves it all. A run still going, other folders and files without the suffix stay.
+TEST_F(ShredOnClose, EarlierRunsKeptFilesGoWithThisRunsYes)
+{
+    const auto endedRun = [this](const QStringList& names) {
+        platform::PrivateTempFolder run(base.path());
+        const QString folder = run.path();
+        for (const QString& name : names)
+            write(folder + name);
+        run.keep();
+        return folder;
+    };
+    const QString listed = inTemp(QStringLiteral("a_thmb.jpg"));
+    const QString emptied = endedRun({QStringLiteral("old_thmb.jpg"), QStringLiteral("older_thmb2.png")});
+    const QString holding = endedRun({QStringLiteral("b_thmb.jpg"), QStringLiteral("notes.txt")});
+    platform::PrivateTempFolder going(base.path());
+    const QString live = write(going.path() + QStringLiteral("live_thmb.jpg"));
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("photos")));
+    const QString users = write(base.filePath(QStringLiteral("photos/holiday_thmb.jpg")));
+
+    dialogs.answers = {Button::No};
+    run({listed});
+    for (const QString& path :
+         {listed, emptied + QStringLiteral("old_thmb.jpg"), holding + QStringLiteral("b_thmb.jpg")})
+        EXPECT_TRUE(QFileInfo::exists(path)) << "after No: " << path.toStdString();
+
+    dialogs.answers = {Button::Yes};
+    const ShredOnCloseResult result = run({listed});
+    EXPECT_TRUE(result.notShredded.isEmpty());
+    for (const QString& path : {listed, emptied + QStringLiteral("old_thmb.jpg"),
+                                emptied + QStringLiteral("older_thmb2.png"), holding + QStringLiteral("b_thmb.jpg")})
+        EXPECT_FALSE(QFileInfo::exists(path)) << "shredded: " << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(emptied)) << "the emptied folder goes";
+    EXPECT_FALSE(QFileInfo::exists(tempDir)) << "and so does this run's";
+    EXPECT_EQ(readAll(holding + QStringLiteral("notes.txt")), QByteArray(5000, 'p'));
+    EXPECT_EQ(readAll(live), QByteArray(5000, 'p')) << "a run still going keeps its files";
+    EXPECT_EQ(readAll(users), QByteArray(5000, 'p'));
+}
+
 #ifndef Q_OS_WIN
 TEST_F(ShredOnClose, LinkPlantedInTheTemporaryFolderIsLeftWithItsTargetUntouched)
 {
     const QString precious = write(elsewhere.filePath(QStringLiteral("evidence_thmb.db")), QByteArray(100, 'e'));
-    const QString planted = QDir::toNativeSeparators(temp.filePath(QStringLiteral("planted_thmb.jpg")));
+    const QString planted = tempDir + QStringLiteral("planted_thmb.jpg");
     ASSERT_TRUE(QFile::link(precious, planted));
     const QString listed = inTemp(QStringLiteral("a_thmb.jpg"));
 
@@ -108,7 +150,7 @@ TEST_F(ShredOnClose, LinkPlantedInTheTemporaryFolderIsLeftWithItsTargetUntouched
 TEST_F(ShredOnClose, ListedLinkIsNotFollowedAndIsReported)
 {
     const QString precious = write(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
-    const QString planted = QDir::toNativeSeparators(temp.filePath(QStringLiteral("listed_thmb.jpg")));
+    const QString planted = tempDir + QStringLiteral("listed_thmb.jpg");
     ASSERT_TRUE(QFile::link(precious, planted));
 
     dialogs.answers = {Button::Yes};
@@ -139,9 +181,9 @@ TEST_F(ShredOnClose, UnknownTemporaryFolderNeverFallsBackOnTheCurrentFolder)
     const QString users = write(elsewhere.filePath(QStringLiteral("holiday_thmb.jpg")));
     const QString listed = inTemp(QStringLiteral("a_thmb.jpg"));
 
-    tempDir.clear();
+    platform::PrivateTempFolder unmade(elsewhere.filePath(QStringLiteral("no such folder")));
     dialogs.answers = {Button::Yes};
-    const ShredOnCloseResult result = run({listed});
+    const ShredOnCloseResult result = shredTempFilesOnClose({listed}, unmade, dialogs, texts, log);
     QDir::setCurrent(cwd);
 
     EXPECT_EQ(readAll(users), QByteArray(5000, 'p'));
@@ -162,7 +204,7 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
     };
 
     dialogs.answers = {Button::Yes};
-    const ShredOnCloseResult result = shredTempFilesOnClose({stuck, fine}, tempDir, dialogs, texts, log, opener);
+    const ShredOnCloseResult result = shredTempFilesOnClose({stuck, fine}, folder, dialogs, texts, log, opener);
     EXPECT_FALSE(QFileInfo::exists(fine));
     EXPECT_TRUE(QFileInfo::exists(stuck));
     // Listed, then found again by the search: it is tried twice and named twice.
@@ -179,7 +221,7 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
 
 TEST_F(ShredOnClose, AlreadyGoneListedFileIsNoFailure)
 {
-    const QString gone = QDir::toNativeSeparators(temp.filePath(QStringLiteral("gone_thmb.jpg")));
+    const QString gone = tempDir + QStringLiteral("gone_thmb.jpg");
     dialogs.answers = {Button::Yes};
     const ShredOnCloseResult result = run({gone});
     EXPECT_TRUE(result.notShredded.isEmpty());

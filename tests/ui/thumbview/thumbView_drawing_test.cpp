@@ -7,6 +7,7 @@
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_picture.h"
+#include "ui/line_reader.h"
 #include "ui/main/tree_outline.h"
 #include "ui/thumbview/thumbView.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTreeWidget>
 
 using namespace thumbcache_builder;
@@ -98,6 +100,39 @@ TEST_F(ThumbViewOverFiles, AWindows10IndexEntryShowsItsSizesAndThreeGroups)
         << reference.toStdString();
     EXPECT_TRUE(reference.endsWith(QLatin1Char(')'))) << reference.toStdString();
     EXPECT_EQ(tree.back(), QStringLiteral("  Internal File Key: 0x8877665544332211"));
+}
+
+TEST_F(ThumbViewOverFiles, TheDetailsAreGivenRoomByTheSplitterAndALongLineIsReadWholeAndCopied)
+{
+    TForm1& w = open(windows10Set());
+    auto v = view(w, 0);
+    v->show();
+    QApplication::processEvents();
+    QTreeWidget& tree = *v->ThumbDetailsTreeView();
+    const QString label = QStringLiteral("External File Reference: ");
+    QTreeWidgetItem* reference = lineStarting(tree, label);
+    ASSERT_NE(reference, nullptr);
+    const QString whole = reference->text(0);
+    EXPECT_EQ(copiedByKeys(tree, reference), whole.mid(label.size())) << "the value, without its label";
+
+    // At the tree's first width the line does not fit: its tooltip shows it whole.
+    const int wholeWidth = QFontMetrics(tree.font()).horizontalAdvance(whole);
+    ASSERT_GT(wholeWidth, tree.viewport()->width());
+    EXPECT_EQ(toolTipOfLine(tree, reference), whole);
+
+    // Dragged until the line fits, the splitter gives the tree the room, and the line shows whole.
+    auto* splitter = v->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    ASSERT_NE(splitter, nullptr);
+    const int before = tree.width();
+    dragSplitter(*splitter, 1, -(wholeWidth - tree.viewport()->width() + 80));
+    QApplication::processEvents();
+    EXPECT_GT(tree.width(), before + 100);
+    EXPECT_GE(tree.viewport()->width(), wholeWidth);
+    EXPECT_EQ(toolTipOfLine(tree, reference), QString()) << "nothing more to show";
+    // The picture, fitted to its panel, fits the narrower panel left to it.
+    const QWidget* box = v->thumbImage()->parentWidget();
+    EXPECT_LE(v->thumbImage()->geometry().right(), box->width());
+    EXPECT_EQ(v->zoomLimits().maxWidth, ZoomLimits::forPanel(v->thumbImagePanel()->contentsRect().size()).maxWidth);
 }
 
 TEST_F(ThumbViewOverFiles, AnEntryWithOneSizeHasANarrowChooserAndAPickedSizeIsDrawn)

@@ -84,6 +84,58 @@ TEST(FitCaption, KeepsTheStartAndTheEndOfEveryCaption)
     EXPECT_TRUE(fitCaption(QString(), font, 100, 2).lines.isEmpty());
 }
 
+// The sizes an index entry has, as its caption lists them: however narrow the room, no line ends inside
+// a number, which would read as two ("96x9" over "6"). Where a size is wider than a line, the caption takes
+// a smaller font; only below two thirds of the size is a number elided, and then marked by "…".
+TEST(FitCaption, NeverSplitsANumber)
+{
+    const QFont font = boldFont();
+    const QFontMetrics metrics(font);
+    const QString sizes = QStringLiteral(" 16x16 32x32 96x96 256x256 1024x1024");
+    const QStringList numbers = sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The widest, as the end of a caption cut short shows it.
+    const int widest = metrics.horizontalAdvance(kEllipsis + QStringLiteral("1024x1024"));
+    const struct {
+        const char* what;
+        int width;
+        bool smallerFont;
+    } cases[] = {
+        {"every size fits a line", widest + 8, false},
+        {"the widest size fits only in a smaller font", widest * 9 / 10, true},
+        {"no size but the smallest fits", metrics.horizontalAdvance(QStringLiteral("32x32")) + 4, true},
+        {"not even a smaller font makes room", widest / 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedCaption fitted = fitCaption(sizes, font, c.width, 2);
+        ASSERT_FALSE(fitted.lines.isEmpty());
+        EXPECT_LE(fitted.lines.size(), 2);
+        EXPECT_EQ(fitted.font.pointSizeF() < font.pointSizeF(), c.smallerFont);
+        EXPECT_GE(fitted.font.pointSizeF(), font.pointSizeF() * 2 / 3);
+        const QFontMetrics shown(fitted.font);
+        for (const QString& line : fitted.lines) {
+            EXPECT_LE(shown.horizontalAdvance(line), c.width) << line.toStdString();
+            for (QString token : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const bool cutHere = token.startsWith(kEllipsis) || token.endsWith(kEllipsis);
+                token.remove(kEllipsis);
+                if (token.isEmpty())
+                    continue;
+                if (cutHere)
+                    EXPECT_TRUE(fitted.elided) << "a cut is marked: " << line.toStdString();
+                else
+                    EXPECT_TRUE(numbers.contains(token)) << "a whole size: " << line.toStdString();
+            }
+        }
+    }
+    // A number inside a name is kept whole too.
+    const QString photo = QStringLiteral("DSC04711_holiday.jpeg");
+    const FittedCaption name = fitCaption(photo, font, metrics.horizontalAdvance(QStringLiteral("DSC0471")), 2);
+    ASSERT_EQ(name.lines.size(), 2);
+    EXPECT_FALSE(name.lines[0].back().isDigit() && name.lines[1].front().isDigit())
+        << name.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(name.lines.join(QString()).startsWith(QStringLiteral("DSC")));
+}
+
 TEST(CaptionLabel, DrawsALongNameInsideItsEdgesAndShowsItWholeAsToolTip)
 {
     CaptionLabel label;
