@@ -108,7 +108,7 @@ struct ShownReport {
 };
 
 std::optional<ShownReport> showReport(report_store::ReportStore& store, const QString& id,
-                                     const QStringList& fields = {})
+                                      const QStringList& fields = {})
 {
     const auto reports = store.reports();
     if (!reports) {

@@ -27,8 +27,9 @@ void copyRange(const QString& sourceFile, ItemOutput& output, const QString& pla
              QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
     QString error;
     std::unique_ptr<platform::ReadOnlyFile> own;
-    const platform::ByteSource* source =
-        opened ? opened : static_cast<const platform::ByteSource*>((own = platform::ReadOnlyFile::open(sourceFile, &error)).get());
+    const platform::ByteSource* source = opened
+        ? opened
+        : static_cast<const platform::ByteSource*>((own = platform::ReadOnlyFile::open(sourceFile, &error)).get());
     if (!source)
         fail(ErrorTag::ioFailure, 6355, error);
     const qint64 sourceSize = source->size();

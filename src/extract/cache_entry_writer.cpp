@@ -78,7 +78,8 @@ public:
         const auto path = output.place(hashFileName(hashName(entry), extension));
         if (!path)
             fail(ErrorTag::ioFailure, 6509, QStringLiteral("every numbered name is taken"));
-        output.copyRange(source, entry.dataPosition, dataSize, *path, {kSourceName, function(), 6509, 6477, 6519, 6527});
+        output.copyRange(source, entry.dataPosition, dataSize, *path,
+                         {kSourceName, function(), 6509, 6477, 6519, 6527});
 
         EntryCopy written;
         written.extension = extension;

@@ -388,7 +388,7 @@ void loadRecordset(Recordset& set, const QString& path)
 }
 
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
-                 const std::function<void(const std::vector<FieldValue>& row)>& visit)
+                 const std::function<void(std::vector<FieldValue>& row)>& visit)
 {
     asRecordsetWork([&] {
         const auto file = openForReading(path);

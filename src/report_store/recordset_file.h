@@ -56,9 +56,9 @@ private:
 
 // Reads the fields `columns` (by name, in that order, each of the kind given) of every row in rowid
 // order, without loading the file into a recordset. Throws RecordsetError, also for a file that lacks
-// one of them or holds it with another kind.
+// one of them or holds it with another kind. `visit` may move the values out of the row it is given.
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
-                 const std::function<void(const std::vector<FieldValue>& row)>& visit);
+                 const std::function<void(std::vector<FieldValue>& row)>& visit);
 
 // Sets these fields (values cut to the fields' sizes) in every row whose integer field `keyField` is
 // `key`, in one transaction; the number of rows changed. Throws RecordsetError.

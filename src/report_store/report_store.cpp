@@ -18,7 +18,7 @@ template <class Row>
 std::vector<Row> readRows(const QString& path, const std::vector<FieldDef>& fields)
 {
     std::vector<Row> rows;
-    readColumns(path, fields, [&rows](const std::vector<FieldValue>& values) { rows.push_back(rowFrom<Row>(values)); });
+    readColumns(path, fields, [&rows](std::vector<FieldValue>& values) { rows.push_back(rowFromMoved<Row>(values)); });
     return rows;
 }
 
@@ -273,10 +273,10 @@ StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId, const QStri
         }
         std::vector<ContentRow> rows;
         std::vector<FieldValue> values(contentFields().size());
-        readColumns(path, wanted, [&](const std::vector<FieldValue>& read) {
+        readColumns(path, wanted, [&](std::vector<FieldValue>& read) {
             for (size_t k = 0; k < places.size(); ++k)
-                values[places[k]] = read[k];
-            rows.push_back(rowFrom<ContentRow>(values));
+                values[places[k]] = std::move(read[k]);
+            rows.push_back(rowFromMoved<ContentRow>(values));
         });
         return rows;
     });

@@ -167,6 +167,22 @@ void load(const FieldValue& value, HeaderSlot slot)
     load(value, slot.list[slot.index]);
 }
 
+// Takes a text or a time over; every other kind is cheap to copy.
+void take(FieldValue& value, auto& member)
+{
+    load(value, member);
+}
+void take(FieldValue& value, QString& member)
+{
+    auto* text = std::get_if<QString>(&value);
+    member = text ? std::move(*text) : QString();
+}
+void take(FieldValue& value, QDateTime& member)
+{
+    auto* time = std::get_if<QDateTime>(&value);
+    member = time ? std::move(*time) : QDateTime();
+}
+
 template <class Row>
 std::vector<FieldDef> definitionsOf()
 {
@@ -216,6 +232,19 @@ Row rowFrom(std::span<const FieldValue> values)
 }
 
 template <class Row>
+Row rowFromMoved(std::span<FieldValue> values)
+{
+    Row row;
+    size_t next = 0;
+    columns(row, [&](const Column&, auto&& member) {
+        if (next < values.size())
+            take(values[next], member);
+        ++next;
+    });
+    return row;
+}
+
+template <class Row>
 Row currentRowOf(report_store::Recordset& set)
 {
     Row row;
@@ -257,6 +286,7 @@ std::vector<Row> rowsOf(report_store::Recordset& set)
 #define REPORT_STORE_ROW(Row)                                                                                          \
     template std::vector<FieldValue> valuesOf<Row>(const Row&);                                                        \
     template Row rowFrom<Row>(std::span<const FieldValue>);                                                            \
+    template Row rowFromMoved<Row>(std::span<FieldValue>);                                                             \
     template FieldValue valueAt<Row>(const Row&, size_t);                                                              \
     template Row currentRowOf<Row>(report_store::Recordset&);                                                          \
     template std::vector<Row> rowsOf<Row>(report_store::Recordset&);

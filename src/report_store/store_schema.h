@@ -163,6 +163,10 @@ template <class Row>
 std::vector<report_store::FieldValue> valuesOf(const Row& row);
 template <class Row>
 Row rowFrom(std::span<const report_store::FieldValue> values);
+// The same, taking the values' texts and times over (the values are left null): a read of thousands
+// of rows copies none of them twice.
+template <class Row>
+Row rowFromMoved(std::span<report_store::FieldValue> values);
 // The value of the row's field at `index` in its file's field order (valuesOf(row)[index] without the
 // others); null past the last field.
 template <class Row>

@@ -183,8 +183,8 @@ QByteArray storedDateTimeText(const QDateTime& when)
     const QDate date = local.date();
     const QTime time = local.time();
     const int year = date.year();
-    return (year < 0 ? QByteArray("-") : QByteArray()) + padded(std::abs(year), 4) + '-' + padded(date.month(), 2)
-        + '-' + padded(date.day(), 2) + ' ' + padded(time.hour(), 2) + ':' + padded(time.minute(), 2) + ':'
+    return (year < 0 ? QByteArray("-") : QByteArray()) + padded(std::abs(year), 4) + '-' + padded(date.month(), 2) + '-'
+        + padded(date.day(), 2) + ' ' + padded(time.hour(), 2) + ':' + padded(time.minute(), 2) + ':'
         + padded(time.second(), 2) + '.' + padded(time.msec(), 3);
 }
 

@@ -215,9 +215,9 @@ TEST(Recordset, EventsRunAroundOpensMovesAndCloses)
 TEST(RecordsetText, DatesAreWrittenAsEveryLocaleWritesThem)
 {
     const QDateTime times[] = {
-        QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)), QDateTime(QDate(2024, 11, 23), QTime(9, 41, 0)),
-        QDateTime(QDate(1999, 12, 31), QTime(0, 0)),         QDateTime(QDate(2001, 1, 2), QTime(12, 0, 1)),
-        QDateTime(QDate(2001, 1, 2), QTime(0, 30, 59, 1)),   QDateTime(QDate(30828, 9, 14), QTime(2, 48, 5, 477)),
+        QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)),   QDateTime(QDate(2024, 11, 23), QTime(9, 41, 0)),
+        QDateTime(QDate(1999, 12, 31), QTime(0, 0)),          QDateTime(QDate(2001, 1, 2), QTime(12, 0, 1)),
+        QDateTime(QDate(2001, 1, 2), QTime(0, 30, 59, 1)),    QDateTime(QDate(30828, 9, 14), QTime(2, 48, 5, 477)),
         QDateTime(QDate(1601, 1, 1), QTime(23, 59, 59, 999)),
     };
     int checked = 0;

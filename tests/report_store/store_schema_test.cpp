@@ -212,9 +212,8 @@ TEST(StoreSchema, ATextLongerThanItsFieldIsCutAndNeverBetweenTheHalvesOfAPair)
     appender->commit();
     appender.reset();
     std::vector<ContentRow> read;
-    readColumns(path, contentFields(), [&](const std::vector<FieldValue>& values) {
-        read.push_back(rowFrom<ContentRow>(values));
-    });
+    readColumns(path, contentFields(),
+                [&](const std::vector<FieldValue>& values) { read.push_back(rowFrom<ContentRow>(values)); });
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(valuesOf(read[0]), valuesOf(cut));
 }
@@ -253,8 +252,7 @@ TEST(StoreSchema, BytesThatAreNoUtf8AreKeptAsTheyAre)
         SCOPED_TRACE(c.what);
         {
             const auto file = platform::SqliteFile::open(first, platform::SqliteFile::Mode::openExisting);
-            const auto update =
-                file->prepare(QStringLiteral("UPDATE recordset SET OriginalName = CAST(? AS TEXT)"));
+            const auto update = file->prepare(QStringLiteral("UPDATE recordset SET OriginalName = CAST(? AS TEXT)"));
             sqlite3_bind_blob(update->get(), 1, c.bytes.constData(), int(c.bytes.size()), SQLITE_TRANSIENT);
             update->step();
         }

@@ -37,6 +37,19 @@ QString sourceLocation(const ReportRows& rows, const report_store::ContentRow& r
     return source.texts[SourceField::filePath] + source.texts[SourceField::fileName];
 }
 
+// Most values are plain ASCII: they go into the line without a UTF-8 copy of their own.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.data() + at, [](QChar c) { return char(c.unicode()); });
+}
+
 // Where each ticked column sits among the content fields; throws for a field the content rows lack.
 std::vector<int> columnPositions(const QStringList& columns)
 {
@@ -165,11 +178,11 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             for (size_t i = 0; i < positions.size(); ++i) {
                 if (i > 0)
                     lines += ';';
-                lines += quoteCsvField(isSource[i] ? sourceLocation(rows, *row)
-                                                   : report_store::valueText(
-                                                         report_store::valueAt(*row, size_t(positions[i])),
-                                                         options.locale))
-                             .toUtf8();
+                appendUtf8(lines,
+                           quoteCsvField(isSource[i]
+                                             ? sourceLocation(rows, *row)
+                                             : report_store::valueText(
+                                                 report_store::valueAt(*row, size_t(positions[i])), options.locale)));
             }
             lines += '\n';
             if (lines.size() >= kPiece) {
