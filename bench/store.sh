@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times the report store beside SQLite holding the same rows: for each SIZE (1,000 and 10,000 unless
 # given) a synthetic cache of that many distinct thumbnails is added to a new report with the main
-# window's add, then the report is opened, sorted by each column both ways, paged and exported to CSV.
-# Each figure is printed beside its limit, with the load of the machine and the peak memory; the last
-# line sums up: "goals met" or "goals missed: ...".
+# window's add, then the report is opened, sorted by each column both ways, paged and exported to CSV,
+# beside SQLite writing the same columns as CSV. Each figure is printed beside its limit, with the load
+# of the machine and the peak memory; the last line sums up: "goals met" (exit 0) or
+# "goals missed: ..." (exit 1).
 #   bench/store.sh [--cap SECONDS] [SIZE ...]
 # --cap (300 unless given, 0 for none) stops an add that runs longer, which is a missed goal. A run
 # without a size of 10,000 or more, or with one size only, leaves goals unmeasured, also missed.
@@ -42,4 +43,9 @@ done
 (( largest >= 10000 )) || missed+=("adding 10,000 and its growth: not run")
 (( ${#sizes[@]} > 1 )) || missed+=("growth: one size only")
 echo "--- load $(cut -d' ' -f1-3 /proc/loadavg)"
-if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"; fi
+if (( ${#missed[@]} == 0 )); then
+  echo "goals met"
+else
+  printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"
+  exit 1
+fi

@@ -1,8 +1,11 @@
 // Times the report store as the program drives it: store_bench SIZE [--cap SECONDS] [--base SIZE:MS].
+// store_bench --write-set SIZE FOLDER only writes the synthetic cache set into FOLDER and prints its
+// index, for measuring a tool's add from outside (strace, time).
 // Writes a Vista cache set of SIZE distinct thumbnails with the tests' builders, adds every listed
 // thumbnail to a new report with the main window's add, then, in a report window started afresh on that
 // store, opens the report, sorts the content grid by each column both ways, pages the gallery once and
-// exports the CSV file. The limit is SQLite holding the same rows (store_limit). Prints each figure
+// exports the CSV file. The limit is SQLite holding the same rows and writing the same CSV columns
+// (store_limit). The add, the insert and both CSV files are each the best of a few runs. Prints each figure
 // beside its limit, the peak memory and "run ms: …" (the store's whole work here), then "goals met" or
 // "goals missed: …". --cap stops the add after SECONDS, a missed goal; --base gives the run of a
 // smaller size, which this run may cost at most 1.2 times per thumbnail.
@@ -38,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QSlider>
 #include <QTableView>
@@ -51,14 +55,17 @@
 
 namespace {
 
-constexpr double kAddGoal = 3.0; // times SQLite's one-transaction insert ...
+constexpr double kAddGoal = 2.0; // times SQLite's one-transaction insert ...
 constexpr int kAddGoalSize = 10000; // ... when adding this many
+constexpr double kCsvGoal = 1.5; // the CSV file, times SQLite writing the same columns, at that size too
+constexpr int kRuns = 3; // the add and the insert, each the best of this many (a report of its own each)
+constexpr int kCsvRuns = 5; // the CSV file and SQLite's, each the best of this many
 constexpr double kViewGoal = 1.5; // open, sorts and page, times SQLite's selects
 constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's (12 times for ten times as many)
 
 // The add the main window runs on its ticked thumbnails, over every listed item. The one place to
 // follow when the store's add changes. Stops between items once `overCap` says so; the number added.
-int addListedToReport(report_store::StoreSession& store, int reportId, TthumbCache& cache,
+int addListedToReport(const report_store::ReportStore& store, int reportId, TthumbCache& cache,
                       const std::function<bool()>& overCap)
 {
     // The window adds a command's thumbnails as one batch; the cap only matters for a store that adds
@@ -156,7 +163,7 @@ bool exportCsv(TReporter1& window, TForm1& main, platform::Dialogs& dialogs, con
     for (const auto& field : csv_export::exportFields(report_store::contentFields()))
         if (field.ticked)
             options.columns << field.fieldName;
-    std::optional<ReportRows> rows = window.shownReportRows();
+    std::optional<ReportRows> rows = window.shownReportRows(csv_export::fieldsRead(options));
     return rows
         && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()})
                 .isEmpty();
@@ -275,6 +282,14 @@ int main(int argc, char** argv)
     platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QApplication app(argc, argv);
     platform::keepFreedHeapForReuse(); // as the program does at start
+    if (app.arguments().value(1) == QLatin1String("--write-set") && app.arguments().size() == 4) {
+        QDir().mkpath(app.arguments()[3]);
+        const std::optional<BenchSet> written = writeBenchSet(app.arguments()[3], app.arguments()[2].toInt());
+        if (!written)
+            return 1;
+        std::printf("%s\n", qPrintable(written->indexPath));
+        return 0;
+    }
     const Arguments arguments = parse(app.arguments());
     const int size = arguments.size;
     QTemporaryDir work;
@@ -293,7 +308,14 @@ int main(int argc, char** argv)
 
     Program program(work.path());
     const QString limitPath = work.filePath(QStringLiteral("limit.db"));
-    const double insertMs = store_limit::insertAll(limitPath, set->pictures, set->indexPath);
+    // Each side's figures are the best of a few runs: the machine is shared, and one slow moment must not
+    // decide a goal either way.
+    double insertMs = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QFile::remove(limitPath);
+        const double ms = store_limit::insertAll(limitPath, set->pictures, set->indexPath);
+        insertMs = run == 0 ? ms : std::min(insertMs, ms);
+    }
     printFigure(QStringLiteral("sqlite3 insert, one transaction"), insertMs, QString());
 
     // The cache as the main window lists it.
@@ -306,7 +328,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "store_bench: listed %d of %d thumbnails\n", list.count(), size);
         return 1;
     }
-    const auto [added, addMs] = timeTheAdd(program, cache, arguments.capSeconds);
+    AddFigures best;
+    for (int run = 0; run < kRuns; ++run) {
+        const AddFigures figures = timeTheAdd(program, cache, arguments.capSeconds);
+        // An add that stopped or failed is what counts.
+        if (figures.added < size) {
+            best = figures;
+            break;
+        }
+        if (run == 0 || figures.ms < best.ms)
+            best = figures;
+    }
+    const auto [added, addMs] = best;
     if (added < size) {
         printFigure(QStringLiteral("add to a new report"), addMs,
                     QStringLiteral("stopped after %1 of %2 thumbnails").arg(added).arg(size));
@@ -332,14 +365,29 @@ int main(int argc, char** argv)
     const double viewMs = timeTheWindow(*window, size, store_limit::selectAll(limitPath, window->pageSize()), missed);
     if (viewMs < 0)
         return 1;
-    QElapsedTimer clock;
-    clock.start();
-    if (!exportCsv(*window, *program.main, program.dialogs, csvFolder)) {
-        std::fprintf(stderr, "store_bench: no CSV file was written\n");
-        return 1;
+    double csvMs = 0;
+    double csvLimitMs = 0;
+    for (int run = 0; run < kCsvRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!exportCsv(*window, *program.main, program.dialogs, csvFolder)) {
+            std::fprintf(stderr, "store_bench: no CSV file was written\n");
+            return 1;
+        }
+        const double ms = msSince(clock);
+        const double limitMs = store_limit::csvAll(limitPath, work.filePath(QStringLiteral("limit.csv")));
+        csvMs = run == 0 ? ms : std::min(csvMs, ms);
+        csvLimitMs = run == 0 ? limitMs : std::min(csvLimitMs, limitMs);
     }
-    const double csvMs = msSince(clock);
-    printFigure(QStringLiteral("CSV export"), csvMs, QStringLiteral("no limit"));
+    const double csvRatio = csvMs / csvLimitMs;
+    printFigure(QStringLiteral("CSV export"), csvMs,
+                limitText(csvLimitMs)
+                    + QStringLiteral("   %1 x   goal%2: <= %3 x")
+                          .arg(csvRatio, 0, 'f', 1)
+                          .arg(size >= kAddGoalSize ? QString() : QStringLiteral(" at %1").arg(kAddGoalSize))
+                          .arg(kCsvGoal));
+    if (size >= kAddGoalSize && csvRatio > kCsvGoal)
+        missed << QStringLiteral("CSV %1 x SQLite's").arg(csvRatio, 0, 'f', 1);
 
     const double runMs = addMs + viewMs + csvMs;
     QString scale;

@@ -1,13 +1,16 @@
 #include "store_limit.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace store_limit {
 
@@ -90,6 +93,24 @@ void readPage(sqlite3* db, const QString& order, int pageSize, int offset)
     }
 }
 
+// A field as the CSV writers quote it: in double quotes, each doubled, when it holds a quote, the
+// separator or a line break.
+void appendCsvField(QByteArray& line, const char* text, int length)
+{
+    const QByteArrayView value(text, length);
+    if (!value.contains('"') && !value.contains(';') && !value.contains('\n') && !value.contains('\r')) {
+        line.append(value);
+        return;
+    }
+    line.append('"');
+    for (const char c : value) {
+        if (c == '"')
+            line.append('"');
+        line.append(c);
+    }
+    line.append('"');
+}
+
 } // namespace
 
 QStringList sortColumns()
@@ -128,6 +149,37 @@ double insertAll(const QString& path, const std::vector<BenchPicture>& pictures,
         }
     }
     execute(db.get(), "COMMIT");
+    return msSince(clock);
+}
+
+double csvAll(const QString& path, const QString& csvPath)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const Database db = open(path, SQLITE_OPEN_READONLY);
+    const Statement rows = prepare(db.get(),
+                                   QStringLiteral("SELECT id, name, modified, ext, external_ref, "
+                                                  "internal_key, dimension, md5 FROM content ORDER BY id"));
+    std::FILE* out = std::fopen(QFile::encodeName(csvPath).constData(), "wb");
+    if (!out)
+        throw std::runtime_error("the limit's CSV file cannot be created");
+    QByteArray line("\xEF\xBB\xBFId;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;"
+                    "hashMD5\n");
+    std::fwrite(line.constData(), 1, size_t(line.size()), out);
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+        line.clear();
+        for (int column = 0; column < 8; ++column) {
+            if (column > 0)
+                line.append(';');
+            appendCsvField(line, reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), column)),
+                           sqlite3_column_bytes(rows.get(), column));
+        }
+        line.append('\n');
+        std::fwrite(line.constData(), 1, size_t(line.size()), out);
+    }
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
     return msSince(clock);
 }
 

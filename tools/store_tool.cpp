@@ -17,6 +17,7 @@
 #include "base/log_sink.h"
 #include "base/progress.h"
 #include "base/string_table.h"
+#include "base/text_ids.h"
 #include "base/thumb_list.h"
 #include "export/csv/csv_export.h"
 #include "export/pdf/pdfMaker.h"
@@ -24,19 +25,21 @@
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
+#include "platform/local_time_zone.h"
 #include "platform/shell.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/recordset_file.h"
 #include "report_store/report_store.h"
 #include "report_store/store_files.h"
 #include "report_store/store_schema.h"
-#include "report_store/store_session.h"
+#include "report_store/store_start_up.h"
 #include "report_store/thumb_search.h"
 #include "report_store/thumbs_container.h"
 
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -97,23 +100,40 @@ QString optionValue(const QStringList& args, const QString& option, const QStrin
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
 }
 
-// Selects report `id` as the report window does, which loads its content file and container.
-bool selectReport(report_store::StoreSession& session, const QString& id)
-{
-    report_store::TDM1& dm = session.DM1();
-    return dm.locateRecord(dm.reportsADS, report_store::fields::reports::kId, id) && dm.report_contentADS.isOpen();
-}
+// Report `id`'s row and its rows read from the store, its pictures from its container, as the report
+// window reads the report it shows; what went wrong printed.
+struct ShownReport {
+    report_store::ReportRow row;
+    ReportRows rows;
+};
 
-// The selected report's rows, read from the store by its Id; the failure printed.
-std::optional<ReportRows> selectedReportRows(report_store::StoreSession& session)
+std::optional<ShownReport> showReport(report_store::ReportStore& store, const QString& id,
+                                      const QStringList& fields = {})
 {
-    const int reportId = session.DM1().reportsADS.asInteger(report_store::fields::reports::kId);
-    auto rows = reportRowsOf(report_store::ReportStore(session.dbDir), reportId, session.thumbsHandle.get());
+    const auto reports = store.reports();
+    if (!reports) {
+        std::fprintf(stderr, "%s\n", qPrintable(reports.errorText()));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int reportId = id.toInt(&ok);
+    const auto found = std::find_if(reports->begin(), reports->end(),
+                                    [reportId](const report_store::ReportRow& row) { return row.Id == reportId; });
+    if (!ok || reportId == 0 || found == reports->end()) {
+        std::fprintf(stderr, "no report %s\n", qPrintable(id));
+        return std::nullopt;
+    }
+    const auto container = store.openThumbsFile(reportId);
+    if (!container) {
+        std::fprintf(stderr, "%s\n", qPrintable(container.errorText()));
+        return std::nullopt;
+    }
+    auto rows = reportRowsOf(store, reportId, *container, fields);
     if (!rows) {
         std::fprintf(stderr, "%s\n", qPrintable(rows.errorText()));
         return std::nullopt;
     }
-    return std::move(*rows);
+    return ShownReport{*found, std::move(*rows)};
 }
 
 bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
@@ -142,7 +162,7 @@ bool denyPermissions(platform::PdfPermissions& permissions, const QString& list)
     return true;
 }
 
-int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
+int writePdf(report_store::ReportStore& store, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
              const QStringList& args)
 {
     bool kindOk = false;
@@ -157,23 +177,18 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
     setup.ownerPassword = optionValue(args, QStringLiteral("--owner"));
     setup.encrypt = args.contains(QStringLiteral("--user")) || args.contains(QStringLiteral("--owner"))
         || args.contains(QStringLiteral("--deny"));
-    if (!selectReport(session, args[2])) {
-        std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
+    std::optional<ShownReport> shown = showReport(store, args[2]);
+    if (!shown)
         return 1;
-    }
-    report_store::TDM1& dm = session.DM1();
-    setup.title = dm.reportsADS.asText(report_store::fields::reports::kReportName);
-    setup.subject = dm.reportsADS.asText(report_store::fields::reports::kReportComment);
+    setup.title = shown->row.ReportName;
+    setup.subject = shown->row.ReportComment;
     platform::RecordingShell shell;
     PdfMaker maker({strings, dialogs, shell, log});
     if (!maker.setUp(args[3], setup))
         return 1;
-    std::optional<ReportRows> rows = selectedReportRows(session);
-    if (!rows)
-        return 1;
     QStringList errors;
-    const QString written = setup.kind == 0 ? maker.makePdfWithInfo(*rows, errors)
-                                            : maker.makePdfGrid(setup.kind, setup.perRow, *rows, errors);
+    const QString written = setup.kind == 0 ? maker.makePdfWithInfo(shown->rows, errors)
+                                            : maker.makePdfGrid(setup.kind, setup.perRow, shown->rows, errors);
     for (const QString& line : errors)
         std::fprintf(stderr, "error list: %s\n", qPrintable(line));
     if (written.isEmpty())
@@ -182,7 +197,7 @@ int writePdf(report_store::StoreSession& session, platform::Dialogs& dialogs, co
     return 0;
 }
 
-int writeCsv(report_store::StoreSession& session, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
+int writeCsv(report_store::ReportStore& store, platform::Dialogs& dialogs, const StringTable& strings, LogSink& log,
              const QStringList& args)
 {
     csv_export::CsvOptions options;
@@ -195,14 +210,11 @@ int writeCsv(report_store::StoreSession& session, platform::Dialogs& dialogs, co
                 options.columns << field.fieldName;
         }
     }
-    if (!selectReport(session, args[2])) {
-        std::fprintf(stderr, "no report %s\n", qPrintable(args[2]));
+    std::optional<ShownReport> shown = showReport(store, args[2], csv_export::fieldsRead(options));
+    if (!shown)
         return 1;
-    }
-    std::optional<ReportRows> rows = selectedReportRows(session);
-    if (!rows)
-        return 1;
-    const QString written = csv_export::CreateCSVExportFileFromReport(args[3], *rows, options, {strings, dialogs, log});
+    const QString written =
+        csv_export::CreateCSVExportFileFromReport(args[3], shown->rows, options, {strings, dialogs, log});
     if (written.isEmpty())
         return 1;
     print(written);
@@ -215,6 +227,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepLocalTimeZoneLoaded(); // as the program does at start, before any thread
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
@@ -231,11 +244,17 @@ int main(int argc, char** argv)
     ConsoleDialogs dialogs;
     StringTable strings;
     MemoryLogSink log;
-    report_store::StoreSession session(folder, previous, dialogs, strings, log);
-    session.addErrorLine = [](const QString& line) { std::fprintf(stderr, "error list: %s\n", qPrintable(line)); };
+    report_store::ReportStore store(folder, previous);
     int status = 0;
     try {
-        session.openReportDatabases();
+        const auto started =
+            store.openReportDatabases({strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)});
+        if (!started) {
+            std::fprintf(stderr, "failed: %s\n", qPrintable(started.errorText()));
+            return 1;
+        }
+        for (const QString& line : report_store::startUpErrorLines(*started, previous, strings, log))
+            std::fprintf(stderr, "error list: %s\n", qPrintable(line));
         if (command == QLatin1String("make")) {
             for (const QString& name :
                  {report_store::reportsFileName(), report_store::fileInfoFileName(), report_store::servicerFileName()})
@@ -249,9 +268,13 @@ int main(int argc, char** argv)
             NullProgress progress;
             TthumbCache cache(EngineContext{list, strings, log, progress}, 20, args[3], false);
             // The whole list in one batch, as the main window adds the ticked items.
-            report_store::CacheItemBatch batch(session, cache, {reportId});
+            report_store::CacheItemBatch batch(store, cache, {reportId});
             for (int i = 0; i < list.count(); ++i) {
                 const auto result = batch.add(i).front().second;
+                // A thumbnail refused or failed is not in the report: the run does not end as if it were.
+                if (result.outcome == report_store::AddOutcome::Refused
+                    || result.outcome == report_store::AddOutcome::Failed)
+                    status = 1;
                 const char* outcome[] = {"added", "already stored", "no image", "refused", "failed"};
                 const QString extracted = args.size() == 5 ? extract::extractListItem(cache, i, args[4]) : QString();
                 print(QStringLiteral("item %1: %2 %3 %4%5")
@@ -272,18 +295,18 @@ int main(int argc, char** argv)
                       .arg(added)
                       .arg(batch.alreadyStored()));
             printRows(report_store::storePath(folder, report_store::contentFileName(reportId)));
-            printRows(session.fileInfoPath);
+            printRows(report_store::storePath(folder, report_store::fileInfoFileName()));
         } else if (command == QLatin1String("pdf") && args.size() >= 5) {
-            status = writePdf(session, dialogs, strings, log, args);
+            status = writePdf(store, dialogs, strings, log, args);
         } else if (command == QLatin1String("csv") && args.size() >= 4) {
-            status = writeCsv(session, dialogs, strings, log, args);
+            status = writeCsv(store, dialogs, strings, log, args);
         } else if (command == QLatin1String("search") && args.size() == 3) {
-            const auto found = report_store::searchThumbnails(session, args[2]);
+            const auto found = report_store::searchThumbnails(store, args[2], log);
             if (!found) {
                 std::fprintf(stderr, "%s\n", qPrintable(found.errorText()));
                 return 1;
             }
-            printRows(session.searchPath);
+            printRows(store.searchPath());
         } else {
             return usage();
         }

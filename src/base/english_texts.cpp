@@ -292,6 +292,8 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {308, "Status Changed"},
         {309, "The name is not valid UTF-8; the file was left as it is"},
         {310, "Copy"},
+        {311, "Stored in the Custom Thumbnail Database"},
+        {312, "Without a Picture"},
     };
     return texts;
 }

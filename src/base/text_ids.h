@@ -292,5 +292,7 @@ enum Id : int {
     StatusChanged = 308,
     NameNotUtf8LeftAsItIs = 309, // "The name is not valid UTF-8; the file was left as it is"
     Copy = 310,
+    StoredInTheCustomThumbnailDatabase = 311, // "Stored in the Custom Thumbnail Database"
+    WithoutAPicture = 312,
 };
 }

@@ -33,9 +33,9 @@ const report_store::SourceRow* ReportRows::sourceById(int id) const
 }
 
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
-                                                   report_store::ThumbsContainer* container)
+                                                   report_store::ThumbsContainer* container, const QStringList& fields)
 {
-    auto content = store.rows(reportId);
+    auto content = store.rows(reportId, fields);
     if (!content)
         return report_store::StoreError{content.errorText()};
     auto sources = store.sources();
@@ -45,6 +45,7 @@ report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportSto
                       std::move(*sources),
                       [container](const ContentRow& row) { return readStoredPicture(container, row); },
                       {},
+                      [container](const ContentRow& row) { return whyNoStoredPicture(container, row); },
                       [container](const ContentRow& row) { return readStoredBytes(container, row); }};
 }
 
@@ -57,15 +58,35 @@ QImage readStoredPicture(report_store::ThumbsContainer* container, const Content
     return decoder.canRead() ? decoder.frame(0) : QImage();
 }
 
-QByteArray readStoredBytes(report_store::ThumbsContainer* container, const ContentRow& row)
+namespace {
+
+// The row's bytes, or why there are none.
+report_store::StoreResult<QByteArray> storedBytes(report_store::ThumbsContainer* container, const ContentRow& row)
 {
     if (!container)
-        return {};
+        return report_store::StoreError{QStringLiteral("the report's container is not open")};
     const auto range = report_store::rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen);
-    if (!range || range->length == 0)
-        return {};
-    auto bytes = container->read(*range);
+    if (!range)
+        return report_store::StoreError{QStringLiteral("the row names no range of the container")};
+    if (range->length == 0)
+        return report_store::StoreError{QStringLiteral("the row names no bytes")};
+    return container->readNamed(*range, row.hashMD5);
+}
+
+} // namespace
+
+QByteArray readStoredBytes(report_store::ThumbsContainer* container, const ContentRow& row)
+{
+    auto bytes = storedBytes(container, row);
     return bytes ? std::move(*bytes) : QByteArray();
+}
+
+QString whyNoStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)
+{
+    const auto bytes = storedBytes(container, row);
+    if (!bytes)
+        return bytes.errorText();
+    return platform::ImageDecoder(*bytes).canRead() ? QString() : QStringLiteral("the stored bytes are no picture");
 }
 
 bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)

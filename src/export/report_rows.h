@@ -26,6 +26,8 @@ struct ReportRows {
     std::function<QImage(const report_store::ContentRow& row)> readPicture;
     // What an error line calls a row left out; empty: "Thumbnail # " and the row's number in the walk.
     std::function<QString(const report_store::ContentRow& row)> describeRow;
+    // Why a row has no picture, for its error line; empty (or no function): the line gives no reason.
+    std::function<QString(const report_store::ContentRow& row)> whyNoPicture = {};
     // The bytes readPicture decodes for the row, unturned, as stored; a PDF embeds a JPEG among them
     // unchanged. Empty (or no function): the picture is encoded anew.
     std::function<QByteArray(const report_store::ContentRow& row)> readStoredBytes = {};
@@ -40,15 +42,19 @@ struct ReportRows {
 const report_store::SourceRow* sourceById(const std::vector<report_store::SourceRow>& sources, int id);
 
 // The rows of report `reportId` and the store's source rows, read from the store's files, with pictures
-// read from `container` (null: every picture is null), which must outlive the rows' functions.
+// read from `container` (null: every picture is null), which must outlive the rows' functions. With
+// `fields`, only those fields of the rows are read (see ReportStore::rows).
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
-                                                   report_store::ThumbsContainer* container);
+                                                   report_store::ThumbsContainer* container,
+                                                   const QStringList& fields = {});
 
 // The picture stored for the row: its range of the container, read and decoded. A null image when the
 // range is unusable, does not lie in the container or does not decode.
 QImage readStoredPicture(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
-// The bytes of that range; empty when there are none to read.
+// The bytes of that range; empty when there are none to read, or they do not hash to the row's MD5.
 QByteArray readStoredBytes(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
+// Why the row's picture cannot be drawn from `container`; empty when it can.
+QString whyNoStoredPicture(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
 
 // The six texts of source row `id`, trimmed; false, with every text emptied, when there is no such row
 // (a source block then shows its heading only and a CSV cell stays empty: the previous row's source is

@@ -20,13 +20,16 @@ const QString kFunctionName = QStringLiteral("ExtractFilefromSwap");
 }
 
 void copyRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
-               qint64 dataLength)
+               qint64 dataLength, const platform::ByteSource* opened)
 {
     if (dataPosition < 0 || dataLength < 0)
         fail(ErrorTag::badData, 6358,
              QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
     QString error;
-    const auto source = platform::ReadOnlyFile::open(sourceFile, &error);
+    std::unique_ptr<platform::ReadOnlyFile> own;
+    const platform::ByteSource* source = opened
+        ? opened
+        : static_cast<const platform::ByteSource*>((own = platform::ReadOnlyFile::open(sourceFile, &error)).get());
     if (!source)
         fail(ErrorTag::ioFailure, 6355, error);
     const qint64 sourceSize = source->size();
@@ -49,10 +52,10 @@ bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, q
 }
 
 bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
-                   qint64 dataLength, LogSink& log)
+                   qint64 dataLength, LogSink& log, const platform::ByteSource* opened)
 {
     const HandlerSite site{log, sourceFile, kSourceName, 6402, kFunctionName};
-    return guardedVoid(site, [&] { copyRange(sourceFile, output, placed, dataPosition, dataLength); });
+    return guardedVoid(site, [&] { copyRange(sourceFile, output, placed, dataPosition, dataLength, opened); });
 }
 
 } // namespace extract

@@ -4,6 +4,10 @@
 
 class LogSink;
 
+namespace platform {
+class ByteSource;
+}
+
 namespace extract {
 
 class ItemOutput;
@@ -21,8 +25,9 @@ inline constexpr qint64 kDefaultRangeLength = 409600;
 // or the output name is taken or cannot be created; nothing is then left at `outputPath`.
 bool ExtractFilefromSwap(const QString& sourceFile, const QString& outputPath, qint64 dataPosition, qint64 dataLength,
                          LogSink& log);
-// The same into `output`, at the place it gave.
+// The same into `output`, at the place it gave. `opened`, when given, is `sourceFile` opened already
+// (a run of extractions opens each file once).
 bool copyFileRange(const QString& sourceFile, ItemOutput& output, const QString& placed, qint64 dataPosition,
-                   qint64 dataLength, LogSink& log);
+                   qint64 dataLength, LogSink& log, const platform::ByteSource* opened = nullptr);
 
 } // namespace extract

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/guarded.h"
 #include "base/text_format.h"
+#include "extract/entry_window.h"
 #include "extract/extraction_batch.h"
 #include "extract/item_output.h"
 #include "extract/output_names.h"
@@ -13,6 +14,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace extract {
 
@@ -61,10 +64,11 @@ public:
             batch ? batch->file(cacheFile_, &error) : (own = platform::ReadOnlyFile::open(cacheFile_, &error)).get();
         if (!file)
             fail(ErrorTag::ioFailure, 6444, error);
-        const EntryLayout entry = locate(*file, entryPosition, copy.noImage);
+        const EntryWindow source(*file, entryPosition);
+        const EntryLayout entry = locate(source, entryPosition, copy.noImage);
 
         const qint64 dataSize = entry.header.dataSize;
-        const auto leading = file->readBytes(entry.dataPosition, std::min<qint64>(dataSize, kImageSignatureLength));
+        const auto leading = source.readBytes(entry.dataPosition, std::min<qint64>(dataSize, kImageSignatureLength));
         if (!leading)
             fail(ErrorTag::ioFailure, 6475, QStringLiteral("cannot read the data at %1").arg(entry.dataPosition));
         const QString extension = imageExtFromSignature(spanOf(*leading));
@@ -74,7 +78,8 @@ public:
         const auto path = output.place(hashFileName(hashName(entry), extension));
         if (!path)
             fail(ErrorTag::ioFailure, 6509, QStringLiteral("every numbered name is taken"));
-        output.copyRange(*file, entry.dataPosition, dataSize, *path, {kSourceName, function(), 6509, 6477, 6519, 6527});
+        output.copyRange(source, entry.dataPosition, dataSize, *path,
+                         {kSourceName, function(), 6509, 6477, 6519, 6527});
 
         EntryCopy written;
         written.extension = extension;
@@ -93,7 +98,7 @@ private:
         throw Exception(tag, kSourceName, line, function(), QStringLiteral("%1 in %2").arg(detail, cacheFile_));
     }
 
-    EntryLayout locate(const platform::ReadOnlyFile& file, qint64 entryPosition, bool& noImage) const
+    EntryLayout locate(const EntryWindow& file, qint64 entryPosition, bool& noImage) const
     {
         const qint64 headerLength = cacheEntryHeaderLength(layout_);
         const auto headerBytes = file.readBytes(entryPosition, headerLength);

@@ -6,6 +6,7 @@
 #include "base/thumb_list.h"
 #include "extract/byte_range_writer.h"
 #include "extract/cache_entry_writer.h"
+#include "extract/entry_window.h"
 #include "extract/extraction_batch.h"
 #include "extract/extraction_status.h"
 #include "extract/item_output.h"
@@ -20,6 +21,7 @@
 #include "xp/thumbsDb14.h"
 
 #include <array>
+#include <optional>
 
 namespace extract {
 
@@ -95,32 +97,44 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& outpu
 
 // An entry listed from an opened cache file is written only where the display would read it: its data
 // must lie inside the entry, as for the same entry reached through its index.
-void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record)
+void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record, const platform::ByteSource& file)
 {
     const auto layout = cacheLayoutOf(cache.generation());
     if (!layout)
         return;
-    QString why;
-    const auto file = platform::ReadOnlyFile::open(cache.fileName(), &why);
-    if (!file)
-        throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
-    if (const QString fault = entryDataFault(*file, *layout, record.entryPosition); !fault.isEmpty())
+    if (const QString fault = entryDataFault(file, *layout, record.entryPosition); !fault.isEmpty())
         throw Exception(ErrorTag::badData, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
 }
 
-QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output)
+// An entry of the opened file itself. The file is opened once for the check and the copy, and once for
+// a whole run when `batch` is given; the entry is read through its window.
+QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output, ExtractionBatch* batch)
 {
-    if (record.inStorage != 1)
-        refuseEntryBeyondItself(cache, record);
+    std::unique_ptr<platform::ReadOnlyFile> own;
+    const platform::ReadOnlyFile* file = nullptr;
+    std::optional<EntryWindow> window;
+    if (record.inStorage != 1) {
+        QString why;
+        file = batch ? batch->file(cache.fileName(), &why) : nullptr;
+        // Without a layout nothing is checked, and a file that cannot be opened is the copy's failure.
+        if (!file && cacheLayoutOf(cache.generation()))
+            file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
+        if (!file && cacheLayoutOf(cache.generation()))
+            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
+        if (file) {
+            window.emplace(*file, record.entryPosition);
+            refuseEntryBeyondItself(cache, record, *window);
+        }
+    }
     const QString name = itemFileName(record, cache.context().list.count());
     const auto path = output.place(name);
     if (!path)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("every numbered name of %1 is taken in %2").arg(name, output.where()));
-    const bool written = record.inStorage == 1
-        ? extractXpStream(cache, record, output, *path)
-        : copyFileRange(cache.fileName(), output, *path, record.dataPosition, record.dataLength, cache.context().log);
+    const bool written = record.inStorage == 1 ? extractXpStream(cache, record, output, *path)
+                                               : copyFileRange(cache.fileName(), output, *path, record.dataPosition,
+                                                               record.dataLength, cache.context().log, file);
     if (!written)
         return {};
     ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile) = cache.fileName();
@@ -145,7 +159,7 @@ QString extractListItem(TthumbCache& cache, int itemIndex, ItemOutput& output, i
             ExtractionBatch single; // an item extracted alone is a run of its own
             return extractIndexEntry(cache, *record, *version, output, sizeIndex, batch ? *batch : single);
         }
-        return extractItemBytes(cache, *record, output);
+        return extractItemBytes(cache, *record, output, batch);
     });
 }
 

@@ -113,7 +113,9 @@ std::unique_ptr<SqliteFile> SqliteFile::open(const QString& path, Mode mode)
                                                     : QStringLiteral("%1: does not exist").arg(path));
         refuseForeignJournal(path);
     }
-    const int flags = (mode == Mode::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW;
+    // A connection is used by one thread at a time: SQLite need not lock it around every call.
+    const int flags = (mode == Mode::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW
+        | SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<SqliteFile> file(new SqliteFile(raw, path));

@@ -8,7 +8,7 @@
 #include "opencache/thumbCache.h"
 #include "platform/image_decoder.h"
 
-#include "report_store/store_session.h"
+#include "report_store/report_store.h"
 
 #include <QFileInfo>
 
@@ -88,15 +88,8 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     return result;
 }
 
-QString entryIdentity(const TaList& record)
-{
-    if (!record.name().isEmpty())
-        return record.name();
-    return record.hash != 0 ? QStringLiteral("%1").arg(record.hash, 16, 16, QLatin1Char('0')) : QString();
-}
-
-CacheItemBatch::CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports)
-    : session_(session), cache_(cache), reports_(std::move(reports)), batch_(session.dbDir, sourceCacheFileOf(cache)),
+CacheItemBatch::CacheItemBatch(const ReportStore& store, TthumbCache& cache, QList<int> reports)
+    : cache_(cache), reports_(std::move(reports)), batch_(store.folder(), sourceCacheFileOf(cache)),
       extraction_(std::make_unique<extract::ExtractionBatch>())
 {}
 
@@ -107,8 +100,12 @@ std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
     QString why;
     const std::optional<CacheItem> item = readCacheItem(cache_, itemIndex, &why, extraction_.get());
     if (!item) {
-        // The extraction says why an entry holds no picture; without a word from it the read failed.
-        const bool empty = !ExtractionStatus::field(cache_.extractionStatus(), ExtractionStatus::statusText).isEmpty();
+        // The extraction says why an entry holds no picture, and an index entry that points into no
+        // cache file has none; otherwise the read failed.
+        const TaList* record = cache_.context().list.record(itemIndex);
+        const bool empty = !ExtractionStatus::field(cache_.extractionStatus(), ExtractionStatus::statusText).isEmpty()
+            || (record && record->pointsIntoNoCacheFile());
+        ++(empty ? withoutPicture_ : notStored_);
         return {{0, AddResult{empty ? AddOutcome::NoImage : AddOutcome::Failed, 0, why}}};
     }
     std::vector<std::pair<int, AddResult>> results;
@@ -116,6 +113,7 @@ std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
         AddResult result = batch_.add(report, item->bytes, item->fields);
         added_ += result.outcome == AddOutcome::Added ? 1 : 0;
         alreadyStored_ += result.outcome == AddOutcome::AlreadyStored ? 1 : 0;
+        notStored_ += result.outcome == AddOutcome::Refused || result.outcome == AddOutcome::Failed ? 1 : 0;
         results.emplace_back(report, std::move(result));
     }
     return results;
@@ -124,15 +122,18 @@ std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 QStringList CacheItemBatch::commit()
 {
     QStringList failures = batch_.commit();
-    if (!failures.isEmpty())
-        added_ = 0; // what a failed commit held is not in the store; no count may say otherwise
+    if (!failures.isEmpty()) {
+        // What a failed commit held is not in the store; no count may say otherwise.
+        notStored_ += added_;
+        added_ = 0;
+    }
     return failures;
 }
 
-AddSummary addCacheItems(StoreSession& session, TthumbCache& cache, const QList<int>& reports,
+AddSummary addCacheItems(const ReportStore& store, TthumbCache& cache, const QList<int>& reports,
                          const std::vector<int>& itemIndexes)
 {
-    CacheItemBatch batch(session, cache, reports);
+    CacheItemBatch batch(store, cache, reports);
     AddSummary summary;
     for (const int itemIndex : itemIndexes)
         for (const auto& [report, result] : batch.add(itemIndex))
@@ -144,9 +145,9 @@ AddSummary addCacheItems(StoreSession& session, TthumbCache& cache, const QList<
     return summary;
 }
 
-AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex)
+AddResult addCacheItem(const ReportStore& store, int reportId, TthumbCache& cache, int itemIndex)
 {
-    CacheItemBatch batch(session, cache, {reportId});
+    CacheItemBatch batch(store, cache, {reportId});
     AddResult result = batch.add(itemIndex).front().second;
     const QStringList failures = batch.commit();
     if (!failures.isEmpty() && result.outcome == AddOutcome::Added)

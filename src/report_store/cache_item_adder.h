@@ -7,7 +7,6 @@
 
 #include <optional>
 
-class TaList;
 class TthumbCache;
 
 namespace extract {
@@ -16,7 +15,7 @@ class ExtractionBatch;
 
 namespace report_store {
 
-class StoreSession;
+class ReportStore;
 
 // What the add stores of one listed thumbnail: its bytes and its content row's fields.
 struct CacheItem {
@@ -30,14 +29,11 @@ struct CacheItem {
 std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QString* why = nullptr,
                                        extract::ExtractionBatch* batch = nullptr);
 
-// What an entry is known by besides its number: its name or identifier, else its hash in hexadecimal.
-QString entryIdentity(const TaList& record);
-
 // The add the main window runs for the list items of the open cache: every item into each chosen
 // report, in one ThumbnailAddBatch (one transaction per store file, committed by commit()).
 class CacheItemBatch {
 public:
-    CacheItemBatch(StoreSession& session, TthumbCache& cache, QList<int> reports);
+    CacheItemBatch(const ReportStore& store, TthumbCache& cache, QList<int> reports);
     ~CacheItemBatch();
     CacheItemBatch(const CacheItemBatch&) = delete;
     CacheItemBatch& operator=(const CacheItemBatch&) = delete;
@@ -49,17 +45,23 @@ public:
     // it is asked to (TReporter1::showStoreChanges).
     QStringList commit();
 
+    // What the batch came to: rows stored (0 once a commit failed), entries a report held already,
+    // entries without a picture, and entries a report refused or could not take.
     int added() const { return added_; }
     int alreadyStored() const { return alreadyStored_; }
+    int withoutPicture() const { return withoutPicture_; }
+    int notStored() const { return notStored_; }
+    const QList<int>& reports() const { return reports_; }
 
 private:
-    StoreSession& session_;
     TthumbCache& cache_;
     QList<int> reports_;
     ThumbnailAddBatch batch_;
     std::unique_ptr<extract::ExtractionBatch> extraction_;
     int added_ = 0;
     int alreadyStored_ = 0;
+    int withoutPicture_ = 0;
+    int notStored_ = 0;
 };
 
 // What a whole add came to.
@@ -70,11 +72,11 @@ struct AddSummary {
 };
 
 // Adds the list items `itemIndexes` of the open cache to each of `reports` as the main window does.
-AddSummary addCacheItems(StoreSession& session, TthumbCache& cache, const QList<int>& reports,
+AddSummary addCacheItems(const ReportStore& store, TthumbCache& cache, const QList<int>& reports,
                          const std::vector<int>& itemIndexes);
 
 // Adds item `itemIndex` of the open cache's list to report `reportId` as a batch of one.
-AddResult addCacheItem(StoreSession& session, int reportId, TthumbCache& cache, int itemIndex);
+AddResult addCacheItem(const ReportStore& store, int reportId, TthumbCache& cache, int itemIndex);
 
 // The description of the open cache file that fileinfo.zub keeps: its header rows as the
 // file-information panel shows them, and for an XP database its picture size.

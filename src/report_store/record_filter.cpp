@@ -1,6 +1,5 @@
 #include "report_store/record_filter.h"
 
-#include "report_store/holds_rows.h"
 #include "report_store/recordset.h"
 
 namespace report_store {
@@ -114,7 +113,7 @@ bool evalFilterCondition(const QString& text, TfilterCondition& condition, const
 
 bool AdoCDSFindRecord(report_store::Recordset& set, TfilterConditionList& list)
 {
-    if (!holdsRows(set))
+    if (!set.isOpen() || set.recordCount() == 0)
         return false;
     for (TfilterCondition& condition : list.conditions) {
         if (!set.fieldDef(condition.fieldName))

@@ -1,5 +1,7 @@
 #include "report_store/recordset.h"
 
+#include "report_store/stored_text.h"
+
 #include <algorithm>
 
 namespace report_store {
@@ -64,10 +66,8 @@ FieldValue coerce(const FieldDef& field, const FieldValue& value)
         break;
     case FieldKind::WideText:
     case FieldKind::Text: {
-        QString text = std::holds_alternative<QString>(value) ? std::get<QString>(value) : valueText(value);
-        if (field.size > 0 && text.size() > field.size)
-            text.truncate(field.size);
-        return text;
+        return cutToFieldSize(std::holds_alternative<QString>(value) ? std::get<QString>(value) : valueText(value),
+                              field.size);
     }
     }
     throw RecordsetError(QStringLiteral("a value of another kind cannot be put into %1").arg(field.name));
@@ -532,19 +532,6 @@ std::vector<std::vector<FieldValue>> Recordset::allRows() const
     for (const auto& row : table_->rows)
         rows.push_back(row->values);
     return rows;
-}
-
-ScrollHandlersDetached::ScrollHandlersDetached(Recordset& set)
-    : set_(set), beforeScroll_(std::move(set.beforeScroll)), afterScroll_(std::move(set.afterScroll))
-{
-    set_.beforeScroll = nullptr;
-    set_.afterScroll = nullptr;
-}
-
-ScrollHandlersDetached::~ScrollHandlersDetached()
-{
-    set_.beforeScroll = std::move(beforeScroll_);
-    set_.afterScroll = std::move(afterScroll_);
 }
 
 void Recordset::forEachStoredRow(const std::function<void(qint64& rowId, const std::vector<FieldValue>& values)>& visit)

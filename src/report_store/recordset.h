@@ -171,19 +171,4 @@ private:
     bool sortDescending_ = false;
 };
 
-// Detaches a recordset's scroll handlers for as long as it lives and puts them back on every way out,
-// exceptions included.
-class ScrollHandlersDetached {
-public:
-    explicit ScrollHandlersDetached(Recordset& set);
-    ~ScrollHandlersDetached();
-    ScrollHandlersDetached(const ScrollHandlersDetached&) = delete;
-    ScrollHandlersDetached& operator=(const ScrollHandlersDetached&) = delete;
-
-private:
-    Recordset& set_;
-    Recordset::Handler beforeScroll_;
-    Recordset::Handler afterScroll_;
-};
-
 } // namespace report_store

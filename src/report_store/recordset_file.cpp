@@ -1,6 +1,7 @@
 #include "report_store/recordset_file.h"
 
 #include "platform/sqlite_file.h"
+#include "report_store/stored_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +23,6 @@ using platform::SqliteTransaction;
 
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
 [[noreturn]] void fail(const QString& path, const QString& why)
 {
     throw RecordsetError(QStringLiteral("%1: %2").arg(path, why));
@@ -38,34 +37,6 @@ auto asRecordsetWork(Work&& work)
     } catch (const SqliteFileError& error) {
         throw RecordsetError(QString::fromUtf8(error.what()));
     }
-}
-
-// The value of `count` decimal digits at `text`, or -1.
-int digitsAt(const char* text, int count)
-{
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// A stored date and time, written by this program in kDateTimeFormat. Read digit by digit: the general
-// parser costs most of a large report's opening. Anything else is left to the general parser.
-QDateTime storedDateTime(const char* text, int length)
-{
-    constexpr int kLength = 23; // yyyy-MM-dd HH:mm:ss.zzz
-    if (text && length == kLength && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':'
-        && text[16] == ':' && text[19] == '.') {
-        const QDate date(digitsAt(text, 4), digitsAt(text + 5, 2), digitsAt(text + 8, 2));
-        const QTime time(digitsAt(text + 11, 2), digitsAt(text + 14, 2), digitsAt(text + 17, 2),
-                         digitsAt(text + 20, 3));
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
-    }
-    return QDateTime::fromString(QString::fromUtf8(text ? text : "", length), kDateTimeFormat);
 }
 
 QString quoted(const QString& name)
@@ -91,7 +62,7 @@ FieldValue columnValue(sqlite3_stmt* statement, int column, const FieldDef& fiel
         return sqlite3_column_double(statement, column);
     case FieldKind::DateTime: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        const QDateTime when = storedDateTime(text, sqlite3_column_bytes(statement, column));
+        const QDateTime when = dateTimeFromStoredText(QByteArrayView(text, sqlite3_column_bytes(statement, column)));
         if (!when.isValid())
             fail(path, QStringLiteral("field %1 holds a value that is no date and time").arg(field.name));
         return when;
@@ -99,7 +70,7 @@ FieldValue columnValue(sqlite3_stmt* statement, int column, const FieldDef& fiel
     case FieldKind::WideText:
     case FieldKind::Text: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text ? text : "", sqlite3_column_bytes(statement, column));
+        return textFromStoredBytes(QByteArrayView(text, sqlite3_column_bytes(statement, column)));
     }
     }
     return {};
@@ -222,9 +193,9 @@ void bindFieldValue(SqliteStatement& statement, int column, const FieldValue& va
     } else if (const auto* d = std::get_if<double>(&value)) {
         statement.bindDouble(column, *d);
     } else if (const auto* t = std::get_if<QDateTime>(&value)) {
-        statement.bindText(column, t->toLocalTime().toString(kDateTimeFormat).toUtf8());
+        statement.bindText(column, storedDateTimeText(*t));
     } else if (const auto* s = std::get_if<QString>(&value)) {
-        statement.bindText(column, s->toUtf8());
+        statement.bindText(column, storedBytesOfText(*s));
     } else {
         statement.bindNull(column);
     }
@@ -378,6 +349,11 @@ void RecordsetAppender::commit()
     asRecordsetWork([&] { parts_->transaction->commit(); });
 }
 
+std::vector<FieldDef> storedFields(const QString& path)
+{
+    return asRecordsetWork([&] { return fieldsOf(*openForReading(path)); });
+}
+
 bool isEmptyDatabase(const QString& path)
 {
     try {
@@ -412,7 +388,7 @@ void loadRecordset(Recordset& set, const QString& path)
 }
 
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
-                 const std::function<void(const std::vector<FieldValue>& row)>& visit)
+                 const std::function<void(std::vector<FieldValue>& row)>& visit)
 {
     asRecordsetWork([&] {
         const auto file = openForReading(path);

@@ -56,9 +56,9 @@ private:
 
 // Reads the fields `columns` (by name, in that order, each of the kind given) of every row in rowid
 // order, without loading the file into a recordset. Throws RecordsetError, also for a file that lacks
-// one of them or holds it with another kind.
+// one of them or holds it with another kind. `visit` may move the values out of the row it is given.
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
-                 const std::function<void(const std::vector<FieldValue>& row)>& visit);
+                 const std::function<void(std::vector<FieldValue>& row)>& visit);
 
 // Sets these fields (values cut to the fields' sizes) in every row whose integer field `keyField` is
 // `key`, in one transaction; the number of rows changed. Throws RecordsetError.
@@ -66,6 +66,9 @@ int updateWhere(const QString& path, const QString& keyField, qint32 key,
                 const std::vector<std::pair<QString, FieldValue>>& values);
 // Deletes every row whose integer field `keyField` is `key`; the number of rows deleted.
 int deleteWhere(const QString& path, const QString& keyField, qint32 key);
+
+// The fields of the recordset file at `path` as the file declares them. Throws RecordsetError.
+std::vector<FieldDef> storedFields(const QString& path);
 
 // True for a regular file that is an SQLite database with no table at all: what a creation that was
 // interrupted before its first commit leaves, and so free to be made again.

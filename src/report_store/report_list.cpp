@@ -1,29 +1,22 @@
 #include "report_store/report_list.h"
 
-#include "report_store/recordset_file.h"
-#include "report_store/store_schema.h"
-#include "report_store/store_session.h"
+#include "report_store/report_store.h"
+
+#include <algorithm>
 
 namespace report_store {
 
-std::vector<ReportEntry> reportsInIdOrder(StoreSession& session)
+StoreResult<std::vector<ReportEntry>> reportsInIdOrder(const ReportStore& store)
 {
-    TDM1& dm = session.DM1();
-    report_store::Recordset loaded;
-    report_store::Recordset clone;
-    if (dm.reportsADS.isOpen()) {
-        clone.cloneFrom(dm.reportsADS);
-    } else {
-        report_store::loadRecordset(loaded, session.reportsPath);
-        clone.cloneFrom(loaded);
-    }
-    clone.setSort(ascendingBy(fields::reports::kId));
+    const auto rows = store.reports();
+    if (!rows)
+        return StoreError{rows.errorText()};
     std::vector<ReportEntry> reports;
-    for (clone.first(); !clone.eof(); clone.next()) {
-        const int id = clone.asInteger(fields::reports::kId);
-        if (id != 0)
-            reports.push_back({id, clone.asText(fields::reports::kReportName)});
-    }
+    for (const ReportRow& row : *rows)
+        if (row.Id != 0)
+            reports.push_back({row.Id, row.ReportName});
+    std::stable_sort(reports.begin(), reports.end(),
+                     [](const ReportEntry& a, const ReportEntry& b) { return a.id < b.id; });
     return reports;
 }
 

@@ -2,6 +2,7 @@
 
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
+#include "report_store/thumbs_container.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ template <class Row>
 std::vector<Row> readRows(const QString& path, const std::vector<FieldDef>& fields)
 {
     std::vector<Row> rows;
-    readColumns(path, fields, [&rows](const std::vector<FieldValue>& values) { rows.push_back(rowFrom<Row>(values)); });
+    readColumns(path, fields, [&rows](std::vector<FieldValue>& values) { rows.push_back(rowFromMoved<Row>(values)); });
     return rows;
 }
 
@@ -39,19 +40,246 @@ QString reportName(int reportId)
     return QStringLiteral("report %1").arg(reportId);
 }
 
+// A row appended to a store file in a transaction of its own.
+template <class Row>
+void appendRow(const QString& path, const std::vector<FieldDef>& fields, const Row& row)
+{
+    const auto appender = RecordsetAppender::open(path, fields);
+    appender->append(valuesOf(row));
+    appender->commit();
+}
+
+// The servicer row of a report whose making has begun holds no next content Id yet (0); `active` "D"
+// says that it is to carry the default texts. Once the report is whole the row gives 1, the next
+// content Id of a new report, as every report made before held.
+constexpr qint32 kBeingMade = 0;
+constexpr qint32 kWhole = 1;
+const QString kNamed = QStringLiteral("D");
+
+void setNextContentId(const QString& servicerPath, int reportId, qint32 next)
+{
+    updateWhere(servicerPath, fields::servicer::kReport, reportId, {{fields::servicer::kMaxContentId, next}});
+}
+
 } // namespace
 
-ReportStore::ReportStore(QString folder) : folder_(std::move(folder)) {}
+ReportStore::ReportStore(QString folder, QString previousFolder)
+    : folder_(std::move(folder)), previousFolder_(std::move(previousFolder))
+{}
+
+ReportStore::~ReportStore() = default;
+
+QString ReportStore::contentPath(int reportId) const
+{
+    return storePath(folder_, contentFileName(reportId));
+}
+
+QString ReportStore::thumbsPath(int reportId) const
+{
+    return storePath(folder_, thumbsFileName(reportId));
+}
+
+QString ReportStore::searchPath() const
+{
+    return storePath(folder_, searchFileName());
+}
+
+void ReportStore::step(StoreStep done)
+{
+    if (afterStep)
+        afterStep(done);
+}
+
+StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& defaultTexts, const ImportProgress& progress)
+{
+    if (databasesOpened_)
+        return StartUp{};
+    auto started = storeCall([&] {
+        StartUp result;
+        start_up::settleJournals(folder_);
+        step(StoreStep::journalsSettled);
+        const auto makeWhenNeeded = [this](const QString& name, const std::vector<FieldDef>& fields, StoreStep made) {
+            const QString path = storePath(folder_, name);
+            const bool needed = start_up::needsMaking(path);
+            if (needed)
+                saveRecordset(fields, {}, path);
+            step(made);
+            return needed;
+        };
+        makeWhenNeeded(servicerFileName(), servicerFields(), StoreStep::servicerFileMade);
+        makeWhenNeeded(fileInfoFileName(), fileInfoFields(), StoreStep::fileInfoFileMade);
+        const bool reportsMade = makeWhenNeeded(reportsFileName(), reportsFields(), StoreStep::reportsFileMade);
+        // Every shared file must read before anything is added to the store.
+        const auto givenIds = readRows<ServicerRow>(storePath(folder_, servicerFileName()), servicerFields());
+        const auto reportRows = readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields());
+        readRows<SourceRow>(storePath(folder_, fileInfoFileName()), fileInfoFields());
+
+        // A store that has never given a report Id has never made a report: a start that stopped before
+        // its first report is started again from here.
+        result.firstStart = reportsMade || (reportRows.empty() && givenIds.empty());
+        if (result.firstStart) {
+            ImportProgress framed = progress;
+            framed.starting = [this, &progress] {
+                closeThumbsFile();
+                if (progress.starting)
+                    progress.starting();
+            };
+            auto imported = importOldReports(folder_, previousFolder_, framed);
+            if (imported)
+                result.imported = std::move(*imported);
+            else
+                result.importFailure = imported.errorText();
+            step(StoreStep::previousStoreImported);
+        }
+        finishHalfMadeReports(defaultTexts, result);
+        if (result.firstStart && result.finished.empty()
+            && readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()).empty()) {
+            auto made = makeReport(defaultTexts);
+            if (made)
+                result.defaultReport = *made;
+            else
+                result.unfinished << made.errorText();
+        }
+        return result;
+    });
+    databasesOpened_ = started.ok();
+    return started;
+}
+
+void ReportStore::finishHalfMadeReports(const ReportTexts& defaultTexts, StartUp& started)
+{
+    const QString servicer = storePath(folder_, servicerFileName());
+    for (const ServicerRow& given : readRows<ServicerRow>(servicer, servicerFields())) {
+        if (given.report <= 0 || given.maxcontentId != kBeingMade)
+            continue;
+        try {
+            completeReport(given.report, given.active == kNamed ? defaultTexts : ReportTexts{}, false);
+            started.finished.push_back(given.report);
+        } catch (const std::exception& failure) {
+            // Given up: the Id stays used, and no later start tries again.
+            setNextContentId(servicer, given.report, kWhole);
+            started.unfinished << QStringLiteral("%1 could not be finished: %2")
+                                      .arg(reportName(given.report), QString::fromUtf8(failure.what()));
+        }
+    }
+}
+
+void ReportStore::completeReport(int reportId, const ReportTexts& texts, bool newContainer)
+{
+    {
+        auto container = newContainer ? ThumbsContainer::createNew(thumbsPath(reportId))
+                                      : ThumbsContainer::open(thumbsPath(reportId));
+        if (!container)
+            throw RecordsetError(container.errorText());
+    }
+    step(StoreStep::containerMade);
+    const QString content = contentPath(reportId);
+    if (start_up::needsMaking(content))
+        saveRecordset(contentFields(), {}, content);
+    else
+        readColumns(content, {contentFields().front()}, [](const std::vector<FieldValue>&) {});
+    step(StoreStep::contentFileMade);
+    const QString reportsPath = storePath(folder_, reportsFileName());
+    bool hasRow = false;
+    readColumns(reportsPath, {reportsFields().front()}, [&](const std::vector<FieldValue>& values) {
+        hasRow = hasRow || rowFrom<ReportRow>(values).Id == reportId;
+    });
+    if (!hasRow) {
+        ReportRow row;
+        row.Id = reportId;
+        row.ReportName = texts.name;
+        row.ReportComment = texts.comment;
+        appendRow(reportsPath, reportsFields(), row);
+    }
+    step(StoreStep::reportRowWritten);
+    setNextContentId(storePath(folder_, servicerFileName()), reportId, kWhole);
+    step(StoreStep::reportMade);
+}
+
+StoreResult<int> ReportStore::makeReport(const ReportTexts& texts)
+{
+    return storeCall([&] {
+        const QString servicer = storePath(folder_, servicerFileName());
+        const int id =
+            nextReportId(readRows<ServicerRow>(servicer, servicerFields()),
+                         readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()), folder_);
+        if (id == 0)
+            throw RecordsetError(
+                QStringLiteral("%1 holds a report with the Id 2147483647; no further report Id can be given")
+                    .arg(folder_));
+        ServicerRow given;
+        given.report = id;
+        given.maxcontentId = kBeingMade;
+        if (!texts.name.isNull() || !texts.comment.isNull())
+            given.active = kNamed;
+        appendRow(servicer, servicerFields(), given);
+        step(StoreStep::reportIdGiven);
+        try {
+            completeReport(id, texts, true);
+        } catch (const std::exception&) {
+            // The Id stays used; what was made of the report stays as it is, and no start finishes it.
+            setNextContentId(servicer, id, kWhole);
+            throw;
+        }
+        return id;
+    });
+}
+
+StoreResult<ThumbsContainer*> ReportStore::openThumbsFile(int reportId)
+{
+    closeThumbsFile();
+    auto opened = ThumbsContainer::open(thumbsPath(reportId));
+    if (!opened)
+        return StoreError{opened.errorText()};
+    openThumbs_ = std::move(*opened);
+    openReportId_ = reportId;
+    return openThumbs_.get();
+}
+
+ThumbsContainer* ReportStore::thumbsFile(int reportId) const
+{
+    return reportId != 0 && reportId == openReportId_ ? openThumbs_.get() : nullptr;
+}
+
+void ReportStore::closeThumbsFile()
+{
+    openThumbs_.reset();
+    openReportId_ = 0;
+}
+
+StoreResult<std::vector<FieldDef>> ReportStore::reportsFileFields() const
+{
+    return storeCall([&] { return storedFields(storePath(folder_, reportsFileName())); });
+}
 
 StoreResult<std::vector<ReportRow>> ReportStore::reports() const
 {
     return storeCall([&] { return readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()); });
 }
 
-StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId) const
+StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId, const QStringList& fields) const
 {
-    return storeCall(
-        [&] { return readRows<ContentRow>(storePath(folder_, contentFileName(reportId)), contentFields()); });
+    return storeCall([&] {
+        const QString path = contentPath(reportId);
+        if (fields.isEmpty())
+            return readRows<ContentRow>(path, contentFields());
+        std::vector<FieldDef> wanted;
+        std::vector<size_t> places;
+        for (size_t i = 0; i < contentFields().size(); ++i) {
+            if (fields.contains(contentFields()[i].name, Qt::CaseInsensitive)) {
+                wanted.push_back(contentFields()[i]);
+                places.push_back(i);
+            }
+        }
+        std::vector<ContentRow> rows;
+        std::vector<FieldValue> values(contentFields().size());
+        readColumns(path, wanted, [&](std::vector<FieldValue>& read) {
+            for (size_t k = 0; k < places.size(); ++k)
+                values[places[k]] = std::move(read[k]);
+            rows.push_back(rowFromMoved<ContentRow>(values));
+        });
+        return rows;
+    });
 }
 
 StoreResult<std::vector<SourceRow>> ReportStore::sources() const
@@ -123,6 +351,8 @@ StoreStatus ReportStore::deleteRow(int reportId, int contentId)
 
 StoreStatus ReportStore::deleteReport(int reportId)
 {
+    if (openReportId_ == reportId)
+        closeThumbsFile();
     return storeCall([&] {
         changedOrFail(deleteWhere(storePath(folder_, reportsFileName()), fields::reports::kId, reportId),
                       reportName(reportId));

@@ -3,7 +3,9 @@
 #include "report_store/import_old_reports.h"
 #include "report_store/store_result.h"
 #include "report_store/store_schema.h"
+#include "report_store/store_start_up.h"
 #include "report_store/thumb_writer.h"
+#include "report_store/thumbs_container.h"
 
 #include <QString>
 
@@ -12,19 +14,58 @@
 
 namespace report_store {
 
-// The report store reached by report id: the folder's files and containers, read and changed one
-// operation at a time, each change on the disk when its call returns. It keeps no report selected:
-// which report is shown is the report window's business, and it asks for that report's rows here.
+// The report store, the one way to it, reached by report id: its start-up, the making of reports, the
+// folder's files and containers, read and changed one operation at a time, each change on the disk when
+// its call returns. It keeps no report selected: which report is shown is the report window's business,
+// and it asks for that report's rows and its container here.
 class ReportStore {
 public:
-    explicit ReportStore(QString folder);
+    // `previousFolder` holds the store of the previous layout, which a first start imports.
+    explicit ReportStore(QString folder, QString previousFolder = QString());
+    ~ReportStore();
+    ReportStore(const ReportStore&) = delete;
+    ReportStore& operator=(const ReportStore&) = delete;
 
     const QString& folder() const { return folder_; }
+    const QString& previousFolder() const { return previousFolder_; }
+    QString contentPath(int reportId) const;
+    QString thumbsPath(int reportId) const;
+    QString searchPath() const;
+
+    // The start-up, run once (later calls return at once with nothing done): settles what an
+    // interrupted write left, makes each shared file that is missing or whose making never finished
+    // (0 bytes, no table), finishes every report whose making was cut short, and on a first start (the
+    // store has no report row and has never given a report Id) imports the previous store and, when that
+    // brings no report, makes the default report with `defaultTexts`. A start-up stopped anywhere is
+    // finished by the next one. An error (a shared file that exists but cannot be read is never
+    // replaced) leaves it to be run again.
+    StoreResult<StartUp> openReportDatabases(const ReportTexts& defaultTexts, const ImportProgress& progress = {});
+    bool databasesOpened() const { return databasesOpened_; }
+
+    // Makes a report with these texts: its Id is used up first (also when the rest fails), then its
+    // container (created exclusively: a file of that name is never cut), its content file and its row.
+    // The new Id; an error when no Id is left or a file could not be made.
+    StoreResult<int> makeReport(const ReportTexts& texts);
+
+    // The container of report `reportId` opened for reading and writing (created empty when missing,
+    // never cut) and kept open, closing the one open before; the store keeps one container open at a time.
+    StoreResult<ThumbsContainer*> openThumbsFile(int reportId);
+    // The open container when it is report `reportId`'s; null otherwise.
+    ThumbsContainer* thumbsFile(int reportId) const;
+    void closeThumbsFile();
+
+    // reports.zub's fields as its file declares them (a file from elsewhere may give its texts other sizes).
+    StoreResult<std::vector<FieldDef>> reportsFileFields() const;
+
+    // Called after each step of the start-up and of making a report; empty but in tests.
+    StoreStepSeam afterStep;
 
     // reports.zub's rows in stored order.
     StoreResult<std::vector<ReportRow>> reports() const;
-    // The rows of report `reportId`, in stored order, read straight from its content file.
-    StoreResult<std::vector<ContentRow>> rows(int reportId) const;
+    // The rows of report `reportId`, in stored order, read straight from its content file. With
+    // `fields` (names, any case), only those fields are read and the others stay null: an export
+    // reads what it writes.
+    StoreResult<std::vector<ContentRow>> rows(int reportId, const QStringList& fields = {}) const;
     // fileinfo.zub's rows in stored order.
     StoreResult<std::vector<SourceRow>> sources() const;
     // Every row of every report that holds the bytes with this MD5 (case and blanks around it do not
@@ -40,8 +81,8 @@ public:
     StoreStatus setRowComment(int reportId, int contentId, const QString& comment);
     StoreStatus setReportTexts(int reportId, const QString& name, const QString& comment);
     StoreStatus deleteRow(int reportId, int contentId);
-    // The report's row, its content file and its container. The row goes even when a file cannot be
-    // deleted; the files that stayed are named in the error.
+    // The report's row, its content file and its container (closed first when it is the open one). The
+    // row goes even when a file cannot be deleted; the files that stayed are named in the error.
     StoreStatus deleteReport(int reportId);
     // Fills this store, while it holds nothing yet, with the reports of the previous store in
     // `oldFolder` (see importOldReports): what came over and what was left out, with why.
@@ -52,7 +93,19 @@ public:
     StoreResult<std::vector<SearchRow>> lastSearch() const;
 
 private:
+    void step(StoreStep done);
+    // Makes or finishes report `reportId`, whose Id has been given: its container (an existing one is
+    // kept, never cut, unless `newContainer`), its content file, its row, and the servicer's word that
+    // it is whole.
+    void completeReport(int reportId, const ReportTexts& texts, bool newContainer);
+    // The Ids an earlier start or add began to make and never finished: finished, or named with why.
+    void finishHalfMadeReports(const ReportTexts& defaultTexts, StartUp& started);
+
     QString folder_;
+    QString previousFolder_;
+    bool databasesOpened_ = false;
+    int openReportId_ = 0;
+    std::unique_ptr<ThumbsContainer> openThumbs_;
 };
 
 } // namespace report_store

@@ -8,23 +8,6 @@
 
 namespace report_store {
 
-namespace {
-
-// The largest value of an integer field over every row, read through a clone of its own.
-int largestOf(report_store::Recordset& set, const QString& field)
-{
-    if (!set.isOpen() || !set.fieldDef(field))
-        return 0;
-    report_store::Recordset clone;
-    clone.cloneFrom(set);
-    int largest = 0;
-    for (clone.first(); !clone.eof(); clone.next())
-        largest = std::max(largest, clone.asInteger(field));
-    return largest;
-}
-
-} // namespace
-
 QString storeFolderIn(const QString& appDataFolder)
 {
     return QDir(appDataFolder).filePath(QStringLiteral("Orvane/db") + QStringLiteral("4")) + QLatin1Char('/');
@@ -78,14 +61,16 @@ std::vector<int> idsOfReportFiles(const QString& folder)
     return ids;
 }
 
-int nextReportId(report_store::Recordset& servicer, report_store::Recordset& reports, const QString& folder)
+int nextReportId(const std::vector<ServicerRow>& servicer, const std::vector<ReportRow>& reports, const QString& folder)
 {
-    int largest = servicer.isOpen() ? servicer.recordCount() : 0;
-    largest = std::max(largest, largestOf(servicer, fields::servicer::kReport));
-    largest = std::max(largest, largestOf(reports, fields::reports::kId));
+    qint64 largest = qint64(servicer.size());
+    for (const ServicerRow& row : servicer)
+        largest = std::max<qint64>(largest, row.report);
+    for (const ReportRow& row : reports)
+        largest = std::max<qint64>(largest, row.Id);
     for (int id : idsOfReportFiles(folder))
-        largest = std::max(largest, id);
-    return largest < std::numeric_limits<int>::max() ? largest + 1 : 0;
+        largest = std::max<qint64>(largest, id);
+    return largest < std::numeric_limits<int>::max() ? int(largest + 1) : 0;
 }
 
 } // namespace report_store

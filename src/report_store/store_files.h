@@ -1,6 +1,5 @@
 #pragma once
 
-#include "report_store/recordset.h"
 #include "report_store/store_schema.h"
 
 #include <QString>
@@ -31,8 +30,8 @@ std::vector<int> idsOfReportFiles(const QString& folder);
 // The Id a new report gets: one above the largest of the servicer row count, every servicer `report`,
 // every reports `Id` and every Id in a content or container file name of the folder. A servicer file
 // that was lost or replaced therefore never makes an Id given out before come round again.
-// The two datasets are read through clones, so their cursors and handlers are left alone.
 // 0 when the largest is 2^31 - 1 already: no further Id can be given.
-int nextReportId(report_store::Recordset& servicer, report_store::Recordset& reports, const QString& folder);
+int nextReportId(const std::vector<ServicerRow>& servicer, const std::vector<ReportRow>& reports,
+                 const QString& folder);
 
 } // namespace report_store

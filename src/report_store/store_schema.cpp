@@ -167,6 +167,22 @@ void load(const FieldValue& value, HeaderSlot slot)
     load(value, slot.list[slot.index]);
 }
 
+// Takes a text or a time over; every other kind is cheap to copy.
+void take(FieldValue& value, auto& member)
+{
+    load(value, member);
+}
+void take(FieldValue& value, QString& member)
+{
+    auto* text = std::get_if<QString>(&value);
+    member = text ? std::move(*text) : QString();
+}
+void take(FieldValue& value, QDateTime& member)
+{
+    auto* time = std::get_if<QDateTime>(&value);
+    member = time ? std::move(*time) : QDateTime();
+}
+
 template <class Row>
 std::vector<FieldDef> definitionsOf()
 {
@@ -184,9 +200,23 @@ template <class Row>
 std::vector<FieldValue> valuesOf(const Row& row)
 {
     std::vector<FieldValue> values;
-    Row copy = row;
-    columns(copy, [&values](const Column&, auto& member) { values.push_back(stored(member)); });
+    values.reserve(48);
+    // The visit only reads: the row is not copied for it (an export walks thousands of them).
+    columns(const_cast<Row&>(row), [&values](const Column&, auto& member) { values.push_back(stored(member)); });
     return values;
+}
+
+template <class Row>
+FieldValue valueAt(const Row& row, size_t index)
+{
+    FieldValue value;
+    size_t next = 0;
+    // As in valuesOf, the visit only reads.
+    columns(const_cast<Row&>(row), [&](const Column&, auto& member) {
+        if (next++ == index)
+            value = stored(member);
+    });
+    return value;
 }
 
 template <class Row>
@@ -196,6 +226,19 @@ Row rowFrom(std::span<const FieldValue> values)
     size_t next = 0;
     columns(row, [&](const Column&, auto&& member) {
         load(next < values.size() ? values[next] : FieldValue(), member);
+        ++next;
+    });
+    return row;
+}
+
+template <class Row>
+Row rowFromMoved(std::span<FieldValue> values)
+{
+    Row row;
+    size_t next = 0;
+    columns(row, [&](const Column&, auto&& member) {
+        if (next < values.size())
+            take(values[next], member);
         ++next;
     });
     return row;
@@ -243,6 +286,8 @@ std::vector<Row> rowsOf(report_store::Recordset& set)
 #define REPORT_STORE_ROW(Row)                                                                                          \
     template std::vector<FieldValue> valuesOf<Row>(const Row&);                                                        \
     template Row rowFrom<Row>(std::span<const FieldValue>);                                                            \
+    template Row rowFromMoved<Row>(std::span<FieldValue>);                                                             \
+    template FieldValue valueAt<Row>(const Row&, size_t);                                                              \
     template Row currentRowOf<Row>(report_store::Recordset&);                                                          \
     template std::vector<Row> rowsOf<Row>(report_store::Recordset&);
 REPORT_STORE_ROW(ReportRow)

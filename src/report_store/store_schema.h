@@ -163,6 +163,14 @@ template <class Row>
 std::vector<report_store::FieldValue> valuesOf(const Row& row);
 template <class Row>
 Row rowFrom(std::span<const report_store::FieldValue> values);
+// The same, taking the values' texts and times over (the values are left null): a read of thousands
+// of rows copies none of them twice.
+template <class Row>
+Row rowFromMoved(std::span<report_store::FieldValue> values);
+// The value of the row's field at `index` in its file's field order (valuesOf(row)[index] without the
+// others); null past the last field.
+template <class Row>
+report_store::FieldValue valueAt(const Row& row, size_t index);
 
 // The current row of a recordset, field by field by name; a field the set lacks reads as null.
 template <class Row>

@@ -2,34 +2,31 @@
 
 #include "base/log_sink.h"
 #include "report_store/recordset_file.h"
+#include "report_store/report_log_code.h"
 #include "report_store/report_store.h"
-#include "report_store/store_files.h"
-#include "report_store/store_session.h"
+#include "report_store/store_start_up.h"
 
 namespace report_store {
 
-StoreResult<int> searchThumbnails(StoreSession& session, const QString& md5)
+StoreResult<int> searchThumbnails(const ReportStore& store, const QString& md5, LogSink& log)
 {
-    TDM1& dm = session.DM1();
     QStringList skipped;
-    const auto found = ReportStore(session.dbDir).findByMd5(md5, &skipped);
+    const auto found = store.findByMd5(md5, &skipped);
     for (const QString& why : skipped)
-        logError(session.log(), why, kReportLogCode, session.dbDir);
-    const auto written = storeCall([&] {
+        logError(log, why, kReportLogCode, store.folder());
+    return storeCall([&] {
         if (!found)
             throw RecordsetError(found.errorText());
         std::vector<std::vector<FieldValue>> rows;
         for (const SearchRow& row : *found)
             rows.push_back(valuesOf(row));
-        dm.searchThumbsADS.close();
-        if (existsButCannotBeLoaded(session.searchPath))
-            throw RecordsetError(QStringLiteral("%1 exists but cannot be loaded; it is kept").arg(session.searchPath));
-        saveRecordset(searchFields(), rows, session.searchPath);
+        const QString path = store.searchPath();
+        // The results replace the last ones in place; what cannot be read may hold what somebody needs.
+        if (!start_up::needsMaking(path))
+            storedFields(path);
+        saveRecordset(searchFields(), rows, path);
         return static_cast<int>(rows.size());
     });
-    if (written)
-        dm.loadDataSetFromFile(dm.searchThumbsADS, session.searchPath);
-    return written;
 }
 
 } // namespace report_store

@@ -2,8 +2,8 @@
 
 #include "platform/md5.h"
 #include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
-#include "report_store/store_session.h"
 #include "report_store/thumbs_container.h"
 
 #include <QDir>
@@ -131,6 +131,87 @@ private:
     qint32 largestId_ = 0;
 };
 
+namespace {
+
+// Where the rows of a report say their bytes lie: each range's end, and the first and the furthest range
+// with the MD5 their bytes were stored with.
+class StoredBytes {
+public:
+    void note(const ContainerRange& range, const QString& md5)
+    {
+        const qint64 end = range.position + range.length;
+        ends_.push_back(end);
+        if (ends_.size() == 1)
+            first_ = {range, md5};
+        if (end > furthest_.range.position + furthest_.range.length)
+            furthest_ = {range, md5};
+    }
+    qint64 furthestEnd() const { return furthest_.range.position + furthest_.range.length; }
+    // How many rows name bytes past `size`.
+    qsizetype rowsPast(qint64 size) const
+    {
+        return std::count_if(ends_.begin(), ends_.end(), [size](qint64 end) { return end > size; });
+    }
+    // The bytes of the first and the furthest row, hashed: a container replaced by another file, or
+    // changed, fails here (one read each, whatever the report's size). Empty when they match.
+    QString mismatch(ThumbsContainer& container) const
+    {
+        for (const Named* named : {&first_, &furthest_}) {
+            if (named->md5.isEmpty() || named->range.length == 0)
+                continue;
+            if (const auto bytes = container.readNamed(named->range, named->md5); !bytes)
+                return bytes.errorText();
+        }
+        return {};
+    }
+
+private:
+    struct Named {
+        ContainerRange range;
+        QString md5;
+    };
+    std::vector<qint64> ends_;
+    Named first_;
+    Named furthest_;
+};
+
+// The container of a report, opened for the add only when it still holds every byte its rows name: one
+// that is missing, shorter than its rows or replaced would have the add write new thumbnails where old
+// rows say theirs lie. Throws the refusal, which names the container and what its rows would lose.
+std::unique_ptr<ThumbsContainer> containerHolding(const QString& path, const StoredBytes& stored)
+{
+    const qint64 needed = stored.furthestEnd();
+    if (needed == 0) {
+        auto container = ThumbsContainer::open(path);
+        if (!container)
+            throw report_store::RecordsetError(container.errorText());
+        return std::move(*container);
+    }
+    auto container = ThumbsContainer::openExisting(path);
+    if (!container)
+        throw report_store::RecordsetError(
+            QStringLiteral("%1 is gone or cannot be opened (%2), and %3 rows of the report name bytes in it; "
+                           "nothing was added")
+                .arg(path, container.errorText())
+                .arg(stored.rowsPast(0)));
+    const qint64 size = (*container)->size();
+    if (size < needed)
+        throw report_store::RecordsetError(
+            QStringLiteral("%1 holds %2 bytes, but %3 rows of the report name bytes up to byte %4: they would "
+                           "lose their bytes to what is added; nothing was added")
+                .arg(path)
+                .arg(size)
+                .arg(stored.rowsPast(size))
+                .arg(needed));
+    if (const QString mismatch = stored.mismatch(**container); !mismatch.isEmpty())
+        throw report_store::RecordsetError(
+            QStringLiteral("%1 is not the container its rows were stored in (%2); nothing was added")
+                .arg(path, mismatch));
+    return std::move(*container);
+}
+
+} // namespace
+
 // One report of the batch: its content file and its container.
 class ThumbnailAddBatch::Report {
 public:
@@ -140,20 +221,20 @@ public:
     {
         content_ =
             report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
-        content_->forEachRow([this](const std::vector<FieldValue>& values) {
+        StoredBytes stored;
+        content_->forEachRow([this, &stored](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<ContentRow>(values);
             largestId_ = std::max(largestId_, row.Id);
             keepFirst(entries_, entryKey(row.originalThumbsDbId, row.InternalFileKey, row.Number), row.Id);
-            if (const auto range = rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen))
+            if (const auto range = rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen)) {
                 keepFirst(ranges_, row.hashMD5.toLower(), *range);
+                stored.note(*range, row.hashMD5);
+            }
         });
         // A row deleted since keeps its Id used: the next one starts above what was ever given.
         largestId_ = std::max(largestId_, storedNext_ - 1);
         givenBefore_ = largestId_;
-        auto container = ThumbsContainer::open(storePath(storeFolder, thumbsFileName(reportId)));
-        if (!container)
-            throw report_store::RecordsetError(container.errorText());
-        container_ = std::move(*container);
+        container_ = containerHolding(storePath(storeFolder, thumbsFileName(reportId)), stored);
     }
 
     // Why no row can be added, when no Id is left to give.
@@ -300,10 +381,10 @@ QStringList ThumbnailAddBatch::commit()
     return failures;
 }
 
-AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ContentRow& fields,
+AddResult addThumbnail(const ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
                        const SourceRow& source)
 {
-    ThumbnailAddBatch batch(session.dbDir, source);
+    ThumbnailAddBatch batch(store.folder(), source);
     AddResult result = batch.add(reportId, bytes, fields);
     const QStringList failures = batch.commit();
     if (!failures.isEmpty() && result.outcome == AddOutcome::Added)

@@ -13,7 +13,7 @@
 
 namespace report_store {
 
-class StoreSession;
+class ReportStore;
 
 // The content row of a thumbnail as an add stores it, before the writer gives it its Id, source,
 // range and MD5: only the fields that come from the thumbnail itself (Number, OriginalName,
@@ -44,7 +44,10 @@ struct AddResult {
 // Each listed entry with data gets its own row. An entry counts as already in a report when a row of
 // the report came from the same source file (FilePath, FileName, Size) and holds the same entry (its
 // key, else its number): adding it again adds nothing. Entries with equal bytes share one range of the
-// container. A source Id is one above the largest stored. A content Id is one above the largest of
+// container. Before a report's first add the batch makes sure that its container still holds every byte
+// its rows name (it is there, no shorter than their furthest end, and the first and the furthest row's
+// bytes hash to their MD5): otherwise the report refuses the batch, saying why, and nothing is written
+// to it. A source Id is one above the largest stored. A content Id is one above the largest of
 // the report's rows and of every Id given before: servicer.zub's maxcontentId keeps the next one, raised
 // by the commit just before the rows, so a row deleted since never gives its Id again. A file whose
 // largest Id is already 2^31 - 1 refuses the batch before anything is written.
@@ -74,7 +77,7 @@ private:
 };
 
 // Adds one thumbnail to report `reportId` as a batch of one (see ThumbnailAddBatch).
-AddResult addThumbnail(StoreSession& session, int reportId, QByteArrayView bytes, const ContentRow& fields,
+AddResult addThumbnail(const ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
                        const SourceRow& source);
 
 } // namespace report_store

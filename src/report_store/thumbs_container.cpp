@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/md5.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -94,6 +97,11 @@ StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::createNew(const Q
     return openWith(path, O_CREAT | O_EXCL, "create");
 }
 
+StoreResult<std::unique_ptr<ThumbsContainer>> ThumbsContainer::openExisting(const QString& path)
+{
+    return openWith(path, 0, "open");
+}
+
 namespace {
 
 // Gathered appends are written once they reach this many bytes.
@@ -168,6 +176,20 @@ StoreResult<QByteArray> ThumbsContainer::read(const ContainerRange& range)
         return StoreError{
             QStringLiteral("cannot read %1 bytes at %2 of %3").arg(range.length).arg(range.position).arg(path_)};
     return bytes;
+}
+
+StoreResult<QByteArray> ThumbsContainer::readNamed(const ContainerRange& range, const QString& md5)
+{
+    auto bytes = read(range);
+    // A text that is no MD5 (a row from elsewhere) keeps nothing to check the bytes against.
+    static const QRegularExpression digest(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{32}")));
+    if (!bytes || !digest.match(md5).hasMatch() || platform::md5Hex(*bytes).compare(md5, Qt::CaseInsensitive) == 0)
+        return bytes;
+    return StoreError{QStringLiteral("the %1 bytes at %2 of %3 do not hash to the thumbnail's MD5 %4: the container "
+                                     "no longer holds the bytes stored")
+                          .arg(range.length)
+                          .arg(range.position)
+                          .arg(path_, md5)};
 }
 
 StoreResult<qint64> ThumbsContainer::append(QByteArrayView bytes)

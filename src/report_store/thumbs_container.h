@@ -41,6 +41,8 @@ public:
     static StoreResult<std::unique_ptr<ThumbsContainer>> open(const QString& path);
     // Creates a new, empty container; fails when any file of that name exists, which is never cut.
     static StoreResult<std::unique_ptr<ThumbsContainer>> createNew(const QString& path);
+    // Opens an existing container; fails when there is none.
+    static StoreResult<std::unique_ptr<ThumbsContainer>> openExisting(const QString& path);
 
     ~ThumbsContainer();
     ThumbsContainer(const ThumbsContainer&) = delete;
@@ -49,6 +51,11 @@ public:
     qint64 size() const;
     // The bytes of the range; an error when it does not lie wholly inside the file or cannot be read.
     StoreResult<QByteArray> read(const ContainerRange& range);
+    // The bytes of the range as the row that names them with `md5` (32 hexadecimal digits, any case)
+    // stored them: an error also when they do not hash to it, so that a container cut, replaced or
+    // damaged never passes other bytes off as the row's thumbnail. A row that keeps no MD5 (an empty
+    // text, or one that is no MD5) cannot be checked.
+    StoreResult<QByteArray> readNamed(const ContainerRange& range, const QString& md5);
     // The position the bytes will start at, or an error when a write of earlier appended bytes failed.
     StoreResult<qint64> append(QByteArrayView bytes);
     // Writes and puts every appended byte on the disk: rows naming them are committed only after this.

@@ -1,6 +1,8 @@
 #include "reports/TReporter1.h"
 
+#include "base/log_sink.h"
 #include "base/string_table.h"
+#include "base/text_ids.h"
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/special_folders.h"
@@ -101,8 +103,7 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     setObjectName(QStringLiteral("Reporter1"));
     const QString appData = seams_.specialFolder ? seams_.specialFolder(platform::FolderKind::appData) : QString();
     const QString storeFolder = makeStoreFolder(appData);
-    store_ = std::make_unique<report_store::StoreSession>(storeFolder, report_store::previousStoreFolderIn(appData),
-                                                          seams_.dialogs, seams_.main.strings(), seams_.main.log());
+    store_ = std::make_unique<report_store::ReportStore>(storeFolder, report_store::previousStoreFolderIn(appData));
     if (seams_.system.primaryScreenWidth() < 1280) {
         galleryRows_ = 2;
         galleryCols_ = 3;
@@ -111,7 +112,7 @@ TReporter1::TReporter1(ReporterSeams seams, QWidget* parent)
     contentModel_ = std::make_unique<ContentModel>(kContentColumns, report_store::contentFields());
     searchModel_ = std::make_unique<SearchModel>(kSearchColumns, report_store::searchFields());
     thumbnails_ = std::make_unique<ReportThumbnailSource>(
-        *contentModel_, [this] { return store().thumbsHandle.get(); }, sources_, seams_.main.log(), logCode);
+        *contentModel_, [this] { return store().thumbsFile(shownReportId_); }, sources_, seams_.main.log(), logCode);
     resize(1122, 661);
     FormCreate();
 }
@@ -156,34 +157,6 @@ void TReporter1::FormCreate()
     buildGalleryMenu();
     connectExportCommands();
     connectContentCommands();
-    connectDataModule();
-    connectImportProgress();
-}
-
-void TReporter1::connectDataModule()
-{
-    // The store's start-up and import load the data module's recordsets; the window takes from them
-    // only the field sizes of the reports file opened, and reads everything it shows from the store by Id.
-    report_store::TDM1& module = dm();
-    module.beep = [this] { seams_.beeper.beep(); };
-    report_store::ReporterCallbacks& callbacks = module.callbacks();
-    callbacks.setBusyCursor = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    callbacks.reportFieldSizes = [this](int name, int comment) { setFieldSizes(name, comment); };
-}
-
-void TReporter1::connectImportProgress()
-{
-    report_store::StoreSession& session = store();
-    ReportHost& main = seams_.main;
-    session.setOverallProgress = [&main](qint64 current, qint64 total) { main.showImportProgress(current, total); };
-    session.setStepProgress = [&main](qint64 current, qint64 total) { main.showImportStepProgress(current, total); };
-    session.addErrorLine = [&main](const QString& line) { main.addErrorLine(line); };
-    session.showMainCard = [this] { setActiveCard(ReportCard::mainCard); };
 }
 
 void TReporter1::connectGrids()
@@ -257,11 +230,6 @@ void TReporter1::followCurrentContent()
     followCurrentRow(ReportContentDBGrid, id == 0 ? -1 : contentModel().rowOfId(id));
 }
 
-report_store::ReportStore TReporter1::reportStore() const
-{
-    return report_store::ReportStore(store_->dbDir);
-}
-
 void TReporter1::showStoreError(const QString& message)
 {
     seams_.dialogs.message(platform::MessageKind::Information, QString(), message, {platform::Button::Ok});
@@ -281,7 +249,7 @@ const report_store::ReportRow* TReporter1::shownReportRow() const
 
 void TReporter1::showReports(int wantedId)
 {
-    auto reports = reportStore().reports();
+    auto reports = store().reports();
     if (!reports) {
         showStoreError(reports.errorText());
         reports = std::vector<report_store::ReportRow>{};
@@ -300,7 +268,6 @@ void TReporter1::showReports(int wantedId)
     shownReportId_ = 0;
     showReportTexts(nullptr);
     store().closeThumbsFile();
-    store().contentPath = store().thumbsPath = QString();
     showContent({});
     followCurrentReport();
 }
@@ -332,15 +299,13 @@ void TReporter1::showReport(int reportId)
     // The row of Id 0 is no report: its texts show, and the thumbnails shown stay.
     if (shownReportId_ == 0)
         return;
-    store().contentPath = report_store::storePath(store().dbDir, report_store::contentFileName(reportId));
-    store().thumbsPath = report_store::storePath(store().dbDir, report_store::thumbsFileName(reportId));
     std::vector<report_store::ContentRow> rows;
-    if (store().openThumbsFile(store().thumbsPath, QStringLiteral("open"))) {
-        auto read = reportStore().rows(reportId);
-        if (read)
-            rows = std::move(*read);
-        else
-            showStoreError(read.errorText());
+    if (const auto container = store().openThumbsFile(reportId); !container) {
+        tellStoreFailure(container.errorText(), store().thumbsPath(reportId));
+    } else if (auto read = store().rows(reportId); read) {
+        rows = std::move(*read);
+    } else {
+        showStoreError(read.errorText());
     }
     ContentCommentMemoProgressBar->setMaximum(
         fieldSize(report_store::contentFields(), report_store::fields::content::kContentComment));
@@ -472,36 +437,76 @@ void TReporter1::FormActivate()
     updateContentActions();
     activated_ = true;
     updateSearchButtons();
-    openReportDatabases();
+    if (const report_store::StoreStatus started = openReportDatabases(); !started)
+        showStoreError(started.errorText());
 }
 
-void TReporter1::openReportDatabases()
+report_store::ReportTexts TReporter1::defaultReportTexts() const
+{
+    const StringTable& strings = seams_.main.strings();
+    return {strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)};
+}
+
+void TReporter1::tellStoreFailure(const QString& reason, const QString& file)
+{
+    logError(seams_.main.log(), reason, logCode, file);
+    seams_.dialogs.message(platform::MessageKind::Error, QString(), seams_.main.strings().S(Text::FatalError),
+                           {platform::Button::Ok});
+}
+
+report_store::StoreStatus TReporter1::openReportDatabases()
 {
     const QString language = seams_.main.settings().language;
-    if (store().databasesOpened) {
+    if (store().databasesOpened()) {
         if (lastLanguage_ != language)
             showReports(shownReportId_);
         lastLanguage_ = language;
-        return;
+        return report_store::StoreDone{};
     }
     lastLanguage_ = language;
-    store().openReportDatabases();
+    // The import of a previous store shows on the main window's progress card.
+    ReportHost& main = seams_.main;
+    qint64 previousReports = 0;
+    report_store::ImportProgress progress;
+    progress.overall = [&main, &previousReports](qint64 current, qint64 total) {
+        previousReports = total;
+        main.showImportProgress(current, total);
+    };
+    progress.step = [&main](qint64 current, qint64 total) { main.showImportStepProgress(current, total); };
+    const auto started = store().openReportDatabases(defaultReportTexts(), progress);
+    if (!started) {
+        logError(main.log(), started.errorText(), logCode, store().folder());
+        return report_store::StoreError{started.errorText()};
+    }
+    for (const QString& line :
+         report_store::startUpErrorLines(*started, store().previousFolder(), main.strings(), main.log()))
+        main.addErrorLine(line);
+    if (started->imported.ran()) {
+        setActiveCard(ReportCard::mainCard);
+        main.showImportProgress(previousReports, previousReports);
+    }
+    // A reports file from elsewhere may give its texts other sizes: the editors take them.
+    if (const auto fields = store().reportsFileFields(); fields)
+        setFieldSizes(fieldSize(*fields, report_store::fields::reports::kReportName),
+                      fieldSize(*fields, report_store::fields::reports::kReportComment));
     readSources();
     showReports(0);
+    return report_store::StoreDone{};
 }
 
 int TReporter1::ActionAddReportExecute(bool defaultReport)
 {
-    const int id = store().ActionAddReportExecute(defaultReport);
-    // A failed creation used up its Id; the report that was shown is shown again so that the paths,
-    // the open container and the rows shown belong to one report.
-    showReports(id != 0 ? id : shownReportId_);
-    return id;
+    const auto made = store().makeReport(defaultReport ? defaultReportTexts() : report_store::ReportTexts{});
+    if (!made)
+        tellStoreFailure(made.errorText(), store().folder());
+    // A failed creation used up its Id; the report that was shown is shown again.
+    showReports(made ? *made : shownReportId_);
+    return made ? *made : 0;
 }
 
 void TReporter1::showStoreChanges()
 {
-    if (!store().databasesOpened)
+    if (!store().databasesOpened())
         return;
     readSources();
     // The shown report is the window's choice: its rows, gallery and chosen row are read again.
@@ -510,7 +515,7 @@ void TReporter1::showStoreChanges()
 
 void TReporter1::readSources()
 {
-    auto sources = reportStore().sources();
+    auto sources = store().sources();
     if (!sources) {
         showStoreError(sources.errorText());
         return;
@@ -518,9 +523,9 @@ void TReporter1::readSources()
     sources_ = std::move(*sources);
 }
 
-std::optional<ReportRows> TReporter1::shownReportRows()
+std::optional<ReportRows> TReporter1::shownReportRows(const QStringList& fields)
 {
-    auto rows = reportRowsOf(reportStore(), shownReportId(), store().thumbsHandle.get());
+    auto rows = reportRowsOf(store(), shownReportId(), store().thumbsFile(shownReportId()), fields);
     if (!rows) {
         showStoreError(rows.errorText());
         return std::nullopt;

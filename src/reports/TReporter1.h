@@ -1,8 +1,9 @@
 #pragma once
 
 #include "export/export_progress.h"
+#include "report_store/report_log_code.h"
+#include "report_store/report_store.h"
 #include "report_store/store_schema.h"
-#include "report_store/store_session.h"
 #include "reports/report_actions.h"
 #include "ui/gallery/gallery_commands.h"
 #include "ui/widgets/card_stack.h"
@@ -71,10 +72,6 @@ namespace platform {
 class Dialogs;
 class SystemInfo;
 }
-namespace report_store {
-class ReportStore;
-}
-
 // What the report window is given: the main window's services and the system's. The program passes the
 // real ones; tests pass fakes and a temporary application-data folder.
 struct ReporterSeams {
@@ -89,8 +86,8 @@ struct ReporterSeams {
 
 // The report window: the reports, the thumbnails stored in the selected one (a grid and a paged
 // gallery), their details and the search results. It is made once at start-up, shown modally over the
-// main window, and starts the report store on its first activation. The store itself (paths, the open
-// container, the data module) is the StoreSession it owns. Which report and which stored thumbnail are
+// main window, and starts the report store on its first activation. The store (its files, the open
+// container) is the ReportStore it owns and asks by report Id. Which report and which stored thumbnail are
 // shown is the window's own state: it reads the report's rows from the store by the report's Id
 // (showReport) and shows one of them when it is chosen (showContentRow); its edits go to the store by
 // Id and update its own rows.
@@ -102,15 +99,16 @@ public:
     explicit TReporter1(ReporterSeams seams, QWidget* parent = nullptr);
     ~TReporter1() override;
 
-    report_store::StoreSession& store() { return *store_; }
-    report_store::TDM1& dm() { return store_->DM1(); }
+    // The store the window reads and writes by report Id.
+    report_store::ReportStore& store() { return *store_; }
 
     // Life cycle.
     void FormActivate();
     void FormResize();
     // Starts the store without showing the window (also used by the add and search commands); on later
-    // calls shows the selected report again when the language changed since the last one.
-    void openReportDatabases();
+    // calls shows the selected report again when the language changed since the last one. What keeps
+    // the store from starting (logged, never shown here); it is tried again at the next call.
+    report_store::StoreStatus openReportDatabases();
     // Makes a report; a default one (named and commented) when `defaultReport`. The new report is
     // shown; a creation that fails shows the report that was shown again, so paths, container and rows
     // agree.
@@ -137,11 +135,9 @@ public:
     const report_store::ContentRow* contentRow(int contentId) const;
     // The shown report's row among the reports; null when none is shown.
     const report_store::ReportRow* shownReportRow() const;
-    // The store the window reads and writes by report Id.
-    report_store::ReportStore reportStore() const;
-    // The shown report's rows and the source rows, read from the store for an export; a failure to
-    // read them is shown to the user, and nothing returned.
-    std::optional<ReportRows> shownReportRows();
+    // The shown report's rows (only `fields` of them when given) and the source rows, read from the
+    // store for an export; a failure to read them is shown to the user, and nothing returned.
+    std::optional<ReportRows> shownReportRows(const QStringList& fields = {});
 
     // Language and layout services.
     void applyLanguage();
@@ -319,9 +315,10 @@ private:
     QWidget* buildSearchArea();
     QWidget* buildProgressCard();
     void buildActions();
-    void connectDataModule();
-    // The store's import of the previous store reports on the main window's progress card.
-    void connectImportProgress();
+    // The default report's name and comment in the language now shown.
+    report_store::ReportTexts defaultReportTexts() const;
+    // The "Fatal Error" box of a store failure the user cannot act on; the reason goes to the log.
+    void tellStoreFailure(const QString& reason, const QString& file);
     void connectGrids();
     void connectGridDoubleClicks();
     void connectEditors();
@@ -361,7 +358,7 @@ private:
     int scrollBarWidth() const;
 
     ReporterSeams seams_;
-    std::unique_ptr<report_store::StoreSession> store_;
+    std::unique_ptr<report_store::ReportStore> store_;
     std::unique_ptr<ReportActions> actions_;
     std::unique_ptr<ReportsModel> reportsModel_;
     std::unique_ptr<ContentModel> contentModel_;

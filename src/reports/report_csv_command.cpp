@@ -27,7 +27,7 @@ void TReporter1::ActionCSVExportfromReportExecute()
     if (options.columns.isEmpty())
         return;
     options.byteOrderMark = seams_.options->csvByteOrderMark();
-    std::optional<ReportRows> rows = shownReportRows();
+    std::optional<ReportRows> rows = shownReportRows(csv_export::fieldsRead(options));
     if (!rows)
         return;
     csv_export::CreateCSVExportFileFromReport(*folder, *rows, options, {main.strings(), seams_.dialogs, main.log()},

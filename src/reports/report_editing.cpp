@@ -46,7 +46,7 @@ bool TReporter1::writeReportTexts(const QString& name, const QString& comment)
     const report_store::ReportRow* shown = shownReportRow();
     if (!shown)
         return false;
-    const report_store::StoreStatus written = reportStore().setReportTexts(shownReportId_, name, comment);
+    const report_store::StoreStatus written = store().setReportTexts(shownReportId_, name, comment);
     if (!written) {
         seams_.beeper.beep();
         showStoreError(written.errorText());
@@ -90,8 +90,7 @@ void TReporter1::ActionUpdateCommentExecute()
     if (shown && shownReportId_ != 0) {
         report_store::ContentRow row = *shown;
         row.ContentComment = trimBlanksAndControls(ContentCommentMemo->toPlainText());
-        const report_store::StoreStatus written =
-            reportStore().setRowComment(shownReportId_, row.Id, row.ContentComment);
+        const report_store::StoreStatus written = store().setRowComment(shownReportId_, row.Id, row.ContentComment);
         if (written) {
             contentModel().replaceRow(contentModel().rowOfId(row.Id), row);
             // The comment shows as stored; a freshly shown comment has nothing to save.
@@ -112,9 +111,7 @@ void TReporter1::ActionDeleteReportExecute()
                             Text::DatabaseId, shown->Id, Text::NameOfThumbnailDatabase, shown->ReportName))
         return;
     const int id = shown->Id;
-    // The container is open while its report is shown; it is closed before the file goes.
-    store().closeThumbsFile();
-    const report_store::StoreStatus deleted = reportStore().deleteReport(id);
+    const report_store::StoreStatus deleted = store().deleteReport(id);
     if (!deleted) {
         seams_.beeper.beep();
         showStoreError(seams_.main.strings().S(Text::SomeFilesNotDeleted) + QStringLiteral(": ") + deleted.errorText());
@@ -132,7 +129,7 @@ void TReporter1::ActionDeleteCommentExecute()
     if (!confirmedDelete(seams_.dialogs, seams_.main.strings(), Text::ConfirmDeleteOfThumbnail, Text::ThumbnailId, id,
                          Text::OriginalName, shown->OriginalName))
         return;
-    const report_store::StoreStatus deleted = reportStore().deleteRow(shownReportId_, id);
+    const report_store::StoreStatus deleted = store().deleteRow(shownReportId_, id);
     if (!deleted) {
         seams_.beeper.beep();
         showStoreError(deleted.errorText());

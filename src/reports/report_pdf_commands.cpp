@@ -98,8 +98,8 @@ void TReporter1::createPdfOfRow(const report_store::ContentRow* row)
     TcontentRec entry;
     QByteArray stored;
     if (row) {
-        stored_thumbnail::ShowReportStream(picture, *row, store().thumbsHandle.get(), main.log(), logCode);
-        stored = readStoredBytes(store().thumbsHandle.get(), *row);
+        stored_thumbnail::ShowReportStream(picture, *row, store().thumbsFile(shownReportId_), main.log(), logCode);
+        stored = readStoredBytes(store().thumbsFile(shownReportId_), *row);
         if (const report_store::SourceRow* found = sourceById(sources_, row->originalThumbsDbId))
             readSourceFileRecord(source, *found);
         readThumbRecord(entry, *row);

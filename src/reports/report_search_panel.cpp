@@ -47,7 +47,7 @@ void TReporter1::setSearchFlag(int flag)
 {
     showSearchToolButton->setProperty("Tag", flag);
     showSearchBigButton->setProperty("Tag", flag);
-    auto hits = reportStore().lastSearch();
+    auto hits = store().lastSearch();
     if (!hits) {
         showStoreError(hits.errorText());
         hits = std::vector<report_store::SearchRow>{};

@@ -36,7 +36,7 @@ QString TReporter1::ExtractFileFromReport(const report_store::ContentRow* row, c
     if (target.isEmpty())
         return {};
     const WaitCursor hourglass;
-    return report_extraction::writeStoredThumbnail(*row, store().thumbsHandle.get(), target, seams_.main.log(),
+    return report_extraction::writeStoredThumbnail(*row, store().thumbsFile(shownReportId_), target, seams_.main.log(),
                                                    logCode);
 }
 

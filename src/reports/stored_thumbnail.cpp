@@ -48,7 +48,7 @@ std::optional<QByteArray> ExtractReporttoStream(const report_store::ContentRow& 
         }
         if (range->length == 0)
             return QByteArray();
-        auto bytes = container->read(*range);
+        auto bytes = container->readNamed(*range, row.hashMD5);
         if (!bytes) {
             logFailure(log, logCode, QStringLiteral("ExtractReporttoStream: ") + bytes.errorText());
             return std::nullopt;

@@ -18,7 +18,9 @@ namespace stored_thumbnail {
 
 // The row's bytes. Refused (logged with `logCode`, nothing allocated) when a value is no whole
 // 32-bit number, the position or length is negative, the range ends past the container, no
-// container is open or the container cannot be read. An empty array for a row of length 0.
+// container is open, the container cannot be read, or the bytes do not hash to the row's MD5 (the
+// container was cut, replaced or damaged: they are not the thumbnail). An empty array for a row of
+// length 0.
 std::optional<QByteArray> ExtractReporttoStream(const report_store::ContentRow& row,
                                                 report_store::ThumbsContainer* container, LogSink& log, int logCode);
 

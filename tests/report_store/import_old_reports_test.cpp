@@ -1,5 +1,6 @@
 #include "store_harness.h"
 
+#include "base/log_sink.h"
 #include "platform/md5.h"
 #include "report_store/import_old_reports.h"
 #include "report_store/report_store.h"
@@ -84,10 +85,14 @@ TEST(ImportOldReports, CopiesAPreviousStoreOfThreeReports)
     writePreviousStore(store.previousFolder, {1, 2, 4}, {1, 2, 4});
     const auto before = checksums(store.previousFolder);
     std::vector<std::pair<qint64, qint64>> labels;
-    store.session->setOverallProgress = [&](qint64 k, qint64 n) { labels.emplace_back(k, n); };
-    store.session->openReportDatabases();
+    ImportProgress progress;
+    progress.overall = [&](qint64 k, qint64 n) { labels.emplace_back(k, n); };
+    const auto started = store.start(progress);
+    ASSERT_TRUE(started) << started.errorText().toStdString();
 
-    EXPECT_EQ(labels, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    // The last step, 3/3, is the window's, once it has shown the store.
+    EXPECT_EQ(labels, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_TRUE(started->imported.ran());
     EXPECT_EQ(checksums(store.previousFolder), before) << "the previous store is only read";
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))),
               rowsOf(storePath(store.previousFolder, reportsFileName())));
@@ -113,16 +118,17 @@ TEST(ImportOldReports, CopiesAPreviousStoreOfThreeReports)
     report_store::loadRecordset(reports, store.path(QStringLiteral("reports.zub")));
     reports.last();
     EXPECT_EQ(reports.asDateTime(QStringLiteral("ReportDate")), kReportDate.addDays(4));
-    EXPECT_EQ(store.dm().reportsADS.recordCount(), 3) << "no default report beside imported ones";
-    EXPECT_EQ(store.session->ActionAddReportExecute(false), 5);
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 3) << "no default report beside imported ones";
+    EXPECT_EQ(started->defaultReport, 0);
+    EXPECT_EQ(store.makeReport(), 5);
 }
 
 TEST(ImportOldReports, SkipsReportsWithoutContainerAndStopsAtIdZero)
 {
     StoreHarness store;
     writePreviousStore(store.previousFolder, {1, 2, 0, 3}, {1, 3});
-    store.session->openReportDatabases();
-    EXPECT_EQ(store.dm().reportsADS.recordCount(), 1);
+    ASSERT_TRUE(store.start());
+    EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1);
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).front().section(QLatin1Char('|'), 0, 0),
               QStringLiteral("1"));
     EXPECT_FALSE(store.files().contains(QStringLiteral("content2.zub"))) << "no container, no content";
@@ -175,11 +181,10 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
         QDir().mkpath(outside);
         ASSERT_TRUE(fixtures::writeFile(outside + QStringLiteral("/secret"), "not for the store"));
         c.damage(store.previousFolder, outside);
-        QStringList errors;
-        store.session->addErrorLine = [&errors](const QString& line) { errors << line; };
-
-        ASSERT_NO_THROW(store.session->openReportDatabases());
-        EXPECT_TRUE(store.session->databasesOpened) << "the start-up finishes with a working store";
+        const auto started = store.start();
+        ASSERT_TRUE(started) << "the start-up finishes with a working store: " << started.errorText().toStdString();
+        MemoryLogSink log;
+        const QStringList errors = startUpErrorLines(*started, store.previousFolder, store.strings, log);
         QStringList ids;
         for (const QString& row : rowsOf(store.path(reportsFileName())))
             ids << row.section(QLatin1Char('|'), 0, 0);
@@ -194,7 +199,8 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
 
         // The next start finds a store in use and leaves it as it is.
         const QStringList files = store.files();
-        store.reopen().openReportDatabases();
+        store.reopen();
+        EXPECT_TRUE(store.start());
         EXPECT_EQ(store.files(), files);
     }
 }
@@ -204,15 +210,20 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     StoreHarness store;
     QDir().mkpath(store.previousFolder);
     ASSERT_TRUE(fixtures::writeFile(storePath(store.previousFolder, reportsFileName()), QByteArrayLiteral("ADTG")));
-    store.session->openReportDatabases();
-    EXPECT_EQ(store.dialogs.messageCount(), 1) << "the loader says why";
+    const auto started = store.start();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(started->importFailure.contains(storePath(store.previousFolder, reportsFileName())))
+        << "the error list says why: " << started->importFailure.toStdString();
+    MemoryLogSink log;
+    EXPECT_EQ(startUpErrorLines(*started, store.previousFolder, store.strings, log),
+              QStringList{started->importFailure});
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1) << "only the default report";
 
     StoreHarness used;
     writePreviousStore(used.previousFolder, {1}, {1});
     report_store::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
                                 used.path(QStringLiteral("servicer.zub")));
-    used.session->openReportDatabases();
+    ASSERT_TRUE(used.start());
     EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),
               QStringList{QStringLiteral("3|Default Custom Thumbnail Database|No Comment||")});
     EXPECT_FALSE(used.files().contains(QStringLiteral("thumbs1.zub")));
@@ -229,7 +240,7 @@ TEST(ImportOldReports, TheSummaryNamesWhatCameOverAndWhatWasLeftOutWithWhy)
     progress.starting = [&] { ++starts; };
     progress.overall = [&](qint64 k, qint64 n) { steps.emplace_back(k, n); };
 
-    ReportStore reportStore(store.storeFolder);
+    ReportStore& reportStore = *store.store;
     const auto summary = reportStore.importPrevious(store.previousFolder, progress);
     ASSERT_TRUE(summary) << summary.errorText().toStdString();
     EXPECT_EQ(summary->previousReports, 6);

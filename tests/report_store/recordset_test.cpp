@@ -188,7 +188,7 @@ TEST(Recordset, FilterDecidesWhatIsCountedAndWalked)
     EXPECT_EQ(set.recordCount(), 4);
 }
 
-TEST(Recordset, EventsAndTheGuardThatPutsScrollHandlersBack)
+TEST(Recordset, EventsRunAroundOpensMovesAndCloses)
 {
     Recordset set;
     QStringList events;
@@ -204,23 +204,34 @@ TEST(Recordset, EventsAndTheGuardThatPutsScrollHandlersBack)
                            QStringLiteral("after")}));
 
     events.clear();
-    try {
-        ScrollHandlersDetached detached(set);
-        EXPECT_FALSE(set.afterScroll);
-        set.first();
-        throw RecordsetError(QStringLiteral("a failure while detached"));
-    } catch (const RecordsetError&) {
-    }
-    EXPECT_TRUE(events.isEmpty()) << "nothing ran while the handlers were detached";
-    ASSERT_TRUE(set.beforeScroll && set.afterScroll) << "the guard put both back on the way out";
-    set.next();
-    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
-
-    events.clear();
     set.close();
     EXPECT_EQ(events, QStringList{QStringLiteral("close")});
     EXPECT_EQ(set.recordCount(), 0);
     EXPECT_THROW(set.first(), RecordsetError);
+}
+
+// The date-times of a large report are written without asking the locale for each: every locale Qt
+// knows gives the very text its own formatter gives, at every hour, in the morning and the afternoon.
+TEST(RecordsetText, DatesAreWrittenAsEveryLocaleWritesThem)
+{
+    const QDateTime times[] = {
+        QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)),   QDateTime(QDate(2024, 11, 23), QTime(9, 41, 0)),
+        QDateTime(QDate(1999, 12, 31), QTime(0, 0)),          QDateTime(QDate(2001, 1, 2), QTime(12, 0, 1)),
+        QDateTime(QDate(2001, 1, 2), QTime(0, 30, 59, 1)),    QDateTime(QDate(30828, 9, 14), QTime(2, 48, 5, 477)),
+        QDateTime(QDate(1601, 1, 1), QTime(23, 59, 59, 999)),
+    };
+    int checked = 0;
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (const QDateTime& when : times) {
+            QString expected = locale.toString(when.date(), shortDateFormat(locale));
+            if (when.time() != QTime(0, 0))
+                expected += QLatin1Char(' ') + locale.toString(when.time(), longTimeFormat(locale));
+            EXPECT_EQ(valueText(when, locale), expected) << locale.name().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(RecordsetText, ValuesInTheRegionalForms)

@@ -43,8 +43,8 @@ QStringList idsOf(const std::vector<ContentRow>& rows)
 TEST(ReportStore, AReportsRowsAreReadByIdAsTheWriterStoredThem)
 {
     StoreHarness harness;
-    harness.session->openReportDatabases(); // report 1
-    ReportStore store(harness.storeFolder);
+    ASSERT_TRUE(harness.start()); // report 1
+    ReportStore& store = *harness.store;
     addAll(store, {{1, "first", entry("a.jpg", 1)}, {1, "second", entry("b.jpg", 2)}});
 
     const auto rows = store.rows(1);
@@ -74,8 +74,8 @@ TEST(ReportStore, AReportsRowsAreReadByIdAsTheWriterStoredThem)
 TEST(ReportStore, EditsAndDeletionsAreOnTheDiskWhenTheCallReturns)
 {
     StoreHarness harness;
-    harness.session->openReportDatabases();
-    ReportStore store(harness.storeFolder);
+    ASSERT_TRUE(harness.start());
+    ReportStore& store = *harness.store;
     addAll(store, {{1, "first", entry("a.jpg", 1)}, {1, "second", entry("b.jpg", 2)}});
 
     EXPECT_TRUE(store.setRowComment(1, 2, "seen on the desktop"));
@@ -107,10 +107,10 @@ TEST(ReportStore, EditsAndDeletionsAreOnTheDiskWhenTheCallReturns)
 TEST(ReportStore, AnMd5SearchListsEveryRowHoldingTheBytesInEveryReport)
 {
     StoreHarness harness;
-    harness.session->openReportDatabases();
-    harness.session->ActionAddReportExecute(false); // report 2
-    harness.session->ActionAddReportExecute(false); // report 3
-    ReportStore store(harness.storeFolder);
+    ASSERT_TRUE(harness.start());
+    ASSERT_EQ(harness.makeReport(), 2);
+    ASSERT_EQ(harness.makeReport(), 3);
+    ReportStore& store = *harness.store;
     addAll(store,
            {{3, "wanted", entry("w3.jpg", 1)},
             {1, "other", entry("o.jpg", 2)},

@@ -84,8 +84,8 @@ QString integrityOf(const QString& path)
 TEST(StoreDurability, AKilledBatchLosesAtMostItselfAndTheRerunCompletes)
 {
     StoreHarness store;
-    store.session->openReportDatabases();
-    store.session.reset(); // the child is the only writer while it lives
+    ASSERT_TRUE(store.start());
+    store.store.reset(); // the child is the only writer while it lives
 
     std::map<int, QString> before;
     // Early, mid-batch and late: the later rounds find committed batches to keep.
@@ -192,15 +192,14 @@ TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreHarness store;
-        store.session->openReportDatabases();
-        store.session->closeThumbsFile();
+        ASSERT_TRUE(store.start());
         const QString outside = store.root.filePath(QStringLiteral("outside"));
         QDir().mkpath(outside);
         ASSERT_TRUE(fixtures::writeFile(outside + QStringLiteral("/victim"), "15 bytes here.\n"));
         c.arrange(store, outside);
         const auto before = snapshot(store.root.path());
 
-        const AddResult result = addThumbnail(*store.session, 1, "picture bytes", entry(0, 0), someCache());
+        const AddResult result = addThumbnail(*store.store, 1, "picture bytes", entry(0, 0), someCache());
         EXPECT_NE(result.outcome, AddOutcome::Added);
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_EQ(snapshot(store.root.path()), before) << result.error.toStdString();
@@ -210,13 +209,72 @@ TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
 TEST(StoreDurability, AReportIdAtTheLimitRefusesANewReport)
 {
     StoreHarness store;
-    store.session->openReportDatabases();
+    ASSERT_TRUE(store.start());
     setLargestId(store.path(QStringLiteral("reports.zub")), "Id");
-    store.reopen().openReportDatabases();
+    store.reopen();
+    ASSERT_TRUE(store.start());
     const auto before = snapshot(store.root.path());
-    store.dialogs.answers.clear();
-    EXPECT_EQ(store.session->ActionAddReportExecute(false), 0);
+    const auto made = store.store->makeReport({});
+    EXPECT_FALSE(made);
     EXPECT_EQ(snapshot(store.root.path()), before);
-    ASSERT_FALSE(store.dialogs.messageTexts().isEmpty());
-    EXPECT_TRUE(store.dialogs.messageTexts().back().contains(QLatin1String("2147483647")));
+    EXPECT_TRUE(made.errorText().contains(QLatin1String("2147483647"))) << made.errorText().toStdString();
+}
+
+// A container lost, cut or replaced by another file while its rows stayed: new thumbnails would take
+// the places old rows say their bytes lie in. The add refuses the report, naming the container and what
+// its rows would lose, and writes nothing anywhere.
+TEST(StoreDurability, AnAddRefusesAContainerThatNoLongerHoldsWhatItsRowsName)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& container, qint64 size)> damage;
+        QString said; // %1 is the container, %2 the rows past 1,000 bytes
+    };
+    const auto writeOther = [](const QString& container, qint64 size) {
+        QFile::remove(container);
+        ASSERT_TRUE(fixtures::writeFile(container, QByteArray(size, 'x')));
+    };
+    const std::vector<Case> cases = {
+        {"cut to 1,000 bytes", [](const QString& container, qint64) { ASSERT_TRUE(QFile::resize(container, 1000)); },
+         QStringLiteral("%1 holds 1000 bytes, but %2 rows of the report name bytes up to byte")},
+        {"gone", [](const QString& container, qint64) { ASSERT_TRUE(QFile::remove(container)); },
+         QStringLiteral("%1 is gone or cannot be opened")},
+        {"replaced by another file as long", writeOther,
+         QStringLiteral("%1 is not the container its rows were stored in")},
+        {"replaced by a longer file",
+         [&](const QString& container, qint64 size) { writeOther(container, size + 5000); },
+         QStringLiteral("%1 is not the container its rows were stored in")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness store;
+        ASSERT_TRUE(store.start());
+        {
+            ThumbnailAddBatch first(store.storeFolder, someCache());
+            for (int item = 0; item < 23; ++item)
+                ASSERT_EQ(first.add(1, pictureBytes(1, item), entry(1, item)).outcome, AddOutcome::Added);
+            ASSERT_TRUE(first.commit().isEmpty());
+        }
+        int pastCut = 0;
+        const auto stored = store.store->rows(1);
+        ASSERT_TRUE(stored);
+        for (const ContentRow& row : *stored)
+            pastCut += row.fileOffsetLow + row.ThumbLen > 1000 ? 1 : 0;
+        const QString container = store.path(QStringLiteral("thumbs1.zub"));
+        c.damage(container, QFileInfo(container).size());
+        store.store->closeThumbsFile();
+        const auto before = snapshot(store.root.path());
+
+        QString said = c.said.arg(container);
+        if (said.contains(QStringLiteral("%2")))
+            said = said.arg(pastCut);
+        ThumbnailAddBatch second(store.storeFolder, someCache());
+        for (int item = 0; item < 32; ++item) {
+            const AddResult result = second.add(1, pictureBytes(2, item), entry(2, item));
+            EXPECT_EQ(result.outcome, AddOutcome::Refused);
+            EXPECT_TRUE(result.error.startsWith(said)) << result.error.toStdString();
+        }
+        EXPECT_TRUE(second.commit().isEmpty());
+        EXPECT_EQ(snapshot(store.root.path()), before) << "the container keeps its size and the report its rows";
+    }
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "base/log_sink.h"
 #include "base/string_table.h"
-#include "platform/dialogs.h"
+#include "base/text_ids.h"
 #include "report_store/recordset_file.h"
+#include "report_store/report_store.h"
 #include "report_store/store_files.h"
-#include "report_store/store_session.h"
 #include "report_store/thumb_writer.h"
 
 #include <QDir>
@@ -14,15 +13,13 @@
 
 #include <memory>
 
-// A store folder of its own, with the bare objects the report window would lend the store.
+// A store folder of its own, and the store over it.
 struct StoreHarness {
     QTemporaryDir root;
     QString storeFolder = root.filePath(QStringLiteral("db4"));
     QString previousFolder = root.filePath(QStringLiteral("db"));
-    platform::ScriptedDialogs dialogs;
     StringTable strings;
-    MemoryLogSink log;
-    std::unique_ptr<report_store::StoreSession> session;
+    std::unique_ptr<report_store::ReportStore> store;
 
     StoreHarness()
     {
@@ -30,14 +27,29 @@ struct StoreHarness {
         reopen();
     }
 
-    // A new session on the same folders, as a new start of the program.
-    report_store::StoreSession& reopen()
+    // The store made anew on the same folders, as at a new start of the program.
+    report_store::ReportStore& reopen()
     {
-        session.reset();
-        session = std::make_unique<report_store::StoreSession>(storeFolder, previousFolder, dialogs, strings, log);
-        return *session;
+        store.reset();
+        store = std::make_unique<report_store::ReportStore>(storeFolder, previousFolder);
+        return *store;
     }
-    report_store::TDM1& dm() { return session->DM1(); }
+    // The default report's texts as the window gives them.
+    report_store::ReportTexts defaultTexts() const
+    {
+        return {strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)};
+    }
+    // The store started as the report window starts it; the start-up's outcome.
+    report_store::StoreResult<report_store::StartUp> start(const report_store::ImportProgress& progress = {})
+    {
+        return store->openReportDatabases(defaultTexts(), progress);
+    }
+    // A blank report made as the tool bar makes one; its Id, 0 when none was made.
+    int makeReport()
+    {
+        const auto made = store->makeReport({});
+        return made ? *made : 0;
+    }
 
     QString path(const QString& name) const { return QDir(storeFolder).filePath(name); }
     QString servicerPath() const { return path(report_store::servicerFileName()); }

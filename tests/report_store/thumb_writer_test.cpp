@@ -1,5 +1,6 @@
 #include "store_harness.h"
 
+#include "base/log_sink.h"
 #include "extract/extraction_dispatcher.h"
 #include "opencache/thumbCache.h"
 #include "platform/md5.h"
@@ -11,6 +12,7 @@
 #include "support/extract_fixtures.h"
 #include "support/opened_container.h"
 #include "support/temp_files.h"
+#include "support/thumbcache_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     const QString real = fixtures::realFixturesDir();
     SKIP_WITHOUT_REAL_FIXTURES();
     StoreHarness store;
-    store.session->openReportDatabases();
+    ASSERT_TRUE(store.start());
     EngineHarness engine;
     TthumbCache cache(engine.context(), 20, real + kRealIndex, false);
     ASSERT_GT(engine.list.count(), 0);
@@ -52,7 +54,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
     int added = 0;
     for (int i = 0; i < engine.list.count(); ++i) {
         const QString written = extract::extractListItem(cache, i, out.path());
-        const AddResult result = addCacheItem(*store.session, 1, cache, i);
+        const AddResult result = addCacheItem(*store.store, 1, cache, i);
         SCOPED_TRACE(i);
         if (written.isEmpty()) {
             EXPECT_EQ(result.outcome, AddOutcome::NoImage);
@@ -91,7 +93,7 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
 
     const qint64 size = container->size();
     for (int i = 0; i < engine.list.count(); ++i)
-        EXPECT_NE(addCacheItem(*store.session, 1, cache, i).outcome, AddOutcome::Added);
+        EXPECT_NE(addCacheItem(*store.store, 1, cache, i).outcome, AddOutcome::Added);
     EXPECT_EQ(container->size(), size);
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("content1.zub"))).size(), added);
 }
@@ -99,18 +101,14 @@ TEST(ThumbWriter, ARealWindows10SetIsStoredAsTheExtractionWritesIt)
 TEST(ThumbWriter, RowsAddedToTheSelectedReportSurviveALaterSaveOfIt)
 {
     StoreHarness store;
-    store.session->openReportDatabases(); // report 1 selected
-    ASSERT_EQ(addThumbnail(*store.session, 1, "first picture", named("a"), someCache()).outcome, AddOutcome::Added);
-    ASSERT_EQ(addThumbnail(*store.session, 1, "second picture", named("b"), someCache()).outcome, AddOutcome::Added);
-    Recordset& content = store.dm().report_contentADS;
-    // The window shows what an add stored by loading the selected report again.
-    store.dm().loadDataSetFromFile(content, store.session->contentPath);
-    EXPECT_EQ(content.recordCount(), 2);
-    content.first();
-    content.edit();
-    content.setValue(QStringLiteral("ContentComment"), QStringLiteral("a comment"));
-    store.dm().postRecord(content);
-    store.dm().saveDataSet(content, store.session->contentPath);
+    ASSERT_TRUE(store.start()); // report 1
+    ASSERT_EQ(addThumbnail(*store.store, 1, "first picture", named("a"), someCache()).outcome, AddOutcome::Added);
+    ASSERT_EQ(addThumbnail(*store.store, 1, "second picture", named("b"), someCache()).outcome, AddOutcome::Added);
+    // The window reads the report again to show what the add stored, and comments on its first row.
+    const auto shown = store.store->rows(1);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->size(), 2u);
+    ASSERT_TRUE(store.store->setRowComment(1, shown->front().Id, QStringLiteral("a comment")));
     const QStringList rows = rowsOf(store.path(QStringLiteral("content1.zub")));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0].contains(QStringLiteral("|a comment|")));
@@ -121,12 +119,12 @@ TEST(ThumbWriter, RowsAddedToTheSelectedReportSurviveALaterSaveOfIt)
 TEST(ThumbWriter, RefusesWhatAReportCannotHoldOrLoad)
 {
     StoreHarness store;
-    store.session->openReportDatabases();
-    EXPECT_EQ(addThumbnail(*store.session, 5, "bytes", named("x"), someCache()).outcome, AddOutcome::Refused)
+    ASSERT_TRUE(store.start());
+    EXPECT_EQ(addThumbnail(*store.store, 5, "bytes", named("x"), someCache()).outcome, AddOutcome::Refused)
         << "no content file for report 5";
     const QByteArray foreign("\x01\x02 not a recordset", 19);
     ASSERT_TRUE(fixtures::writeFile(store.path(QStringLiteral("content6.zub")), foreign));
-    EXPECT_EQ(addThumbnail(*store.session, 6, "bytes", named("x"), someCache()).outcome, AddOutcome::Refused);
+    EXPECT_EQ(addThumbnail(*store.store, 6, "bytes", named("x"), someCache()).outcome, AddOutcome::Refused);
     EXPECT_EQ(store.bytes(QStringLiteral("content6.zub")), foreign);
     EXPECT_FALSE(store.files().contains(QStringLiteral("thumbs6.zub")));
 }
@@ -137,8 +135,8 @@ TEST(ThumbWriter, RefusesWhatAReportCannotHoldOrLoad)
 TEST(ThumbWriter, AContentIdIsNeverGivenTwice)
 {
     StoreHarness store;
-    store.session->openReportDatabases();
-    ReportStore reports(store.storeFolder);
+    ASSERT_TRUE(store.start());
+    ReportStore& reports = *store.store;
     const auto add = [&](const char* bytes, const char* name) {
         const auto batch = reports.beginAdd(someCache());
         const AddResult result = batch->add(1, bytes, named(name));
@@ -173,29 +171,27 @@ TEST(ThumbWriter, AContentIdIsNeverGivenTwice)
 TEST(ThumbSearch, FindsAThumbnailInEveryReportItWasAddedTo)
 {
     StoreHarness store;
-    store.session->openReportDatabases();
-    store.session->ActionAddReportExecute(false); // report 2
-    store.session->ActionAddReportExecute(false); // report 3
-    ASSERT_EQ(addThumbnail(*store.session, 1, "other", named("o"), someCache()).outcome, AddOutcome::Added);
-    ASSERT_EQ(addThumbnail(*store.session, 1, "wanted", named("w1"), someCache()).outcome, AddOutcome::Added);
-    ASSERT_EQ(addThumbnail(*store.session, 3, "wanted", named("w3"), someCache()).outcome, AddOutcome::Added);
+    ASSERT_TRUE(store.start());
+    ASSERT_EQ(store.makeReport(), 2);
+    ASSERT_EQ(store.makeReport(), 3);
+    ASSERT_EQ(addThumbnail(*store.store, 1, "other", named("o"), someCache()).outcome, AddOutcome::Added);
+    ASSERT_EQ(addThumbnail(*store.store, 1, "wanted", named("w1"), someCache()).outcome, AddOutcome::Added);
+    ASSERT_EQ(addThumbnail(*store.store, 3, "wanted", named("w3"), someCache()).outcome, AddOutcome::Added);
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("fileinfo.zub"))).size(), 1) << "one source file row, shared";
 
-    int selected = 0;
-    store.dm().callbacks().highlightGalleryImage = [&](int contentId) { selected = contentId; };
-    EXPECT_EQ(searchThumbnails(*store.session, platform::md5Hex("wanted").toUpper()), 2);
+    MemoryLogSink log;
+    EXPECT_EQ(searchThumbnails(*store.store, platform::md5Hex("wanted").toUpper(), log), 2);
     const QString md5 = platform::md5Hex("wanted");
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("search.zub"))),
               (QStringList{QStringLiteral("1|Default Custom Thumbnail Database|2|w1||") + md5,
                            QStringLiteral("3||1|w3||") + md5}));
-    Recordset& found = store.dm().searchThumbsADS;
-    ASSERT_EQ(found.recordCount(), 2);
-    found.next(); // choosing the second result selects report 3 and its row
-    EXPECT_EQ(store.dm().reportsADS.asInteger(QStringLiteral("Id")), 3);
-    EXPECT_EQ(store.dm().report_contentADS.asText(QStringLiteral("OriginalName")), QStringLiteral("w3"));
-    EXPECT_EQ(selected, 1);
+    const auto found = store.store->lastSearch();
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 2u);
+    EXPECT_EQ(found->at(1).reportId, 3);
+    EXPECT_EQ(found->at(1).contentId, 1);
 
-    EXPECT_EQ(searchThumbnails(*store.session, QStringLiteral("0123")), 0);
+    EXPECT_EQ(searchThumbnails(*store.store, QStringLiteral("0123"), log), 0);
     EXPECT_TRUE(rowsOf(store.path(QStringLiteral("search.zub"))).isEmpty()) << "each search replaces the last";
 }
 
@@ -246,12 +242,12 @@ TEST(ThumbWriter, RealCachesStoreTheirVersionAndPictureSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         StoreHarness store;
-        store.session->openReportDatabases();
+        ASSERT_TRUE(store.start());
         EngineHarness engine;
         TthumbCache cache(engine.context(), 20, c.file, false);
         std::vector<int> items(static_cast<size_t>(engine.list.count()));
         std::iota(items.begin(), items.end(), 0);
-        const AddSummary summary = addCacheItems(*store.session, cache, {1}, items);
+        const AddSummary summary = addCacheItems(*store.store, cache, {1}, items);
         ASSERT_GT(summary.added, 0);
         const QStringList rows = versionsAndDimensions(store.storeFolder);
         ASSERT_EQ(rows.size(), summary.added);
@@ -261,5 +257,42 @@ TEST(ThumbWriter, RealCachesStoreTheirVersionAndPictureSize)
                 QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(row.section(QLatin1Char('|'), 1)).hasMatch())
                 << row.toStdString();
         }
+    }
+}
+
+// A batch reads each cache file through one opening, whether the file was opened itself or is reached
+// through its index: once the batch has begun, the file may go (moved on as evidence is handed over)
+// and the rest of the batch still reads what it opened.
+TEST(CacheItemBatch, ReadsEachCacheFileThroughOneOpening)
+{
+    namespace tb = thumbcache_builder;
+    struct Case {
+        const char* what;
+        bool throughIndex;
+    };
+    for (const Case c : {Case{"a cache file opened itself", false}, Case{"a cache file reached by its index", true}}) {
+        SCOPED_TRACE(c.what);
+        StoreHarness store;
+        ASSERT_TRUE(store.start());
+        QTemporaryDir evidence;
+        std::vector<tb::SetItem> items;
+        for (quint64 i = 1; i <= 3; ++i)
+            items.push_back({0x1000 + i, tb::hashIdentifier(0x1000 + i), {{0, tb::fakeJpeg(100 + int(i))}}});
+        const auto set = tb::writeCacheSet(evidence.path(), tb::Generation::Win10, items);
+        ASSERT_TRUE(set);
+        const QString cacheFile = set->cacheFilePaths.at(0);
+        EngineHarness engine;
+        TthumbCache cache(engine.context(), 20, c.throughIndex ? set->indexPath : cacheFile, false);
+        ASSERT_EQ(engine.list.count(), 3);
+
+        CacheItemBatch batch(*store.store, cache, {1});
+        ASSERT_EQ(batch.add(0).front().second.outcome, AddOutcome::Added);
+        ASSERT_TRUE(QFile::rename(cacheFile, cacheFile + QStringLiteral(".handed-over")));
+        for (int item : {1, 2}) {
+            const AddResult added = batch.add(item).front().second;
+            EXPECT_EQ(added.outcome, AddOutcome::Added) << item << " " << added.error.toStdString();
+        }
+        EXPECT_TRUE(batch.commit().isEmpty());
+        EXPECT_EQ(batch.added(), 3);
     }
 }

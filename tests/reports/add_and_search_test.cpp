@@ -11,13 +11,16 @@
 #include "support/extract_fixtures.h"
 #include "support/opened_container.h"
 #include "support/temp_files.h"
+#include "support/thumbcache_builder.h"
 #include "ui/gallery/gallery_card.h"
 #include "ui/gallery/gallery_pages.h"
 #include "ui/hosts/report_window_hookup.h"
+#include "ui/main/errors_card.h"
 #include "ui/main/progress_card.h"
 #include "ui/options/file_info_card.h"
 #include "ui/options/popupInfo1.h"
 
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -133,7 +136,10 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     w().actions().actAddCheckedtoReport->trigger();
     EXPECT_EQ(offered, (QList<ReportChoice>{{1, QStringLiteral("Default Custom Thumbnail Database"), false}}));
     EXPECT_EQ(options->windowTitle(), QStringLiteral("Select Custom Thumbnail Databases"));
-    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Operation Complete")});
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              QStringList{QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail "
+                                         "Database (1), 2\nStored in the Custom Thumbnail Database: 8\nAlready in the "
+                                         "Custom Thumbnail Database: 0\nWithout a Picture: 0")});
 
     for (int report : {1, 2}) {
         SCOPED_TRACE(report);
@@ -170,7 +176,9 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(QFileInfo(store(report_store::thumbsFileName(2))).size(), container2);
     // The summary says that the four ticked thumbnails were in both reports already.
     EXPECT_EQ(h.main.dialogs.messageTexts().last(),
-              QStringLiteral("Operation Complete\nAlready in the Custom Thumbnail Database: 8"));
+              QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail Database (1), "
+                             "2\nStored in the Custom Thumbnail Database: 0\nAlready in the Custom Thumbnail "
+                             "Database: 8\nWithout a Picture: 0"));
 
     // The search of one of them: two hits, and Yes shows them in the window.
     const int searched = written.begin()->first;
@@ -201,6 +209,77 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     ASSERT_NE(r->currentContentRow(), nullptr);
     EXPECT_EQ(r->currentContentRow()->hashMD5, md5);
     EXPECT_EQ(r->searchResultsButton().property("Tag").toInt(), 1);
+}
+
+// The summary of an add (its first line, the reports, and what was stored, there already and without a
+// picture) for a set whose ticked entries include some without a picture.
+QString addSummary(int stored, int already, int withoutPicture)
+{
+    return QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
+                          "Stored in the Custom Thumbnail Database: %1\nAlready in the Custom Thumbnail Database: "
+                          "%2\nWithout a Picture: %3")
+        .arg(stored)
+        .arg(already)
+        .arg(withoutPicture);
+}
+
+// The lines under the last block of the errors card, and its heading.
+QStringList lastErrorBlock(TForm1& window, QString* heading)
+{
+    const QTreeWidget& tree = window.errorsCard().FileDetailsTreeView();
+    const QTreeWidgetItem* block = tree.topLevelItem(tree.topLevelItemCount() - 1);
+    QStringList lines;
+    if (!block)
+        return lines;
+    *heading = block->text(0);
+    for (int i = 0; i < block->childCount(); ++i)
+        lines << block->child(i)->text(0);
+    return lines;
+}
+
+// Every entry of the real set ticked and added: each add says what it stored, also when entries had no
+// picture, and the details name those entries as the extraction does.
+TEST_F(AddAndSearch, EveryAddOfARealSetSaysWhatItStoredThenOffersTheEntriesWithoutAPicture)
+{
+    ASSERT_TRUE(w().openCacheFile(realSet(), false));
+    const int count = w().thumbList().count();
+    ASSERT_EQ(count, 126);
+    for (int item = 0; item < count; ++item)
+        setItemChecked(w().thumbList(), item, true);
+
+    chooseOnCard(*options, {1}, 0);
+    h.main.dialogs.answers = {Button::Ok, Button::Yes};
+    w().actions().actAddCheckedtoReport->trigger();
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              (QStringList{addSummary(96, 0, 30), QStringLiteral("Do you want to see error details?")}));
+    EXPECT_EQ(rowsOf(store(report_store::contentFileName(1))).size(), 96);
+    ASSERT_TRUE(w().isCardActive(MainCard::errors));
+    QString heading;
+    const QStringList lines = lastErrorBlock(w(), &heading);
+    EXPECT_EQ(heading, QStringLiteral("Errors List: Add Selected Thumbnails to Custom Database"));
+    ASSERT_EQ(lines.size(), 30);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Thumbnail # "))
+                    && line.endsWith(QStringLiteral(", no data in any cache file - No Image.")))
+            << line.toStdString();
+    if (const QByteArray folder = qgetenv("PELLUCID_ARTIFACTS"); !folder.isEmpty()) {
+        w().resize(1280, 800);
+        w().show();
+        EXPECT_TRUE(w().grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/23-errors-card-after-add.png")));
+        QMessageBox summary(QMessageBox::Information, QStringLiteral("Pellucid"), addSummary(96, 0, 30));
+        summary.show();
+        EXPECT_TRUE(summary.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/24-add-summary.png")));
+    }
+
+    // Again: nothing new is stored, and the summary says so.
+    w().errorsCard().backButton().click();
+    chooseOnCard(*options, {1}, 0);
+    h.main.dialogs.calls.clear();
+    h.main.dialogs.answers = {Button::Ok, Button::No};
+    w().actions().actAddCheckedtoReport->trigger();
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              (QStringList{addSummary(0, 96, 30), QStringLiteral("Do you want to see error details?")}));
+    EXPECT_EQ(rowsOf(store(report_store::contentFileName(1))).size(), 96);
 }
 
 TEST_F(AddAndSearch, NothingIsStoredWithoutAChoiceAndAThumbnailInNoReportIsNotFound)
@@ -247,6 +326,64 @@ TEST_F(AddAndSearch, AStoreThatCannotStartEndsTheCommandsWithTheErrorBox)
               (QStringList{QStringLiteral("Fatal Error!"), QStringLiteral("Fatal Error!")}));
     EXPECT_FALSE(chooserShown);
     EXPECT_FALSE(w().log().entries().empty());
+}
+
+// A synthetic set of three pictures and two entries whose index points into no cache file: the add
+// stores three, says so, and lists the other two in the extraction's words, in a block of the errors
+// card that names the add, below the extraction's own block of the same two.
+TEST(AddSummary, ASetWithEmptyEntriesIsCountedAndItsEntriesNamedAsTheExtractionNamesThem)
+{
+    namespace tb = thumbcache_builder;
+    ReporterHarness h;
+    h.main.seedSettings();
+    TpopupInfo1 options(OptionsWindowSeams{h.main.window->strings(), h.system, {}});
+    h.options = &options;
+    TReporter1& r = h.make();
+    connectReportWindow(*h.main.window, r);
+    TForm1& w = *h.main.window;
+    const QString evidence = h.folders.filePath(QStringLiteral("evidence"));
+    QDir().mkpath(evidence);
+    std::vector<tb::SetItem> items;
+    for (quint64 i = 1; i <= 5; ++i) {
+        tb::SetItem item{0xABC000 + i, tb::hashIdentifier(0xABC000 + i), {}};
+        if (i % 2 == 1)
+            item.dataBySize[0] = fixtures::solidJpeg(8, 8, QColor::fromHsv(int(i) * 60, 200, 200));
+        items.push_back(item);
+    }
+    const auto set = tb::writeCacheSet(evidence, tb::Generation::Win10, items);
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(w.openCacheFile(set->indexPath, false));
+    ASSERT_EQ(w.thumbList().count(), 5);
+    for (int item = 0; item < 5; ++item)
+        setItemChecked(w.thumbList(), item, true);
+
+    // The extraction of the same ticks first: its errors card block names it.
+    const QString out = h.folders.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    h.main.dialogs.paths = {out};
+    h.main.dialogs.answers = {Button::No, Button::No, Button::Yes};
+    w.actions().actExtractChecked->trigger();
+    ASSERT_TRUE(w.isCardActive(MainCard::errors));
+    QString extracted;
+    const QStringList extractionLines = lastErrorBlock(w, &extracted);
+    ASSERT_EQ(extractionLines.size(), 2);
+    w.errorsCard().backButton().click();
+
+    chooseOnCard(options, {1}, 0);
+    h.main.dialogs.calls.clear();
+    h.main.dialogs.answers = {Button::Ok, Button::Yes};
+    w.actions().actAddCheckedtoReport->trigger();
+    EXPECT_EQ(h.main.dialogs.messageTexts(),
+              (QStringList{addSummary(3, 0, 2), QStringLiteral("Do you want to see error details?")}));
+    QString added;
+    const QStringList addLines = lastErrorBlock(w, &added);
+    EXPECT_EQ(addLines, extractionLines);
+    EXPECT_EQ(addLines.first(),
+              QStringLiteral("Thumbnail # 2 (0000000000abc002), no data in any cache file - No Image."));
+    EXPECT_EQ(extracted, QStringLiteral("Errors List: Extract Selected"));
+    EXPECT_EQ(added, QStringLiteral("Errors List: Add Selected Thumbnails to Custom Database"));
+    EXPECT_EQ(w.errorsCard().FileDetailsTreeView().topLevelItemCount(), 4) << "two blocks, each with its file";
+    EXPECT_EQ(r.store().rows(1)->size(), 3u);
 }
 
 // The source row keeps the header rows as the file-information panel shows them below the file's

@@ -93,7 +93,7 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
     // shows no details, neither the last row's nor any other file's.
-    const auto sources = r.reportStore().sources();
+    const auto sources = r.store().sources();
     ASSERT_TRUE(sources.ok());
     const auto first = std::find_if(sources->begin(), sources->end(), [](const report_store::SourceRow& source) {
         return source.FileName == QStringLiteral("thumbcache_1.db");

@@ -65,17 +65,17 @@ TEST(ReportEditing, DeletingAReportAsksAndNoStillSavesAndShowsTheSameReport)
               QStringList{"Confirm Delete of Thumbnail Database\nDatabase Id: 2, Name of Thumbnail Database: Second"});
     EXPECT_EQ(reportRows(h), (QStringList{"1|Default Custom Thumbnail Database|No Comment", "2|Second|"}));
     EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Second"));
-    EXPECT_EQ(r.store().contentPath, h.storeFile("content2.zub"));
+    EXPECT_EQ(r.store().contentPath(r.shownReportId()), h.storeFile("content2.zub"));
 
     h.main.dialogs.answers = {platform::Button::Yes};
     r.actions().ActionDeleteReport->trigger();
     EXPECT_EQ(reportRows(h), QStringList{"1|Default Custom Thumbnail Database|No Comment"});
     EXPECT_FALSE(QFileInfo::exists(h.storeFile("content2.zub")));
     EXPECT_FALSE(QFileInfo::exists(h.storeFile("thumbs2.zub")));
-    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|D", "2|1|"}));
     // Report 1 is now the selected one.
     EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
-    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
+    EXPECT_EQ(r.store().thumbsFile(r.shownReportId())->path(), h.storeFile("thumbs1.zub"));
     EXPECT_EQ(r.reportsModel().rowCount(), 1);
 
     // The last report goes: nothing of it stays on show.
@@ -175,10 +175,11 @@ TEST(ReportEditing, AReportWhoseContainerCannotBeMadeLeavesThePreviousReportSele
     h.main.dialogs.answers = {platform::Button::Ok};
     EXPECT_EQ(r.ActionAddReportExecute(false), 0);
     EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{"Fatal Error"});
-    EXPECT_EQ(r.store().contentPath, h.storeFile("content1.zub"));
-    ASSERT_TRUE(r.store().thumbsHandle);
-    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
-    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|1|", "2|1|"}));
+    EXPECT_EQ(r.store().contentPath(r.shownReportId()), h.storeFile("content1.zub"));
+    ASSERT_TRUE(r.store().thumbsFile(r.shownReportId()));
+    EXPECT_EQ(r.store().thumbsFile(r.shownReportId())->path(), h.storeFile("thumbs1.zub"));
+    // Report 1 gives the content Id 3 next; Id 2 is used up by the report that could not be made.
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), (QStringList{"1|3|D", "2|1|"}));
 
     r.contentCommentMemo().setPlainText(QStringLiteral("seen twice"));
     r.actions().ActionUpdateComment->trigger();

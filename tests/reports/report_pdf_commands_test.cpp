@@ -42,7 +42,7 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
     h.chooseContent(h.cellTags()[1]);
     ASSERT_EQ(h.currentRow().OriginalName, QStringLiteral("pic002.jpg"));
     ASSERT_FALSE(reportName().isEmpty());
-    const QByteArray stored = readStoredBytes(r().store().thumbsHandle.get(), h.currentRow());
+    const QByteArray stored = readStoredBytes(r().store().thumbsFile(r().shownReportId()), h.currentRow());
     ASSERT_TRUE(stored.startsWith("\xFF\xD8"));
 
     for (int kind : {0, 1, 2}) {
@@ -178,7 +178,8 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
         ASSERT_EQ(tree.topLevelItemCount(), 1);
         EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Errors List"));
         ASSERT_EQ(tree.topLevelItem(0)->childCount(), 1);
-        EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("Thumbnail # 2 - No Image."));
+        EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0),
+                  QStringLiteral("Thumbnail # 2, the stored bytes are no picture - No Image."));
         EXPECT_TRUE(tree.isVisible());
         w.reject();
     });
@@ -186,7 +187,8 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
 
     const QString path = out + QStringLiteral("report00001.pdf");
     ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("report00001.pdf")});
-    EXPECT_EQ(h.main.window->errorList(), QStringList{QStringLiteral("Thumbnail # 2 - No Image.")});
+    EXPECT_EQ(h.main.window->errorList(),
+              QStringList{QStringLiteral("Thumbnail # 2, the stored bytes are no picture - No Image.")});
     EXPECT_EQ(dialogs().messageTexts(),
               (QStringList{QStringLiteral("File Successfully Created:\n") + path, QStringLiteral("Run PDF File"),
                            QStringLiteral("Do you want to see error details?")}));
@@ -201,7 +203,7 @@ TEST_F(ReportExports, TheWholeReportLeavesOutWhatCannotBeDrawnAndOffersTheList)
     // The export reads the report from the store, so the row goes there.
     ASSERT_TRUE(h.chooseContentNamed(QStringLiteral("broken.jpg")));
     const int brokenId = h.currentContentId();
-    ASSERT_TRUE(report_store::ReportStore(r().store().dbDir).deleteRow(r().shownReportId(), brokenId));
+    ASSERT_TRUE(r().store().deleteRow(r().shownReportId(), brokenId));
     r().showStoreChanges();
     dialogs().calls.clear();
     dialogs().paths = {out};

@@ -23,7 +23,7 @@ void openHits(TReporter1& r, const std::vector<std::pair<int, int>>& hits)
     for (const auto& [report, content] : hits)
         rows.push_back({qint32(report), QStringLiteral("Default"), qint32(content), QStringLiteral("pic"),
                         QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")});
-    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath);
+    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath());
     r.setSearchFlag(1);
 }
 

@@ -240,7 +240,7 @@ TEST(ReportExtraction, ARowNamingNoRangeOfTheContainerWritesNothingAndShowsTheEr
     QTemporaryDir out;
     const QByteArray jpeg = fixtures::solidJpeg(10, 8, Qt::yellow);
     const int id = h.add(jpeg, QStringLiteral("f.jpg"));
-    const qint64 container = QFileInfo(r.store().thumbsPath).size();
+    const qint64 container = QFileInfo(r.store().thumbsPath(r.shownReportId())).size();
     const struct {
         const char* what;
         double thumbLen;
@@ -457,8 +457,8 @@ TEST(ReportThumbnailView, ExtractionWritesAndThePdfCommandIsHandedTheRecordShown
     r.actions().RepContActionView->trigger();
 
     ASSERT_TRUE(select(h, 3));
-    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(h.currentRow(), r.store().thumbsHandle.get(),
-                                                                      h.main.window->log(), 600);
+    const QByteArray third = *stored_thumbnail::ExtractReporttoStream(
+        h.currentRow(), r.store().thumbsFile(r.shownReportId()), h.main.window->log(), 600);
     const QStringList written = filesIn(out.path());
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(fixtures::readWholeFile(out.filePath(written[0])), third);

@@ -31,12 +31,12 @@ TEST(ReportThumbnailSource, ItemsFollowTheGridsOrderAndADamagedRangeDrawsNothing
     // The second item's range lies past the container's end; the third's length is a fraction.
     const int pastEnd = source.contentId(1);
     const int fraction = source.contentId(2);
-    const qint64 size = r.store().thumbsHandle->size();
+    const qint64 size = r.store().thumbsFile(r.shownReportId())->size();
     ASSERT_EQ(report_store::updateWhere(
-                  r.store().contentPath, QStringLiteral("Id"), pastEnd,
+                  r.store().contentPath(r.shownReportId()), QStringLiteral("Id"), pastEnd,
                   {{QStringLiteral("fileOffsetLow"), double(size)}, {QStringLiteral("ThumbLen"), 100.0}}),
               1);
-    ASSERT_EQ(report_store::updateWhere(r.store().contentPath, QStringLiteral("Id"), fraction,
+    ASSERT_EQ(report_store::updateWhere(r.store().contentPath(r.shownReportId()), QStringLiteral("Id"), fraction,
                                         {{QStringLiteral("ThumbLen"), 10.5}}),
               1);
     h.reselect();

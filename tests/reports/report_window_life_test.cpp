@@ -71,7 +71,7 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     QStringList files = QDir(h.storeFolder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"content1.zub", "fileinfo.zub", "reports.zub", "servicer.zub", "thumbs1.zub"}));
     EXPECT_EQ(QFileInfo(h.storeFile("thumbs1.zub")).size(), 0);
-    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), QStringList{"1|1|"});
+    EXPECT_EQ(rowsOf(h.storeFile("servicer.zub")), QStringList{"1|1|D"});
     const QStringList reports = rowsOf(h.storeFile("reports.zub"));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].startsWith("1|Default Custom Thumbnail Database|No Comment")) << reports[0].toStdString();
@@ -79,8 +79,8 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     // Report 1 is selected and shown: its name, its container open, its empty gallery.
     EXPECT_EQ(r.reportTitleEdit().text(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.reportCommentMemo().toPlainText(), QStringLiteral("No Comment"));
-    ASSERT_TRUE(r.store().thumbsHandle);
-    EXPECT_EQ(r.store().thumbsHandle->path(), h.storeFile("thumbs1.zub"));
+    ASSERT_TRUE(r.store().thumbsFile(r.shownReportId()));
+    EXPECT_EQ(r.store().thumbsFile(r.shownReportId())->path(), h.storeFile("thumbs1.zub"));
     EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 0"));
     EXPECT_EQ(r.reportsModel().index(0, 1).data().toString(), QStringLiteral("Default Custom Thumbnail Database"));
     EXPECT_EQ(r.reportsGrid().currentIndex().row(), 0);
@@ -145,7 +145,7 @@ TEST(ReportWindowActivation, TheMainWindowsReportCommandShowsItModallyAndNotWhil
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(r.isVisible());
     EXPECT_FALSE(r.activated());
-    EXPECT_TRUE(r.store().databasesOpened);
+    EXPECT_TRUE(r.store().databasesOpened());
 }
 
 TEST(ReportWindowActivation, TheReportCommandIsRefusedWhileTheMainWindowLists)
@@ -162,7 +162,7 @@ TEST(ReportWindowActivation, TheReportCommandIsRefusedWhileTheMainWindowLists)
     h.main.window->openCacheFile(file, false);
     ASSERT_TRUE(shown.has_value());
     EXPECT_FALSE(*shown);
-    EXPECT_FALSE(h.reporter->store().databasesOpened);
+    EXPECT_FALSE(h.reporter->store().databasesOpened());
 }
 
 TEST(ReportWindowEditors, TheLengthBarFollowsTheTextAndShorteningKeysAlwaysPass)
@@ -217,7 +217,7 @@ TEST(ReportWindowShowReport, ADamagedContentFileIsSaidAndShowsAnEmptyReportInAWi
     EXPECT_EQ(r.shownReportId(), 2);
     r.reportTitleEdit().setText(QStringLiteral("Second"));
     r.actions().ActionUpdateReportName->trigger();
-    const auto reports = r.reportStore().reports();
+    const auto reports = r.store().reports();
     ASSERT_TRUE(reports.ok());
     ASSERT_EQ(reports->size(), 2u);
     EXPECT_EQ(reports->at(1).ReportName, QStringLiteral("Second"));

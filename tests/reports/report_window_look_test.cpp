@@ -33,7 +33,7 @@ TEST(ReportWindowLook, AReportWithThumbnailsAndSearchResultsIsDrawnInItsGridsAnd
     std::vector<std::vector<report_store::FieldValue>> rows{
         {qint32(1), QStringLiteral("Default Custom Thumbnail Database"), qint32(4), QStringLiteral("pic004.jpg"),
          QDateTime(QDate(2024, 5, 1), QTime(12, 0)), QStringLiteral("md5")}};
-    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath);
+    report_store::saveRecordset(report_store::searchFields(), rows, r.store().searchPath());
     r.setSearchFlag(1);
     r.ActionShowSearchExecute();
     QCoreApplication::processEvents();

@@ -162,7 +162,8 @@ struct ReporterHarness : ReportViewSeams, Beeper {
     void storeField(const QString& field, const report_store::FieldValue& value)
     {
         const int id = reporter->currentContentId();
-        report_store::updateWhere(reporter->store().contentPath, QStringLiteral("Id"), id, {{field, value}});
+        report_store::updateWhere(reporter->store().contentPath(reporter->shownReportId()), QStringLiteral("Id"), id,
+                                  {{field, value}});
         reselect();
         chooseContent(id);
     }

@@ -8,8 +8,8 @@
 #include "export/report_rows.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "report_store/report_log_code.h"
 #include "report_store/store_result.h"
-#include "report_store/store_session.h"
 
 #include <algorithm>
 
@@ -35,6 +35,19 @@ QString sourceLocation(const ReportRows& rows, const report_store::ContentRow& r
     TsourceFileRec source;
     readSourceById(rows, row.originalThumbsDbId, source);
     return source.texts[SourceField::filePath] + source.texts[SourceField::fileName];
+}
+
+// Most values are plain ASCII: they go into the line without a UTF-8 copy of their own.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.data() + at, [](QChar c) { return char(c.unicode()); });
 }
 
 // Where each ticked column sits among the content fields; throws for a field the content rows lack.
@@ -119,6 +132,11 @@ QString quoteCsvField(const QString& text)
     return value;
 }
 
+QStringList fieldsRead(const CsvOptions& options)
+{
+    return options.columns + QStringList{report_store::fields::content::kId};
+}
+
 QString freeCsvFileName(const QString& folder)
 {
     return numbered_file::makeUniqueFileName(folder, kBaseName, kExtension).value_or(QString());
@@ -148,17 +166,32 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
             header.prepend("\xEF\xBB\xBF");
         writeOrThrow(*file, header);
         const std::vector<int> positions = columnPositions(options.columns);
+        std::vector<bool> isSource;
+        for (const QString& column : options.columns)
+            isSource.push_back(column == kSourceColumn);
+        // Lines gather in memory and go to the file in large pieces: a report has thousands of them.
+        constexpr qsizetype kPiece = 1 << 16;
+        QByteArray lines;
+        lines.reserve(kPiece + 4096);
         qint64 count = 0;
         for (const report_store::ContentRow* row : walk) {
-            const auto stored = report_store::valuesOf(*row);
-            QStringList values;
-            for (qsizetype i = 0; i < options.columns.size(); ++i)
-                values << (options.columns[i] == kSourceColumn
-                               ? sourceLocation(rows, *row)
-                               : report_store::valueText(stored[size_t(positions[size_t(i)])], options.locale));
-            writeOrThrow(*file, lineOf(values));
+            for (size_t i = 0; i < positions.size(); ++i) {
+                if (i > 0)
+                    lines += ';';
+                appendUtf8(lines,
+                           quoteCsvField(isSource[i]
+                                             ? sourceLocation(rows, *row)
+                                             : report_store::valueText(
+                                                 report_store::valueAt(*row, size_t(positions[i])), options.locale)));
+            }
+            lines += '\n';
+            if (lines.size() >= kPiece) {
+                writeOrThrow(*file, lines);
+                lines.resize(0);
+            }
             progress.step(name, ++count, total);
         }
+        writeOrThrow(*file, lines);
         if (QString why; !file->commit(&why))
             throw report_store::RecordsetError(why);
         return report_store::StoreDone{};

@@ -49,6 +49,10 @@ struct CsvOptions {
     QLocale locale = QLocale(); // the text form of dates and numbers
 };
 
+// The content fields a CSV file of these options is made from: its columns and the Id its rows are
+// ordered by. A report's rows need be read with no more.
+QStringList fieldsRead(const CsvOptions& options);
+
 struct CsvServices {
     const StringTable& strings;
     platform::Dialogs& dialogs;

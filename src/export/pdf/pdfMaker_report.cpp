@@ -60,9 +60,11 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
             const QImage picture = rows.readPicture ? rows.readPicture(*row) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
                 const StringTable& texts = services_.strings;
-                const QString name = rows.describeRow
+                QString name = rows.describeRow
                     ? rows.describeRow(*row)
                     : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
+                if (const QString why = rows.whyNoPicture ? rows.whyNoPicture(*row) : QString(); !why.isEmpty())
+                    name += QStringLiteral(", ") + why;
                 errorList << name + QStringLiteral(" - ") + texts.S(Text::NoImage) + QLatin1Char('.');
                 ++rowNumber;
                 continue;

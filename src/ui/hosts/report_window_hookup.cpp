@@ -1,6 +1,5 @@
 #include "ui/hosts/report_window_hookup.h"
 
-#include "base/log_sink.h"
 #include "reports/TReporter1.h"
 #include "ui/main/thumbsDbEngine1.h"
 
@@ -12,14 +11,9 @@ namespace {
 ReportWindowLink linkTo(TForm1& main, TReporter1& reporter)
 {
     ReportWindowLink link;
-    link.startStore = [&main, &reporter]() -> report_store::StoreSession* {
-        try {
-            reporter.openReportDatabases();
-        } catch (const std::exception& failure) {
-            logError(main.log(), QString::fromUtf8(failure.what()), report_store::kReportLogCode,
-                     reporter.store().dbDir);
-        }
-        return reporter.store().databasesOpened ? &reporter.store() : nullptr;
+    // What keeps the store from starting is in the log; the command says "Fatal Error!".
+    link.startStore = [&reporter]() -> report_store::ReportStore* {
+        return reporter.openReportDatabases() ? &reporter.store() : nullptr;
     };
     link.createReport = [&reporter] { return reporter.ActionAddReportExecute(false); };
     link.refreshSelectedReport = [&reporter] { reporter.showStoreChanges(); };

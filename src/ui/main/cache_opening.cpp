@@ -129,7 +129,7 @@ bool TForm1::openCacheFile(const QString& fileName, bool carving)
         errorList_ += listingFailureLines(log_, logBefore, fileName, strings_);
         catMenuItems_->setCollapsed(kActionsCategory, true);
         emit listEmptied();
-        showErrorsCard();
+        showErrorsCard(Text::Open);
         return openable;
     }
     catMenuItems_->setCollapsed(kActionsCategory, false);

@@ -79,7 +79,8 @@ void ErrorsCard::clearTree()
     FileDetailsTreeView_->clear();
 }
 
-void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList)
+void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList,
+                      const QString& command)
 {
     const StringTable& t = strings_;
     errFileNameLabel_->setText(fileName);
@@ -92,7 +93,11 @@ void ErrorsCard::fill(const QString& fileName, qint64 fileSize, int itemCount, c
     QTreeWidget& tree = *FileDetailsTreeView_;
     addSourceFileNode(tree, t, fileName, fileSize)->setExpanded(true);
 
-    auto* errors = new QTreeWidgetItem(&tree, {t.S(Text::ErrorsList)});
+    // Runs one after another leave their blocks one below another: each says which command wrote it.
+    const QString heading = command.trimmed().isEmpty()
+        ? t.S(Text::ErrorsList)
+        : t.S(Text::ErrorsList) + QStringLiteral(": ") + command.trimmed();
+    auto* errors = new QTreeWidgetItem(&tree, {heading});
     errors->setData(0, kImageIndexRole, -1);
     for (const QString& line : errorList)
         addTreeChild(line, tree, {}, errors);

@@ -16,8 +16,10 @@ class ErrorsCard : public QWidget {
 public:
     explicit ErrorsCard(const StringTable& strings, QWidget* parent = nullptr);
 
-    // `fileSize` -1 when unknown. The tree is appended to; clearTree() empties it before a listing.
-    void fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList);
+    // `fileSize` -1 when unknown. The tree is appended to, one block of error lines per call headed by
+    // the command that wrote them; clearTree() empties it before a listing.
+    void fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList,
+              const QString& command);
     void clearTree();
     // Whether there is a gallery to go back to; without one the button is hidden and Escape does nothing.
     void setWayBack(bool offered);

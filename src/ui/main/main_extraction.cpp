@@ -269,7 +269,7 @@ void TForm1::actExtractCheckedExecute()
     // A run that wrote nothing has no page to offer, but never ends as if it were complete.
     if (result.outcome == BatchOutcome::Ran && result.written.empty()
         && wantsErrorDetails(seams_.dialogs, strings_, errorList_))
-        showErrorsCard();
+        showErrorsCard(Text::ExtractSelected);
 }
 
 void TForm1::offerIndexPage(const QString& folder)
@@ -279,7 +279,7 @@ void TForm1::offerIndexPage(const QString& folder)
     // A run that left items unwritten never ends as if it were complete.
     const auto offerErrors = [&] {
         if (wantsErrorDetails(dialogs, strings_, errorList_))
-            showErrorsCard();
+            showErrorsCard(Text::ExtractSelected);
     };
     if (writtenFiles_.empty()) {
         offerErrors();

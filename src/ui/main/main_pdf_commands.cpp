@@ -212,5 +212,5 @@ void TForm1::act2PDFCheckedExecute()
     };
     makeRowsPdf(rows, progress);
     if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
-        showErrorsCard();
+        showErrorsCard(Text::ExtractSelectedThumbnailsIntoPDFFile);
 }

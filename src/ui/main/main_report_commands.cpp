@@ -13,12 +13,47 @@
 #include "platform/md5.h"
 #include "report_store/cache_item_adder.h"
 #include "report_store/report_list.h"
-#include "report_store/store_session.h"
+#include "report_store/report_log_code.h"
+#include "report_store/report_store.h"
 #include "report_store/thumb_search.h"
 #include "ui/main/wait_card.h"
 #include "ui/options/popupInfo1.h"
 
 #include <QAction>
+
+namespace {
+
+// "Operation Complete" (or "Fatal Error" when a thumbnail could not be stored), the reports by name, and
+// how many thumbnails were stored, were there already, had no picture and could not be stored.
+QString addSummary(const report_store::CacheItemBatch& batch, const report_store::ReportStore& store,
+                   const StringTable& strings)
+{
+    QStringList names;
+    const auto reports = store.reports();
+    for (const int id : batch.reports()) {
+        QString name;
+        if (reports)
+            for (const report_store::ReportRow& row : *reports)
+                if (row.Id == id)
+                    name = row.ReportName.trimmed();
+        names << (name.isEmpty() ? QString::number(id) : QStringLiteral("%1 (%2)").arg(name).arg(id));
+    }
+    const auto line = [&strings](int text, int count) {
+        return QLatin1Char('\n') + strings.S(text) + QStringLiteral(": ") + QString::number(count);
+    };
+    // A thumbnail that could not be stored never ends in "Operation Complete"; one without a picture may.
+    QString summary = strings.S(batch.notStored() == 0 ? Text::OperationComplete : Text::FatalError);
+    summary += QLatin1Char('\n') + strings.S(Text::CustomThumbnailDatabase) + QStringLiteral(": ")
+        + names.join(QStringLiteral(", "));
+    summary += line(Text::StoredInTheCustomThumbnailDatabase, batch.added());
+    summary += line(Text::AlreadyInTheCustomThumbnailDatabase, batch.alreadyStored());
+    summary += line(Text::WithoutAPicture, batch.withoutPicture());
+    if (batch.notStored() > 0)
+        summary += line(Text::FatalError, batch.notStored());
+    return summary;
+}
+
+} // namespace
 
 void TForm1::setupReportCommands()
 {
@@ -41,24 +76,24 @@ void TForm1::warnNoImage()
                            strings_.S(Text::NoImage) + QLatin1Char('!'), {platform::Button::Ok});
 }
 
-report_store::StoreSession* TForm1::startReportStore()
+report_store::ReportStore* TForm1::startReportStore()
 {
-    report_store::StoreSession* session = reportWindow_.startStore ? reportWindow_.startStore() : nullptr;
-    if (!session)
+    report_store::ReportStore* store = reportWindow_.startStore ? reportWindow_.startStore() : nullptr;
+    if (!store)
         tellFatalError(seams_.dialogs, strings_);
-    return session;
+    return store;
 }
 
-std::optional<QList<int>> TForm1::chooseReports(report_store::StoreSession& session)
+std::optional<QList<int>> TForm1::chooseReports(const report_store::ReportStore& store)
 {
     if (!options_)
         return std::nullopt;
     QList<ReportChoice> choices;
-    try {
-        for (const report_store::ReportEntry& report : report_store::reportsInIdOrder(session))
+    if (const auto reports = report_store::reportsInIdOrder(store); reports) {
+        for (const report_store::ReportEntry& report : *reports)
             choices.append({report.id, report.name, false});
-    } catch (const std::exception& failure) {
-        logError(log_, QString::fromUtf8(failure.what()), report_store::kReportLogCode, session.reportsPath);
+    } else {
+        logError(log_, reports.errorText(), report_store::kReportLogCode, store.folder());
     }
     ReportMaker makeReport;
     if (reportWindow_.createReport)
@@ -81,26 +116,23 @@ void TForm1::addItemToReports(report_store::CacheItemBatch& batch, int itemIndex
 {
     using report_store::AddOutcome;
     const TaList* record = thumbList_.record(itemIndex);
-    QString entry =
-        strings_.S(Text::Number) + QStringLiteral(": ") + QString::number(record ? record->number() : itemIndex + 1);
-    if (record && !report_store::entryIdentity(*record).isEmpty())
-        entry += QStringLiteral(", ") + report_store::entryIdentity(*record);
     for (const auto& [report, added] : batch.add(itemIndex)) {
-        if (added.outcome == AddOutcome::Added || added.outcome == AddOutcome::AlreadyStored)
+        if (added.outcome == AddOutcome::Added || added.outcome == AddOutcome::AlreadyStored || !record)
             continue;
+        // The extraction's own lines: the entry, why it holds no picture, or what kept it out of a report.
         ExtractionOutcome failed;
-        // An entry that holds no picture is expected in a cache: it is named, not called a failure.
         failed.noImage = added.outcome == AddOutcome::NoImage;
-        failed.reason = report == 0
-            ? added.error
-            : QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
-        if (!failed.noImage)
+        if (!failed.noImage) {
+            failed.reason = report == 0
+                ? added.error
+                : QStringLiteral("%1 (%2 %3)").arg(added.error, strings_.S(Text::CustomThumbnailDatabase)).arg(report);
             logError(log_, failed.reason, report_store::kReportLogCode, openCache_->fileName());
-        errorList_.append(extractionErrorLine(entry, failed, strings_));
+        }
+        errorList_.append(listItemErrorLine(*record, itemDescription(itemIndex), failed, strings_));
     }
 }
 
-void TForm1::finishReportAdd(report_store::CacheItemBatch& batch)
+void TForm1::finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command)
 {
     for (const QString& failure : batch.commit()) {
         ExtractionOutcome failed;
@@ -110,18 +142,11 @@ void TForm1::finishReportAdd(report_store::CacheItemBatch& batch)
     }
     if (reportWindow_.refreshSelectedReport)
         reportWindow_.refreshSelectedReport();
-    // Items that could not be stored never end as if the whole command had succeeded.
-    if (!errorList_.isEmpty()) {
-        if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
-            showErrorsCard();
-        return;
-    }
-    QString summary = strings_.S(Text::OperationComplete);
-    if (batch.alreadyStored() > 0)
-        summary += QLatin1Char('\n') + strings_.S(Text::AlreadyInTheCustomThumbnailDatabase) + QStringLiteral(": ")
-            + QString::number(batch.alreadyStored());
-    seams_.dialogs.message(platform::MessageKind::Information, strings_.S(Text::Pellucid), summary,
-                           {platform::Button::Ok});
+    // What was stored is said after every add; the lines of what was not follow on request.
+    seams_.dialogs.message(batch.notStored() == 0 ? platform::MessageKind::Information : platform::MessageKind::Warning,
+                           strings_.S(Text::Pellucid), addSummary(batch, store, strings_), {platform::Button::Ok});
+    if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
+        showErrorsCard(command);
 }
 
 void TForm1::actAddCheckedtoReportExecute()
@@ -131,14 +156,15 @@ void TForm1::actAddCheckedtoReportExecute()
 
     // The "folder" of this batch is the choice of reports: asked once, only when something is ticked.
     std::unique_ptr<report_store::CacheItemBatch> batch;
+    const report_store::ReportStore* store = nullptr;
     const auto chooseReportsOnce = [&]() -> std::optional<QString> {
-        report_store::StoreSession* session = startReportStore();
+        store = startReportStore();
         std::optional<QList<int>> reports;
-        if (session)
-            reports = chooseReports(*session);
+        if (store)
+            reports = chooseReports(*store);
         if (!reports)
             return std::nullopt;
-        batch = std::make_unique<report_store::CacheItemBatch>(*session, *openCache_, *reports);
+        batch = std::make_unique<report_store::CacheItemBatch>(*store, *openCache_, *reports);
         return QString();
     };
     class Adding final : public BatchStep {
@@ -161,7 +187,7 @@ void TForm1::actAddCheckedtoReportExecute()
     runCheckedBatch(chooseReportsOnce, adding);
     // A batch stopped part way keeps what it added so far.
     if (batch)
-        finishReportAdd(*batch);
+        finishReportAdd(*batch, *store, Text::AddSelectedThumbnailsToCustomDatabase);
 }
 
 void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
@@ -173,19 +199,19 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
         warnNoImage();
         return;
     }
-    report_store::StoreSession* session = startReportStore();
-    if (!session)
+    const report_store::ReportStore* store = startReportStore();
+    if (!store)
         return;
-    const std::optional<QList<int>> reports = chooseReports(*session);
+    const std::optional<QList<int>> reports = chooseReports(*store);
     if (!reports)
         return;
     errorList_.clear();
-    report_store::CacheItemBatch batch(*session, *openCache_, *reports);
+    report_store::CacheItemBatch batch(*store, *openCache_, *reports);
     {
         const BusyScope busy;
         addItemToReports(batch, itemIndex);
     }
-    finishReportAdd(batch);
+    finishReportAdd(batch, *store, Text::AddCurrentThumbnailToCustomDatabase);
 }
 
 void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
@@ -204,17 +230,17 @@ void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)
         return;
     }
     const QString md5 = platform::md5Hex(item->bytes);
-    report_store::StoreSession* session = startReportStore();
-    if (!session)
+    const report_store::ReportStore* store = startReportStore();
+    if (!store)
         return;
     report_store::StoreResult<int> searched = report_store::StoreError{};
     {
         const BusyScope busy;
-        searched = report_store::searchThumbnails(*session, md5);
+        searched = report_store::searchThumbnails(*store, md5, log_);
     }
     platform::Dialogs& dialogs = seams_.dialogs;
     if (!searched) {
-        logError(log_, searched.errorText(), report_store::kReportLogCode, session->searchPath);
+        logError(log_, searched.errorText(), report_store::kReportLogCode, store->searchPath());
         tellFatalError(dialogs, strings_);
         return;
     }

@@ -3,7 +3,7 @@
 #include <functional>
 
 namespace report_store {
-class StoreSession;
+class ReportStore;
 }
 
 // The report window sits above the main window; the main window's add and search commands reach it
@@ -12,7 +12,7 @@ class StoreSession;
 struct ReportWindowLink {
     // Starts the store without showing the window; null when it could not be started (the failure
     // has been logged).
-    std::function<report_store::StoreSession*()> startStore;
+    std::function<report_store::ReportStore*()> startStore;
     // Makes a blank report through the window, which selects it; its Id, or 0 when none was made
     // (the window has said why).
     std::function<int()> createReport;

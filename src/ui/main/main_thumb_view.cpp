@@ -3,6 +3,7 @@
 #include "ui/main/thumbsDbEngine1.h"
 
 #include "base/generation.h"
+#include "base/text_ids.h"
 #include "export/extraction_outcome.h"
 #include "opencache/thumbCache.h"
 #include "opencache/thumbnail_display.h"
@@ -38,7 +39,7 @@ ThumbViewHost TForm1::thumbViewHost(int startIndex)
                 errorList_ = QStringList{extractionErrorLine(
                     record ? listItemName(*record, described, strings_) : described, nothing, strings_)};
                 if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
-                    showErrorsCard();
+                    showErrorsCard(Text::ExtractCurrentThumbnail);
             },
             [this](int itemIndex) { ActionCreatePDFfromSelectedExecute(itemIndex); },
             {},

@@ -574,11 +574,11 @@ void TForm1::showProgress(const QString& text, qint64 current, qint64 total)
     waitCard_->showProgress(text, current, total);
 }
 
-void TForm1::showErrorsCard()
+void TForm1::showErrorsCard(int command)
 {
     const QString name = openCache_ ? openCache_->fileName() : QString();
     const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
-    errorsCard_->fill(name, size, itemCount_, errorList_);
+    errorsCard_->fill(name, size, itemCount_, errorList_, strings_.S(command));
     setActiveCard(MainCard::errors);
     // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has none.
     errorsCard_->setWayBack(thumbList_.count() > 0);

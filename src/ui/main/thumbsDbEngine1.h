@@ -54,7 +54,7 @@ class WayBackButton;
 struct EngineContext;
 
 namespace report_store {
-class StoreSession;
+class ReportStore;
 class CacheItemBatch;
 }
 
@@ -226,7 +226,8 @@ public:
 
     // Long work.
     void showProgress(const QString& text, qint64 current, qint64 total);
-    void showErrorsCard();
+    // The errors card with the lines the command whose caption is text `command` left in the errors list.
+    void showErrorsCard(int command);
     void showProgressCard();
     void setOverallProgress(qint64 current, qint64 total);
     void setStepProgress(qint64 current, qint64 total);
@@ -321,15 +322,15 @@ private:
     void setupPdfCommands();
     void setupReportCommands();
     // The store, started through the report window; null after the error box.
-    report_store::StoreSession* startReportStore();
+    report_store::ReportStore* startReportStore();
     // The reports the user ticks on the options window's chooser; nothing when cancelled or none ticked.
-    std::optional<QList<int>> chooseReports(report_store::StoreSession& session);
+    std::optional<QList<int>> chooseReports(const report_store::ReportStore& store);
     // One item into each report of the batch; a line of ErrorList, naming the entry, for what could not
     // be stored.
     void addItemToReports(report_store::CacheItemBatch& batch, int itemIndex);
-    // The end of an add: commits the batch, the report window shows what it got, then "Operation
-    // Complete" with how many were already there, or the errors.
-    void finishReportAdd(report_store::CacheItemBatch& batch);
+    // The end of an add: commits the batch, the report window shows what it got, then the summary of
+    // what was stored after every add, then the offer of the errors card, where `command` heads the lines.
+    void finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command);
     void warnNoImage();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);

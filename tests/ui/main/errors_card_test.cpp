@@ -22,7 +22,7 @@ TEST(ErrorsCard, WithoutErrorLinesOnlyTheNameAndCountShow)
 {
     StringTable strings;
     ErrorsCard card(strings);
-    card.fill(QStringLiteral("/cases/17/thumbcache_idx.db"), 1024, 0, {});
+    card.fill(QStringLiteral("/cases/17/thumbcache_idx.db"), 1024, 0, {}, QString());
     EXPECT_EQ(card.errFileNameLabel().text(), QStringLiteral("/cases/17/thumbcache_idx.db"));
     EXPECT_EQ(card.errInfoLabel().text(), QStringLiteral("Thumbnails: 0"));
     EXPECT_TRUE(card.errTreePanel().isHidden());
@@ -35,7 +35,7 @@ TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
     ErrorsCard card(strings);
     const qint64 size = (qint64(5) << 30) + 7; // larger than 32 bits can tell
     card.fill(QStringLiteral("/cases/17/report.db"), size, 0,
-              {QStringLiteral("first: No Image"), QString(), QStringLiteral("second: No Image")});
+              {QStringLiteral("first: No Image"), QString(), QStringLiteral("second: No Image")}, QString());
     EXPECT_FALSE(card.errTreePanel().isHidden());
     const QTreeWidget& tree = card.FileDetailsTreeView();
     ASSERT_EQ(tree.topLevelItemCount(), 2);
@@ -51,16 +51,20 @@ TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
     EXPECT_EQ(errors->child(0)->data(0, kImageIndexRole).toInt(), -1);
 }
 
-TEST(ErrorsCard, AnUnknownSizeIsLeftOutAndTheTreeGrowsUntilCleared)
+// Each run's lines come in a block of their own, headed by the command that wrote them.
+TEST(ErrorsCard, AnUnknownSizeIsLeftOutAndTheTreeGrowsBlockByBlockUntilCleared)
 {
     StringTable strings;
     ErrorsCard card(strings);
-    card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")});
+    card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")}, QStringLiteral("Extract Checked"));
     EXPECT_EQ(card.errInfoLabel().text(), QStringLiteral("Thumbnails: 3"));
     EXPECT_EQ(childTexts(card.FileDetailsTreeView().topLevelItem(0)),
               (QStringList{QStringLiteral("File Name: x.db"), QStringLiteral("Directory Name: C:\\cases\\")}));
-    card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")});
-    EXPECT_EQ(card.FileDetailsTreeView().topLevelItemCount(), 4);
+    card.fill(QStringLiteral("C:\\cases\\x.db"), -1, 3, {QStringLiteral("line")}, QStringLiteral("Add to a Report"));
+    const QTreeWidget& tree = card.FileDetailsTreeView();
+    ASSERT_EQ(tree.topLevelItemCount(), 4);
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("Errors List: Extract Checked"));
+    EXPECT_EQ(tree.topLevelItem(3)->text(0), QStringLiteral("Errors List: Add to a Report"));
     card.clearTree();
     EXPECT_EQ(card.FileDetailsTreeView().topLevelItemCount(), 0);
 }

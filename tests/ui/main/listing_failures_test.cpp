@@ -12,7 +12,7 @@ namespace {
 struct EmptyListing : ::testing::Test {
     void SetUp() override { harness.seedSettings(); }
 
-    // Opens `path` and answers the lines under the card's "Errors List" node (none: the node is absent).
+    // Opens `path` and answers the lines under the card's "Errors List: Open" node (none: the node is absent).
     QStringList errorLinesShownFor(const QString& path)
     {
         TForm1& w = harness.window ? *harness.window : harness.startAndActivate();
@@ -20,7 +20,7 @@ struct EmptyListing : ::testing::Test {
         EXPECT_EQ(w.itemCount(), 0);
         EXPECT_TRUE(w.isCardActive(MainCard::errors));
         const QStringList outline = treeOutline(w.errorsCard().FileDetailsTreeView());
-        const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
+        const qsizetype root = outline.indexOf(QStringLiteral("+Errors List: Open"));
         if (root < 0)
             return {};
         EXPECT_TRUE(w.errorsCard().errTreePanel().isVisibleTo(&w));

@@ -326,7 +326,7 @@ TEST_F(ExtractionFlow, ABatchThatWritesNothingOffersALinePerItemOnTheErrorsCard)
     ASSERT_TRUE(w.isCardActive(MainCard::errors));
     EXPECT_TRUE(w.errorsCard().errTreePanel().isVisibleTo(&w));
     const QStringList outline = treeOutline(w.errorsCard().FileDetailsTreeView());
-    const qsizetype root = outline.indexOf(QStringLiteral("+Errors List"));
+    const qsizetype root = outline.indexOf(QStringLiteral("+Errors List: Extract Selected"));
     ASSERT_GE(root, 0) << outline.join(u'\n').toStdString();
     EXPECT_EQ(outline.mid(root + 1),
               (QStringList{QStringLiteral("  ") + lines[0], QStringLiteral("  ") + lines[1],

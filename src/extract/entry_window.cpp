@@ -1,0 +1,42 @@
+#include "extract/entry_window.h"
+
+#include "platform/file_io.h"
+
+#include <algorithm>
+
+namespace extract {
+
+EntryWindow::EntryWindow(const platform::ReadOnlyFile& file, qint64 entryPosition) : file_(file), at_(entryPosition)
+{
+    constexpr qint64 kWindow = 16 * 1024;
+    const qint64 length = std::min(kWindow, file.size() - entryPosition);
+    if (entryPosition >= 0 && length > 0)
+        head_ = file.readBytes(entryPosition, length).value_or(QByteArray());
+}
+
+qint64 EntryWindow::size() const
+{
+    return file_.size();
+}
+
+qint64 EntryWindow::readAt(qint64 position, std::span<std::byte> out) const
+{
+    const auto length = static_cast<qint64>(out.size());
+    if (position >= at_ && length <= head_.size() && position - at_ <= head_.size() - length) {
+        std::copy_n(reinterpret_cast<const std::byte*>(head_.constData() + (position - at_)), out.size(), out.data());
+        return length;
+    }
+    return file_.readAt(position, out);
+}
+
+std::optional<QByteArray> EntryWindow::readBytes(qint64 position, qint64 length) const
+{
+    if (length < 0 || !contains(position, length))
+        return std::nullopt;
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (!readExactAt(position, std::as_writable_bytes(std::span(bytes.data(), size_t(length)))))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace extract

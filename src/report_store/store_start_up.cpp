@@ -1,0 +1,97 @@
+#include "report_store/store_start_up.h"
+
+#include "base/errors.h"
+#include "base/log_sink.h"
+#include "base/string_table.h"
+#include "base/text_ids.h"
+#include "platform/sqlite_file.h"
+#include "report_store/recordset_file.h"
+#include "report_store/report_log_code.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace report_store {
+
+namespace {
+
+constexpr int kFatalError = 35;
+const QString kSourceName = QStringLiteral("Reporter");
+const QString kJournalSuffix = QStringLiteral("-journal");
+
+} // namespace
+
+namespace start_up {
+
+void settleJournals(const QString& folder)
+{
+    const QStringList journals = QDir(folder).entryList({QLatin1Char('*') + kJournalSuffix},
+                                                        QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : journals) {
+        const QString journal = QDir(folder).filePath(name);
+        // A link in a journal's place is nobody's journal: opening its file refuses it, and it stays.
+        if (!platform::isRegularFileNoFollow(journal))
+            continue;
+        const QString file = journal.chopped(kJournalSuffix.size());
+        if (!platform::isRegularFileNoFollow(file)) {
+            QFile::remove(journal);
+            continue;
+        }
+        try {
+            // Opening reads the schema, which rolls a journal an interrupted write left back. One that
+            // stands all the same holds nothing to roll back; with the file locked for this connection
+            // alone, no writer is using it.
+            const auto opened = platform::SqliteFile::open(file, platform::SqliteFile::Mode::openExisting);
+            opened->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (platform::isRegularFileNoFollow(journal))
+                QFile::remove(journal);
+            opened->execute(QStringLiteral("COMMIT"));
+        } catch (const std::exception&) {
+            // A file that cannot be opened keeps its journal; its own use names the fault.
+        }
+    }
+}
+
+bool needsMaking(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!platform::isRegularFileNoFollow(path))
+        return false;
+    return info.size() == 0 || isEmptyDatabase(path);
+}
+
+} // namespace start_up
+
+QStringList startUpErrorLines(const StartUp& started, const QString& previousFolder, const StringTable& strings,
+                              LogSink& log)
+{
+    QStringList lines;
+    const auto tell = [&](const QString& line, const QString& file) {
+        logError(log, line, kReportLogCode, file);
+        lines << line;
+    };
+    for (const SkippedImport& skipped : started.imported.skipped) {
+        if (skipped.failedCopy) {
+            logError(log,
+                     QStringLiteral("Exception: ")
+                         + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__, QStringLiteral("zubCopyFile"))
+                         + QStringLiteral(" ") + skipped.failedCopy->error,
+                     kReportLogCode, skipped.failedCopy->source);
+            lines << strings.S(kFatalError);
+        }
+        const QString what = skipped.reportId != 0
+            ? strings.S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(skipped.reportId)
+            : skipped.previousFile;
+        tell(what + QStringLiteral(": ") + skipped.reason, previousFolder);
+    }
+    if (!started.importFailure.isEmpty())
+        tell(started.importFailure, previousFolder);
+    for (const QString& unfinished : started.unfinished)
+        tell(unfinished, QString());
+    return lines;
+}
+
+} // namespace report_store
