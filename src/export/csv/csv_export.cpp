@@ -119,17 +119,21 @@ QString quoteCsvField(const QString& text)
     // Names and comments come from the examined files: a cell such as =HYPERLINK(...) must reach the
     // spreadsheet as text, never be run by it.
     const bool formula = startsAsFormula(text);
-    const QString value = formula ? QLatin1Char('\'') + text : text;
-    if (value.contains(QLatin1Char('"'))) {
-        QString doubled = value;
-        doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + doubled + QLatin1Char('"');
+    // A line break inside a value would split its row in every reader. One look at each character
+    // finds what asks for quotes: a report has tens of thousands of values, nearly all plain.
+    bool quote = formula;
+    bool hasQuote = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        hasQuote = hasQuote || u == u'"';
+        quote = quote || u == u'"' || u == u';' || u == u'\n' || u == u'\r';
     }
-    // A line break inside a value would split its row in every reader.
-    if (formula || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\n'))
-        || value.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + value + QLatin1Char('"');
-    return value;
+    if (!quote)
+        return text;
+    QString value = formula ? QLatin1Char('\'') + text : text;
+    if (hasQuote)
+        value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 QStringList fieldsRead(const CsvOptions& options)
