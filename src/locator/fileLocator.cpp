@@ -4,6 +4,7 @@
 #include "locator/locator_host.h"
 #include "ui/widgets/card_stack.h"
 #include "ui/widgets/named.h"
+#include "ui/widgets/plain_tooltip.h"
 #include "ui/widgets/progress_card.h"
 
 #include <QAction>
@@ -282,7 +283,7 @@ void TfileLocator1::buildStatusLine()
 {
     const QStringList parts(statusTexts_.begin(), statusTexts_.end());
     statusLabel0_->setText(parts.join(QStringLiteral(". ")));
-    statusLabel0_->setToolTip(parts.join(QStringLiteral(".\n ")));
+    statusLabel0_->setToolTip(plainToolTip(parts.join(QStringLiteral(".\n "))));
 }
 
 void TfileLocator1::showFileProgress(const QString& status, qint64 current, qint64 total)

@@ -1,6 +1,7 @@
 #include "reports/report_grid_delegate.h"
 
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/plain_tooltip.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -54,7 +55,7 @@ bool ReportGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
                                    const QModelIndex& index)
 {
     if (event && view && index.isValid() && shownText(option, index).elided) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+        QToolTip::showText(event->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

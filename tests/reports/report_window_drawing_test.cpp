@@ -4,6 +4,7 @@
 
 #include "reports/report_grid_delegate.h"
 #include "support/picture_checks.h"
+#include "support/shown_tooltip.h"
 #include "ui/widgets/caption_label.h"
 
 #include <QApplication>
@@ -281,4 +282,29 @@ TEST(ReportWindowDrawing, TheTopPanelShowsTheBrandPictureWhoseClickDoesWhatOnlin
         EXPECT_EQ(h.main.shell.calls[i].path, byMenu[i].path);
     }
     EXPECT_EQ(main.activeCard(), cardByMenu);
+}
+
+// A name from the evidence that looks like markup, cut in its cell, reads as it is when hovered.
+TEST(ReportWindowDrawing, AHoveredNameThatLooksLikeMarkupReadsAsItIs)
+{
+    ReporterHarness h;
+    TReporter1& r = h.activated();
+    r.resize(1122, 661);
+    r.show();
+    const QString name = QStringLiteral("xp & <i>'q'</i> Makari_the_Tiger_in_the_enclosure_of_the_zoo_at_dawn.jpg");
+    h.add(fixtures::solidJpeg(8, 6, QColor(Qt::red)), name);
+    h.reselect();
+    QCoreApplication::processEvents();
+
+    QTableView* grid = &r.contentGrid();
+    const QModelIndex shown = r.contentModel().index(0, 1); // Id, OriginalName, hashMD5, ModifiedDate
+    ASSERT_EQ(shown.data().toString(), name);
+    grid->horizontalHeader()->resizeSection(1, 120);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cellText(grid, shown).elided);
+    const QPoint at = grid->visualRect(shown).center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &hover);
+    EXPECT_EQ(shownToolTip(QToolTip::text()), name);
+    QToolTip::hideText();
 }

@@ -8,6 +8,7 @@
 #include "ui/gallery/gallery_page_show.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/widgets/plain_tooltip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,7 +316,7 @@ void GalleryCard::fillGalleryPage()
             panel->show();
             if (QLabel* label = page_->cellLabel(cell)) {
                 label->setText(services_.source.caption(item));
-                label->setToolTip(services_.source.hint(item));
+                label->setToolTip(plainToolTip(services_.source.hint(item)));
             }
             QImage drawn;
             guardedVoid(site, [&] { services_.source.draw(item, drawn, -1); });

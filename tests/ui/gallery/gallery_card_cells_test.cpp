@@ -1,6 +1,8 @@
 #include "gallery_card_fixture.h"
 #include "support/image_fixtures.h"
 #include "support/picture_checks.h"
+#include "support/shown_tooltip.h"
+#include "ui/gallery/gallery_pages.h"
 #include "ui/widgets/caption_label.h"
 
 #include <QAction>
@@ -563,4 +565,21 @@ TEST_F(GalleryCardTest, WhiteIconsStandOnACheckerboardAndLongNamesKeepBothEnds)
     for (int y = 0; y < caption.height(); ++y)
         inkAtEdge = inkAtEdge || caption.pixel(0, y) != ground || caption.pixel(caption.width() - 1, y) != ground;
     EXPECT_FALSE(inkAtEdge) << "no line runs over the label's edges";
+}
+
+// A cell's tooltip names its entry: a name from the evidence that looks like markup reads as it is.
+TEST_F(GalleryCardTest, ACellsTooltipShowsTheEntrysNameAsItIs)
+{
+    const QString names[] = {QStringLiteral("xp & <i>'q'.jpg"), QStringLiteral("<b>bold</b>  two  blanks.png"),
+                             QStringLiteral("plain.jpg")};
+    list.clear();
+    int number = 0;
+    for (const QString& name : names)
+        list.add(gallery_fixtures::thumbRecord(++number), {name, QStringLiteral("2020-01-01")});
+    card->setupGallery(QStringLiteral("/evidence/Thumbs.db"), FileGeneration::xpDatabase);
+    for (int cell = 0; cell < 3; ++cell) {
+        const QString shown = shownToolTip(page().cellLabel(cell)->toolTip());
+        EXPECT_EQ(shown, cellHintText(list.item(cell)));
+        EXPECT_TRUE(shown.contains(names[cell])) << shown.toStdString();
+    }
 }
