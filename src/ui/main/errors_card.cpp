@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,11 +14,8 @@
 ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(parent), strings_(strings)
 {
     auto* layout = new QVBoxLayout(this);
-    backButton_ = new QToolButton(this);
+    backButton_ = new WayBackButton(strings_, this);
     backButton_->setObjectName(QStringLiteral("errBackButton"));
-    backButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    backButton_->setIcon(imageListIcon(ImageIndex::previousPage));
-    backButton_->hide();
     connect(backButton_, &QToolButton::clicked, this, &ErrorsCard::backRequested);
     layout->addWidget(backButton_, 0, Qt::AlignLeft);
 
@@ -55,11 +51,7 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
 
 void ErrorsCard::setWayBack(bool offered)
 {
-    // Captioned when shown, in the language then in force.
-    backButton_->setText(strings_.S(Text::Gallery));
-    backButton_->setToolTip(strings_.S(Text::Gallery) + QStringLiteral(" (")
-                            + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    backButton_->setVisible(offered);
+    backButton_->offer(offered);
     // The key goes to the card, whatever the user clicked last before it came up.
     if (offered)
         backButton_->setFocus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/way_back_button.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -38,7 +40,7 @@ protected:
 
 private:
     const StringTable& strings_;
-    QToolButton* backButton_;
+    WayBackButton* backButton_;
     QLabel* errFileNameLabel_;
     QLabel* errInfoLabel_;
     QWidget* errTreePanel_;
