@@ -22,8 +22,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cerrno>
-
 using locator::ResultRecord;
 
 ResultItem::ResultItem(ResultRecord record) : record_(std::move(record))
@@ -321,7 +319,7 @@ void TfileLocator1::showFilefileLActExecute()
         statusTexts_[3] = path;
     } else {
         // Its text names another file or none: the main window is not sent after it.
-        statusTexts_[3] = path + QStringLiteral(" - ") + qt_error_string(EILSEQ);
+        statusTexts_[3] = path + QStringLiteral(" - ") + host_.strings().S(Text::NameNotUtf8LeftAsItIs);
     }
     buildStatusLine();
     updateActions();

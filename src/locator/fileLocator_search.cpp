@@ -193,15 +193,15 @@ void TfileLocator1::listWalkProblems(const locator::WalkResult& walked)
 {
     // What the walk could not look into, and names that no file operation can reach as text, go to
     // the errors list, so that a search never passes over a place without a word.
+    const StringTable& t = host_.strings();
     QStringList lines;
     for (const locator::PassedOver& place : walked.passedOver)
         lines.append(locator::displayPath(place.path) + QStringLiteral(" - ") + qt_error_string(place.error));
     for (const QByteArray& path : walked.found)
         if (!locator::isTextPath(path))
-            lines.append(locator::displayPath(path) + QStringLiteral(" - ") + qt_error_string(EILSEQ));
+            lines.append(locator::displayPath(path) + QStringLiteral(" - ") + t.S(Text::NameNotUtf8LeftAsItIs));
     if (lines.isEmpty())
         return;
-    const StringTable& t = host_.strings();
     host_.errFilesListBox() = lines;
     lastBatchTitle_ = t.S(Text::CollectAllThumbnailCacheFilesFrom) + QLatin1Char(' ') + chosenFolder_;
     lastBatchErrors_ = lines;

@@ -73,18 +73,17 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
     ASSERT_EQ(h.locator->resultCount(), 1);
     EXPECT_EQ(h.column(1), QStringList{"thumbcache_\\xFF.db"});
     EXPECT_EQ(h.locator->resultAt(0)->record().nativePath, h.native);
-    // Shown: the main window is not sent after another name; the status line says why.
-    EXPECT_TRUE(h.host.opened.isEmpty());
-    EXPECT_TRUE(
-        h.locator->statusLine().text().endsWith(QStringLiteral("thumbcache_\\xFF.db - ") + qt_error_string(EILSEQ)))
-        << h.locator->statusLine().text().toStdString();
-    // The search named it in its errors list.
-    EXPECT_TRUE(h.locator->actions().errorsShowfileLAct->isEnabled());
-    EXPECT_TRUE(h.locator->statusTexts()[1].endsWith(QStringLiteral("Errors List: 1")));
-
-    // Each operation refuses it in plain words, naming it as the source it is, never as a target.
+    // The search named it in its errors list, in plain words.
     const QString shown = h.locator->resultAt(0)->record().fullPath;
     const QString refusal = shown + " - The name is not valid UTF-8; the file was left as it is";
+    EXPECT_TRUE(h.locator->actions().errorsShowfileLAct->isEnabled());
+    EXPECT_TRUE(h.locator->statusTexts()[1].endsWith(QStringLiteral("Errors List: 1")));
+    EXPECT_EQ(h.host.errors, QStringList{refusal});
+    // Shown: the main window is not sent after another name; the status line says why.
+    EXPECT_TRUE(h.host.opened.isEmpty());
+    EXPECT_TRUE(h.locator->statusLine().text().endsWith(refusal)) << h.locator->statusLine().text().toStdString();
+
+    // Each operation refuses it in the same words, naming it as the source it is, never as a target.
     struct Case {
         const char* name;
         FileOperation operation;

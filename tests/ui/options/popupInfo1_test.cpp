@@ -96,7 +96,7 @@ TEST(OptionsWindow, AnErrorLineLongerThanTheCardIsReadWholeAndCopied)
     TpopupInfo1& w = *h.window;
     // A found file deep in a folder tree, refused for its name: the path and the cause are both needed.
     const QString line = QStringLiteral("/media/evidence/") + QStringLiteral("deep/").repeated(40)
-        + QStringLiteral("\\xff\\xfe_thumbcache_96.db - Invalid or incomplete multibyte or wide character");
+        + QStringLiteral("\\xff\\xfe_thumbcache_96.db - The name is not valid UTF-8; the file was left as it is");
     w.showErrors(QStringLiteral("Collect All Thumbnail Cache Files from /media/evidence/"), {line});
     w.show();
     QApplication::processEvents();
