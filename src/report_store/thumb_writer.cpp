@@ -139,14 +139,14 @@ class StoredBytes {
 public:
     void note(const ContainerRange& range, const QString& md5)
     {
-        const qint64 end = range.position + range.length;
+        const qint64 end = range.end();
         ends_.push_back(end);
         if (ends_.size() == 1)
             first_ = {range, md5};
-        if (end > furthest_.range.position + furthest_.range.length)
+        if (end > furthest_.range.end())
             furthest_ = {range, md5};
     }
-    qint64 furthestEnd() const { return furthest_.range.position + furthest_.range.length; }
+    qint64 furthestEnd() const { return furthest_.range.end(); }
     // How many rows name bytes past `size`.
     qsizetype rowsPast(qint64 size) const
     {

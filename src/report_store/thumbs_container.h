@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,14 @@ namespace report_store {
 struct ContainerRange {
     qint64 position = 0;
     qint64 length = 0;
+
+    // The first byte past the range. A row may name a range no file can hold (its position near 2^63):
+    // such a range ends at the largest position, which no container reaches.
+    qint64 end() const
+    {
+        constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+        return position < 0 || length < 0 || length > kLargest - position ? kLargest : position + length;
+    }
 };
 
 // The row's three doubles, each taken as a signed 32-bit integer by truncation toward zero:

@@ -149,6 +149,14 @@ void setLargestId(const QString& path, const char* field)
     file->execute(QStringLiteral("INSERT INTO recordset (\"%1\") VALUES (2147483647)").arg(QLatin1String(field)));
 }
 
+// A row of a received store whose range ends past what a file offset can name.
+void nameBytesAtTheLargestPosition(const QString& path)
+{
+    auto file = platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting);
+    file->execute(QStringLiteral("INSERT INTO recordset (Id, fileOffsetHigh, fileOffsetLow, ThumbLen, hashMD5) "
+                                 "VALUES (5, 2147483647, -1, 100, '0123456789abcdef0123456789abcdef')"));
+}
+
 void replaceByLink(const QString& path, const QString& target)
 {
     QFile::remove(path);
@@ -182,6 +190,10 @@ TEST(StoreDurability, HostileStoreFilesRefuseTheAddAndChangeNothing)
          [](StoreHarness& s, const QString& outside) {
              ASSERT_TRUE(
                  QFile::link(outside + QStringLiteral("/victim"), s.path(QStringLiteral("content1.zub-journal"))));
+         }},
+        {"a row naming bytes at the largest position a file can have",
+         [](StoreHarness& s, const QString&) {
+             nameBytesAtTheLargestPosition(s.path(QStringLiteral("content1.zub")));
          }},
         {"fileinfo is a link",
          [](StoreHarness& s, const QString& outside) {
