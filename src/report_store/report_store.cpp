@@ -260,20 +260,17 @@ StoreResult<std::vector<ReportRow>> ReportStore::reports() const
 StoreResult<std::vector<ContentRow>> ReportStore::rows(int reportId, const QStringList& fields) const
 {
     return storeCall([&] {
-        const QString path = contentPath(reportId);
-        if (fields.isEmpty())
-            return readRows<ContentRow>(path, contentFields());
         std::vector<FieldDef> wanted;
         std::vector<size_t> places;
         for (size_t i = 0; i < contentFields().size(); ++i) {
-            if (fields.contains(contentFields()[i].name, Qt::CaseInsensitive)) {
+            if (fields.isEmpty() || fields.contains(contentFields()[i].name, Qt::CaseInsensitive)) {
                 wanted.push_back(contentFields()[i]);
                 places.push_back(i);
             }
         }
         std::vector<ContentRow> rows;
         std::vector<FieldValue> values(contentFields().size());
-        readColumns(path, wanted, [&](std::vector<FieldValue>& read) {
+        readColumns(contentPath(reportId), wanted, [&](std::vector<FieldValue>& read) {
             for (size_t k = 0; k < places.size(); ++k)
                 values[places[k]] = std::move(read[k]);
             rows.push_back(rowFromMoved<ContentRow>(values));
