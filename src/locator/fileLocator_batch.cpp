@@ -63,13 +63,11 @@ QString commonFolder(const QString& a, const QString& b)
 }
 
 // A local time to the nanosecond: two changes within one second must read apart.
-QString nanosecondTimeText(qint64 ns)
+QString nanosecondTimeText(const platform::FileTime& time)
 {
-    constexpr qint64 kNsPerSecond = 1000000000;
-    const qint64 fraction = ((ns % kNsPerSecond) + kNsPerSecond) % kNsPerSecond;
-    const QDateTime second = QDateTime::fromSecsSinceEpoch((ns - fraction) / kNsPerSecond, QTimeZone::utc());
+    const QDateTime second = QDateTime::fromSecsSinceEpoch(time.seconds, QTimeZone::utc());
     return second.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss."))
-        + QStringLiteral("%1").arg(fraction, 9, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(time.nanoseconds, 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -294,17 +292,18 @@ QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::C
 {
     const StringTable& t = host_.strings();
     const auto sizeAndTime = [&](const platform::FileIdentity& file) {
-        const QDateTime modified = QDateTime::fromMSecsSinceEpoch(file.modifiedNs / 1000000, QTimeZone::utc());
+        const QDateTime modified = QDateTime::fromSecsSinceEpoch(file.modified.seconds, QTimeZone::utc())
+                                       .addMSecs(file.modified.nanoseconds / 1000000);
         return t.S(Text::Size) + QStringLiteral(": ") + QString::number(file.size) + QStringLiteral(", ")
             + t.S(Text::Modified) + QStringLiteral(": ") + locator::modifiedText(modified);
     };
     const auto change = [&](const platform::FileIdentity& was, const platform::FileIdentity& is) {
-        if (was.size != is.size || was.modifiedNs != is.modifiedNs)
+        if (was.size != is.size || was.modified != is.modified)
             return sizeAndTime(was) + QStringLiteral(" -> ") + sizeAndTime(is);
         // Written with its size and last write as they were (or set back): only the time no program
         // can set tells, so it is shown to the nanosecond.
         return t.S(Text::ChangedWhileCopied) + QStringLiteral(", ") + t.S(Text::StatusChanged) + QStringLiteral(": ")
-            + nanosecondTimeText(was.changedNs) + QStringLiteral(" -> ") + nanosecondTimeText(is.changedNs);
+            + nanosecondTimeText(was.changed) + QStringLiteral(" -> ") + nanosecondTimeText(is.changed);
     };
     if (!read.before || !read.after)
         return qt_error_string(ENOENT);

@@ -23,17 +23,9 @@ namespace {
 constexpr qint64 kBlockSize = 32768;
 
 #ifdef Q_OS_UNIX
-struct timespec timeFrom(qint64 ns)
+struct timespec timeFrom(const FileTime& time)
 {
-    constexpr qint64 kNsPerSecond = 1000000000;
-    // Floor division keeps the nanoseconds in 0..999999999 for a time before 1970 too.
-    qint64 seconds = ns / kNsPerSecond;
-    qint64 rest = ns % kNsPerSecond;
-    if (rest < 0) {
-        --seconds;
-        rest += kNsPerSecond;
-    }
-    return {static_cast<time_t>(seconds), static_cast<long>(rest)};
+    return {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)};
 }
 
 // The copy's times are the source's: its last write, and its last access where the file system
@@ -41,8 +33,8 @@ struct timespec timeFrom(qint64 ns)
 QString giveTimes(const QString& target, const OpenFileStatus& source)
 {
     const QByteArray native = QFile::encodeName(target);
-    const struct timespec modified = timeFrom(source.identity.modifiedNs);
-    const struct timespec both[2] = {timeFrom(source.accessedNs), modified};
+    const struct timespec modified = timeFrom(source.identity.modified);
+    const struct timespec both[2] = {timeFrom(source.accessed), modified};
     if (::utimensat(AT_FDCWD, native.constData(), both, AT_SYMLINK_NOFOLLOW) == 0)
         return {};
     const struct timespec writeOnly[2] = {{0, UTIME_OMIT}, modified};

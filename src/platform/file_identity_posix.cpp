@@ -8,18 +8,16 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 kNsPerSecond = 1000000000;
-
-qint64 nanoseconds(const struct timespec& time)
+FileTime fileTime(const struct timespec& time)
 {
-    return static_cast<qint64>(time.tv_sec) * kNsPerSecond + time.tv_nsec;
+    return {static_cast<qint64>(time.tv_sec), static_cast<qint32>(time.tv_nsec)};
 }
 
 OpenFileStatus statusFrom(const struct stat& status)
 {
     return {{static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
-             static_cast<qint64>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)},
-            nanoseconds(status.st_atim)};
+             static_cast<qint64>(status.st_size), fileTime(status.st_mtim), fileTime(status.st_ctim)},
+            fileTime(status.st_atim)};
 }
 
 } // namespace

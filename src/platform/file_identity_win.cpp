@@ -12,17 +12,20 @@ namespace platform {
 
 namespace {
 
-// FILETIME counts 100-nanosecond steps from 1601; these are the steps up to 1970.
-constexpr qint64 kStepsBefore1970 = 116444736000000000LL;
+// FILETIME counts 100-nanosecond steps from 1601: ten million a second, and 11,644,473,600 seconds
+// up to 1970.
+constexpr quint64 kStepsPerSecond = 10000000;
+constexpr qint64 kSecondsBefore1970 = 11644473600LL;
 
-qint64 nanoseconds(qint64 steps)
+FileTime fileTime(quint64 steps)
 {
-    return (steps - kStepsBefore1970) * 100;
+    return {static_cast<qint64>(steps / kStepsPerSecond) - kSecondsBefore1970,
+            static_cast<qint32>(steps % kStepsPerSecond * 100)};
 }
 
-qint64 nanoseconds(const FILETIME& time)
+FileTime fileTime(const FILETIME& time)
 {
-    return nanoseconds((static_cast<qint64>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return fileTime((static_cast<quint64>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
 // The volume's serial number and the file's index name a file as device and inode do; the change
@@ -37,8 +40,9 @@ std::optional<OpenFileStatus> statusOfHandle(HANDLE handle)
     return OpenFileStatus{{information.dwVolumeSerialNumber,
                            (static_cast<quint64>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
                            (static_cast<qint64>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
-                           nanoseconds(information.ftLastWriteTime), nanoseconds(basic.ChangeTime.QuadPart)},
-                          nanoseconds(information.ftLastAccessTime)};
+                           fileTime(information.ftLastWriteTime),
+                           fileTime(static_cast<quint64>(basic.ChangeTime.QuadPart))},
+                          fileTime(information.ftLastAccessTime)};
 }
 
 } // namespace

@@ -43,7 +43,7 @@ void DateTimeFormat::write(QString& out, const QDate& date, const QTime& time) c
             break;
         case Kind::year:
             // Two digits keep the sign of a year before the common era, as QLocale writes them.
-        number(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width);
+            number(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width);
             break;
         case Kind::hour:
             number(out, piece.twelve && hasAmPm_ ? (time.hour() + 11) % 12 + 1 : time.hour(), piece.width);
@@ -58,8 +58,8 @@ void DateTimeFormat::write(QString& out, const QDate& date, const QTime& time) c
             number(out, time.msec(), 3);
             break;
         case Kind::amPm:
-            out += piece.width == 1 ? (time.hour() < 12 ? am_ : pm_).toLower()
-                                    : (time.hour() < 12 ? am_ : pm_).toUpper();
+            out +=
+                piece.width == 1 ? (time.hour() < 12 ? am_ : pm_).toLower() : (time.hour() < 12 ? am_ : pm_).toUpper();
             break;
         }
     }

@@ -46,5 +46,4 @@ private:
     QString days_[2][7];
 };
 
-
 } // namespace report_store

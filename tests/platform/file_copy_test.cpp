@@ -204,6 +204,40 @@ TEST(FileCopy, TakenTemporaryNamesSurviveAReplacementAndADroppedOne)
     }
 }
 
+// Times a file can carry however far from 1970 (set by hand, or by a clock gone wrong) are kept to the
+// nanosecond, where a count of nanoseconds would overflow.
+TEST(FileCopy, TheCopyKeepsTimesFarFrom1970)
+{
+    const struct timespec cases[][2] = {
+        {{-2208988800, 1}, {13569465600, 999999999}}, // 1900 and 2400
+        {{-1, 500000000}, {14000000000, 7}}, // a moment before 1970, and 2413
+    };
+    for (const auto& times : cases) {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("thumbs.db"));
+        const QString target = dir.filePath(QStringLiteral("copy.db"));
+        ASSERT_TRUE(fixtures::writeFile(source, patterned(100)));
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &kept), 0);
+        if (kept.st_mtim.tv_sec != times[1].tv_sec)
+            GTEST_SKIP() << "this file system cannot hold the time " << times[1].tv_sec;
+
+        CopiedSource read;
+        QString error;
+        ASSERT_TRUE(copyFileWithAttributes(source, target, {}, &error, &read)) << error.toStdString();
+        struct stat copied {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copied), 0);
+        EXPECT_EQ(copied.st_mtim.tv_sec, kept.st_mtim.tv_sec);
+        EXPECT_EQ(copied.st_mtim.tv_nsec, kept.st_mtim.tv_nsec);
+        EXPECT_EQ(copied.st_atim.tv_sec, kept.st_atim.tv_sec);
+        EXPECT_EQ(copied.st_atim.tv_nsec, kept.st_atim.tv_nsec);
+        ASSERT_TRUE(read.before.has_value());
+        EXPECT_EQ(read.before->modified, (FileTime{kept.st_mtim.tv_sec, qint32(kept.st_mtim.tv_nsec)}));
+        EXPECT_TRUE(read.unchanged());
+    }
+}
+
 // Evidence copied keeps its times: the last write to the nanosecond, and the last access, which the
 // copy's own reading must not move either. The report of what was read shows the source unchanged.
 TEST(FileCopy, TheCopyKeepsTheSourcesTimes)
@@ -229,7 +263,7 @@ TEST(FileCopy, TheCopyKeepsTheSourcesTimes)
     EXPECT_TRUE(read.unchanged());
     ASSERT_TRUE(read.before.has_value());
     EXPECT_EQ(read.before->size, 70000);
-    EXPECT_EQ(read.before->modifiedNs, 1552140916LL * 1000000000 + 123456789);
+    EXPECT_EQ(read.before->modified, (FileTime{1552140916, 123456789}));
     EXPECT_EQ(identityOf(source), read.before);
     EXPECT_NE(identityOf(target), read.before) << "another inode";
     EXPECT_FALSE(identityOf(dir.filePath(QStringLiteral("none"))).has_value());

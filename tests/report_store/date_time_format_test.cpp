@@ -29,9 +29,9 @@ TEST(DateTimeFormat, WritesAsQLocaleOrLeavesTheFormatToIt)
     };
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
                                QLocale(QLocale::English, QLocale::UnitedStates)};
-    const QDateTime times[] = {QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)),
-                               QDateTime(QDate(1999, 12, 31), QTime(0, 0, 9, 1)),
-                               QDateTime(QDate(-44, 3, 15), QTime(12, 30)), QDateTime(QDate(-2000, 1, 1), QTime(23, 0))};
+    const QDateTime times[] = {
+        QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 9, 1)),
+        QDateTime(QDate(-44, 3, 15), QTime(12, 30)), QDateTime(QDate(-2000, 1, 1), QTime(23, 0))};
     for (const Case& c : cases) {
         for (const QLocale& locale : locales) {
             SCOPED_TRACE(std::string(c.format) + " in " + locale.name().toStdString());
