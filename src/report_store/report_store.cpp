@@ -131,7 +131,11 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& default
                 result.importFailure = imported.errorText();
             step(StoreStep::previousStoreImported);
         }
-        finishHalfMadeReports(defaultTexts, result);
+        // Only an import adds servicer rows after the read above.
+        finishHalfMadeReports(result.firstStart
+                                  ? readRows<ServicerRow>(storePath(folder_, servicerFileName()), servicerFields())
+                                  : givenIds,
+                              defaultTexts, result);
         if (result.firstStart && result.finished.empty()
             && readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()).empty()) {
             auto made = makeReport(defaultTexts);
@@ -146,10 +150,11 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& default
     return started;
 }
 
-void ReportStore::finishHalfMadeReports(const ReportTexts& defaultTexts, StartUp& started)
+void ReportStore::finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
+                                        StartUp& started)
 {
     const QString servicer = storePath(folder_, servicerFileName());
-    for (const ServicerRow& given : readRows<ServicerRow>(servicer, servicerFields())) {
+    for (const ServicerRow& given : givenIds) {
         if (given.report <= 0 || given.maxcontentId != kBeingMade)
             continue;
         try {

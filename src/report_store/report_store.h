@@ -98,8 +98,10 @@ private:
     // kept, never cut, unless `newContainer`), its content file, its row, and the servicer's word that
     // it is whole.
     void completeReport(int reportId, const ReportTexts& texts, bool newContainer);
-    // The Ids an earlier start or add began to make and never finished: finished, or named with why.
-    void finishHalfMadeReports(const ReportTexts& defaultTexts, StartUp& started);
+    // The Ids among `givenIds` (servicer.zub's rows) that an earlier start or add began to make and never
+    // finished: finished, or named with why.
+    void finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
+                               StartUp& started);
 
     QString folder_;
     QString previousFolder_;
