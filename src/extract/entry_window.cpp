@@ -29,14 +29,4 @@ qint64 EntryWindow::readAt(qint64 position, std::span<std::byte> out) const
     return file_.readAt(position, out);
 }
 
-std::optional<QByteArray> EntryWindow::readBytes(qint64 position, qint64 length) const
-{
-    if (length < 0 || !contains(position, length))
-        return std::nullopt;
-    QByteArray bytes(length, Qt::Uninitialized);
-    if (!readExactAt(position, std::as_writable_bytes(std::span(bytes.data(), size_t(length)))))
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace extract

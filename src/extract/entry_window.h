@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-#include <optional>
-
 namespace platform {
 class ReadOnlyFile;
 }
@@ -22,9 +20,6 @@ public:
 
     qint64 size() const override;
     qint64 readAt(qint64 position, std::span<std::byte> out) const override;
-
-    // `length` bytes at `position`; empty when they do not lie wholly inside the file.
-    std::optional<QByteArray> readBytes(qint64 position, qint64 length) const;
 
 private:
     const platform::ReadOnlyFile& file_;

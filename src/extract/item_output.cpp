@@ -30,11 +30,12 @@ void MemoryOutput::copyRange(const platform::ByteSource& source, qint64 position
 {
     Q_UNUSED(placed);
     bytes_.clear();
-    QByteArray bytes(length, Qt::Uninitialized);
-    if (!source.readExactAt(position, std::as_writable_bytes(std::span(bytes.data(), static_cast<size_t>(length)))))
+    // Nothing is set aside for a range that does not lie in the source.
+    std::optional<QByteArray> bytes = source.readBytes(position, length);
+    if (!bytes)
         throw Exception(ErrorTag::ioFailure, site.sourceName, site.readLine, site.functionName,
                         QStringLiteral("short read at %1").arg(position));
-    bytes_ = std::move(bytes);
+    bytes_ = std::move(*bytes);
 }
 
 } // namespace extract

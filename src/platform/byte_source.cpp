@@ -14,4 +14,14 @@ bool ByteSource::readExactAt(qint64 position, std::span<std::byte> out) const
     return readAt(position, out) == static_cast<qint64>(out.size());
 }
 
+std::optional<QByteArray> ByteSource::readBytes(qint64 position, qint64 length) const
+{
+    if (!contains(position, length))
+        return std::nullopt;
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (!readExactAt(position, std::as_writable_bytes(std::span(bytes.data(), size_t(length)))))
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace platform

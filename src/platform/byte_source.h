@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace platform {
@@ -24,6 +26,9 @@ public:
 
     // Reads exactly out.size() bytes or reports false; a short read is a failure, not a partial success.
     bool readExactAt(qint64 position, std::span<std::byte> out) const;
+
+    // Reads `length` bytes at `position`; empty when they do not lie wholly inside the source.
+    std::optional<QByteArray> readBytes(qint64 position, qint64 length) const;
 };
 
 // The one bounds test every reader uses: subtracts, never adds, so no sum can wrap.

@@ -157,16 +157,6 @@ qint64 ReadOnlyFile::readAt(qint64 position, std::span<std::byte> out) const
 #endif
 }
 
-std::optional<QByteArray> ReadOnlyFile::readBytes(qint64 position, qint64 length) const
-{
-    if (!contains(position, length))
-        return std::nullopt;
-    QByteArray bytes(length, Qt::Uninitialized);
-    if (!readExactAt(position, std::as_writable_bytes(std::span(bytes.data(), bytes.size()))))
-        return std::nullopt;
-    return bytes;
-}
-
 namespace {
 
 // lstat's view: a link names a taken name even when what it points to does not exist.

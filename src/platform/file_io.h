@@ -26,9 +26,6 @@ public:
     qint64 size() const override;
     qint64 readAt(qint64 position, std::span<std::byte> out) const override;
 
-    // Reads `length` bytes at `position`; empty when they do not lie wholly inside the file.
-    std::optional<QByteArray> readBytes(qint64 position, qint64 length) const;
-
     // The file as its handle shows it now: which file it is, even after its name went to another.
     std::optional<OpenFileStatus> status() const;
     // The length of the hole that starts at `position` (a sparse file's unwritten run, which reads as
