@@ -2,6 +2,7 @@
 
 #include "locator/target_folder.h"
 #include "platform/file_copy.h"
+#include "support/native_named_file.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -12,35 +13,13 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using platform::Button;
 
 namespace {
-
-// Writes `bytes` to a file whose name is given as the file system's own bytes.
-void writeNative(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path.constData();
-    ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
-    ::close(fd);
-}
-
-QByteArray readNative(const QByteArray& path)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<absent>";
-    char block[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, block, sizeof block)) > 0)
-        bytes.append(block, got);
-    ::close(fd);
-    return bytes;
-}
 
 QStringList messages(const FakeLocatorHost& host)
 {
@@ -56,13 +35,13 @@ struct UndecodableName : LocatorHarness {
     UndecodableName()
     {
         QDir().mkpath(path(QStringLiteral("root")));
-        native = QFile::encodeName(path(QStringLiteral("root/"))) + "thumbcache_\xff.db";
-        writeNative(native, "secret");
+        native.emplace(QFile::encodeName(path(QStringLiteral("root/"))) + "thumbcache_\xff.db", "secret");
+        EXPECT_TRUE(native->written());
         search(QStringLiteral("root"));
         host.scripted.calls.clear();
         host.opened.clear();
     }
-    QByteArray native;
+    std::optional<fixtures::NativeNamedFile> native;
 };
 
 } // namespace
@@ -72,7 +51,7 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
     UndecodableName h;
     ASSERT_EQ(h.locator->resultCount(), 1);
     EXPECT_EQ(h.column(1), QStringList{"thumbcache_\\xFF.db"});
-    EXPECT_EQ(h.locator->resultAt(0)->record().nativePath, h.native);
+    EXPECT_EQ(h.locator->resultAt(0)->record().nativePath, h.native->path());
     // The search named it in its errors list, in plain words.
     const QString shown = h.locator->resultAt(0)->record().fullPath;
     const QString refusal = shown + " - The name is not valid UTF-8; the file was left as it is";
@@ -101,7 +80,7 @@ TEST(LocatorHostileNames, ANameThatIsNotUtf8IsListedByItsBytesAndNoOperationClai
         h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
         h.host.scripted.answers = {Button::Yes, Button::Yes};
         h.locator->processFileLActExecute(c.operation);
-        EXPECT_EQ(readNative(h.native), QByteArray("secret"));
+        EXPECT_EQ(h.native->read(), QByteArray("secret"));
         EXPECT_EQ(h.host.errors, QStringList{refusal});
         EXPECT_EQ(h.locator->statusTexts()[3], refusal);
         EXPECT_EQ(messages(h.host).last(), QStringLiteral("Do you want to see error details?"));
@@ -201,11 +180,11 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
         h.locator->processFileLActExecute(FileOperation::move);
 
         ASSERT_TRUE(changed);
-        EXPECT_EQ(readNative(QFile::encodeName(source)), c.sourceAfter);
+        EXPECT_EQ(fixtures::readNativeFile(QFile::encodeName(source)), c.sourceAfter);
         const QString target =
             locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("root/")))
             + QStringLiteral("thumbcache_1024.db");
-        EXPECT_EQ(readNative(QFile::encodeName(target)), QByteArray(size, 's'));
+        EXPECT_EQ(fixtures::readNativeFile(QFile::encodeName(target)), QByteArray(size, 's'));
         ASSERT_EQ(h.host.errors.size(), 1);
         const QRegularExpression line(QRegularExpression::anchoredPattern(
             QRegularExpression::escape("Some Files not Deleted: " + source + " - ") + c.reason));

@@ -6,8 +6,7 @@
 #include <QFile>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
+#include "support/native_named_file.h"
 #endif
 
 namespace {
@@ -45,13 +44,10 @@ TEST(CommandLineFile, ANameThatIsNotUtf8IsToldNotPassedOver)
 {
     WindowHarness h;
     h.seedSettings();
-    const QByteArray name = QFile::encodeName(h.folder("files")) + QByteArray("thumbcache_\xff.db");
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0) << "this file system takes any bytes in a name";
-    const QByteArray header(64, '\0');
-    ASSERT_EQ(::write(fd, header.constData(), static_cast<size_t>(header.size())), header.size());
-    ::close(fd);
-    h.arguments = {name};
+    const fixtures::NativeNamedFile file(QFile::encodeName(h.folder("files")) + QByteArray("thumbcache_\xff.db"),
+                                         QByteArray(64, '\0'));
+    ASSERT_TRUE(file.written()) << "this file system takes any bytes in a name";
+    h.arguments = {file.path()};
 
     TForm1& window = h.startAndActivate();
     ASSERT_EQ(h.dialogs.messageCount(), 1) << "not passed over as a missing file is";
