@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,24 @@ std::optional<QString> next(std::deque<std::optional<QString>>& queue)
 }
 
 } // namespace
+
+MessageText fitMessageText(const QString& text, int mostCharacters, int mostLines)
+{
+    qsizetype end = std::min<qsizetype>(text.size(), std::max(0, mostCharacters));
+    // The line break that ends line `mostLines`, if the text has one.
+    qsizetype lineEnd = -1;
+    for (int line = 0; line < mostLines; ++line)
+        if ((lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1)) < 0)
+            break;
+    if (lineEnd >= 0 && lineEnd + 1 < text.size())
+        end = std::min(end, lineEnd);
+    if (end == text.size())
+        return {text, {}};
+    // A character outside the basic plane is two code units: the cut never parts them.
+    if (end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    return {text.left(end) + QChar(0x2026), text};
+}
 
 std::optional<QString> ScriptedDialogs::openFile(const QString& title, const QString& folder, const QString&)
 {

@@ -30,6 +30,16 @@ public:
                            const std::vector<Button>& buttons) = 0;
 };
 
+// What a message box shows of `text`. A text of up to `mostCharacters` characters on up to `mostLines`
+// lines is shown whole, with no details. A longer one (a name of any length can come from a store
+// file) would push the box's buttons off the screen: its start is shown, cut at a whole character and
+// ending in "…", and the whole text goes to the details that the box offers to show.
+struct MessageText {
+    QString shown;
+    QString details; // empty when `shown` is the whole text
+};
+MessageText fitMessageText(const QString& text, int mostCharacters = 1000, int mostLines = 30);
+
 // Real dialogs, parented to the active window; built into the program's UI library.
 std::unique_ptr<Dialogs> makeQtDialogs();
 

@@ -118,7 +118,10 @@ public:
         box.setWindowTitle(title);
         // A message names files as they are: a name holding "<i>" is no markup.
         box.setTextFormat(Qt::PlainText);
-        box.setText(text);
+        const MessageText fitted = fitMessageText(text);
+        box.setText(fitted.shown);
+        if (!fitted.details.isEmpty())
+            box.setDetailedText(fitted.details);
         switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
