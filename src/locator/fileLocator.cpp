@@ -2,9 +2,9 @@
 
 #include "base/string_table.h"
 #include "locator/locator_host.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/card_stack.h"
 #include "ui/widgets/named.h"
-#include "ui/widgets/plain_tooltip.h"
 #include "ui/widgets/progress_card.h"
 
 #include <QAction>
@@ -170,7 +170,17 @@ QWidget* TfileLocator1::setupResultCard()
     });
     layout->addWidget(ListView2_, 1);
 
-    statusLabel0_ = boldLabel(card, "statusLabel0");
+    // The line names roots and targets of any length: on two lines at most, cut in the middle where it
+    // must be and whole as its tool tip, so that it never widens the window past the screen.
+    auto* status = named(new CaptionLabel(card), "statusLabel0");
+    QFont bold = status->font();
+    bold.setBold(true);
+    status->setFont(bold);
+    status->setMaxLines(2);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status->setFixedHeight(2 * QFontMetrics(bold).lineSpacing() + 4);
+    statusLabel0_ = status;
     layout->addWidget(statusLabel0_);
     return card;
 }
@@ -281,7 +291,6 @@ void TfileLocator1::buildStatusLine()
 {
     const QStringList parts(statusTexts_.begin(), statusTexts_.end());
     statusLabel0_->setText(parts.join(QStringLiteral(". ")));
-    statusLabel0_->setToolTip(plainToolTip(parts.join(QStringLiteral(".\n "))));
 }
 
 void TfileLocator1::showFileProgress(const QString& status, qint64 current, qint64 total)

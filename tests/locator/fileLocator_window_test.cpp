@@ -2,12 +2,14 @@
 
 #include "ui/main/main_window_host.h"
 #include "ui/settings/help_page.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/window_harness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
@@ -305,4 +307,33 @@ TEST(LocatorWindow, MessageBoxesKeepRoomForTheirWholeTitle)
         EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(title) + 150);
         box.hide();
     }
+}
+
+TEST(LocatorWindow, AStatusLineLongerThanTheWindowIsCutInItsMiddleAndNeverWidensIt)
+{
+    LocatorHarness h;
+    QString deep = QStringLiteral("root");
+    for (int i = 0; i < 12; ++i)
+        deep += QStringLiteral("/a_folder_with_a_rather_long_name_%1").arg(i);
+    h.file(deep + QStringLiteral("/thumbs.db"));
+    h.locator->resize(700, 320);
+    h.locator->show();
+    h.search(QStringLiteral("root"));
+    // The new text's layout request is taken now, as the window system's next turn would take it.
+    h.locator->layout()->activate();
+    QApplication::processEvents();
+
+    EXPECT_EQ(h.locator->width(), 700) << "the status line widened the window";
+    EXPECT_LE(h.locator->minimumSizeHint().width(), 700);
+    const QLabel& line = h.locator->statusLine();
+    EXPECT_TRUE(line.text().startsWith(QStringLiteral("Root: ") + h.path(deep.left(deep.indexOf('/')))));
+    EXPECT_TRUE(line.text().contains(QStringLiteral("_long_name_11")));
+    const auto* caption = dynamic_cast<const CaptionLabel*>(&line);
+    ASSERT_NE(caption, nullptr);
+    const FittedCaption shown = caption->shown();
+    EXPECT_TRUE(shown.elided);
+    EXPECT_TRUE(shown.lines.front().startsWith(QStringLiteral("Root: "))) << shown.lines.join('|').toStdString();
+    EXPECT_TRUE(shown.lines.back().endsWith(QStringLiteral("_long_name_11/thumbs.db")))
+        << shown.lines.join('|').toStdString();
+    h.locator->hide();
 }

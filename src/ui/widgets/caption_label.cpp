@@ -1,5 +1,7 @@
 #include "ui/widgets/caption_label.h"
 
+#include "ui/widgets/plain_tooltip.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -226,7 +228,7 @@ bool CaptionLabel::event(QEvent* event)
         if (caption.elided && !toolTip().contains(text())) {
             const auto* help = static_cast<QHelpEvent*>(event);
             const QString whole = toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
-            QToolTip::showText(help->globalPos(), whole, this);
+            QToolTip::showText(help->globalPos(), plainToolTip(whole), this);
             return true;
         }
     }

@@ -1,6 +1,8 @@
 // Captions are shown whole or visibly elided, never cut at their edges.
 #include "ui/widgets/caption_label.h"
 
+#include "support/shown_tooltip.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -171,5 +173,19 @@ TEST(CaptionLabel, DrawsALongNameInsideItsEdgesAndShowsItWholeAsToolTip)
     QApplication::sendEvent(&label, &help);
     EXPECT_TRUE(QToolTip::text().contains(name)) << QToolTip::text().toStdString();
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("12. 2024-01-01")));
+    QToolTip::hideText();
+}
+
+TEST(CaptionLabel, ACutNameThatLooksLikeMarkupIsShownAsItIsInItsToolTip)
+{
+    CaptionLabel label;
+    const QString name = QStringLiteral("xp & <i>'q'</i> holiday photos from the summer at the lake house.jpeg");
+    label.setText(name);
+    label.resize(80, QFontMetrics(label.font()).lineSpacing() + 4);
+    ASSERT_TRUE(label.shown().elided);
+    label.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&label, &help);
+    EXPECT_EQ(shownToolTip(QToolTip::text()), name);
     QToolTip::hideText();
 }
