@@ -99,8 +99,7 @@ std::vector<LaidLine> wrapLines(const QString& text, const QFontMetrics& metrics
     return lines;
 }
 
-// The end of `text` from `from` on behind "…", as much of it as `width` holds: whole words where the
-// caption has blanks, so that a list of sizes shows each size whole.
+// The end of `text` from `from` on behind "…", as much of it as `width` holds.
 QString endingOf(const QString& text, qsizetype from, const QFontMetrics& metrics, int width)
 {
     const auto tail = [&](qsizetype at) { return kEllipsis + text.mid(at).simplified(); };
@@ -114,9 +113,11 @@ QString endingOf(const QString& text, qsizetype from, const QFontMetrics& metric
         else
             low = middle + 1;
     }
+    // A word cut at its start is left out when it is short, so that a list of sizes shows each size
+    // whole; a long one (a path in a status line) keeps as much of its end as fits.
     for (qsizetype word = low; word < text.size(); ++word)
         if (word > 0 && text[word - 1] == QLatin1Char(' ') && text[word] != QLatin1Char(' '))
-            return tail(word);
+            return metrics.horizontalAdvance(text.mid(low, word - low)) <= width / 3 ? tail(word) : tail(low);
     return tail(low);
 }
 

@@ -86,6 +86,26 @@ TEST(FitCaption, KeepsTheStartAndTheEndOfEveryCaption)
     EXPECT_TRUE(fitCaption(QString(), font, 100, 2).lines.isEmpty());
 }
 
+// A status line whose long word is a path: its last line shows as much of the path's end as fits, not
+// only the short words behind it.
+TEST(FitCaption, TheEndOfACutLongWordIsKeptAsFarAsItFits)
+{
+    const QFont font = boldFont();
+    const QFontMetrics metrics(font);
+    QString target = QStringLiteral("/cases");
+    for (int i = 0; i < 10; ++i)
+        target += QStringLiteral("/a_long_destination_folder_%1").arg(i);
+    const QString status = QStringLiteral("Root: /tmp/found. Found: 2. Time: 7 sec. Copy Selected File to ") + target
+        + QStringLiteral("/thumbcache_idx.db - Operation Complete.");
+    const int width = metrics.horizontalAdvance(target) / 3;
+    const FittedCaption fitted = fitCaption(status, font, width, 2);
+    ASSERT_EQ(fitted.lines.size(), 2);
+    EXPECT_TRUE(fitted.elided);
+    EXPECT_TRUE(fitted.lines.back().endsWith(QStringLiteral("_9/thumbcache_idx.db - Operation Complete.")))
+        << fitted.lines.back().toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(fitted.lines.back()), width);
+}
+
 // The sizes an index entry has, as its caption lists them: however narrow the room, no line ends inside
 // a number, which would read as two ("96x9" over "6"). Where a size is wider than a line, the caption takes
 // a smaller font; only below two thirds of the size is a number elided, and then marked by "…".
