@@ -16,7 +16,6 @@ namespace report_store {
 
 namespace {
 
-constexpr int kFatalError = 35;
 const QString kSourceName = QStringLiteral("Reporter");
 const QString kJournalSuffix = QStringLiteral("-journal");
 
@@ -80,7 +79,7 @@ QStringList startUpErrorLines(const StartUp& started, const QString& previousFol
                          + formatErrorMessage(ErrorTag::ioFailure, kSourceName, __LINE__, QStringLiteral("zubCopyFile"))
                          + QStringLiteral(" ") + skipped.failedCopy->error,
                      kReportLogCode, skipped.failedCopy->source);
-            lines << strings.S(kFatalError);
+            lines << strings.S(Text::FatalError);
         }
         const QString what = skipped.reportId != 0
             ? strings.S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(skipped.reportId)
