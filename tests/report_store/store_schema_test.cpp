@@ -137,7 +137,8 @@ Row emptied(Row row, const std::vector<FieldDef>& fields)
     return rowFrom<Row>(values);
 }
 
-// What each way of reading gives back for `rows` once written to a new file the way an add writes.
+// What each way of reading gives back for `rows` once written to a new file the way an add writes, and
+// each field of a row taken alone.
 template <class Row>
 void expectRoundTrip(const std::vector<Row>& rows, const std::vector<FieldDef>& fields, const QString& path)
 {
@@ -149,11 +150,16 @@ void expectRoundTrip(const std::vector<Row>& rows, const std::vector<FieldDef>& 
         appender->commit();
     }
     std::vector<Row> read;
-    readColumns(path, fields, [&read](const std::vector<FieldValue>& values) { read.push_back(rowFrom<Row>(values)); });
+    std::vector<Row> taken;
+    readColumns(path, fields, [&](std::vector<FieldValue>& values) {
+        read.push_back(rowFrom<Row>(values));
+        taken.push_back(rowFromMoved<Row>(values));
+    });
     Recordset loaded;
     loadRecordset(loaded, path);
     const std::vector<Row> fromSet = rowsOf<Row>(loaded);
     ASSERT_EQ(read.size(), rows.size());
+    ASSERT_EQ(taken.size(), rows.size());
     ASSERT_EQ(fromSet.size(), rows.size());
     loaded.first();
     for (size_t r = 0; r < rows.size(); ++r, loaded.next()) {
@@ -162,9 +168,12 @@ void expectRoundTrip(const std::vector<Row>& rows, const std::vector<FieldDef>& 
         for (size_t i = 0; i < fields.size(); ++i) {
             SCOPED_TRACE(QStringLiteral("row %1, field %2").arg(r).arg(fields[i].name).toStdString());
             EXPECT_EQ(valuesOf(read[r])[i], wanted[i]);
+            EXPECT_EQ(valuesOf(taken[r])[i], wanted[i]);
             EXPECT_EQ(valuesOf(fromSet[r])[i], wanted[i]);
             EXPECT_EQ(current[i], wanted[i]);
+            EXPECT_EQ(valueAt(rows[r], i), wanted[i]);
         }
+        EXPECT_EQ(valueAt(rows[r], fields.size()), FieldValue()) << "row " << r << ": no field past the last";
     }
 }
 
