@@ -71,6 +71,37 @@ TEST(ReportStore, AReportsRowsAreReadByIdAsTheWriterStoredThem)
     EXPECT_TRUE(missing.errorText().contains("content7.zub")) << qPrintable(missing.errorText());
 }
 
+// An export reads only the fields it writes: those come back as a whole read gives them, named in any
+// case, and every other field stays as an empty row has it.
+TEST(ReportStore, AReportsRowsCanBeReadForSomeFieldsOnly)
+{
+    StoreHarness harness;
+    ASSERT_TRUE(harness.start());
+    ReportStore& store = *harness.store;
+    addAll(store, {{1, "first", entry("a.jpg", 1)}, {1, "second", entry("b.jpg", 2)}});
+
+    const QStringList wanted{QStringLiteral("originalname"), QStringLiteral("HASHMD5"), QStringLiteral("Id")};
+    const auto some = store.rows(1, wanted);
+    const auto all = store.rows(1);
+    ASSERT_TRUE(some) << qPrintable(some.errorText());
+    ASSERT_TRUE(all);
+    ASSERT_EQ(some->size(), 2u);
+    ASSERT_EQ(all->size(), 2u);
+    const std::vector<FieldValue> unread = valuesOf(ContentRow{});
+    for (size_t r = 0; r < all->size(); ++r) {
+        const std::vector<FieldValue> read = valuesOf((*some)[r]);
+        const std::vector<FieldValue> whole = valuesOf((*all)[r]);
+        for (size_t i = 0; i < contentFields().size(); ++i) {
+            const QString& name = contentFields()[i].name;
+            SCOPED_TRACE(QStringLiteral("row %1, field %2").arg(r).arg(name).toStdString());
+            EXPECT_EQ(read[i], wanted.contains(name, Qt::CaseInsensitive) ? whole[i] : unread[i]);
+        }
+    }
+    EXPECT_EQ((*some)[1].OriginalName, "b.jpg");
+    EXPECT_EQ((*some)[1].Number, 0) << "a field not asked for is not read";
+    EXPECT_NE((*all)[1].Number, 0);
+}
+
 TEST(ReportStore, EditsAndDeletionsAreOnTheDiskWhenTheCallReturns)
 {
     StoreHarness harness;
