@@ -22,8 +22,12 @@ struct CloseDatabase {
 struct FinishStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinishStatement>;
+using File = std::unique_ptr<std::FILE, CloseFile>;
 
 void check(sqlite3* db, int result)
 {
@@ -160,12 +164,12 @@ double csvAll(const QString& path, const QString& csvPath)
     const Statement rows = prepare(db.get(),
                                    QStringLiteral("SELECT id, name, modified, ext, external_ref, "
                                                   "internal_key, dimension, md5 FROM content ORDER BY id"));
-    std::FILE* out = std::fopen(QFile::encodeName(csvPath).constData(), "wb");
+    File out(std::fopen(QFile::encodeName(csvPath).constData(), "wb"));
     if (!out)
         throw std::runtime_error("the limit's CSV file cannot be created");
     QByteArray line("\xEF\xBB\xBFId;OriginalName;ModifiedDate;FileExt;ExternalFileRef;InternalFileKey;ImageDimension;"
                     "hashMD5\n");
-    std::fwrite(line.constData(), 1, size_t(line.size()), out);
+    std::fwrite(line.constData(), 1, size_t(line.size()), out.get());
     while (sqlite3_step(rows.get()) == SQLITE_ROW) {
         line.clear();
         for (int column = 0; column < 8; ++column) {
@@ -175,11 +179,11 @@ double csvAll(const QString& path, const QString& csvPath)
                            sqlite3_column_bytes(rows.get(), column));
         }
         line.append('\n');
-        std::fwrite(line.constData(), 1, size_t(line.size()), out);
+        std::fwrite(line.constData(), 1, size_t(line.size()), out.get());
     }
-    std::fflush(out);
-    ::fsync(::fileno(out));
-    std::fclose(out);
+    std::fflush(out.get());
+    ::fsync(::fileno(out.get()));
+    out.reset(); // closed within the time, as the export's file is
     return msSince(clock);
 }
 
