@@ -3,6 +3,7 @@
 #include "base/string_table.h"
 #include "export/htmlCreator.h"
 #include "export/picture_field.h"
+#include "support/extract_fixtures.h"
 #include "support/index_page_links.h"
 #include "support/stepping_clock.h"
 #include "support/temp_files.h"
@@ -112,16 +113,6 @@ TEST_F(HtmlPageTest, TextsFromEvidenceCannotInjectMarkup)
         "<a href=\"\" target=\"_BLANK\" ><IMG SRC='' class=\"center-block img-thumbnail\" TITLE=''></a>")));
 }
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 // The page is handed over with its folder: copied elsewhere, the original gone, it still finds every
 // picture, whatever characters the names hold. A browser reads entities in an attribute before it
 // follows the link, and takes "c:" for a scheme and "?" or "#" for the end of the path; each name must
@@ -159,7 +150,7 @@ TEST_F(HtmlPageTest, ThePageFindsEveryPictureFromACopyOfItsFolder)
     ASSERT_TRUE(QDir().rename(original, root.filePath(QStringLiteral("moved away"))));
 
     const QString copiedPage = copy + QStringLiteral("index.html");
-    const QStringList links = indexPageTargets(QString::fromUtf8(readAll(copiedPage)));
+    const QStringList links = indexPageTargets(QString::fromUtf8(fixtures::readWholeFile(copiedPage)));
     ASSERT_EQ(links.size(), 2 * names.size()) << links.join(QLatin1Char(' ')).toStdString();
     const QStringList found = linkedFiles(copiedPage);
     ASSERT_EQ(found.size(), links.size());
@@ -171,7 +162,7 @@ TEST_F(HtmlPageTest, ThePageFindsEveryPictureFromACopyOfItsFolder)
         EXPECT_TRUE(link.isRelative()) << "no absolute path of the examining machine";
         EXPECT_TRUE(link.query().isEmpty() && link.fragment().isEmpty());
         EXPECT_EQ(found.at(i), copy + name);
-        EXPECT_EQ(readAll(found.at(i)), ("bytes of " + name).toUtf8());
+        EXPECT_EQ(fixtures::readWholeFile(found.at(i)), ("bytes of " + name).toUtf8());
     }
 }
 
@@ -239,8 +230,7 @@ namespace {
 
 QByteArray expectedPage(int entries)
 {
-    QFile file(QStringLiteral(PELLUCID_TEST_FIXTURES "/export/index_%1.html").arg(entries));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixtures::readWholeFile(QStringLiteral(PELLUCID_TEST_FIXTURES "/export/index_%1.html").arg(entries));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/index_page_links.h"
 
-#include <QFile>
+#include "support/extract_fixtures.h"
+
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -25,12 +26,9 @@ QStringList indexPageTargets(const QString& html)
 
 QStringList linkedFiles(const QString& pagePath)
 {
-    QFile page(pagePath);
-    if (!page.open(QIODevice::ReadOnly))
-        return {};
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(pagePath).absolutePath() + QLatin1Char('/'));
     QStringList files;
-    for (const QString& target : indexPageTargets(QString::fromUtf8(page.readAll())))
+    for (const QString& target : indexPageTargets(QString::fromUtf8(fixtures::readWholeFile(pagePath))))
         files << folder.resolved(QUrl::fromEncoded(target.toLatin1(), QUrl::StrictMode)).toLocalFile();
     return files;
 }

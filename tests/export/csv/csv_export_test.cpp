@@ -142,7 +142,7 @@ TEST(CsvExport, PythonsCsvReaderGetsEveryValueBack)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
-        GTEST_SKIP() << "python3 is not installed: nothing to read the file back with";
+        GTEST_SKIP() << "python3 is not installed (scripts/packages.txt): nothing to read the file back with";
     struct Value {
         QString text;
         bool formula; // read back behind an apostrophe

@@ -39,15 +39,21 @@ void PrintTo(const Drawn& d, std::ostream* out)
 constexpr auto Bold = PdfFontStyle::Bold;
 constexpr auto Regular = PdfFontStyle::Regular;
 
+// Writes the header of a document of `title` and `subject` at (30, 30); where the header ends.
+int headerOf(PdfMakerHarness& harness, const QString& title, const QString& subject)
+{
+    PdfSetup setup;
+    setup.title = title;
+    setup.subject = subject;
+    harness.begin(setup);
+    return harness.maker.writeHeader(30, 30);
+}
+
 TEST(PdfTextBlocks, HeaderCentresTheTitleByCharacterCountAndWritesTheSubject)
 {
     PdfMakerHarness harness;
-    PdfSetup setup;
-    setup.title = QStringLiteral("Report Название");
-    setup.subject = QStringLiteral("Subject line");
-    harness.begin(setup);
     // x = trunc(30 + (25 - 15) x 0.5 x (565 / 25)) = 143
-    EXPECT_EQ(harness.maker.writeHeader(30, 30), 78 + 15);
+    EXPECT_EQ(headerOf(harness, QStringLiteral("Report Название"), QStringLiteral("Subject line")), 78 + 15);
     EXPECT_EQ(drawnTexts(harness.recording()),
               (std::vector<Drawn>{
                   {1, 143, 30, "Report Название", Bold, 20},
@@ -80,11 +86,7 @@ TEST(PdfTextBlocks, HeaderWithoutTitleOrWithThePlaceholderSubject)
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         PdfMakerHarness harness;
-        PdfSetup setup;
-        setup.title = c.title;
-        setup.subject = c.subject;
-        harness.begin(setup);
-        EXPECT_EQ(harness.maker.writeHeader(30, 30), c.bottom);
+        EXPECT_EQ(headerOf(harness, c.title, c.subject), c.bottom);
         EXPECT_EQ(harness.recording().texts(), c.drawn);
     }
 }
@@ -122,11 +124,7 @@ TEST(PdfTextBlocks, HeaderTextsAreCutToTheFirstPage)
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         PdfMakerHarness harness;
-        PdfSetup setup;
-        setup.title = c.title;
-        setup.subject = c.subject;
-        harness.begin(setup);
-        const int bottom = harness.maker.writeHeader(30, 30);
+        const int bottom = headerOf(harness, c.title, c.subject);
         const PdfRecording& recording = harness.recording();
         EXPECT_EQ(recording.pages, 1);
 

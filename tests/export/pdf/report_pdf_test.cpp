@@ -146,6 +146,28 @@ TEST(ReportPdf, WithInfoPutsEachThumbnailBesideItsColumnUnderItsSource)
     EXPECT_TRUE(recording.of(PdfOp::Note).empty());
 }
 
+// A row left out for a known reason (the report's rows give one) says it in its error line, in every
+// kind of document; a row without a reason keeps the plain line.
+TEST(ReportPdf, ARowLeftOutSaysWhyWhereTheRowsKnow)
+{
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        PdfMakerHarness harness;
+        harness.dialogs.answers = {platform::Button::Ok, platform::Button::No};
+        ReportFixture report;
+        report.openTwoSources();
+        report.rows.whyNoPicture = [](const report_store::ContentRow& row) {
+            return row.Id == 3 ? QStringLiteral("the row names no bytes") : QString();
+        };
+        QStringList errors;
+        harness.maker.setUp(harness.folder.path(), titled(kind));
+        const QString written = kind == 0 ? harness.maker.makePdfWithInfo(report.rows, errors)
+                                          : harness.maker.makePdfGrid(kind, 3, report.rows, errors);
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_EQ(errors, QStringList({"Thumbnail # 2, the row names no bytes - No Image.", kNoImageLines.at(1)}));
+    }
+}
+
 struct GridCase {
     int kind;
     int perRow;
