@@ -25,21 +25,23 @@ void copyRange(const QString& sourceFile, ItemOutput& output, const QString& pla
     if (dataPosition < 0 || dataLength < 0)
         fail(ErrorTag::badData, 6358,
              QStringLiteral("negative position %1 or length %2").arg(dataPosition).arg(dataLength));
-    QString error;
     std::unique_ptr<platform::ReadOnlyFile> own;
-    const platform::ByteSource* source = opened
-        ? opened
-        : static_cast<const platform::ByteSource*>((own = platform::ReadOnlyFile::open(sourceFile, &error)).get());
-    if (!source)
-        fail(ErrorTag::ioFailure, 6355, error);
-    const qint64 sourceSize = source->size();
+    if (!opened) {
+        QString error;
+        own = platform::ReadOnlyFile::open(sourceFile, &error);
+        if (!own)
+            fail(ErrorTag::ioFailure, 6355, error);
+        opened = own.get();
+    }
+    const platform::ByteSource& source = *opened;
+    const qint64 sourceSize = source.size();
     // An empty output is no thumbnail: a range that starts at or past the end has nothing to copy.
     if (dataPosition >= sourceSize)
         fail(ErrorTag::ioFailure, 6358,
              QStringLiteral("position %1 at or past the end %2").arg(dataPosition).arg(sourceSize));
     const qint64 limit = std::min(dataLength == 0 ? kDefaultRangeLength : dataLength, sourceSize - dataPosition);
 
-    output.copyRange(*source, dataPosition, limit, placed, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
+    output.copyRange(source, dataPosition, limit, placed, {kSourceName, kFunctionName, 6349, 6363, 6380, 6390});
 }
 
 } // namespace

@@ -97,18 +97,17 @@ bool extractXpStream(TthumbCache& cache, const TaList& record, ItemOutput& outpu
 
 // An entry listed from an opened cache file is written only where the display would read it: its data
 // must lie inside the entry, as for the same entry reached through its index.
-void refuseEntryBeyondItself(TthumbCache& cache, const TaList& record, const platform::ByteSource& file)
+void refuseEntryBeyondItself(TthumbCache& cache, CacheLayout layout, const TaList& record,
+                             const platform::ByteSource& file)
 {
-    const auto layout = cacheLayoutOf(cache.generation());
-    if (!layout)
-        return;
-    if (const QString fault = entryDataFault(file, *layout, record.entryPosition); !fault.isEmpty())
+    if (const QString fault = entryDataFault(file, layout, record.entryPosition); !fault.isEmpty())
         throw Exception(ErrorTag::badData, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("%1 in %2").arg(fault, cache.fileName()));
 }
 
 // An entry of the opened file itself. The file is opened once for the check and the copy, and once for
-// a whole run when `batch` is given; the entry is read through its window.
+// a whole run when `batch` is given. An entry of a cache file is checked and copied through its window,
+// so that it is read once; a range of a file without entries (a carved one) has no window to read.
 QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& output, ExtractionBatch* batch)
 {
     std::unique_ptr<platform::ReadOnlyFile> own;
@@ -118,13 +117,13 @@ QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& o
         QString why;
         file = batch ? batch->file(cache.fileName(), &why) : nullptr;
         // Without a layout nothing is checked, and a file that cannot be opened is the copy's failure.
-        if (!file && cacheLayoutOf(cache.generation()))
-            file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
-        if (!file && cacheLayoutOf(cache.generation()))
-            throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
-        if (file) {
+        if (const auto layout = cacheLayoutOf(cache.generation())) {
+            if (!file)
+                file = (own = platform::ReadOnlyFile::open(cache.fileName(), &why)).get();
+            if (!file)
+                throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName, why);
             window.emplace(*file, record.entryPosition);
-            refuseEntryBeyondItself(cache, record, *window);
+            refuseEntryBeyondItself(cache, *layout, record, *window);
         }
     }
     const QString name = itemFileName(record, cache.context().list.count());
@@ -132,9 +131,12 @@ QString extractItemBytes(TthumbCache& cache, const TaList& record, ItemOutput& o
     if (!path)
         throw Exception(ErrorTag::ioFailure, kSourceName, __LINE__, kFunctionName,
                         QStringLiteral("every numbered name of %1 is taken in %2").arg(name, output.where()));
+    const platform::ByteSource* opened = file;
+    if (window)
+        opened = &*window;
     const bool written = record.inStorage == 1 ? extractXpStream(cache, record, output, *path)
                                                : copyFileRange(cache.fileName(), output, *path, record.dataPosition,
-                                                               record.dataLength, cache.context().log, file);
+                                                               record.dataLength, cache.context().log, opened);
     if (!written)
         return {};
     ExtractionStatus::field(cache.extractionStatus(), ExtractionStatus::sourceFile) = cache.fileName();

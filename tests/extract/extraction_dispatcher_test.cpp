@@ -1,5 +1,6 @@
 #include "extract/extraction_dispatcher.h"
 
+#include "extract/extraction_batch.h"
 #include "extract/extraction_status.h"
 #include "extract/item_bytes.h"
 #include "extract/output_names.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace extract;
 namespace tb = thumbcache_builder;
@@ -355,5 +357,95 @@ TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         EXPECT_EQ(outputs(), QStringList{QFileInfo(written).fileName()});
         QFile::remove(written);
+    }
+}
+
+namespace {
+
+// What this process has read so far, as the system counts it: read calls and bytes.
+struct ReadCount {
+    qint64 calls = 0;
+    qint64 bytes = 0;
+};
+
+std::optional<ReadCount> readCount()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    ReadCount count;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("syscr: "))
+            count.calls = line.mid(7).toLongLong();
+        else if (line.startsWith("rchar: "))
+            count.bytes = line.mid(7).toLongLong();
+    }
+    return count;
+}
+
+} // namespace
+
+// A run of extractions reads each item once and no more of its file than it needs: an entry of a cache
+// file through its window, which holds its header and its data alike; a carved range alone, since a
+// file without entries has no window to read.
+TEST_F(ExtractionDispatcher, ARunReadsEachItemOnce)
+{
+    if (!readCount())
+        GTEST_SKIP() << "this system does not count a process's reads";
+    constexpr int kItems = 8;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        qint64 bytesPerItem; // read from the file for one item
+    };
+    const Case cases[] = {
+        {"entries listed from a cache file",
+         [&] {
+             tb::CacheFile file(tb::Generation::Win7);
+             for (int i = 0; i < kItems; ++i) {
+                 tb::CacheEntry entry;
+                 entry.hash = kHash + static_cast<quint64>(i);
+                 entry.identifier = QStringLiteral("%1").arg(entry.hash, 16, 16, QLatin1Char('0'));
+                 entry.data = tb::fakeJpeg(1000);
+                 file.add(entry);
+             }
+             // Far enough apart that each window holds its entry and nothing of another's data.
+             file.addRaw(QByteArray(64 * 1024, 'z'));
+             const QString path = work.filePath(QStringLiteral("thumbcache_96.db"));
+             ASSERT_TRUE(fixtures::writeFile(path, file.bytes()));
+             cache = std::make_unique<TthumbCache>(engine.context(), 20, path, false);
+             ASSERT_EQ(engine.list.count(), kItems);
+         },
+         16 * 1024},
+        {"ranges carved from a plain file",
+         [&] {
+             openPlainFile(QByteArray(kItems * 2000, 'x'));
+             engine.list.clear();
+             for (int i = 0; i < kItems; ++i) {
+                 auto record = std::make_unique<TaList>();
+                 record->setNumber(i + 1);
+                 record->entryKind = 99;
+                 record->dataPosition = i * 2000;
+                 record->dataLength = 1000;
+                 engine.list.add(std::move(record));
+             }
+         },
+         1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ExtractionBatch batch;
+        ASSERT_TRUE(extractListItemBytes(*cache, 0, kAutomaticSize, &batch)); // opens the file for the run
+        // Taking a count costs reads of its own: measured the same way, with nothing between.
+        const ReadCount idle0 = *readCount();
+        const ReadCount idle1 = *readCount();
+        const ReadCount before = *readCount();
+        for (int i = 1; i < kItems; ++i)
+            ASSERT_TRUE(extractListItemBytes(*cache, i, kAutomaticSize, &batch)) << i;
+        const ReadCount after = *readCount();
+        EXPECT_EQ(after.calls - before.calls - (idle1.calls - idle0.calls), kItems - 1);
+        // A count's own text may grow by a digit between two counts.
+        EXPECT_NEAR(after.bytes - before.bytes - (idle1.bytes - idle0.bytes), (kItems - 1) * c.bytesPerItem, 8);
     }
 }
