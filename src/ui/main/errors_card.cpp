@@ -1,7 +1,6 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
-#include "ui/widgets/image_list.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/tree_nodes.h"
 
