@@ -20,7 +20,6 @@
 #include "ui/thumbview/thumbView.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>

@@ -97,10 +97,7 @@ TEST(ReportWindowHookup, TheBrandPictureGivesWayToTheHelpPageThatLeadsBackToTheG
     TReporter1& reporter = h.make();
     connectReportWindow(window, reporter);
     window.FormActivate();
-    h.main.thumbnails.drawing = [](int, QImage& target, int) {
-        target = QImage(16, 12, QImage::Format_RGB32);
-        target.fill(Qt::magenta);
-    };
+    h.main.thumbnails.drawEveryItem();
     window.setThumbnailWork(h.main.thumbnails);
     window.resize(1200, 800);
     window.show();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,15 @@ struct ScriptedThumbnails final : ThumbnailWork {
     QString extract(int itemIndex, const QString& folder, int sizeIndex) override
     {
         return extracting ? extracting(itemIndex, folder, sizeIndex) : QString();
+    }
+
+    // Every item drawn as the same small picture, so that each cell shows one.
+    void drawEveryItem()
+    {
+        drawing = [](int, QImage& target, int) {
+            target = QImage(16, 12, QImage::Format_RGB32);
+            target.fill(Qt::magenta);
+        };
     }
 
     std::function<void(int itemIndex, QImage& target, int sizeIndex)> drawing;

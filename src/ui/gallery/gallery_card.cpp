@@ -8,6 +8,7 @@
 #include "ui/gallery/gallery_page_show.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/widgets/named.h"
 #include "ui/widgets/plain_tooltip.h"
 
 #include <QAction>
@@ -138,12 +139,7 @@ void GalleryCard::buildToolBar()
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
 
-    fileLabel_ = new QLabel(toolBar);
-    fileLabel_->setObjectName(QStringLiteral("lblShowImages"));
-    fileLabel_->setTextFormat(Qt::PlainText); // a path as it is, "<i>" and all
-    QFont bold = fileLabel_->font();
-    bold.setBold(true);
-    fileLabel_->setFont(bold);
+    fileLabel_ = boldLabel(toolBar, "lblShowImages"); // a path as it is, "<i>" and all
     fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     toolBar->addWidget(fileLabel_);
     toolBar->addSeparator();

@@ -1,7 +1,7 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
-#include "ui/widgets/image_list.h"
+#include "ui/widgets/named.h"
 #include "ui/widgets/tree_nodes.h"
 
 #include <QHBoxLayout>
@@ -19,20 +19,13 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
     connect(backButton_, &QToolButton::clicked, this, &ErrorsCard::backRequested);
     layout->addWidget(backButton_, 0, Qt::AlignLeft);
 
-    errFileNameLabel_ = new QLabel(this);
-    errFileNameLabel_->setObjectName(QStringLiteral("errFileNameLabel"));
-    errFileNameLabel_->setTextFormat(Qt::PlainText);
+    errFileNameLabel_ = boldLabel(this, "errFileNameLabel");
     errFileNameLabel_->setContentsMargins(10, 0, 0, 0);
     errFileNameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = errFileNameLabel_->font();
-    bold.setBold(true);
-    errFileNameLabel_->setFont(bold);
     layout->addWidget(errFileNameLabel_);
 
-    errInfoLabel_ = new QLabel(this);
-    errInfoLabel_->setObjectName(QStringLiteral("errInfoLabel"));
+    errInfoLabel_ = boldLabel(this, "errInfoLabel");
     errInfoLabel_->setContentsMargins(10, 0, 0, 0);
-    errInfoLabel_->setFont(bold);
     layout->addWidget(errInfoLabel_);
 
     errTreePanel_ = new QWidget(this);

@@ -1,11 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QStringList>
-
-class QFont;
-
-#include <QFont>
 
 // How a caption is shown in a given room.
 struct FittedCaption {

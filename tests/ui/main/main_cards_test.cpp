@@ -36,10 +36,7 @@ public:
         h.seedSettings();
         h.makeCache = fakeListing(kListed);
         TForm1& w = h.startAndActivate();
-        h.thumbnails.drawing = [](int, QImage& target, int) {
-            target = QImage(16, 12, QImage::Format_RGB32);
-            target.fill(Qt::magenta);
-        };
+        h.thumbnails.drawEveryItem();
         w.setThumbnailWork(h.thumbnails);
         locatorHost = std::make_unique<MainWindowLocatorHost>(w, h.system);
         locator = std::make_unique<TfileLocator1>(*locatorHost, locatorOptions, &w);

@@ -18,7 +18,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -444,10 +443,7 @@ QString handOverThumbnail(WindowHarness& h, const QByteArray& picture,
                           const QString& name = QStringLiteral("abc_thmb.jpg"))
 {
     TForm1& window = *h.window;
-    h.thumbnails.drawing = [](int, QImage& target, int) {
-        target = QImage(16, 12, QImage::Format_RGB32);
-        target.fill(Qt::magenta);
-    };
+    h.thumbnails.drawEveryItem();
     h.thumbnails.extracting = [picture, name](int, const QString& into, int) {
         const QString path = into + name;
         QFile file(path);
