@@ -362,7 +362,8 @@ TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
 
 namespace {
 
-// What this process has read so far, as the system counts it: read calls and bytes.
+// What this thread has read so far, as the system counts it: read calls and bytes. The thread's own
+// count, not the process's, so that a read by any other thread of the test cannot enter it.
 struct ReadCount {
     qint64 calls = 0;
     qint64 bytes = 0;
@@ -370,7 +371,7 @@ struct ReadCount {
 
 std::optional<ReadCount> readCount()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
+    QFile io(QStringLiteral("/proc/thread-self/io"));
     if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     ReadCount count;
@@ -391,7 +392,7 @@ std::optional<ReadCount> readCount()
 TEST_F(ExtractionDispatcher, ARunReadsEachItemOnce)
 {
     if (!readCount())
-        GTEST_SKIP() << "this system does not count a process's reads";
+        GTEST_SKIP() << "this system does not count a thread's reads";
     constexpr int kItems = 8;
     struct Case {
         const char* name;
