@@ -12,13 +12,15 @@ NativeNamedFile::NativeNamedFile(QByteArray path, QByteArrayView bytes) : path_(
     const int fd = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         return;
+    made_ = true;
     written_ = ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())) == bytes.size();
     written_ = ::close(fd) == 0 && written_;
 }
 
 NativeNamedFile::~NativeNamedFile()
 {
-    ::unlink(path_.constData());
+    if (made_)
+        ::unlink(path_.constData());
 }
 
 QByteArray NativeNamedFile::read() const

@@ -7,7 +7,7 @@ namespace fixtures {
 
 // A file named by the file system's own bytes, which need not be UTF-8. A QTemporaryDir cannot remove
 // such a name (its text does not lead back to the bytes), so the file removes itself and no test run
-// leaves it behind in the temporary folder.
+// leaves it behind in the temporary folder. A file of the name that was there before is left alone.
 class NativeNamedFile {
 public:
     NativeNamedFile(QByteArray path, QByteArrayView bytes);
@@ -22,6 +22,7 @@ public:
 
 private:
     QByteArray path_;
+    bool made_ = false; // only a file this object made is removed by it
     bool written_ = false;
 };
 
