@@ -90,6 +90,14 @@ bool PrivateTempFolder::removeIfEmpty()
 {
     if (!dir_)
         return true;
+    // A folder that still holds files keeps its lock throughout: unlocked even for a moment, another run
+    // could take it for an ended run's and shred files this run still shows.
+    const QStringList held =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (held.size() > (held.contains(kLockName) ? 1 : 0)) {
+        keep();
+        return false;
+    }
     if (lock_)
         lock_->unlock();
     if (QDir().rmdir(dir_->path())) {

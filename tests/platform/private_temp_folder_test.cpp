@@ -10,6 +10,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using platform::PrivateTempFolder;
 
 namespace {
@@ -82,7 +87,19 @@ TEST_F(PrivateFolder, IsRemovedWhenEmptiedAndKeptWhileItHoldsAFile)
         PrivateTempFolder holding(base.path());
         stays = holding.path();
         write(stays + QStringLiteral("stuck_thmb.jpg"));
+#ifdef Q_OS_LINUX
+        // The lock is held throughout, never let go and taken anew: no other run can see the folder as
+        // an ended run's in between. Letting it go removes the lock file, which the system reports.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(stays).constData(), IN_DELETE), 0);
         EXPECT_FALSE(holding.removeIfEmpty());
+        alignas(inotify_event) char events[4096];
+        EXPECT_LT(::read(watch, events, sizeof events), 1) << "the lock file was removed and made again";
+        ::close(watch);
+#else
+        EXPECT_FALSE(holding.removeIfEmpty());
+#endif
     }
     EXPECT_TRUE(QFileInfo::exists(stays + QStringLiteral("stuck_thmb.jpg"))) << "kept for the file to be seen";
 }
