@@ -3,7 +3,8 @@
 # carver's block boundaries) and about 1,100 JFIF identifiers that start no image (in the noise, across
 # boundaries, inside images' scans) is carved by the engine and by foremost; prints both times, both
 # counts and the ratio, and checks that the engine found exactly the images that were put in and passed
-# over exactly the identifiers that start none.
+# over exactly the identifiers that start none; the last line says "goals met" (exit 0) or "goals
+# missed: …" (exit 1).
 #
 #   bench/carve.sh [SIZE_BYTES] [COUNT]
 set -euo pipefail
@@ -11,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 size="${1:-1073741824}"
 count="${2:-1000}"
 
-"$root/scripts/deps.sh" "$root/bench/packages.txt"
+"$root/scripts/deps.sh" "$root/scripts/packages.txt" "$root/bench/packages.txt"
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUCID_TESTS=OFF >/dev/null
@@ -70,8 +71,11 @@ fast=$(echo "$engine_seconds * 4 <= $foremost_seconds && $engine_seconds <= 1.5 
 [[ "$fast" == "1" ]] || echo "too slow against foremost or the memchr scan"
 [[ "$ending" == "$placed" ]] || echo "not every placed image ends at its end-of-image marker"
 [[ "$passed_over" == "$planted_false" ]] || echo "the identifiers passed over are not those that start no image"
-floor_ok=0
-[[ "$same" == "yes" && "$ending" == "$placed" && "$passed_over" == "$planted_false" && "$fast" == "1" ]] || floor_ok=1
+floor_missed=()
+[[ "$same" == "yes" ]] || floor_missed+=("exactly the placed images found")
+[[ "$ending" == "$placed" ]] || floor_missed+=("items ending at their end-of-image marker")
+[[ "$passed_over" == "$planted_false" ]] || floor_missed+=("identifiers passed over")
+[[ "$fast" == "1" ]] || floor_missed+=("speed against foremost and memchr")
 # --- end of the floor and the ends -----------------------------------------------------------------
 
 # --- Dense markers: 1,048,576 image starts (FF D8 FF E0, the length and "JFIF") with no image behind
@@ -91,8 +95,8 @@ dense_bytes=$(sed -n 's/^bytes per item: \([0-9]*\) .*/\1/p' <<<"$dense")
 item_goal_bytes=150
 printf 'dense markers: peak memory %s MiB   (goal: <= %s MiB)\n' "$dense_peak" "$dense_goal_mib"
 printf 'dense markers: bytes per carved item %s   (goal: <= %s)\n' "$dense_bytes" "$item_goal_bytes"
-missed=()
+missed=("${floor_missed[@]}")
 (( dense_peak <= dense_goal_mib )) || missed+=("dense-marker peak memory")
 (( dense_bytes <= item_goal_bytes )) || missed+=("bytes per carved item")
-if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=','; echo "${missed[*]}")"; fi
-exit "$floor_ok"
+source "$root/bench/goals.sh"
+end_with_goals ", " "${missed[@]}"

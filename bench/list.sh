@@ -2,7 +2,7 @@
 # Times the engine's listing of a synthetic Windows 10 index of 100,000 entries with its 14 cache
 # files and prints entries per second; then lists a Windows 10 and a Vista index of 1,000,000 entries each,
 # written by a process of its own, and prints the listing's peak memory and bytes per entry beside their
-# goals; the last line sums up both.
+# goals; the last line sums up both: "goals met" (exit 0) or "goals missed: …" (exit 1).
 # Usage: bench/list.sh [ENTRIES] [RUNS] [LARGE_ENTRIES]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -29,4 +29,5 @@ for kind in win10 vista; do
   grep -q '^goals' <<<"$out" || missed+=("$kind: no figures")
   rm -rf "$work/$kind"
 done
-if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"; fi
+source "$here/goals.sh"
+end_with_goals "; " "${missed[@]}"

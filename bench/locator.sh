@@ -3,7 +3,8 @@
 # 100,000 and 1,000,000 files (one in ten a cache file), each walked as the search walks and by
 # `find -type f -iname …`, five times in turn, the fastest of each compared. Then the search lists
 # 16,000 found files in the window (its processor time, the fastest of three). Prints `goals met`
-# when the walk costs at most 1.2x find at both sizes and the 16,000 files are listed in under 0.5 s.
+# (exit 0) when the walk costs at most 1.2x find at both sizes and the 16,000 files are listed in under
+# 0.5 s, else `goals missed: …` (exit 1).
 # Builds its own optimised tree (build-bench-locator), apart from the sanitizer build of the tests.
 #   bench/locator.sh [SMALL_FILES] [LARGE_FILES] [FOUND_FILES]
 set -euo pipefail
@@ -58,4 +59,5 @@ done
 # Processor time: the machine may be shared, and the walk's own figures are compared in the same run.
 echo "$listed found files searched and listed: ${best} s of processor time (goal < 0.5 s)"
 awk -v s="$best" 'BEGIN { exit !(s < 0.5) }' || missed+=("listing ${best} s")
-if (( ${#missed[@]} == 0 )); then echo "goals met"; else printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"; fi
+source bench/goals.sh
+end_with_goals "; " "${missed[@]}"

@@ -43,9 +43,5 @@ done
 (( largest >= 10000 )) || missed+=("adding 10,000 and its growth: not run")
 (( ${#sizes[@]} > 1 )) || missed+=("growth: one size only")
 echo "--- load $(cut -d' ' -f1-3 /proc/loadavg)"
-if (( ${#missed[@]} == 0 )); then
-  echo "goals met"
-else
-  printf 'goals missed: %s\n' "$(IFS=';'; echo "${missed[*]}")"
-  exit 1
-fi
+source bench/goals.sh
+end_with_goals "; " "${missed[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # XP databases at scale: synthetic Thumbs.db files of 1,000 and 10,000 entries (written by the test
 # builders) are listed, every thumbnail extracted, and the first gallery page filled. Prints the times,
-# the cost of one entry and the ratio of the two sizes, each beside its goal.
+# the cost of one entry and the ratio of the two sizes, each beside its goal; the last line says "goals
+# met" (exit 0) or "goals missed: …" (exit 1).
 #   bench/xp_scale.sh [SMALL] [LARGE]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -39,4 +40,5 @@ printf 'gallery page 1 of %s entries: %.2f ms   (goal: under 30 ms); of %s entri
 missed=()
 (( $(echo "$ratio > $allowed" | bc -l) )) && missed+=("extraction ratio")
 (( $(echo "${page_ms[$large]} >= 30" | bc -l) )) && missed+=("gallery page")
-if (( ${#missed[@]} == 0 )); then echo "goals met"; else echo "goals missed: ${missed[*]}"; fi
+source bench/goals.sh
+end_with_goals " " "${missed[@]}"
