@@ -3,7 +3,8 @@
 # runs the fuzz targets briefly and every test.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/deps.sh
+# The fuzz step installs its own packages (bench/fuzz_deps.sh): nothing else needs them.
+scripts/deps.sh scripts/packages.txt scripts/packages-test.txt
 # The layout is checked before anything is built, so a change that leaves it behind fails at once.
 scripts/format.sh --check
 build=build-test

@@ -24,7 +24,7 @@ case "$target" in
   *) echo "usage: $0 [SECONDS] [walks|display|compound_file]" >&2; exit 2 ;;
 esac
 
-"$root/scripts/deps.sh"
+"$here/fuzz_deps.sh"
 build="${PELLUCID_FUZZ_BUILD:-$root/build-fuzz}"
 CC=clang CXX=clang++ cmake -S "$here/standalone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUCID_FUZZ=ON >/dev/null
 cmake --build "$build" --target "fuzz_$target" fuzz_seeds

@@ -5,7 +5,7 @@
 # Output: build-bench/html_page/index.html and build-bench/html_page.png
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/deps.sh bench/packages.txt
+scripts/deps.sh scripts/packages.txt bench/packages.txt
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLUCID_SANITIZE=OFF -DPELLUCID_TESTS=OFF > /dev/null
 cmake --build "$build" --target html_page > /dev/null

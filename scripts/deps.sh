@@ -1,24 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing.
-# Shared by run.sh, test.sh and CI so that one list says what the project needs.
+# Installs the Debian packages named in the given lists (scripts/packages.txt when none is given) that
+# are missing. Shared by run.sh, test.sh, the benchmarks and the fuzz step, so that each list says what
+# one use of the project needs.
+#   scripts/deps.sh [LIST ...]
+# A line names one package, or alternatives as "a | b": nothing is installed when one of them is, else
+# the first that this system knows. A line that names no package this system knows stops it before
+# anything is installed, naming that line: apt-get would otherwise refuse the whole install with a
+# message that is easy to miss.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-list="${1:-$here/packages.txt}"
+(($# > 0)) || set -- "$here/packages.txt"
 
-missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
-  fi
-done < "$list"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+known() {
+  local candidate
+  candidate="$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')"
+  [[ -n "$candidate" && "$candidate" != "(none)" ]]
+}
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
+wanted=() # the missing lines, each as its alternatives joined by spaces
+for list in "$@"; do
+  while IFS= read -r line; do
+    line="${line%%#*}"
+    read -r -a names <<<"${line//|/ }"
+    ((${#names[@]} > 0)) || continue
+    have=0
+    for name in "${names[@]}"; do installed "$name" && have=1 && break; done
+    ((have)) || wanted+=("${names[*]}")
+  done <"$list"
+done
+((${#wanted[@]} > 0)) || exit 0
 
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 "${sudo_cmd[@]}" apt-get update -qq
+missing=()
+unknown=()
+for alternatives in "${wanted[@]}"; do
+  chosen=
+  for name in $alternatives; do known "$name" && chosen="$name" && break; done
+  if [[ -n "$chosen" ]]; then missing+=("$chosen"); else unknown+=("${alternatives// / | }"); fi
+done
+if ((${#unknown[@]} > 0)); then
+  . /etc/os-release 2>/dev/null || true
+  echo "deps.sh: ${PRETTY_NAME:-this system} has no package named:" >&2
+  printf '  %s\n' "${unknown[@]}" >&2
+  echo "deps.sh: nothing was installed; lists read: $*" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
