@@ -49,7 +49,7 @@ QString fileTimeToText(quint64 fileTime)
     if (fileTime > kMaxShown)
         return {};
     const qint64 msecs = static_cast<qint64>(fileTime / 10000) - kEpochDifferenceSeconds * 1000;
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
     if (!utc.isValid())
         return {};
     // The user's short date, a blank and the long time; the time is left out at exactly midnight.

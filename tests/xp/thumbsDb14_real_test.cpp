@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ bool darkCaptionAlongTheBottom(const QImage& image)
 
 QDateTime fromFileTime(quint64 fileTime)
 {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(fileTime / 10000) - 11644473600000LL, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(fileTime / 10000) - 11644473600000LL, QTimeZone::utc());
 }
 
 } // namespace
