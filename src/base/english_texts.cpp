@@ -294,6 +294,9 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {310, "Copy"},
         {311, "Stored in the Custom Thumbnail Database"},
         {312, "Without a Picture"},
+        {330, "A file already has the name of the target folder"},
+        {331, "Deleted while it was copied"},
+        {332, "Replaced by another file while it was copied"},
     };
     return texts;
 }

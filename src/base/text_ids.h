@@ -294,5 +294,8 @@ enum Id : int {
     Copy = 310,
     StoredInTheCustomThumbnailDatabase = 311, // "Stored in the Custom Thumbnail Database"
     WithoutAPicture = 312,
+    AFileHasTheTargetFoldersName = 330, // "A file already has the name of the target folder"
+    DeletedWhileCopied = 331, // "Deleted while it was copied"
+    ReplacedWhileCopied = 332, // "Replaced by another file while it was copied"
 };
 }

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace locator {
 
@@ -42,6 +43,23 @@ bool isKernelTree(const QByteArray& path)
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
+using FolderListing = std::unique_ptr<DIR, DirCloser>;
+
+// The folder's listing through a descriptor of its own: opendir would move the folder's last access.
+FolderListing openListing(const QByteArray& path, const FolderOpener& open)
+{
+    const int descriptor = open ? platform::openFolderLeavingAccessTime(path.constData(), open)
+                                : platform::openFolderLeavingAccessTime(path.constData());
+    if (descriptor < 0)
+        return nullptr;
+    DIR* dir = ::fdopendir(descriptor);
+    if (!dir) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return FolderListing(dir);
+}
 
 bool endsWithDb(const char* name, std::size_t length)
 {
@@ -62,14 +80,19 @@ public:
             return;
         }
         errno = 0;
-        std::unique_ptr<DIR, DirCloser> dir(open_ ? open_(path.constData()) : ::opendir(path.constData()));
+        FolderListing dir = openListing(path, open_);
         if (!dir) {
             result.passedOver.append({path, errno != 0 ? errno : EACCES});
             return;
         }
+        list(path, dir.get());
+    }
+
+    void list(const QByteArray& path, DIR* dir)
+    {
         QByteArray child = path.endsWith('/') ? path : path + '/';
         const qsizetype prefix = child.size();
-        while (const dirent* entry = ::readdir(dir.get())) {
+        while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
@@ -186,13 +209,12 @@ std::optional<WalkResult> walkCacheFiles(const QString& root, const CandidateFil
     // The root the user chose may itself be a link to a folder; below it nothing is followed.
     if (start.isEmpty() || ::stat(start.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
-    {
-        std::unique_ptr<DIR, DirCloser> probe(::opendir(start.constData()));
-        if (!probe)
-            return std::nullopt;
-    }
+    // The root is listed through the one opening that tells whether it can be listed at all.
+    const FolderListing top = openListing(start, openFolder);
+    if (!top)
+        return std::nullopt;
     Walk walk(filter, openFolder);
-    walk.folder(start);
+    walk.list(start, top.get());
     return std::move(walk.result);
 }
 

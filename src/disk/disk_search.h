@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/access_time.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <dirent.h>
 #include <functional>
 #include <optional>
 
@@ -20,9 +21,9 @@ bool matchesAnyMask(const QString& name, const QStringList& masks);
 // Called for every regular file whose name ends in ".db" (any case), with its name; true keeps it.
 using CandidateFilter = std::function<bool(const QString& name)>;
 
-// Opens a folder for listing; null with errno set when it cannot. The system's opendir unless a test
-// needs a folder that refuses even root.
-using FolderOpener = std::function<DIR*(const char* path)>;
+// How the walk opens each folder it lists: open()'s arguments, a descriptor or -1 with errno set. The
+// system's open unless a test needs a folder that refuses even root, or the last access kept for it.
+using FolderOpener = platform::OpenStep;
 
 // A place the walk could not look into or could not name: a folder it may not read, or a path longer
 // than the system takes. `error` is the errno that said so.
@@ -38,6 +39,8 @@ struct WalkResult {
 
 // Walks the tree below `root`, hidden entries included, entering each folder where it meets it. No
 // symbolic link is followed or offered, and the kernel's own trees (/proc, /sys, /dev) are left out.
+// Each folder is read through one descriptor opened as evidence files are, so that the walk leaves
+// every folder's last access as it found it.
 // The type comes from the folder entry, so only files whose names end in ".db" cost a look of their
 // own, and only where the file system does not tell the type. Nothing when the root itself cannot be
 // listed.

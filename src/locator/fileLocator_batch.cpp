@@ -245,19 +245,22 @@ std::optional<QString> TfileLocator1::processResultFile(const ResultItem& item, 
     batchFolder_ = destination;
     if (refuseUndecodable())
         return std::nullopt;
-    const QString folder = makeTargetFolder(destination, record.folder, path);
-    if (folder.isEmpty())
-        return std::nullopt;
-    const QString target = folder + record.name;
-    const QString outcome = operationCaption_ + QLatin1Char(' ') + target;
-    platform::CopiedSource read;
-    if (!zubCopyFile(path, target, &read)) {
-        statusTexts_[3] = outcome + failed;
+    // A file that is not copied, or not moved, says so where the user looks first, whatever stopped it.
+    const auto notDone = [&](const QString& target) {
+        statusTexts_[3] = operationCaption_ + QLatin1Char(' ') + target + failed;
         if (move)
             statusTexts_[1] = filesCount;
         buildStatusLine();
         return std::nullopt;
-    }
+    };
+    const QString folder = makeTargetFolder(destination, record.folder, path);
+    if (folder.isEmpty())
+        return notDone(locator::targetFolderPath(destination, record.folder) + record.name);
+    const QString target = folder + record.name;
+    const QString outcome = operationCaption_ + QLatin1Char(' ') + target;
+    platform::CopiedSource read;
+    if (!zubCopyFile(path, target, &read))
+        return notDone(target);
     if (!move) {
         statusTexts_[3] = outcome + done;
         buildStatusLine();
@@ -307,13 +310,16 @@ QString TfileLocator1::reasonToKeepSource(const QString& path, const platform::C
     };
     if (!read.before || !read.after)
         return qt_error_string(ENOENT);
-    if (!read.unchanged())
-        return change(*read.before, *read.after);
+    // What the name holds now comes first: a file deleted or replaced meanwhile has also changed as its
+    // open handle saw it (its link count, and with it the status-change time), but "changed" would hide
+    // that it is gone.
     const std::optional<platform::FileIdentity> now = platform::identityOf(path);
     if (!now)
-        return qt_error_string(ENOENT);
+        return t.S(Text::DeletedWhileCopied);
     if (now->device != read.before->device || now->inode != read.before->inode)
-        return qt_error_string(ESTALE); // another file holds the name now
+        return t.S(Text::ReplacedWhileCopied);
+    if (!read.unchanged())
+        return change(*read.before, *read.after);
     if (*now != *read.before)
         return change(*read.before, *now);
     return {};
@@ -412,12 +418,17 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file)
 {
+    const StringTable& t = host_.strings();
     QString target = locator::targetFolderPath(destination, sourceFolder);
-    const QString refused = destination.isEmpty() ? qt_error_string(ENOENT) : locator::makeFolderPath(target);
-    if (!refused.isEmpty()) {
-        host_.errFilesListBox().append(host_.strings().S(Text::IncorrectPath) + QStringLiteral(": ") + file
-                                       + QStringLiteral(" - ") + refused);
-        return {};
-    }
-    return target;
+    const std::optional<locator::FolderRefusal> refused =
+        destination.isEmpty() ? locator::FolderRefusal{QString(), ENOENT} : locator::makeFolderPath(target);
+    if (!refused)
+        return target;
+    // A file in the folder's place is said in plain words: the system's alone ("File exists") reads as if
+    // the folder were there.
+    const QString why =
+        refused->error == EEXIST ? t.S(Text::AFileHasTheTargetFoldersName) : qt_error_string(refused->error);
+    host_.errFilesListBox().append(t.S(Text::IncorrectPath) + QStringLiteral(": ") + file + QStringLiteral(" - ")
+                                   + (refused->path.isEmpty() ? why : refused->path + QStringLiteral(": ") + why));
+    return {};
 }

@@ -66,11 +66,15 @@ QString targetFolderPath(const QString& destination, const QString& sourceFolder
 
 namespace locator {
 
-QString makeFolderPath(const QString& folder)
+std::optional<FolderRefusal> makeFolderPath(const QString& folder)
 {
     const QByteArray native = QFile::encodeName(folder);
     if (native.isEmpty())
-        return qt_error_string(ENOENT);
+        return FolderRefusal{folder, ENOENT};
+    const auto isFolder = [](const QByteArray& path) {
+        struct stat status {};
+        return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    };
     qsizetype at = 0;
     while (at < native.size()) {
         qsizetype next = native.indexOf('/', at + 1);
@@ -78,18 +82,17 @@ QString makeFolderPath(const QString& folder)
             next = native.size();
         const QByteArray part = native.first(next);
         at = next;
-        if (part.isEmpty() || part.endsWith('/'))
+        if (part.isEmpty() || part.endsWith('/') || isFolder(part))
             continue;
-        struct stat status {};
-        if (::stat(part.constData(), &status) == 0) {
-            if (S_ISDIR(status.st_mode))
-                continue;
-            return QFile::decodeName(part) + QStringLiteral(": ") + qt_error_string(EEXIST);
-        }
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
-            return QFile::decodeName(part) + QStringLiteral(": ") + qt_error_string(errno);
+        if (::mkdir(part.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        if (error == EEXIST && isFolder(part))
+            continue; // made meanwhile
+        // EEXIST: a file, or a link that leads to no folder, holds the name.
+        return FolderRefusal{QFile::decodeName(part), error};
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace locator

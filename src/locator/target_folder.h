@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace locator {
 
 // A folder path made into one folder name: ":\" first, then every separator and every character a
@@ -21,8 +23,14 @@ QString targetFolderPath(const QString& destination, const QString& sourceFolder
 
 namespace locator {
 
-// Makes the folder and every missing parent. Empty when the folder stands; otherwise the first path
-// that could not be made and the system's words for why ("File exists" when a file takes the name).
-QString makeFolderPath(const QString& folder);
+// Why a folder could not be made: the first path on its way that could not be, and the errno. EEXIST
+// means something that is no folder (a file, or a link to none) already holds that name.
+struct FolderRefusal {
+    QString path;
+    int error = 0;
+};
+
+// Makes the folder and every missing parent. None when the folder stands.
+std::optional<FolderRefusal> makeFolderPath(const QString& folder);
 
 } // namespace locator

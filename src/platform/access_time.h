@@ -3,8 +3,12 @@
 #include <QtGlobal>
 
 #include <functional>
+#ifndef Q_OS_UNIX
+#include <QString>
 
-class QString;
+#include <optional>
+#include <vector>
+#endif
 
 namespace platform {
 
@@ -19,11 +23,28 @@ OpenStep systemOpenStep();
 // Opens `path` with `flags` (read-only ones) and O_NOATIME, which Linux grants to the file's owner
 // and to a user who may act as any owner; refused (EPERM), opens it without.
 int openLeavingAccessTime(const char* path, int flags, const OpenStep& open = systemOpenStep());
+
+// Opens the folder `path` for listing (read-only, a folder only, closed on exec) in the same way: a
+// folder's last access tells when someone last looked into it, so a search must not move it. A
+// descriptor for fdopendir, or -1 with errno set.
+int openFolderLeavingAccessTime(const char* path, const OpenStep& open = systemOpenStep());
 #else
 // Opens `path` for reading, shared with every other reader and writer, and tells the file system to
 // leave its last access alone while the handle is open; where the file may not be opened so, it is
 // opened for reading alone. A C run-time descriptor, or -1 with GetLastError() saying why.
 int openLeavingAccessTime(const QString& path);
+
+// One name in a folder, as its listing gives it.
+struct FolderEntry {
+    QString name;
+    bool folder = false;
+    bool link = false; // a reparse point: a link or a junction, never entered
+};
+
+// Lists the folder `path` through one handle that tells the file system to leave the folder's last
+// access alone, as the file reads do; where the folder may not be opened so, it is listed as any
+// reader would. None when it cannot be listed, GetLastError() saying why.
+std::optional<std::vector<FolderEntry>> listFolderLeavingAccessTime(const QString& path);
 #endif
 
 } // namespace platform

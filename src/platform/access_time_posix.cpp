@@ -20,4 +20,9 @@ int openLeavingAccessTime(const char* path, int flags, const OpenStep& open)
     return open(path, flags);
 }
 
+int openFolderLeavingAccessTime(const char* path, const OpenStep& open)
+{
+    return openLeavingAccessTime(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, open);
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // its last access, which is part of what the examiner found.
 #include "locator_fixture.h"
 
+#include "disk/folder_access_time.h"
 #include "locator/target_folder.h"
 #include "opencache/thumbCache.h"
 #include "support/engine_harness.h"
@@ -134,4 +135,23 @@ TEST(EvidenceAccessTime, ListingCarvingAndCollectingLeaveTheLastAccessAlone)
         EXPECT_TRUE(isPlanted(now)) << "last access now " << now->tv_sec << "." << now->tv_nsec << ", was "
                                     << kAccessed.tv_sec << "." << kAccessed.tv_nsec;
     }
+}
+
+// The search as the window runs it, root dialog to listed results: every folder it looked into keeps
+// the last access it had, so a user's thumbnail folder still tells when the user last opened it.
+TEST(EvidenceAccessTime, ASearchLeavesTheLastAccessOfEveryFolder)
+{
+    LocatorHarness h;
+    if (const std::string why = folder_access::whyListingProvesNothing(h.dir.path()); !why.empty())
+        GTEST_SKIP() << why;
+    for (const char* file : {"tree/Thumbs.db", "tree/.hidden/thumbs.db", "tree/a/b/c/thumbcache_32.db",
+                             "tree/a/b/iconcache_idx.db", "tree/d/e/thumbs.db", "tree/a/notes.txt"})
+        h.file(QString::fromLatin1(file));
+    const QStringList folders = folder_access::plantBelow(h.path(QStringLiteral("tree")));
+    ASSERT_EQ(folders.size(), 7);
+
+    h.search(QStringLiteral("tree"));
+    EXPECT_EQ(h.locator->resultCount(), 5) << "the search looked into every folder";
+    EXPECT_TRUE(h.host.errors.isEmpty());
+    EXPECT_EQ(folder_access::movedFrom(folders), QStringList{});
 }

@@ -3,11 +3,15 @@
 #include "locator/target_folder.h"
 #include "platform/file_copy.h"
 #include "support/native_named_file.h"
+#include "support/temp_files.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -109,14 +113,15 @@ TEST(LocatorHostileNames, AShredOfAFileThatIsNoLongerThereIsAFailure)
 // been read by then): the copy holds what was read, and the source, whose new bytes nobody copied,
 // stays with the reason listed. A rewrite of the part already copied, with the last write set back to
 // the nanosecond, leaves device, inode, size and last write as they were; only the status-change
-// time tells.
+// time tells. A source deleted, or replaced by another file, meanwhile is said to be so: its open
+// handle sees it changed as well, but "changed" would hide that the file at that name is gone.
 TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
 {
     const qint64 size = 3000000;
     struct Case {
         const char* name;
         std::function<void(const QByteArray& path)> change;
-        QByteArray sourceAfter;
+        std::optional<QByteArray> sourceAfter; // none: no file at its name
         QString reason; // a pattern: what the line says after the path
     };
     const QString sizeAndTime = QStringLiteral("Size: %1, Modified: [^>]+");
@@ -152,6 +157,14 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
          QByteArray(1000, 'r') + QByteArray(size - 1000, 's'),
          QStringLiteral("Changed while it was copied, Status Changed: ") + nanoTime + QStringLiteral(" -> ")
              + nanoTime},
+        {"deleted", [](const QByteArray& path) { ASSERT_EQ(::unlink(path.constData()), 0); }, std::nullopt,
+         QStringLiteral("Deleted while it was copied")},
+        {"replaced by another file of the same size",
+         [](const QByteArray& path) {
+             ASSERT_TRUE(fixtures::writeFile(QFile::decodeName(path + ".new"), QByteArray(size, 'n')));
+             ASSERT_EQ(::rename((path + ".new").constData(), path.constData()), 0);
+         },
+         QByteArray(size, 'n'), QStringLiteral("Replaced by another file while it was copied")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +193,10 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
         h.locator->processFileLActExecute(FileOperation::move);
 
         ASSERT_TRUE(changed);
-        EXPECT_EQ(fixtures::readNativeFile(QFile::encodeName(source)), c.sourceAfter);
+        if (c.sourceAfter)
+            EXPECT_EQ(fixtures::readNativeFile(QFile::encodeName(source)), *c.sourceAfter);
+        else
+            EXPECT_FALSE(QFileInfo::exists(source));
         const QString target =
             locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("root/")))
             + QStringLiteral("thumbcache_1024.db");
@@ -211,12 +227,12 @@ TEST(LocatorHostileWalk, FoldersItCannotReadAndOverlongPathsAreListed)
     const QString kept = h.file(QStringLiteral("root/a/thumbs.db"));
     h.file(QStringLiteral("root/locked/thumbs.db"));
     const QByteArray locked = QFile::encodeName(h.path(QStringLiteral("root/locked")));
-    h.openFolder = [locked](const char* path) -> DIR* {
+    h.openFolder = [locked](const char* path, int flags) {
         if (locked == path) {
             errno = EACCES;
-            return nullptr;
+            return -1;
         }
-        return ::opendir(path);
+        return ::open(path, flags);
     };
     // A chain of folders whose whole path passes PATH_MAX, made step by step from inside.
     QByteArray deep = QFile::encodeName(h.path(QStringLiteral("root")));
@@ -265,18 +281,87 @@ TEST(LocatorHostileWalk, FoldersItCannotReadAndOverlongPathsAreListed)
     ::close(top);
 }
 
+// A file already holds the name of the target folder: the line names the source, the folder and the
+// cause in plain words, the system's "File exists" alone reading as if the folder were there. A link
+// that leads to no folder holds the name just as well.
 TEST(LocatorHostileCopy, AFailedTargetFolderLineNamesTheFileAndTheCause)
 {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& taken)> block;
+    };
+    const Case cases[] = {
+        {"a file", [](const QString& taken) { ASSERT_TRUE(fixtures::writeFile(taken, "in the way")); }},
+        {"a link to nothing",
+         [](const QString& taken) { ASSERT_EQ(::symlink("nowhere", QFile::encodeName(taken).constData()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocatorHarness h;
+        const QString source = h.file(QStringLiteral("root/thumbs.db"));
+        h.search(QStringLiteral("root"));
+        QDir().mkpath(h.path(QStringLiteral("copy2")));
+        const QString taken =
+            locator::targetFolderPath(h.path(QStringLiteral("copy2")), h.path(QStringLiteral("root/"))).chopped(1);
+        c.block(taken);
+        h.host.scripted.calls.clear();
+        h.host.scripted.paths.push_back(h.path(QStringLiteral("copy2")));
+        h.host.scripted.answers = {Button::No};
+        h.locator->processFileLActExecute(FileOperation::copy);
+        EXPECT_EQ(h.host.errors,
+                  QStringList{"Incorrect path: " + source + " - " + taken
+                              + ": A file already has the name of the target folder"});
+        EXPECT_EQ(h.locator->statusTexts()[3], "Copy Selected File to " + taken + "/thumbs.db - Error!");
+        EXPECT_FALSE(QFileInfo(taken).isDir());
+    }
+}
+
+// The move as the user makes it: the found file selected by a click on its row, the move's button
+// clicked, a folder chosen in which a file already has the name of the target folder. The status line
+// tells that the file was not moved, naming it, where it named the row's file before; the errors list
+// gives the cause in plain words.
+TEST(LocatorHostileMove, AMoveStoppedByAFileInTheTargetFoldersPlaceSaysSo)
+{
     LocatorHarness h;
-    const QString source = h.file(QStringLiteral("root/thumbs.db"));
+    h.file(QStringLiteral("root/other/Thumbs.db"));
+    const QString source = h.file(QStringLiteral("root/user/thumbcache_idx.db"), QByteArray(700, 'i'));
+    h.locator->resize(1000, 360);
+    h.locator->show();
     h.search(QStringLiteral("root"));
-    // A file holds the name of the target folder.
-    const QString taken = locator::targetFolderPath(h.path(QStringLiteral("copy2")), h.path(QStringLiteral("root/")));
-    h.file(QStringLiteral("copy2/") + QFileInfo(taken.chopped(1)).fileName(), "in the way");
+    ASSERT_EQ(h.locator->resultCount(), 2);
+    int row = 0;
+    while (h.locator->resultAt(row)->record().fullPath != source)
+        ++row;
+    QTreeWidget& list = h.locator->resultList();
+    const QRect rect = list.visualItemRect(list.topLevelItem(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(h.locator->selectedIndex(), row);
+
+    QDir().mkpath(h.path(QStringLiteral("saved")));
+    const QString taken =
+        locator::targetFolderPath(h.path(QStringLiteral("saved")), h.path(QStringLiteral("root/user/"))).chopped(1);
+    ASSERT_TRUE(fixtures::writeFile(taken, "in the way"));
     h.host.scripted.calls.clear();
-    h.host.scripted.paths.push_back(h.path(QStringLiteral("copy2")));
-    h.host.scripted.answers = {Button::No};
-    h.locator->processFileLActExecute(FileOperation::copy);
-    EXPECT_EQ(h.host.errors,
-              QStringList{"Incorrect path: " + source + " - " + taken.chopped(1) + ": " + qt_error_string(EEXIST)});
+    h.host.scripted.paths.push_back(h.path(QStringLiteral("saved")));
+    h.host.scripted.answers = {Button::Yes};
+    QAction* move = h.locator->actions().movefileLAct;
+    ASSERT_TRUE(move->isEnabled());
+    auto* bar = h.locator->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = bar->widgetForAction(move);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(fixtures::readNativeFile(QFile::encodeName(source)), QByteArray(700, 'i'));
+    EXPECT_EQ(h.locator->resultCount(), 2);
+    const QString notMoved = "Move Selected File to " + taken + "/thumbcache_idx.db - Error!";
+    EXPECT_TRUE(h.locator->statusLine().text().endsWith(". " + notMoved))
+        << h.locator->statusLine().text().toStdString();
+    const QString cause =
+        "Incorrect path: " + source + " - " + taken + ": A file already has the name of the target folder";
+    EXPECT_EQ(h.options.errorLines, QStringList{cause}) << "the user answered Yes to see the details";
+    EXPECT_EQ(h.options.errorsTitle, "Move Selected File to " + h.path(QStringLiteral("saved/")));
+    h.locator->hide();
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 
@@ -127,7 +128,7 @@ struct LocatorHarness {
             [this](const QString& source, const QString& target, const platform::CopyProgress& progress, QString* error,
                    platform::CopiedSource* read) { return copyWhole(source, target, progress, error, read); },
             platform::openShredTarget,
-            [this](const char* path) { return openFolder ? openFolder(path) : ::opendir(path); }},
+            [this](const char* path, int flags) { return openFolder ? openFolder(path, flags) : ::open(path, flags); }},
         clock);
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }

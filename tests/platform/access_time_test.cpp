@@ -14,13 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 using namespace platform;
 
 // The open asks to leave the last access alone; refused that alone (EPERM), it opens as any reader
-// would, and any other failure is the caller's to report, as it stands.
+// would, and any other failure is the caller's to report, as it stands. A folder opened for listing
+// goes the same way: its last access tells when someone last looked into it.
 TEST(AccessTime, TheOpenAsksToLeaveTheLastAccessAndReadsAllTheSameWhenRefused)
 {
     struct Case {
@@ -36,25 +39,39 @@ TEST(AccessTime, TheOpenAsksToLeaveTheLastAccessAndReadsAllTheSameWhenRefused)
         {"no such file", ENOENT, {true}, -1, ENOENT},
         {"not readable", EACCES, {true}, -1, EACCES},
     };
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<bool> asked;
-        const OpenStep step = [&](const char* path, int given) {
-            EXPECT_STREQ(path, "thumbcache_idx.db");
-            EXPECT_EQ(given & ~O_NOATIME, flags) << "the caller's flags, unchanged";
-            asked.push_back((given & O_NOATIME) != 0);
-            if (asked.size() == 1 && c.firstError != 0) {
-                errno = c.firstError;
-                return -1;
+    struct Opener {
+        const char* name;
+        const char* path;
+        int flags; // what the open must be given besides O_NOATIME
+        std::function<int(const char* path, const OpenStep& step)> open;
+    };
+    const int fileFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    const Opener openers[] = {
+        {"file", "thumbcache_idx.db", fileFlags,
+         [&](const char* path, const OpenStep& step) { return openLeavingAccessTime(path, fileFlags, step); }},
+        {"folder", "Explorer", O_RDONLY | O_DIRECTORY | O_CLOEXEC,
+         [](const char* path, const OpenStep& step) { return openFolderLeavingAccessTime(path, step); }},
+    };
+    for (const Opener& opener : openers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(opener.name) + ": " + c.name);
+            std::vector<bool> asked;
+            const OpenStep step = [&](const char* path, int given) {
+                EXPECT_STREQ(path, opener.path);
+                EXPECT_EQ(given & ~O_NOATIME, opener.flags) << "the caller's flags, unchanged";
+                asked.push_back((given & O_NOATIME) != 0);
+                if (asked.size() == 1 && c.firstError != 0) {
+                    errno = c.firstError;
+                    return -1;
+                }
+                return 7;
+            };
+            errno = 0;
+            EXPECT_EQ(opener.open(opener.path, step), c.result);
+            EXPECT_EQ(asked, c.leaveAsked);
+            if (c.result < 0) {
+                EXPECT_EQ(errno, c.error);
             }
-            return 7;
-        };
-        errno = 0;
-        EXPECT_EQ(openLeavingAccessTime("thumbcache_idx.db", flags, step), c.result);
-        EXPECT_EQ(asked, c.leaveAsked);
-        if (c.result < 0) {
-            EXPECT_EQ(errno, c.error);
         }
     }
 }
