@@ -3,8 +3,8 @@
 # are missing. Shared by run.sh, test.sh, the benchmarks and the fuzz step, so that each list says what
 # one use of the project needs.
 #   scripts/deps.sh [LIST ...]
-# A line names one package, or alternatives as "a | b": nothing is installed when one of them is, else
-# the first that this system knows. A line that names no package this system knows stops it before
+# A line names one package, or alternatives as "a | b": the first of them that this system knows is
+# installed (older releases name a package otherwise). A line that names no package this system knows stops it before
 # anything is installed, naming that line: apt-get would otherwise refuse the whole install with a
 # message that is easy to miss.
 set -euo pipefail
@@ -24,9 +24,7 @@ for list in "$@"; do
     line="${line%%#*}"
     read -r -a names <<<"${line//|/ }"
     ((${#names[@]} > 0)) || continue
-    have=0
-    for name in "${names[@]}"; do installed "$name" && have=1 && break; done
-    ((have)) || wanted+=("${names[*]}")
+    installed "${names[0]}" || wanted+=("${names[*]}")
   done <"$list"
 done
 ((${#wanted[@]} > 0)) || exit 0
@@ -39,7 +37,11 @@ unknown=()
 for alternatives in "${wanted[@]}"; do
   chosen=
   for name in $alternatives; do known "$name" && chosen="$name" && break; done
-  if [[ -n "$chosen" ]]; then missing+=("$chosen"); else unknown+=("${alternatives// / | }"); fi
+  if [[ -z "$chosen" ]]; then
+    unknown+=("${alternatives// / | }")
+  elif ! installed "$chosen"; then
+    missing+=("$chosen")
+  fi
 done
 if ((${#unknown[@]} > 0)); then
   . /etc/os-release 2>/dev/null || true
@@ -48,5 +50,6 @@ if ((${#unknown[@]} > 0)); then
   echo "deps.sh: nothing was installed; lists read: $*" >&2
   exit 1
 fi
+((${#missing[@]} > 0)) || exit 0
 echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
