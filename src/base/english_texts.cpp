@@ -286,14 +286,17 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {302, "at offset"},
         {303, "The password and its confirmation differ"},
         {304, "A password can hold only printable ASCII characters (space to ~)"},
-        {305, "Already in the Custom Thumbnail Database"},
         {306, "JFIF identifiers passed over, not at the start of a JPEG"},
         {307, "Changed while it was copied"},
         {308, "Status Changed"},
         {309, "The name is not valid UTF-8; the file was left as it is"},
         {310, "Copy"},
-        {311, "Stored in the Custom Thumbnail Database"},
         {312, "Without a Picture"},
+        {320, "Ticked Thumbnails"},
+        {321, "With a Picture"},
+        {322, "Newly Stored"},
+        {323, "Already Stored"},
+        {324, "Not Stored"},
     };
     return texts;
 }

@@ -286,13 +286,16 @@ enum Id : int {
     AtOffset = 302,
     PasswordAndConfirmationDiffer = 303,
     PasswordOnlyPrintableAscii = 304, // "A password can hold only printable ASCII characters (space to ~)"
-    AlreadyInTheCustomThumbnailDatabase = 305, // "Already in the Custom Thumbnail Database"
     JfifIdentifiersPassedOver = 306, // "JFIF identifiers passed over, not at the start of a JPEG"
     ChangedWhileCopied = 307, // "Changed while it was copied"
     StatusChanged = 308,
     NameNotUtf8LeftAsItIs = 309, // "The name is not valid UTF-8; the file was left as it is"
     Copy = 310,
-    StoredInTheCustomThumbnailDatabase = 311, // "Stored in the Custom Thumbnail Database"
     WithoutAPicture = 312,
+    TickedThumbnails = 320,
+    WithAPicture = 321,
+    NewlyStored = 322,
+    AlreadyStored = 323,
+    NotStored = 324,
 };
 }
