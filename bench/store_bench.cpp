@@ -65,7 +65,7 @@ constexpr double kScaleGoal = 1.2; // cost per thumbnail, times a smaller run's 
 
 // The add the main window runs on its ticked thumbnails, over every listed item. The one place to
 // follow when the store's add changes. Stops between items once `overCap` says so; the number added.
-int addListedToReport(const report_store::ReportStore& store, int reportId, TthumbCache& cache,
+int addListedToReport(report_store::ReportStore& store, int reportId, TthumbCache& cache,
                       const std::function<bool()>& overCap)
 {
     // The window adds a command's thumbnails as one batch; the cap only matters for a store that adds

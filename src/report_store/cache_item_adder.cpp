@@ -88,32 +88,41 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
     return result;
 }
 
-CacheItemBatch::CacheItemBatch(const ReportStore& store, TthumbCache& cache, QList<int> reports)
-    : cache_(cache), reports_(std::move(reports)), batch_(store.folder(), sourceCacheFileOf(cache)),
+CacheItemBatch::CacheItemBatch(ReportStore& store, TthumbCache& cache, QList<int> reports)
+    : cache_(cache), reports_(std::move(reports)), batch_(store.beginAdd(sourceCacheFileOf(cache))),
       extraction_(std::make_unique<extract::ExtractionBatch>())
-{}
+{
+    for (const int report : reports_)
+        counts_[report];
+}
 
 CacheItemBatch::~CacheItemBatch() = default;
 
 std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 {
+    ++entries_;
     QString why;
     const std::optional<CacheItem> item = readCacheItem(cache_, itemIndex, &why, extraction_.get());
     if (!item) {
         // The extraction says why an entry holds no picture, and an index entry that points into no
-        // cache file has none; otherwise the read failed.
+        // cache file has none; otherwise the read failed, and no report got the picture.
         const TaList* record = cache_.context().list.record(itemIndex);
         const bool empty = !ExtractionStatus::field(cache_.extractionStatus(), ExtractionStatus::statusText).isEmpty()
             || (record && record->pointsIntoNoCacheFile());
-        ++(empty ? withoutPicture_ : notStored_);
+        if (empty)
+            ++withoutPicture_;
+        else
+            for (auto& [report, counts] : counts_)
+                ++counts.notStored;
         return {{0, AddResult{empty ? AddOutcome::NoImage : AddOutcome::Failed, 0, why}}};
     }
     std::vector<std::pair<int, AddResult>> results;
     for (const int report : reports_) {
-        AddResult result = batch_.add(report, item->bytes, item->fields);
-        added_ += result.outcome == AddOutcome::Added ? 1 : 0;
-        alreadyStored_ += result.outcome == AddOutcome::AlreadyStored ? 1 : 0;
-        notStored_ += result.outcome == AddOutcome::Refused || result.outcome == AddOutcome::Failed ? 1 : 0;
+        AddResult result = batch_->add(report, item->bytes, item->fields);
+        ReportCounts& counts = counts_[report];
+        ++(result.outcome == AddOutcome::Added               ? counts.added
+               : result.outcome == AddOutcome::AlreadyStored ? counts.alreadyStored
+                                                             : counts.notStored);
         results.emplace_back(report, std::move(result));
     }
     return results;
@@ -121,16 +130,51 @@ std::vector<std::pair<int, AddResult>> CacheItemBatch::add(int itemIndex)
 
 QStringList CacheItemBatch::commit()
 {
-    QStringList failures = batch_.commit();
-    if (!failures.isEmpty()) {
-        // What a failed commit held is not in the store; no count may say otherwise.
-        notStored_ += added_;
-        added_ = 0;
+    QStringList failures = batch_->commit();
+    // What a lost report's rows held is not in the store; no count may say otherwise.
+    for (const int report : batch_->reportsLost()) {
+        ReportCounts& counts = counts_[report];
+        counts.notStored += counts.added;
+        counts.added = 0;
     }
     return failures;
 }
 
-AddSummary addCacheItems(const ReportStore& store, TthumbCache& cache, const QList<int>& reports,
+const CacheItemBatch::ReportCounts& CacheItemBatch::countsOf(int reportId) const
+{
+    static const ReportCounts none;
+    const auto found = counts_.find(reportId);
+    return found == counts_.end() ? none : found->second;
+}
+
+namespace {
+
+int sumOf(const std::map<int, CacheItemBatch::ReportCounts>& counts, int CacheItemBatch::ReportCounts::*count)
+{
+    int sum = 0;
+    for (const auto& [report, each] : counts)
+        sum += each.*count;
+    return sum;
+}
+
+} // namespace
+
+int CacheItemBatch::added() const
+{
+    return sumOf(counts_, &ReportCounts::added);
+}
+
+int CacheItemBatch::alreadyStored() const
+{
+    return sumOf(counts_, &ReportCounts::alreadyStored);
+}
+
+int CacheItemBatch::notStored() const
+{
+    return sumOf(counts_, &ReportCounts::notStored);
+}
+
+AddSummary addCacheItems(ReportStore& store, TthumbCache& cache, const QList<int>& reports,
                          const std::vector<int>& itemIndexes)
 {
     CacheItemBatch batch(store, cache, reports);
@@ -145,7 +189,7 @@ AddSummary addCacheItems(const ReportStore& store, TthumbCache& cache, const QLi
     return summary;
 }
 
-AddResult addCacheItem(const ReportStore& store, int reportId, TthumbCache& cache, int itemIndex)
+AddResult addCacheItem(ReportStore& store, int reportId, TthumbCache& cache, int itemIndex)
 {
     CacheItemBatch batch(store, cache, {reportId});
     AddResult result = batch.add(itemIndex).front().second;

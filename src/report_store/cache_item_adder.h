@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 class TthumbCache;
@@ -30,10 +32,11 @@ std::optional<CacheItem> readCacheItem(TthumbCache& cache, int itemIndex, QStrin
                                        extract::ExtractionBatch* batch = nullptr);
 
 // The add the main window runs for the list items of the open cache: every item into each chosen
-// report, in one ThumbnailAddBatch (one transaction per store file, committed by commit()).
+// report, in one batch the store begins (ReportStore::beginAdd: one transaction per store file,
+// committed by commit()). It must not outlive the store.
 class CacheItemBatch {
 public:
-    CacheItemBatch(const ReportStore& store, TthumbCache& cache, QList<int> reports);
+    CacheItemBatch(ReportStore& store, TthumbCache& cache, QList<int> reports);
     ~CacheItemBatch();
     CacheItemBatch(const CacheItemBatch&) = delete;
     CacheItemBatch& operator=(const CacheItemBatch&) = delete;
@@ -45,23 +48,32 @@ public:
     // it is asked to (TReporter1::showStoreChanges).
     QStringList commit();
 
-    // What the batch came to: rows stored (0 once a commit failed), entries a report held already,
-    // entries without a picture, and entries a report refused or could not take.
-    int added() const { return added_; }
-    int alreadyStored() const { return alreadyStored_; }
+    // What the batch came to in one report, counted in entries: of the entries with a picture, those
+    // stored (none once the commit lost the report's rows), those the report held already and those it
+    // refused, could not take or that could not be read; the three add up to the entries with a picture.
+    struct ReportCounts {
+        int added = 0;
+        int alreadyStored = 0;
+        int notStored = 0;
+    };
+    const ReportCounts& countsOf(int reportId) const;
+    // The entries given to add(), and of them those without a picture.
+    int entries() const { return entries_; }
     int withoutPicture() const { return withoutPicture_; }
-    int notStored() const { return notStored_; }
+    // Summed over the reports.
+    int added() const;
+    int alreadyStored() const;
+    int notStored() const;
     const QList<int>& reports() const { return reports_; }
 
 private:
     TthumbCache& cache_;
     QList<int> reports_;
-    ThumbnailAddBatch batch_;
+    std::unique_ptr<ThumbnailAddBatch> batch_;
     std::unique_ptr<extract::ExtractionBatch> extraction_;
-    int added_ = 0;
-    int alreadyStored_ = 0;
+    std::map<int, ReportCounts> counts_;
+    int entries_ = 0;
     int withoutPicture_ = 0;
-    int notStored_ = 0;
 };
 
 // What a whole add came to.
@@ -72,11 +84,11 @@ struct AddSummary {
 };
 
 // Adds the list items `itemIndexes` of the open cache to each of `reports` as the main window does.
-AddSummary addCacheItems(const ReportStore& store, TthumbCache& cache, const QList<int>& reports,
+AddSummary addCacheItems(ReportStore& store, TthumbCache& cache, const QList<int>& reports,
                          const std::vector<int>& itemIndexes);
 
 // Adds item `itemIndex` of the open cache's list to report `reportId` as a batch of one.
-AddResult addCacheItem(const ReportStore& store, int reportId, TthumbCache& cache, int itemIndex);
+AddResult addCacheItem(ReportStore& store, int reportId, TthumbCache& cache, int itemIndex);
 
 // The description of the open cache file that fileinfo.zub keeps: its header rows as the
 // file-information panel shows them, and for an XP database its picture size.

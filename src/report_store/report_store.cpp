@@ -233,12 +233,69 @@ StoreResult<int> ReportStore::makeReport(const ReportTexts& texts)
 StoreResult<ThumbsContainer*> ReportStore::openThumbsFile(int reportId)
 {
     closeThumbsFile();
-    auto opened = ThumbsContainer::open(thumbsPath(reportId));
-    if (!opened)
-        return StoreError{opened.errorText()};
-    openThumbs_ = std::move(*opened);
+    std::shared_ptr<ThumbsContainer> container = heldContainer(reportId);
+    if (!container) {
+        auto opened = ThumbsContainer::open(thumbsPath(reportId));
+        if (!opened)
+            return StoreError{opened.errorText()};
+        container = std::move(*opened);
+    }
+    openThumbs_ = std::move(container);
     openReportId_ = reportId;
     return openThumbs_.get();
+}
+
+std::shared_ptr<ThumbsContainer> ReportStore::heldContainer(int reportId)
+{
+    std::erase_if(addContainers_, [](const auto& held) { return held.second.expired(); });
+    const auto adding = addContainers_.find(reportId);
+    for (const std::shared_ptr<ThumbsContainer>& held :
+         {reportId != 0 && reportId == openReportId_ ? openThumbs_ : nullptr,
+          adding != addContainers_.end() ? adding->second.lock() : nullptr})
+        if (held && held->isStillAtItsPath())
+            return held;
+    return nullptr;
+}
+
+StoreResult<std::shared_ptr<ThumbsContainer>> ReportStore::containerForAdd(int reportId, bool mustExist)
+{
+    std::shared_ptr<ThumbsContainer> container = heldContainer(reportId);
+    if (!container) {
+        auto opened = mustExist ? ThumbsContainer::openExisting(thumbsPath(reportId))
+                                : ThumbsContainer::open(thumbsPath(reportId));
+        if (!opened)
+            return StoreError{opened.errorText()};
+        container = std::move(*opened);
+        // A shown container that is no longer the file at its path gives way: the window shows what the add writes.
+        if (reportId == openReportId_)
+            openThumbs_ = container;
+    }
+    addContainers_[reportId] = container;
+    if (StoreStatus refreshed = container->refreshSize(); !refreshed)
+        return StoreError{refreshed.errorText()};
+    return container;
+}
+
+StoreResult<qint32> ReportStore::nextContentId(int reportId) const
+{
+    return storeCall([&] {
+        qint32 next = 0;
+        readColumns(storePath(folder_, servicerFileName()), servicerFields(),
+                    [&](const std::vector<FieldValue>& values) {
+                        const auto row = rowFrom<ServicerRow>(values);
+                        if (row.report == reportId)
+                            next = std::max(next, row.maxcontentId);
+                    });
+        return next;
+    });
+}
+
+StoreStatus ReportStore::keepNextContentId(int reportId, qint32 next)
+{
+    return storeCall([&] {
+        setNextContentId(storePath(folder_, servicerFileName()), reportId, next);
+        return StoreDone{};
+    });
 }
 
 ThumbsContainer* ReportStore::thumbsFile(int reportId) const
@@ -317,9 +374,10 @@ StoreResult<std::vector<SearchRow>> ReportStore::findByMd5(const QString& md5, Q
     return found;
 }
 
-std::unique_ptr<ThumbnailAddBatch> ReportStore::beginAdd(SourceRow source) const
+std::unique_ptr<ThumbnailAddBatch> ReportStore::beginAdd(SourceRow source)
 {
-    return std::make_unique<ThumbnailAddBatch>(folder_, std::move(source));
+    // The batch's constructor is the store's alone: no add reaches the files another way.
+    return std::unique_ptr<ThumbnailAddBatch>(new ThumbnailAddBatch(*this, std::move(source)));
 }
 
 StoreStatus ReportStore::setRowComment(int reportId, int contentId, const QString& comment)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     StoreResult<int> makeReport(const ReportTexts& texts);
 
     // The container of report `reportId` opened for reading and writing (created empty when missing,
-    // never cut) and kept open, closing the one open before; the store keeps one container open at a time.
+    // never cut) and kept open, closing the one open before; the store keeps one container open at a time,
+    // and a report an add is writing to is shown from the add's container, never from a second handle.
     StoreResult<ThumbsContainer*> openThumbsFile(int reportId);
     // The open container when it is report `reportId`'s; null otherwise.
     ThumbsContainer* thumbsFile(int reportId) const;
@@ -73,9 +75,20 @@ public:
     // left out and named in `skipped`.
     StoreResult<std::vector<SearchRow>> findByMd5(const QString& md5, QStringList* skipped = nullptr) const;
 
-    // A batch of adds from one cache file (see ThumbnailAddBatch): nothing of it is in the store
-    // until its commit().
-    std::unique_ptr<ThumbnailAddBatch> beginAdd(SourceRow source) const;
+    // A batch of adds from one cache file (see ThumbnailAddBatch), the one way thumbnails come into the
+    // store: nothing of it is in the store until its commit(). It must not outlive the store.
+    std::unique_ptr<ThumbnailAddBatch> beginAdd(SourceRow source);
+
+    // What an add reaches of the store (ThumbnailAddBatch). The container an add to report `reportId`
+    // appends to: the open one when it is that report's and still the file at its path, else one opened
+    // for the add (created empty when missing unless `mustExist`, never cut), which the store hands to
+    // every later add or opening of that report while an add holds it. Either way its size is read anew.
+    StoreResult<std::shared_ptr<ThumbsContainer>> containerForAdd(int reportId, bool mustExist);
+    // The content Id servicer.zub keeps as report `reportId`'s next (its maxcontentId): a row deleted
+    // since never gives its Id again. 0 when it keeps none (no row of the report, or a null there).
+    StoreResult<qint32> nextContentId(int reportId) const;
+    // Keeps `next` as report `reportId`'s next content Id, on the disk when the call returns.
+    StoreStatus keepNextContentId(int reportId, qint32 next);
 
     // Edits, each written at once. A row or report that is not there is an error.
     StoreStatus setRowComment(int reportId, int contentId, const QString& comment);
@@ -106,8 +119,14 @@ private:
     QString folder_;
     QString previousFolder_;
     bool databasesOpened_ = false;
+    // The container the store holds open for report `reportId`, or for an add to it, when it is still
+    // the file at its path; null otherwise.
+    std::shared_ptr<ThumbsContainer> heldContainer(int reportId);
+
     int openReportId_ = 0;
-    std::unique_ptr<ThumbsContainer> openThumbs_;
+    std::shared_ptr<ThumbsContainer> openThumbs_;
+    // The containers adds hold, by report: handed out again rather than opened a second time.
+    std::map<int, std::weak_ptr<ThumbsContainer>> addContainers_;
 };
 
 } // namespace report_store

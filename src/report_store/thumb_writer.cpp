@@ -75,19 +75,6 @@ void keepFirst(QHash<QString, Value>& hash, const QString& key, const Value& val
         hash.insert(key, value);
 }
 
-// The Id servicer.zub says the report gives next (its maxcontentId): 0 when it holds no row of the
-// report or a null there. A report made before the value was kept holds the 1 it was made with.
-qint32 storedNextContentId(const QString& servicerPath, int reportId)
-{
-    qint32 next = 0;
-    readColumns(servicerPath, servicerFields(), [&](const std::vector<FieldValue>& values) {
-        const auto row = rowFrom<ServicerRow>(values);
-        if (row.report == reportId)
-            next = std::max(next, row.maxcontentId);
-    });
-    return next;
-}
-
 } // namespace
 
 // The row of fileinfo.zub for the batch's one source file: the first that describes it, or one appended.
@@ -175,19 +162,16 @@ private:
     Named furthest_;
 };
 
-// The container of a report, opened for the add only when it still holds every byte its rows name: one
+// The report's container, taken for the add only when it still holds every byte its rows name: one
 // that is missing, shorter than its rows or replaced would have the add write new thumbnails where old
 // rows say theirs lie. Throws the refusal, which names the container and what its rows would lose.
-std::unique_ptr<ThumbsContainer> containerHolding(const QString& path, const StoredBytes& stored)
+std::shared_ptr<ThumbsContainer> containerHolding(ReportStore& store, int reportId, const StoredBytes& stored)
 {
+    const QString path = store.thumbsPath(reportId);
     const qint64 needed = stored.furthestEnd();
-    if (needed == 0) {
-        auto container = ThumbsContainer::open(path);
-        if (!container)
-            throw report_store::RecordsetError(container.errorText());
-        return std::move(*container);
-    }
-    auto container = ThumbsContainer::openExisting(path);
+    auto container = store.containerForAdd(reportId, needed > 0);
+    if (!container && needed == 0)
+        throw report_store::RecordsetError(container.errorText());
     if (!container)
         throw report_store::RecordsetError(
             QStringLiteral("%1 is gone or cannot be opened (%2), and %3 rows of the report name bytes in it; "
@@ -210,31 +194,39 @@ std::unique_ptr<ThumbsContainer> containerHolding(const QString& path, const Sto
     return std::move(*container);
 }
 
+// A range of the container that rows with one MD5 share. `checked`: its bytes are known to hash to it,
+// read back in this batch or appended by it.
+struct SharedRange {
+    ContainerRange range;
+    bool checked = false;
+};
+
 } // namespace
 
 // One report of the batch: its content file and its container.
 class ThumbnailAddBatch::Report {
 public:
-    Report(const QString& storeFolder, int reportId)
-        : servicerPath_(storePath(storeFolder, servicerFileName())), reportId_(reportId),
-          storedNext_(storedNextContentId(servicerPath_, reportId))
+    Report(ReportStore& store, int reportId) : store_(store), reportId_(reportId)
     {
-        content_ =
-            report_store::RecordsetAppender::open(storePath(storeFolder, contentFileName(reportId)), contentFields());
+        const StoreResult<qint32> storedNext = store.nextContentId(reportId);
+        if (!storedNext)
+            throw report_store::RecordsetError(storedNext.errorText());
+        storedNext_ = *storedNext;
+        content_ = report_store::RecordsetAppender::open(store.contentPath(reportId), contentFields());
         StoredBytes stored;
         content_->forEachRow([this, &stored](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<ContentRow>(values);
             largestId_ = std::max(largestId_, row.Id);
             keepFirst(entries_, entryKey(row.originalThumbsDbId, row.InternalFileKey, row.Number), row.Id);
             if (const auto range = rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen)) {
-                keepFirst(ranges_, row.hashMD5.toLower(), *range);
+                keepFirst(ranges_, row.hashMD5.toLower(), SharedRange{*range, false});
                 stored.note(*range, row.hashMD5);
             }
         });
         // A row deleted since keeps its Id used: the next one starts above what was ever given.
         largestId_ = std::max(largestId_, storedNext_ - 1);
         givenBefore_ = largestId_;
-        container_ = containerHolding(storePath(storeFolder, thumbsFileName(reportId)), stored);
+        container_ = containerHolding(store, reportId, stored);
     }
 
     // Why no row can be added, when no Id is left to give.
@@ -254,15 +246,18 @@ public:
         if (const auto found = entries_.constFind(key); !key.isEmpty() && found != entries_.constEnd())
             return {AddOutcome::AlreadyStored, *found, {}};
         const QString md5 = platform::md5Hex(bytes);
-        // Equal bytes are stored once and named by every row that holds them.
-        auto range = ranges_.find(md5);
-        if (range == ranges_.end() || range->length != bytes.size()) {
+        // Equal bytes are stored once and named by every row that holds them; a stored range only while
+        // it still holds them, or the new rows would show the damage as their own picture.
+        auto shared = ranges_.find(md5);
+        if (shared != ranges_.end() && shared->range.length == bytes.size() && !shared->checked)
+            shared->checked = container_->readNamed(shared->range, md5).ok();
+        if (shared == ranges_.end() || shared->range.length != bytes.size() || !shared->checked) {
             const auto position = container_->append(bytes);
             if (!position)
                 return {AddOutcome::Failed, 0, position.errorText()};
-            range = ranges_.insert(md5, ContainerRange{*position, bytes.size()});
+            shared = ranges_.insert(md5, SharedRange{ContainerRange{*position, bytes.size()}, true});
         }
-        const SplitPosition split = splitPosition(range->position);
+        const SplitPosition split = splitPosition(shared->range.position);
         ContentRow row = storedContentRow(fields);
         row.Id = ++largestId_;
         row.originalThumbsDbId = sourceId;
@@ -281,29 +276,30 @@ public:
         if (const StoreStatus synced = container_->sync(); !synced)
             throw report_store::RecordsetError(synced.errorText());
     }
-    // The servicer row first: a kill between the two commits leaves Ids unused, never given twice.
+    // The next Id first: a kill between the two commits leaves Ids unused, never given twice.
     void commit()
     {
         if (largestId_ > givenBefore_)
-            updateWhere(servicerPath_, fields::servicer::kReport, reportId_,
-                        {{fields::servicer::kMaxContentId, qint32(std::min(largestId_, kLargestId - 1) + 1)}});
+            if (const StoreStatus kept =
+                    store_.keepNextContentId(reportId_, qint32(std::min(largestId_, kLargestId - 1) + 1));
+                !kept)
+                throw report_store::RecordsetError(kept.errorText());
         content_->commit();
     }
 
 private:
-    QString servicerPath_;
+    ReportStore& store_;
     int reportId_;
-    qint32 storedNext_; // servicer.zub's maxcontentId of the report
+    qint32 storedNext_ = 0; // the store's next content Id of the report
     qint32 givenBefore_ = 0; // the largest Id used before the batch
     std::unique_ptr<report_store::RecordsetAppender> content_;
-    std::unique_ptr<ThumbsContainer> container_;
+    std::shared_ptr<ThumbsContainer> container_;
     QHash<QString, qint32> entries_;
-    QHash<QString, ContainerRange> ranges_;
+    QHash<QString, SharedRange> ranges_;
     qint32 largestId_ = 0;
 };
 
-ThumbnailAddBatch::ThumbnailAddBatch(const QString& storeFolder, SourceRow source)
-    : storeFolder_(storeFolder), source_(std::move(source))
+ThumbnailAddBatch::ThumbnailAddBatch(ReportStore& store, SourceRow source) : store_(store), source_(std::move(source))
 {}
 
 ThumbnailAddBatch::~ThumbnailAddBatch() = default;
@@ -314,7 +310,7 @@ StoreResult<ThumbnailAddBatch::Report*> ThumbnailAddBatch::reportFor(int reportI
         return StoreError{refused->second};
     auto& report = reports_[reportId];
     if (!report) {
-        auto opened = storeCall([&] { return std::make_unique<Report>(storeFolder_, reportId); });
+        auto opened = storeCall([&] { return std::make_unique<Report>(store_, reportId); });
         if (!opened) {
             reports_.erase(reportId);
             refusedReports_.emplace(reportId, opened.errorText());
@@ -338,7 +334,7 @@ AddResult ThumbnailAddBatch::add(int reportId, QByteArrayView bytes, const Conte
             return {AddOutcome::Refused, 0, refusal};
         // Every thumbnail of the batch comes from the one source file: its row is looked up once.
         if (!sourceRows_)
-            sourceRows_ = std::make_unique<SourceRows>(storePath(storeFolder_, fileInfoFileName()), source_);
+            sourceRows_ = std::make_unique<SourceRows>(storePath(store_.folder(), fileInfoFileName()), source_);
         const StoreResult<qint32> sourceId = sourceRows_->id();
         if (!sourceId)
             return {AddOutcome::Refused, 0, sourceId.errorText()};
@@ -351,13 +347,17 @@ AddResult ThumbnailAddBatch::add(int reportId, QByteArrayView bytes, const Conte
 QStringList ThumbnailAddBatch::commit()
 {
     QStringList failures;
+    const auto lose = [&](int reportId, const std::exception& failure) {
+        failures << QString::fromUtf8(failure.what());
+        reportsLost_ << reportId;
+    };
     // The bytes first: a committed row never names a byte that is not on the disk.
     for (auto it = reports_.begin(); it != reports_.end();) {
         try {
             it->second->syncContainer();
             ++it;
         } catch (const std::exception& failure) {
-            failures << QString::fromUtf8(failure.what());
+            lose(it->first, failure);
             it = reports_.erase(it);
         }
     }
@@ -367,13 +367,15 @@ QStringList ThumbnailAddBatch::commit()
     } catch (const std::exception& failure) {
         // Without their source rows the content rows would name nothing.
         failures << QString::fromUtf8(failure.what());
+        for (const auto& [id, report] : reports_)
+            reportsLost_ << id;
         reports_.clear();
     }
     for (auto& [id, report] : reports_) {
         try {
             report->commit();
         } catch (const std::exception& failure) {
-            failures << QString::fromUtf8(failure.what());
+            lose(id, failure);
         }
     }
     reports_.clear();
@@ -381,12 +383,12 @@ QStringList ThumbnailAddBatch::commit()
     return failures;
 }
 
-AddResult addThumbnail(const ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
+AddResult addThumbnail(ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
                        const SourceRow& source)
 {
-    ThumbnailAddBatch batch(store.folder(), source);
-    AddResult result = batch.add(reportId, bytes, fields);
-    const QStringList failures = batch.commit();
+    const std::unique_ptr<ThumbnailAddBatch> batch = store.beginAdd(source);
+    AddResult result = batch->add(reportId, bytes, fields);
+    const QStringList failures = batch->commit();
     if (!failures.isEmpty() && result.outcome == AddOutcome::Added)
         result = {AddOutcome::Failed, 0, failures.join(QLatin1Char('\n'))};
     return result;

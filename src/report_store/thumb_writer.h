@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -36,25 +37,28 @@ struct AddResult {
     QString error;
 };
 
-// A batch of adds to one or more reports: one transaction per store file touched (fileinfo.zub and
-// the content file of each report), committed by commit(), so that a batch killed or failed leaves
-// every file as it was before it; the container bytes it appended then stay unnamed, which the
-// container allows.
+// A batch of adds to one or more reports, begun by the store (ReportStore::beginAdd), which is the one
+// way into it: one transaction per store file touched (fileinfo.zub and the content file of each
+// report), committed by commit(), so that a batch killed or failed leaves every file as it was before
+// it; the container bytes it appended then stay unnamed, which the container allows.
 //
 // Each listed entry with data gets its own row. An entry counts as already in a report when a row of
 // the report came from the same source file (FilePath, FileName, Size) and holds the same entry (its
 // key, else its number): adding it again adds nothing. Entries with equal bytes share one range of the
-// container. Before a report's first add the batch makes sure that its container still holds every byte
-// its rows name (it is there, no shorter than their furthest end, and the first and the furthest row's
-// bytes hash to their MD5): otherwise the report refuses the batch, saying why, and nothing is written
-// to it. A source Id is one above the largest stored. A content Id is one above the largest of
-// the report's rows and of every Id given before: servicer.zub's maxcontentId keeps the next one, raised
-// by the commit just before the rows, so a row deleted since never gives its Id again. A file whose
-// largest Id is already 2^31 - 1 refuses the batch before anything is written.
+// container; a range stored before the batch is shared only once its bytes, read back, still hash to
+// their MD5 (read once per picture and batch). One that no longer holds them stays with the rows that
+// name it, and the new bytes are appended for the new rows to share. A report's container is the
+// store's (ReportStore::containerForAdd): the one the store holds open when it is that report's, never
+// a second handle on it. Before a report's first add the batch makes sure that the container still
+// holds every byte its rows name (it is there, no shorter than their furthest end, and the first and
+// the furthest row's bytes hash to their MD5): otherwise the report refuses the batch, saying why, and
+// nothing is written to it. A source Id is one above the largest stored. A content Id is one above the
+// largest of the report's rows and of every Id given before: the store keeps the next one
+// (ReportStore::nextContentId), raised by the commit just before the rows, so a row deleted since never
+// gives its Id again. A file whose largest Id is already 2^31 - 1 refuses the batch before anything is
+// written. The batch must not outlive the store that began it.
 class ThumbnailAddBatch {
 public:
-    // `source` describes the cache file every thumbnail of the batch comes from.
-    ThumbnailAddBatch(const QString& storeFolder, SourceRow source);
     ~ThumbnailAddBatch();
     ThumbnailAddBatch(const ThumbnailAddBatch&) = delete;
     ThumbnailAddBatch& operator=(const ThumbnailAddBatch&) = delete;
@@ -63,21 +67,28 @@ public:
     // Puts the containers on the disk, then commits fileinfo.zub and the content files. Empty on
     // success, else one line per file that could not be committed.
     QStringList commit();
+    // The reports the commit could keep none of the batch's rows of.
+    const QList<int>& reportsLost() const { return reportsLost_; }
 
 private:
+    friend class ReportStore;
+    // `source` describes the cache file every thumbnail of the batch comes from.
+    ThumbnailAddBatch(ReportStore& store, SourceRow source);
+
     class Report;
     class SourceRows;
     StoreResult<Report*> reportFor(int reportId);
 
-    QString storeFolder_;
+    ReportStore& store_;
     SourceRow source_;
     std::unique_ptr<SourceRows> sourceRows_;
     std::map<int, std::unique_ptr<Report>> reports_;
     std::map<int, QString> refusedReports_;
+    QList<int> reportsLost_;
 };
 
 // Adds one thumbnail to report `reportId` as a batch of one (see ThumbnailAddBatch).
-AddResult addThumbnail(const ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
+AddResult addThumbnail(ReportStore& store, int reportId, QByteArrayView bytes, const ContentRow& fields,
                        const SourceRow& source);
 
 } // namespace report_store

@@ -144,6 +144,26 @@ StoreStatus ThumbsContainer::sync()
         QStringLiteral("cannot write %1 to the disk: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)))};
 }
 
+StoreStatus ThumbsContainer::refreshSize()
+{
+    if (StoreStatus written = writePending(); !written)
+        return written;
+    struct stat info {};
+    if (::fstat(file_.handle(), &info) != 0)
+        return StoreError{
+            QStringLiteral("cannot read the size of %1: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)))};
+    writtenEnd_ = info.st_size;
+    return StoreDone{};
+}
+
+bool ThumbsContainer::isStillAtItsPath() const
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(file_.handle(), &open) == 0 && ::lstat(QFile::encodeName(path_).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 qint64 ThumbsContainer::size() const
 {
     return writtenEnd_ + pending_.size();

@@ -69,6 +69,12 @@ public:
     StoreResult<qint64> append(QByteArrayView bytes);
     // Writes and puts every appended byte on the disk: rows naming them are committed only after this.
     StoreStatus sync();
+    // Writes what is gathered and takes the file's size as it is now: another program may have cut or
+    // grown it since it was opened, and an append must go to its real end.
+    StoreStatus refreshSize();
+    // Whether the file open here is still the one at its path: one removed, renamed or replaced since
+    // would take appends that no later opening sees.
+    bool isStillAtItsPath() const;
 
     const QString& path() const { return path_; }
 

@@ -4,6 +4,11 @@
 #include "report_store/report_store.h"
 #include "support/temp_files.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 using namespace report_store;
@@ -158,6 +163,54 @@ TEST(ReportStore, AnMd5SearchListsEveryRowHoldingTheBytesInEveryReport)
     EXPECT_EQ(hits, QStringList({"1/2 w1.jpg", "1/3 again.jpg", "3/1 w3.jpg"}));
     ASSERT_EQ(skipped.size(), 1);
     EXPECT_TRUE(skipped[0].contains("content2.zub"));
+}
+
+// How many handles this process holds open on the file at `path`.
+int handlesOn(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int handles = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        handles += fd.symLinkTarget() == file ? 1 : 0;
+    return handles;
+}
+
+// An add reaches the files only through the store: it appends through the container the store holds
+// open for the report shown, or one the store opened for it and hands to a showing of that report
+// meanwhile, never a second handle; and it gives the content Ids the store keeps.
+TEST(ReportStore, AnAddWritesThroughTheStoresOneContainerAndGivesTheStoresIds)
+{
+    static_assert(!std::is_constructible_v<ThumbnailAddBatch, const QString&, SourceRow>,
+                  "a batch is begun by the store, never made from the store's folder");
+    StoreHarness harness;
+    ASSERT_TRUE(harness.start());
+    ReportStore& store = *harness.store;
+    ASSERT_EQ(harness.makeReport(), 2);
+    const auto shown = store.openThumbsFile(1);
+    ASSERT_TRUE(shown);
+    ThumbsContainer* const open = *shown;
+    ASSERT_TRUE(store.keepNextContentId(1, 41));
+
+    const auto batch = store.beginAdd(someCache());
+    EXPECT_EQ(batch->add(1, "shown picture", entry("a.jpg", 1)).contentId, 41);
+    EXPECT_EQ(batch->add(2, "other picture", entry("b.jpg", 1)).contentId, 1);
+    EXPECT_EQ(handlesOn(harness.path(QStringLiteral("thumbs1.zub"))), 1);
+    EXPECT_EQ(open->size(), 13) << "the shown container holds what the add appended";
+    // Report 2 shown while the add holds its container: the add's, not a second one.
+    const auto other = store.openThumbsFile(2);
+    ASSERT_TRUE(other);
+    EXPECT_EQ((*other)->size(), 13);
+    EXPECT_EQ(handlesOn(harness.path(QStringLiteral("thumbs2.zub"))), 1);
+    EXPECT_TRUE(batch->commit().isEmpty());
+
+    EXPECT_EQ(store.nextContentId(1), 42);
+    EXPECT_EQ(store.nextContentId(2), 2);
+    const auto rows = store.rows(1);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(idsOf(*rows), QStringList{"41"});
+    const auto read = (*other)->readNamed({0, 13}, platform::md5Hex("other picture"));
+    ASSERT_TRUE(read) << qPrintable(read.errorText());
+    EXPECT_EQ(*read, "other picture");
 }
 
 } // namespace

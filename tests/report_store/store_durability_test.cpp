@@ -42,12 +42,13 @@ ContentRow entry(int batch, int item)
 // of its own.
 [[noreturn]] void addBatchesForever(const QString& storeFolder)
 {
+    ReportStore store(storeFolder);
     for (int batch = getpid() * 1000;; ++batch) {
-        ThumbnailAddBatch adding(storeFolder, someCache());
+        const auto adding = store.beginAdd(someCache());
         for (int item = 0; item < 300; ++item)
-            if (adding.add(1, pictureBytes(batch, item), entry(batch, item)).outcome != AddOutcome::Added)
+            if (adding->add(1, pictureBytes(batch, item), entry(batch, item)).outcome != AddOutcome::Added)
                 _exit(3);
-        if (!adding.commit().isEmpty())
+        if (!adding->commit().isEmpty())
             _exit(4);
     }
 }
@@ -117,10 +118,10 @@ TEST(StoreDurability, AKilledBatchLosesAtMostItselfAndTheRerunCompletes)
         before = after;
     }
     // The rerun: a batch runs to its end beside what the kills left.
-    ThumbnailAddBatch rerun(store.storeFolder, someCache());
+    const auto rerun = store.reopen().beginAdd(someCache());
     for (int item = 0; item < 300; ++item)
-        ASSERT_EQ(rerun.add(1, pictureBytes(-1, item), entry(-1, item)).outcome, AddOutcome::Added);
-    EXPECT_TRUE(rerun.commit().isEmpty());
+        ASSERT_EQ(rerun->add(1, pictureBytes(-1, item), entry(-1, item)).outcome, AddOutcome::Added);
+    EXPECT_TRUE(rerun->commit().isEmpty());
     EXPECT_EQ(checkedRows(store).size(), before.size() + 300);
     // A journal a kill left is rolled back by the next reader, or dropped by the next writer.
     for (const QString& name : store.files())
@@ -257,36 +258,42 @@ TEST(StoreDurability, AnAddRefusesAContainerThatNoLongerHoldsWhatItsRowsName)
          [&](const QString& container, qint64 size) { writeOther(container, size + 5000); },
          QStringLiteral("%1 is not the container its rows were stored in")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StoreHarness store;
-        ASSERT_TRUE(store.start());
-        {
-            ThumbnailAddBatch first(store.storeFolder, someCache());
-            for (int item = 0; item < 23; ++item)
-                ASSERT_EQ(first.add(1, pictureBytes(1, item), entry(1, item)).outcome, AddOutcome::Added);
-            ASSERT_TRUE(first.commit().isEmpty());
-        }
-        int pastCut = 0;
-        const auto stored = store.store->rows(1);
-        ASSERT_TRUE(stored);
-        for (const ContentRow& row : *stored)
-            pastCut += row.fileOffsetLow + row.ThumbLen > 1000 ? 1 : 0;
-        const QString container = store.path(QStringLiteral("thumbs1.zub"));
-        c.damage(container, QFileInfo(container).size());
-        store.store->closeThumbsFile();
-        const auto before = snapshot(store.root.path());
+    // Damaged while the report is shown (its container held open by the store) or while it is not.
+    for (const Case& c : cases)
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(shown ? "shown" : "not shown");
+            StoreHarness store;
+            ASSERT_TRUE(store.start());
+            {
+                const auto first = store.store->beginAdd(someCache());
+                for (int item = 0; item < 23; ++item)
+                    ASSERT_EQ(first->add(1, pictureBytes(1, item), entry(1, item)).outcome, AddOutcome::Added);
+                ASSERT_TRUE(first->commit().isEmpty());
+            }
+            int pastCut = 0;
+            const auto stored = store.store->rows(1);
+            ASSERT_TRUE(stored);
+            for (const ContentRow& row : *stored)
+                pastCut += row.fileOffsetLow + row.ThumbLen > 1000 ? 1 : 0;
+            const QString container = store.path(QStringLiteral("thumbs1.zub"));
+            if (shown)
+                ASSERT_TRUE(store.store->openThumbsFile(1));
+            else
+                store.store->closeThumbsFile();
+            c.damage(container, QFileInfo(container).size());
+            const auto before = snapshot(store.root.path());
 
-        QString said = c.said.arg(container);
-        if (said.contains(QStringLiteral("%2")))
-            said = said.arg(pastCut);
-        ThumbnailAddBatch second(store.storeFolder, someCache());
-        for (int item = 0; item < 32; ++item) {
-            const AddResult result = second.add(1, pictureBytes(2, item), entry(2, item));
-            EXPECT_EQ(result.outcome, AddOutcome::Refused);
-            EXPECT_TRUE(result.error.startsWith(said)) << result.error.toStdString();
+            QString said = c.said.arg(container);
+            if (said.contains(QStringLiteral("%2")))
+                said = said.arg(pastCut);
+            const auto second = store.store->beginAdd(someCache());
+            for (int item = 0; item < 32; ++item) {
+                const AddResult result = second->add(1, pictureBytes(2, item), entry(2, item));
+                EXPECT_EQ(result.outcome, AddOutcome::Refused);
+                EXPECT_TRUE(result.error.startsWith(said)) << result.error.toStdString();
+            }
+            EXPECT_TRUE(second->commit().isEmpty());
+            EXPECT_EQ(snapshot(store.root.path()), before) << "the container keeps its size and the report its rows";
         }
-        EXPECT_TRUE(second.commit().isEmpty());
-        EXPECT_EQ(snapshot(store.root.path()), before) << "the container keeps its size and the report its rows";
-    }
 }

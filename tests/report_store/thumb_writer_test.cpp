@@ -116,6 +116,72 @@ TEST(ThumbWriter, RowsAddedToTheSelectedReportSurviveALaterSaveOfIt)
     EXPECT_EQ(store.bytes(QStringLiteral("thumbs1.zub")), QByteArrayLiteral("first picturesecond picture"));
 }
 
+// A picture stored once and named by two rows, between two other pictures; then, or not, one byte of
+// its range changed. The same picture added again from a copy of its cache file by two entries: a range
+// that still holds the picture is shared, one that does not stays with the rows that named it, and the
+// new rows get the bytes anew, both the same new range, read back whole through the store's checked read.
+TEST(ThumbWriter, AStoredRangeIsSharedOnlyWhileItStillHoldsItsBytes)
+{
+    const QByteArray picture = QByteArrayLiteral("a picture the cache held twice; ").repeated(1000);
+    const QString md5 = platform::md5Hex(picture);
+    const auto add = [](ReportStore& store, const SourceRow& source, const std::vector<QByteArray>& pictures) {
+        const auto batch = store.beginAdd(source);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            ContentRow fields = named("entry");
+            fields.Number = int(i) + 1;
+            EXPECT_EQ(batch->add(1, pictures[i], fields).outcome, AddOutcome::Added);
+        }
+        EXPECT_TRUE(batch->commit().isEmpty());
+    };
+    const auto rowsOf = [](ReportStore& store) {
+        const auto rows = store.rows(1);
+        EXPECT_TRUE(rows) << rows.errorText().toStdString();
+        return rows ? *rows : std::vector<ContentRow>{};
+    };
+    const auto rangeOf = [](const ContentRow& row) {
+        return rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen).value_or(ContainerRange{});
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a byte of the range changed" : "the range as stored");
+        StoreHarness harness;
+        ASSERT_TRUE(harness.start());
+        ReportStore& store = *harness.store;
+        add(store, someCache(), {"the first picture", picture, picture, "the last picture"});
+        const std::vector<ContentRow> before = rowsOf(store);
+        ASSERT_EQ(before.size(), 4u);
+        const ContainerRange shared = rangeOf(before[1]);
+        ASSERT_EQ(rangeOf(before[2]).position, shared.position);
+        const QString thumbs = harness.path(QStringLiteral("thumbs1.zub"));
+        const qint64 stored = QFileInfo(thumbs).size();
+        if (damaged) {
+            QFile file(thumbs);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(shared.position + 1000));
+            ASSERT_EQ(file.write("#"), 1);
+        }
+
+        SourceRow copy = someCache();
+        copy.FilePath = QStringLiteral("/evidence/copy of Explorer");
+        add(store, copy, {picture, picture});
+        const std::vector<ContentRow> after = rowsOf(store);
+        ASSERT_EQ(after.size(), 6u);
+        const ContainerRange added = rangeOf(after[4]);
+        EXPECT_EQ(rangeOf(after[5]).position, added.position) << "the batch's two entries share one range";
+        EXPECT_EQ(added.position, damaged ? stored : shared.position);
+        EXPECT_EQ(QFileInfo(thumbs).size(), damaged ? stored + picture.size() : stored);
+        const auto container = store.openThumbsFile(1);
+        ASSERT_TRUE(container);
+        for (const int row : {1, 2, 4, 5}) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(after[size_t(row)].hashMD5, md5);
+            const auto bytes = (*container)->readNamed(rangeOf(after[size_t(row)]), md5);
+            // The damage stays where it is, seen by the rows that named the range before.
+            EXPECT_EQ(bytes.ok(), !damaged || row >= 4) << bytes.errorText().toStdString();
+            EXPECT_EQ(bytes.ok() ? *bytes : QByteArray(), bytes.ok() ? picture : QByteArray());
+        }
+    }
+}
+
 TEST(ThumbWriter, RefusesWhatAReportCannotHoldOrLoad)
 {
     StoreHarness store;

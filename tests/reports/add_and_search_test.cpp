@@ -87,6 +87,17 @@ std::map<QString, QByteArray> storedThumbnails(const QString& contentPath, const
     return stored;
 }
 
+// The summary of an add of four ticked thumbnails into the default report and the blank report 2.
+QString twoReportsSummary(int stored, int already)
+{
+    return QStringLiteral("Operation Complete\nTicked Thumbnails: 4\nWithout a Picture: 0\nWith a Picture: 4\n"
+                          "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n    Newly Stored: %1\n"
+                          "    Already Stored: %2\n    Not Stored: 0\nCustom Thumbnail Database: 2\n"
+                          "    Newly Stored: %1\n    Already Stored: %2\n    Not Stored: 0")
+        .arg(stored)
+        .arg(already);
+}
+
 struct AddAndSearch : ::testing::Test {
     void SetUp() override
     {
@@ -136,10 +147,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     w().actions().actAddCheckedtoReport->trigger();
     EXPECT_EQ(offered, (QList<ReportChoice>{{1, QStringLiteral("Default Custom Thumbnail Database"), false}}));
     EXPECT_EQ(options->windowTitle(), QStringLiteral("Select Custom Thumbnail Databases"));
-    EXPECT_EQ(h.main.dialogs.messageTexts(),
-              QStringList{QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail "
-                                         "Database (1), 2\nStored in the Custom Thumbnail Database: 8\nAlready in the "
-                                         "Custom Thumbnail Database: 0\nWithout a Picture: 0")});
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{twoReportsSummary(4, 0)});
 
     for (int report : {1, 2}) {
         SCOPED_TRACE(report);
@@ -175,10 +183,7 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(fixtures::readWholeFile(store(report_store::thumbsFileName(1))), container1);
     EXPECT_EQ(QFileInfo(store(report_store::thumbsFileName(2))).size(), container2);
     // The summary says that the four ticked thumbnails were in both reports already.
-    EXPECT_EQ(h.main.dialogs.messageTexts().last(),
-              QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail Database (1), "
-                             "2\nStored in the Custom Thumbnail Database: 0\nAlready in the Custom Thumbnail "
-                             "Database: 8\nWithout a Picture: 0"));
+    EXPECT_EQ(h.main.dialogs.messageTexts().last(), twoReportsSummary(0, 4));
 
     // The search of one of them: two hits, and Yes shows them in the window.
     const int searched = written.begin()->first;
@@ -211,16 +216,19 @@ TEST_F(AddAndSearch, TickedThumbnailsOfARealSetGoToTwoReportsAndAreFoundInBoth)
     EXPECT_EQ(r->searchResultsButton().property("Tag").toInt(), 1);
 }
 
-// The summary of an add (its first line, the reports, and what was stored, there already and without a
-// picture) for a set whose ticked entries include some without a picture.
-QString addSummary(int stored, int already, int withoutPicture)
+// The summary of an add into the default report (its first line, the ticked thumbnails, those without
+// and with a picture, and of these what the report stored now and held already) for a set whose ticked
+// entries include some without a picture.
+QString addSummary(int ticked, int withoutPicture, int stored, int already)
 {
-    return QStringLiteral("Operation Complete\nCustom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
-                          "Stored in the Custom Thumbnail Database: %1\nAlready in the Custom Thumbnail Database: "
-                          "%2\nWithout a Picture: %3")
+    return QStringLiteral("Operation Complete\nTicked Thumbnails: %1\nWithout a Picture: %2\nWith a Picture: %3\n"
+                          "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n    Newly Stored: %4\n"
+                          "    Already Stored: %5\n    Not Stored: 0")
+        .arg(ticked)
+        .arg(withoutPicture)
+        .arg(ticked - withoutPicture)
         .arg(stored)
-        .arg(already)
-        .arg(withoutPicture);
+        .arg(already);
 }
 
 // The lines under the last block of the errors card, and its heading.
@@ -251,7 +259,7 @@ TEST_F(AddAndSearch, EveryAddOfARealSetSaysWhatItStoredThenOffersTheEntriesWitho
     h.main.dialogs.answers = {Button::Ok, Button::Yes};
     w().actions().actAddCheckedtoReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(),
-              (QStringList{addSummary(96, 0, 30), QStringLiteral("Do you want to see error details?")}));
+              (QStringList{addSummary(126, 30, 96, 0), QStringLiteral("Do you want to see error details?")}));
     EXPECT_EQ(rowsOf(store(report_store::contentFileName(1))).size(), 96);
     ASSERT_TRUE(w().isCardActive(MainCard::errors));
     QString heading;
@@ -266,7 +274,7 @@ TEST_F(AddAndSearch, EveryAddOfARealSetSaysWhatItStoredThenOffersTheEntriesWitho
         w().resize(1280, 800);
         w().show();
         EXPECT_TRUE(w().grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/23-errors-card-after-add.png")));
-        QMessageBox summary(QMessageBox::Information, QStringLiteral("Pellucid"), addSummary(96, 0, 30));
+        QMessageBox summary(QMessageBox::Information, QStringLiteral("Pellucid"), addSummary(126, 30, 96, 0));
         summary.show();
         EXPECT_TRUE(summary.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/24-add-summary.png")));
     }
@@ -278,7 +286,7 @@ TEST_F(AddAndSearch, EveryAddOfARealSetSaysWhatItStoredThenOffersTheEntriesWitho
     h.main.dialogs.answers = {Button::Ok, Button::No};
     w().actions().actAddCheckedtoReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(),
-              (QStringList{addSummary(0, 96, 30), QStringLiteral("Do you want to see error details?")}));
+              (QStringList{addSummary(126, 30, 0, 96), QStringLiteral("Do you want to see error details?")}));
     EXPECT_EQ(rowsOf(store(report_store::contentFileName(1))).size(), 96);
 }
 
@@ -374,7 +382,7 @@ TEST(AddSummary, ASetWithEmptyEntriesIsCountedAndItsEntriesNamedAsTheExtractionN
     h.main.dialogs.answers = {Button::Ok, Button::Yes};
     w.actions().actAddCheckedtoReport->trigger();
     EXPECT_EQ(h.main.dialogs.messageTexts(),
-              (QStringList{addSummary(3, 0, 2), QStringLiteral("Do you want to see error details?")}));
+              (QStringList{addSummary(5, 2, 3, 0), QStringLiteral("Do you want to see error details?")}));
     QString added;
     const QStringList addLines = lastErrorBlock(w, &added);
     EXPECT_EQ(addLines, extractionLines);

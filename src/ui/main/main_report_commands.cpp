@@ -21,35 +21,64 @@
 
 #include <QAction>
 
+#include <map>
+
 namespace {
 
-// "Operation Complete" (or "Fatal Error" when a thumbnail could not be stored), the reports by name, and
-// how many thumbnails were stored, were there already, had no picture and could not be stored.
-QString addSummary(const report_store::CacheItemBatch& batch, const report_store::ReportStore& store,
-                   const StringTable& strings)
+// A report's name as the summary shows it: on one line, and a name longer than the report window lets
+// one type (a store from elsewhere may hold any length) cut in the middle, its start and end kept around
+// "…", so that no name pushes the counts out of the box.
+QString summaryName(QString name)
 {
-    QStringList names;
-    const auto reports = store.reports();
-    for (const int id : batch.reports()) {
-        QString name;
-        if (reports)
-            for (const report_store::ReportRow& row : *reports)
-                if (row.Id == id)
-                    name = row.ReportName.trimmed();
-        names << (name.isEmpty() ? QString::number(id) : QStringLiteral("%1 (%2)").arg(name).arg(id));
-    }
-    const auto line = [&strings](int text, int count) {
-        return QLatin1Char('\n') + strings.S(text) + QStringLiteral(": ") + QString::number(count);
+    for (QChar& c : name)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    qsizetype most = 0;
+    for (const report_store::FieldDef& field : report_store::reportsFields())
+        if (field.name == report_store::fields::reports::kReportName)
+            most = field.size;
+    if (name.size() <= most)
+        return name;
+    // A character outside the basic plane is two code units: the cut never parts them.
+    qsizetype head = (most - 1) / 2;
+    qsizetype tail = most - 1 - head;
+    if (name[head - 1].isHighSurrogate())
+        --head;
+    if (name[name.size() - tail].isLowSurrogate())
+        --tail;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
+// "Operation Complete" (or "Fatal Error" when a thumbnail could not be stored), the entries the command
+// took (`entriesText` names them) and how many of them had no picture and had one, then under each
+// report's name how many of those with a picture it stored now, held already and did not store: the three
+// add up to the entries with a picture, so that the summary can be checked.
+QString addSummary(const report_store::CacheItemBatch& batch, const report_store::ReportStore& store,
+                   const StringTable& strings, int entriesText)
+{
+    std::map<int, QString> names;
+    if (const auto reports = store.reports())
+        for (const report_store::ReportRow& row : *reports)
+            names.try_emplace(row.Id, row.ReportName.trimmed());
+    const auto line = [&strings](int text, int count, const QString& indent = QString()) {
+        return QLatin1Char('\n') + indent + strings.S(text) + QStringLiteral(": ") + QString::number(count);
     };
     // A thumbnail that could not be stored never ends in "Operation Complete"; one without a picture may.
     QString summary = strings.S(batch.notStored() == 0 ? Text::OperationComplete : Text::FatalError);
-    summary += QLatin1Char('\n') + strings.S(Text::CustomThumbnailDatabase) + QStringLiteral(": ")
-        + names.join(QStringLiteral(", "));
-    summary += line(Text::StoredInTheCustomThumbnailDatabase, batch.added());
-    summary += line(Text::AlreadyInTheCustomThumbnailDatabase, batch.alreadyStored());
+    summary += line(entriesText, batch.entries());
     summary += line(Text::WithoutAPicture, batch.withoutPicture());
-    if (batch.notStored() > 0)
-        summary += line(Text::FatalError, batch.notStored());
+    summary += line(Text::WithAPicture, batch.entries() - batch.withoutPicture());
+    const QString indent(4, QLatin1Char(' '));
+    for (const int id : batch.reports()) {
+        const QString name = summaryName(names[id]);
+        summary += QLatin1Char('\n') + strings.S(Text::CustomThumbnailDatabase) + QStringLiteral(": ")
+            + (name.isEmpty() ? QString::number(id) : QStringLiteral("%1 (%2)").arg(name).arg(id));
+        const report_store::CacheItemBatch::ReportCounts& counts = batch.countsOf(id);
+        summary += line(Text::NewlyStored, counts.added, indent);
+        summary += line(Text::AlreadyStored, counts.alreadyStored, indent);
+        summary += line(Text::NotStored, counts.notStored, indent);
+    }
     return summary;
 }
 
@@ -132,7 +161,8 @@ void TForm1::addItemToReports(report_store::CacheItemBatch& batch, int itemIndex
     }
 }
 
-void TForm1::finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command)
+void TForm1::finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command,
+                             int entriesText)
 {
     for (const QString& failure : batch.commit()) {
         ExtractionOutcome failed;
@@ -144,7 +174,8 @@ void TForm1::finishReportAdd(report_store::CacheItemBatch& batch, const report_s
         reportWindow_.refreshSelectedReport();
     // What was stored is said after every add; the lines of what was not follow on request.
     seams_.dialogs.message(batch.notStored() == 0 ? platform::MessageKind::Information : platform::MessageKind::Warning,
-                           strings_.S(Text::Pellucid), addSummary(batch, store, strings_), {platform::Button::Ok});
+                           strings_.S(Text::Pellucid), addSummary(batch, store, strings_, entriesText),
+                           {platform::Button::Ok});
     if (wantsErrorDetails(seams_.dialogs, strings_, errorList_))
         showErrorsCard(command);
 }
@@ -156,7 +187,7 @@ void TForm1::actAddCheckedtoReportExecute()
 
     // The "folder" of this batch is the choice of reports: asked once, only when something is ticked.
     std::unique_ptr<report_store::CacheItemBatch> batch;
-    const report_store::ReportStore* store = nullptr;
+    report_store::ReportStore* store = nullptr;
     const auto chooseReportsOnce = [&]() -> std::optional<QString> {
         store = startReportStore();
         std::optional<QList<int>> reports;
@@ -187,7 +218,7 @@ void TForm1::actAddCheckedtoReportExecute()
     runCheckedBatch(chooseReportsOnce, adding);
     // A batch stopped part way keeps what it added so far.
     if (batch)
-        finishReportAdd(*batch, *store, Text::AddSelectedThumbnailsToCustomDatabase);
+        finishReportAdd(*batch, *store, Text::AddSelectedThumbnailsToCustomDatabase, Text::TickedThumbnails);
 }
 
 void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
@@ -199,7 +230,7 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
         warnNoImage();
         return;
     }
-    const report_store::ReportStore* store = startReportStore();
+    report_store::ReportStore* store = startReportStore();
     if (!store)
         return;
     const std::optional<QList<int>> reports = chooseReports(*store);
@@ -211,7 +242,7 @@ void TForm1::ActionAddSelectedtoReportExecute(int itemIndex)
         const BusyScope busy;
         addItemToReports(batch, itemIndex);
     }
-    finishReportAdd(batch, *store, Text::AddCurrentThumbnailToCustomDatabase);
+    finishReportAdd(batch, *store, Text::AddCurrentThumbnailToCustomDatabase, Text::Thumbnails);
 }
 
 void TForm1::ActionSearchSelectedThumbnailExecute(int itemIndex)

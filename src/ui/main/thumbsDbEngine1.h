@@ -329,8 +329,10 @@ private:
     // be stored.
     void addItemToReports(report_store::CacheItemBatch& batch, int itemIndex);
     // The end of an add: commits the batch, the report window shows what it got, then the summary of
-    // what was stored after every add, then the offer of the errors card, where `command` heads the lines.
-    void finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command);
+    // what was stored after every add (`entriesText` names the entries it took), then the offer of the errors
+    // card, where `command` heads the lines.
+    void finishReportAdd(report_store::CacheItemBatch& batch, const report_store::ReportStore& store, int command,
+                         int entriesText);
     void warnNoImage();
     // After a batch: the index page of the written files and the output folder, if the user wants them.
     void offerIndexPage(const QString& folder);
