@@ -294,6 +294,13 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {310, "Copy"},
         {311, "Stored in the Custom Thumbnail Database"},
         {312, "Without a Picture"},
+        {313, "Source Unknown"},
+        {314, "Restored Custom Thumbnail Database"},
+        {315, "Found empty or without its table, and kept as"},
+        {316, "Not found"},
+        {317, "Made again from what the store still holds"},
+        {318, "Thumbnails stored before show their source file as unknown"},
+        {319, "Ids of reports and thumbnails deleted before may be given again, since nothing records them"},
     };
     return texts;
 }

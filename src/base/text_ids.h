@@ -294,5 +294,12 @@ enum Id : int {
     Copy = 310,
     StoredInTheCustomThumbnailDatabase = 311, // "Stored in the Custom Thumbnail Database"
     WithoutAPicture = 312,
+    SourceUnknown = 313,
+    RestoredCustomThumbnailDatabase = 314, // "Restored Custom Thumbnail Database"
+    FoundDamagedAndKeptAs = 315, // "Found empty or without its table, and kept as"
+    NotFound = 316,
+    MadeAgainFromWhatTheStoreHolds = 317, // "Made again from what the store still holds"
+    StoredThumbnailsShowSourceUnknown = 318, // "Thumbnails stored before show their source file as unknown"
+    DeletedIdsMayBeGivenAgain = 319, // "Ids of reports and thumbnails deleted before may be given again, ..."
 };
 }
