@@ -63,8 +63,9 @@ QString keepDamagedFile(const QString& path, const QDateTime& now)
         if (!extract::fileNameTaken(candidate))
             break;
     }
-    throw RecordsetError(QStringLiteral("%1 is damaged and could not be kept beside the store (%2); it was left as it is")
-                             .arg(path, why.isEmpty() ? QStringLiteral("every name is taken") : why));
+    throw RecordsetError(
+        QStringLiteral("%1 is damaged and could not be kept beside the store (%2); it was left as it is")
+            .arg(path, why.isEmpty() ? QStringLiteral("every name is taken") : why));
 }
 
 std::vector<ServicerRow> servicerRowsOf(const QString& folder, const std::vector<ReportRow>& reports)

@@ -50,7 +50,8 @@ std::vector<AddResult> addFrom(StoreHarness& store, int reportId, const QString&
     ThumbnailAddBatch batch(store.storeFolder, cacheFile(cache));
     std::vector<AddResult> results;
     for (int item = 0; item < count; ++item)
-        results.push_back(batch.add(reportId, (cache + QString::number(item)).toUtf8().repeated(30), entry(cache, item)));
+        results.push_back(
+            batch.add(reportId, (cache + QString::number(item)).toUtf8().repeated(30), entry(cache, item)));
     EXPECT_TRUE(batch.commit().isEmpty());
     return results;
 }
@@ -139,9 +140,8 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                 damage(path, how);
                 const QByteArray damaged = store.bytes(name);
                 if (stop) {
-                    ASSERT_TRUE(stopAfter(store, *stop, [&store](ReportStore& s) {
-                        s.openReportDatabases(store.startUpTexts());
-                    }));
+                    ASSERT_TRUE(stopAfter(store, *stop,
+                                          [&store](ReportStore& s) { s.openReportDatabases(store.startUpTexts()); }));
                 }
                 store.reopen();
                 const auto started = store.start();
@@ -179,16 +179,21 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                 // The error list says what was found and what was done; a start stopped after the file
                 // was made again has told it already, and the rows it gives back are told again.
                 const StoreStep made = name == servicerFileName() ? StoreStep::servicerFileMade
-                    : name == fileInfoFileName()                    ? StoreStep::fileInfoFileMade
-                                                                    : StoreStep::reportsFileMade;
+                    : name == fileInfoFileName()                  ? StoreStep::fileInfoFileMade
+                                                                  : StoreStep::reportsFileMade;
                 if (!stop || int(*stop) < int(made)) {
                     ASSERT_EQ(started->remade.size(), 1u);
+                    EXPECT_EQ(started->remade[0].found,
+                              how == Damage::emptied            ? StoreFileState::empty
+                                  : how == Damage::tableDropped ? StoreFileState::withoutTable
+                                                                : StoreFileState::missing);
                     const QString said = how == Damage::removed
                         ? QStringLiteral(": Not found. ")
                         : QStringLiteral(": Found empty or without its table, and kept as ")
                             + store.path(copies.value(copies.size() - 1)) + QStringLiteral(". ");
                     EXPECT_TRUE(anyLine(lines, [&](const QString& line) {
-                        return line.startsWith(path + said + QStringLiteral("Made again from what the store still holds."));
+                        return line.startsWith(path + said
+                                               + QStringLiteral("Made again from what the store still holds."));
                     })) << lines.join(QLatin1Char('\n')).toStdString();
                 }
                 if (reportsLost && (!stop || *stop != StoreStep::reportRowsRestored)) {
@@ -228,10 +233,12 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                     const auto rows = store.store->rows(reportId);
                     ASSERT_TRUE(rows);
                     for (const ContentRow& row : *rows) {
-                        const auto source = std::find_if(sources->begin(), sources->end(),
-                                                         [&](const SourceRow& s) { return s.Id == row.originalThumbsDbId; });
+                        const auto source = std::find_if(sources->begin(), sources->end(), [&](const SourceRow& s) {
+                            return s.Id == row.originalThumbsDbId;
+                        });
                         if (source == sources->end()) {
-                            EXPECT_TRUE(name == fileInfoFileName() && cacheOf(row) != QStringLiteral("thumbcache_32.db"))
+                            EXPECT_TRUE(name == fileInfoFileName()
+                                        && cacheOf(row) != QStringLiteral("thumbcache_32.db"))
                                 << row.OriginalName.toStdString() << " has lost its source";
                         } else {
                             EXPECT_EQ(source->FileName, cacheOf(row)) << row.OriginalName.toStdString();
@@ -262,8 +269,8 @@ TEST(StoreRepair, AReportWhoseFilesStayedWithoutItsRowGetsItBack)
     fillStore(store);
     ASSERT_TRUE(deleteWhere(store.path(reportsFileName()), fields::reports::kId, 2) == 1);
     // Report 4 was being made with the default texts when its start stopped: its container is there.
-    ASSERT_TRUE(stopAfter(store, StoreStep::containerMade,
-                          [&store](ReportStore& s) { s.makeReport(store.defaultTexts()); }));
+    ASSERT_TRUE(
+        stopAfter(store, StoreStep::containerMade, [&store](ReportStore& s) { s.makeReport(store.defaultTexts()); }));
     store.reopen();
     const auto started = store.start();
     ASSERT_TRUE(started) << started.errorText().toStdString();
@@ -275,8 +282,9 @@ TEST(StoreRepair, AReportWhoseFilesStayedWithoutItsRowGetsItBack)
     ASSERT_TRUE(reports);
     for (const ReportRow& row : *reports)
         names << QString::number(row.Id) + QLatin1Char('|') + row.ReportName;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("1|Case 1"), QStringLiteral("4|Default Custom Thumbnail Database"),
-                                  QStringLiteral("2|") + kRestored + QStringLiteral(" 2")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("1|Case 1"), QStringLiteral("4|Default Custom Thumbnail Database"),
+                           QStringLiteral("2|") + kRestored + QStringLiteral(" 2")}));
     EXPECT_EQ(idsOf(*store.store->rows(2)), (std::vector<int>{1, 2, 3}));
     MemoryLogSink log;
     EXPECT_EQ(startUpErrorLines(*started, store.previousFolder, store.strings, log),
