@@ -248,7 +248,8 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         const auto started =
-            store.openReportDatabases({strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)});
+            store.openReportDatabases({{strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)},
+                                       strings.S(Text::RestoredCustomThumbnailDatabase)});
         if (!started) {
             std::fprintf(stderr, "failed: %s\n", qPrintable(started.errorText()));
             return 1;

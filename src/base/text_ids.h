@@ -292,6 +292,13 @@ enum Id : int {
     NameNotUtf8LeftAsItIs = 309, // "The name is not valid UTF-8; the file was left as it is"
     Copy = 310,
     WithoutAPicture = 312,
+    SourceUnknown = 313,
+    RestoredCustomThumbnailDatabase = 314, // "Restored Custom Thumbnail Database"
+    FoundDamagedAndKeptAs = 315, // "Found empty or without its table, and kept as"
+    NotFound = 316,
+    MadeAgainFromWhatTheStoreHolds = 317, // "Made again from what the store still holds"
+    StoredThumbnailsShowSourceUnknown = 318, // "Thumbnails stored before show their source file as unknown"
+    DeletedIdsMayBeGivenAgain = 319, // "Ids of reports and thumbnails deleted before may be given again, ..."
     TickedThumbnails = 320,
     WithAPicture = 321,
     NewlyStored = 322,

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace report_store {
 
 namespace {
@@ -202,14 +204,19 @@ void importOneReport(const QString& storeFolder, const QString& oldFolder, int i
     }
 }
 
-// Every row of a shared previous file into the store's file of that name, or none of them.
+// Every row of a shared previous file, as `adapt` leaves it, into the store's file of that name, or none
+// of them.
 template <class Row>
 void importOldSharedFile(const QString& storeFolder, const QString& oldFolder, const QString& name,
-                         const std::vector<FieldDef>& fields, const QStringList& copied, ImportSummary& summary)
+                         const std::vector<FieldDef>& fields, const QStringList& copied, ImportSummary& summary,
+                         void (*adapt)(Row&) = nullptr)
 {
     const QString previous = storePath(oldFolder, name);
     try {
-        appendRows(storePath(storeFolder, name), fields, previousRows<Row>(previous, fields, copied));
+        std::vector<Row> rows = previousRows<Row>(previous, fields, copied);
+        if (adapt)
+            std::for_each(rows.begin(), rows.end(), adapt);
+        appendRows(storePath(storeFolder, name), fields, rows);
     } catch (const std::exception& failure) {
         summary.skipped.push_back({0, previous, QString::fromUtf8(failure.what()), std::nullopt});
     }
@@ -221,10 +228,21 @@ void importOldFileInfo(const QString& storeFolder, const QString& oldFolder, Imp
                                    summary);
 }
 
+// A maxcontentId of 0 marks a report this store began to make and a start is to finish. The previous
+// store never wrote that mark (it gave 1 to every report it made), so a 0 from there names no report of
+// this store: at best one the import left out, whose Id must stay used and never turn into an empty
+// report. It comes over as given and whole; written so in the copy itself, it stays so also when the
+// start is stopped right after the import and the next start reads the copied rows.
+void givenWhole(ServicerRow& row)
+{
+    if (row.maxcontentId == kReportBeingMade)
+        row.maxcontentId = kFirstContentId;
+}
+
 void importOldServicer(const QString& storeFolder, const QString& oldFolder, ImportSummary& summary)
 {
     importOldSharedFile<ServicerRow>(storeFolder, oldFolder, servicerFileName(), servicerFields(),
-                                     servicerFieldsCopied(), summary);
+                                     servicerFieldsCopied(), summary, givenWhole);
 }
 
 void reportOverall(const ImportProgress& progress, qint64 current, qint64 total)

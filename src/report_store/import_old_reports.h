@@ -52,7 +52,8 @@ struct ImportSummary {
 // the store in `storeFolder`. It copies each previous report (its content rows into a new content
 // file, its container byte for byte, then its reports row; a report without its container is
 // skipped; a row of Id 0 ends the walk), then every fileinfo and servicer row. Ids stay as they were
-// and dates are copied as date values.
+// and dates are copied as date values; a servicer row's maxcontentId of 0, which in this store marks a
+// report being made, comes over as 1: no report of the previous store is left for a start to finish.
 //
 // It only fills a store that holds nothing yet: no content or container file in the store folder and
 // no reports, fileinfo or servicer row; otherwise it does nothing. It never replaces a file and never

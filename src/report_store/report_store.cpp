@@ -2,8 +2,10 @@
 
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
+#include "report_store/store_repair.h"
 #include "report_store/thumbs_container.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,11 +51,9 @@ void appendRow(const QString& path, const std::vector<FieldDef>& fields, const R
     appender->commit();
 }
 
-// The servicer row of a report whose making has begun holds no next content Id yet (0); `active` "D"
-// says that it is to carry the default texts. Once the report is whole the row gives 1, the next
-// content Id of a new report, as every report made before held.
-constexpr qint32 kBeingMade = 0;
-constexpr qint32 kWhole = 1;
+// The servicer row of a report whose making has begun holds no next content Id yet (kReportBeingMade);
+// `active` "D" says that it is to carry the default texts. Once the report is whole the row gives the
+// next content Id of a new report, kFirstContentId, as every report made before held.
 const QString kNamed = QStringLiteral("D");
 
 void setNextContentId(const QString& servicerPath, int reportId, qint32 next)
@@ -90,7 +90,7 @@ void ReportStore::step(StoreStep done)
         afterStep(done);
 }
 
-StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& defaultTexts, const ImportProgress& progress)
+StoreResult<StartUp> ReportStore::openReportDatabases(const StartUpTexts& texts, const ImportProgress& progress)
 {
     if (databasesOpened_)
         return StartUp{};
@@ -98,25 +98,40 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& default
         StartUp result;
         start_up::settleJournals(folder_);
         step(StoreStep::journalsSettled);
-        const auto makeWhenNeeded = [this](const QString& name, const std::vector<FieldDef>& fields, StoreStep made) {
-            const QString path = storePath(folder_, name);
-            const bool needed = start_up::needsMaking(path);
-            if (needed)
-                saveRecordset(fields, {}, path);
-            step(made);
-            return needed;
+        // Every shared file there must read before anything is made or added to the store.
+        const QString servicerPath = storePath(folder_, servicerFileName());
+        const QString reportsPath = storePath(folder_, reportsFileName());
+        const QString fileInfoPath = storePath(folder_, fileInfoFileName());
+        const auto rowsThere = [](const QString& path, const std::vector<FieldDef>& fields, auto row) {
+            return start_up::needsMaking(path) ? std::vector<decltype(row)>{} : readRows<decltype(row)>(path, fields);
         };
-        makeWhenNeeded(servicerFileName(), servicerFields(), StoreStep::servicerFileMade);
-        makeWhenNeeded(fileInfoFileName(), fileInfoFields(), StoreStep::fileInfoFileMade);
-        const bool reportsMade = makeWhenNeeded(reportsFileName(), reportsFields(), StoreStep::reportsFileMade);
-        // Every shared file must read before anything is added to the store.
-        const auto givenIds = readRows<ServicerRow>(storePath(folder_, servicerFileName()), servicerFields());
-        const auto reportRows = readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields());
-        readRows<SourceRow>(storePath(folder_, fileInfoFileName()), fileInfoFields());
+        auto givenIds = rowsThere(servicerPath, servicerFields(), ServicerRow{});
+        const auto reportRows = rowsThere(reportsPath, reportsFields(), ReportRow{});
+        const bool sourcesHeld = !rowsThere(fileInfoPath, fileInfoFields(), SourceRow{}).empty();
+        // A shared file missing or empty in a store that holds nothing else is a first start that stopped
+        // while it made the shared files; in a store in use it was lost.
+        const bool inUse =
+            !givenIds.empty() || !reportRows.empty() || sourcesHeld || !idsOfReportFiles(folder_).empty();
+
+        makeSharedFile(
+            servicerFileName(), servicerFields(), inUse,
+            [&] {
+                givenIds = start_up::servicerRowsOf(folder_, reportRows);
+                std::vector<std::vector<FieldValue>> values;
+                for (const ServicerRow& row : givenIds)
+                    values.push_back(valuesOf(row));
+                return values;
+            },
+            StoreStep::servicerFileMade, result);
+        // The rows of a lost fileinfo.zub are gone: the rows that named them name an unknown source, whose
+        // Id no new source file takes (largestNamedSourceId).
+        makeSharedFile(fileInfoFileName(), fileInfoFields(), inUse, {}, StoreStep::fileInfoFileMade, result);
+        // A lost reports.zub's rows come back below, from the reports' files.
+        makeSharedFile(reportsFileName(), reportsFields(), inUse, {}, StoreStep::reportsFileMade, result);
 
         // A store that has never given a report Id has never made a report: a start that stopped before
         // its first report is started again from here.
-        result.firstStart = reportsMade || (reportRows.empty() && givenIds.empty());
+        result.firstStart = reportRows.empty() && givenIds.empty();
         if (result.firstStart) {
             ImportProgress framed = progress;
             framed.starting = [this, &progress] {
@@ -131,14 +146,13 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& default
                 result.importFailure = imported.errorText();
             step(StoreStep::previousStoreImported);
         }
-        // Only an import adds servicer rows after the read above.
-        finishHalfMadeReports(result.firstStart
-                                  ? readRows<ServicerRow>(storePath(folder_, servicerFileName()), servicerFields())
-                                  : givenIds,
-                              defaultTexts, result);
-        if (result.firstStart && result.finished.empty()
-            && readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()).empty()) {
-            auto made = makeReport(defaultTexts);
+        // Only an import adds servicer rows after the read above, and it never adds one to finish.
+        finishHalfMadeReports(result.firstStart ? readRows<ServicerRow>(servicerPath, servicerFields()) : givenIds,
+                              texts.defaultReport, result);
+        restoreReportRows(texts.restoredName, result);
+        step(StoreStep::reportRowsRestored);
+        if (result.firstStart && result.finished.empty() && readRows<ReportRow>(reportsPath, reportsFields()).empty()) {
+            auto made = makeReport(texts.defaultReport);
             if (made)
                 result.defaultReport = *made;
             else
@@ -150,19 +164,60 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const ReportTexts& default
     return started;
 }
 
+void ReportStore::makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, bool inUse,
+                                 const std::function<std::vector<std::vector<FieldValue>>()>& rows, StoreStep made,
+                                 StartUp& started)
+{
+    const QString path = storePath(folder_, name);
+    const StoreFileState state = start_up::storeFileState(path);
+    if (state != StoreFileState::present) {
+        if (!inUse) {
+            saveRecordset(fields, {}, path);
+        } else {
+            // Kept first: a start stopped before the file is made again keeps it once more, and no
+            // start makes it again before it has been kept.
+            RemadeFile remade{path, state,
+                              state == StoreFileState::missing
+                                  ? QString()
+                                  : start_up::keepDamagedFile(path, QDateTime::currentDateTime())};
+            saveRecordset(fields, rows ? rows() : std::vector<std::vector<FieldValue>>{}, path);
+            started.remade.push_back(std::move(remade));
+        }
+    }
+    step(made);
+}
+
+void ReportStore::restoreReportRows(const QString& restoredName, StartUp& started)
+{
+    const QString reportsPath = storePath(folder_, reportsFileName());
+    const std::vector<int> without =
+        start_up::reportIdsWithoutRow(folder_, readRows<ReportRow>(reportsPath, reportsFields()));
+    if (without.empty())
+        return;
+    const auto appender = RecordsetAppender::open(reportsPath, reportsFields());
+    for (int id : without) {
+        ReportRow row;
+        row.Id = id;
+        row.ReportName = restoredName.isEmpty() ? QString() : restoredName + QLatin1Char(' ') + QString::number(id);
+        appender->append(valuesOf(row));
+    }
+    appender->commit();
+    started.restored.insert(started.restored.end(), without.begin(), without.end());
+}
+
 void ReportStore::finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
                                         StartUp& started)
 {
     const QString servicer = storePath(folder_, servicerFileName());
     for (const ServicerRow& given : givenIds) {
-        if (given.report <= 0 || given.maxcontentId != kBeingMade)
+        if (given.report <= 0 || given.maxcontentId != kReportBeingMade)
             continue;
         try {
             completeReport(given.report, given.active == kNamed ? defaultTexts : ReportTexts{}, false);
             started.finished.push_back(given.report);
         } catch (const std::exception& failure) {
             // Given up: the Id stays used, and no later start tries again.
-            setNextContentId(servicer, given.report, kWhole);
+            setNextContentId(servicer, given.report, kFirstContentId);
             started.unfinished << QStringLiteral("%1 could not be finished: %2")
                                       .arg(reportName(given.report), QString::fromUtf8(failure.what()));
         }
@@ -197,7 +252,7 @@ void ReportStore::completeReport(int reportId, const ReportTexts& texts, bool ne
         appendRow(reportsPath, reportsFields(), row);
     }
     step(StoreStep::reportRowWritten);
-    setNextContentId(storePath(folder_, servicerFileName()), reportId, kWhole);
+    setNextContentId(storePath(folder_, servicerFileName()), reportId, kFirstContentId);
     step(StoreStep::reportMade);
 }
 
@@ -214,7 +269,7 @@ StoreResult<int> ReportStore::makeReport(const ReportTexts& texts)
                     .arg(folder_));
         ServicerRow given;
         given.report = id;
-        given.maxcontentId = kBeingMade;
+        given.maxcontentId = kReportBeingMade;
         if (!texts.name.isNull() || !texts.comment.isNull())
             given.active = kNamed;
         appendRow(servicer, servicerFields(), given);
@@ -223,7 +278,7 @@ StoreResult<int> ReportStore::makeReport(const ReportTexts& texts)
             completeReport(id, texts, true);
         } catch (const std::exception&) {
             // The Id stays used; what was made of the report stays as it is, and no start finishes it.
-            setNextContentId(servicer, id, kWhole);
+            setNextContentId(servicer, id, kFirstContentId);
             throw;
         }
         return id;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,12 +36,16 @@ public:
 
     // The start-up, run once (later calls return at once with nothing done): settles what an
     // interrupted write left, makes each shared file that is missing or whose making never finished
-    // (0 bytes, no table), finishes every report whose making was cut short, and on a first start (the
-    // store has no report row and has never given a report Id) imports the previous store and, when that
-    // brings no report, makes the default report with `defaultTexts`. A start-up stopped anywhere is
+    // (0 bytes, no table), finishes every report whose making was cut short, gives every report whose
+    // files are in the folder its row back when it lost it (named `texts.restoredName` and its Id), and
+    // on a first start (the store has no report row and has never given a report Id) imports the
+    // previous store and, when that brings no report, makes the default report with its texts. A shared
+    // file is made empty like that only while the store holds nothing else (no row in a shared file, no
+    // content or container file): in a store in use it was lost, and is kept beside the store and made
+    // again from what the store still holds (see StartUp::remade). A start-up stopped anywhere is
     // finished by the next one. An error (a shared file that exists but cannot be read is never
     // replaced) leaves it to be run again.
-    StoreResult<StartUp> openReportDatabases(const ReportTexts& defaultTexts, const ImportProgress& progress = {});
+    StoreResult<StartUp> openReportDatabases(const StartUpTexts& texts, const ImportProgress& progress = {});
     bool databasesOpened() const { return databasesOpened_; }
 
     // Makes a report with these texts: its Id is used up first (also when the rest fails), then its
@@ -115,6 +120,13 @@ private:
     // finished: finished, or named with why.
     void finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
                                StartUp& started);
+    // Each shared file made when it is missing or lost everything: empty in a store that holds nothing
+    // (`inUse` false), else kept and made with `rows`, what the store still holds.
+    void makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, bool inUse,
+                        const std::function<std::vector<std::vector<FieldValue>>()>& rows, StoreStep made,
+                        StartUp& started);
+    // Every report whose content file or container is in the folder gets a row when it has none.
+    void restoreReportRows(const QString& restoredName, StartUp& started);
 
     QString folder_;
     QString previousFolder_;

@@ -1,6 +1,9 @@
 #include "report_store/store_files.h"
 
+#include "report_store/recordset_file.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -59,6 +62,49 @@ std::vector<int> idsOfReportFiles(const QString& folder)
             ids.push_back(match.captured(1).toInt());
     }
     return ids;
+}
+
+namespace {
+
+// The largest value of the integer content field `field` over every row of the content file at `path`;
+// 0 when it holds none. Throws RecordsetError.
+qint32 largestInContentFile(const QString& path, QLatin1StringView field)
+{
+    const auto& fields = contentFields();
+    const auto column =
+        std::find_if(fields.begin(), fields.end(), [field](const FieldDef& known) { return known.name == field; });
+    qint32 largest = 0;
+    readColumns(path, {*column}, [&largest](const std::vector<FieldValue>& values) {
+        if (const auto* value = std::get_if<qint32>(&values.front()))
+            largest = std::max(largest, *value);
+    });
+    return largest;
+}
+
+} // namespace
+
+qint32 largestContentId(const QString& path)
+{
+    return largestInContentFile(path, fields::content::kId);
+}
+
+qint32 largestNamedSourceId(const QString& folder)
+{
+    std::vector<int> ids = idsOfReportFiles(folder);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    qint32 largest = 0;
+    for (int id : ids) {
+        const QString content = storePath(folder, contentFileName(id));
+        if (!QFileInfo::exists(content))
+            continue;
+        try {
+            largest = std::max(largest, largestInContentFile(content, fields::content::kOriginalThumbsDbId));
+        } catch (const std::exception&) {
+            // Rows that cannot be read are shown to nobody, as coming from no file.
+        }
+    }
+    return largest;
 }
 
 int nextReportId(const std::vector<ServicerRow>& servicer, const std::vector<ReportRow>& reports, const QString& folder)

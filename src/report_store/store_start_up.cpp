@@ -7,6 +7,7 @@
 #include "platform/sqlite_file.h"
 #include "report_store/recordset_file.h"
 #include "report_store/report_log_code.h"
+#include "report_store/store_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,14 +53,21 @@ void settleJournals(const QString& folder)
     }
 }
 
-bool needsMaking(const QString& path)
+StoreFileState storeFileState(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return true;
+        return StoreFileState::missing;
     if (!platform::isRegularFileNoFollow(path))
-        return false;
-    return info.size() == 0 || isEmptyDatabase(path);
+        return StoreFileState::present;
+    if (info.size() == 0)
+        return StoreFileState::empty;
+    return isEmptyDatabase(path) ? StoreFileState::withoutTable : StoreFileState::present;
+}
+
+bool needsMaking(const QString& path)
+{
+    return storeFileState(path) != StoreFileState::present;
 }
 
 } // namespace start_up
@@ -90,6 +98,22 @@ QStringList startUpErrorLines(const StartUp& started, const QString& previousFol
         tell(started.importFailure, previousFolder);
     for (const QString& unfinished : started.unfinished)
         tell(unfinished, QString());
+    for (const RemadeFile& remade : started.remade) {
+        QString line = remade.path + QStringLiteral(": ")
+            + (remade.keptAs.isEmpty() ? strings.S(Text::NotFound)
+                                       : strings.S(Text::FoundDamagedAndKeptAs) + QLatin1Char(' ') + remade.keptAs)
+            + QStringLiteral(". ") + strings.S(Text::MadeAgainFromWhatTheStoreHolds) + QLatin1Char('.');
+        // What the file alone recorded is gone: the lines say what that costs.
+        const QString name = QFileInfo(remade.path).fileName();
+        if (name == fileInfoFileName())
+            line += QLatin1Char(' ') + strings.S(Text::StoredThumbnailsShowSourceUnknown) + QLatin1Char('.');
+        else if (name == servicerFileName())
+            line += QLatin1Char(' ') + strings.S(Text::DeletedIdsMayBeGivenAgain) + QLatin1Char('.');
+        tell(line, remade.path);
+    }
+    for (int restored : started.restored)
+        tell(strings.S(Text::RestoredCustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(restored),
+             QString());
     return lines;
 }
 

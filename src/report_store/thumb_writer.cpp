@@ -80,10 +80,10 @@ void keepFirst(QHash<QString, Value>& hash, const QString& key, const Value& val
 // The row of fileinfo.zub for the batch's one source file: the first that describes it, or one appended.
 class ThumbnailAddBatch::SourceRows {
 public:
-    SourceRows(const QString& path, const SourceRow& source) : source_(source)
+    SourceRows(const QString& storeFolder, const SourceRow& source) : storeFolder_(storeFolder), source_(source)
     {
         const QString key = sourceKey(source.FilePath, source.FileName, source.Size);
-        file_ = report_store::RecordsetAppender::open(path, fileInfoFields());
+        file_ = report_store::RecordsetAppender::open(storePath(storeFolder, fileInfoFileName()), fileInfoFields());
         file_->forEachRow([this, &key](const std::vector<FieldValue>& values) {
             const auto row = rowFrom<SourceRow>(values);
             largestId_ = std::max(largestId_, row.Id);
@@ -98,10 +98,11 @@ public:
     {
         if (id_)
             return *id_;
+        // Rows whose source row was lost still name its Id: a new source file takes one above theirs too.
+        largestId_ = std::max(largestId_, largestNamedSourceId(storeFolder_));
         if (largestId_ >= kLargestId)
-            return StoreError{
-                QStringLiteral("fileinfo.zub holds a source file with the Id %1; no further Id can be given")
-                    .arg(largestId_)};
+            return StoreError{QStringLiteral("the store names a source file with the Id %1; no further Id can be given")
+                                  .arg(largestId_)};
         SourceRow row = storedSourceRow(source_);
         row.Id = ++largestId_;
         file_->append(valuesOf(row));
@@ -112,6 +113,7 @@ public:
     void commit() { file_->commit(); }
 
 private:
+    QString storeFolder_;
     const SourceRow& source_;
     std::unique_ptr<report_store::RecordsetAppender> file_;
     std::optional<qint32> id_;
@@ -334,7 +336,7 @@ AddResult ThumbnailAddBatch::add(int reportId, QByteArrayView bytes, const Conte
             return {AddOutcome::Refused, 0, refusal};
         // Every thumbnail of the batch comes from the one source file: its row is looked up once.
         if (!sourceRows_)
-            sourceRows_ = std::make_unique<SourceRows>(storePath(store_.folder(), fileInfoFileName()), source_);
+            sourceRows_ = std::make_unique<SourceRows>(store_.folder(), source_);
         const StoreResult<qint32> sourceId = sourceRows_->id();
         if (!sourceId)
             return {AddOutcome::Refused, 0, sourceId.errorText()};

@@ -52,7 +52,8 @@ struct AddResult {
 // a second handle on it. Before a report's first add the batch makes sure that the container still
 // holds every byte its rows name (it is there, no shorter than their furthest end, and the first and
 // the furthest row's bytes hash to their MD5): otherwise the report refuses the batch, saying why, and
-// nothing is written to it. A source Id is one above the largest stored. A content Id is one above the
+// nothing is written to it. A source Id is one above the largest in fileinfo.zub and any content row
+// names (a source row lost leaves its Id unknown, never given to another file). A content Id is one above the
 // largest of the report's rows and of every Id given before: the store keeps the next one
 // (ReportStore::nextContentId), raised by the commit just before the rows, so a row deleted since never
 // gives its Id again. A file whose largest Id is already 2^31 - 1 refuses the batch before anything is

@@ -472,7 +472,8 @@ report_store::StoreStatus TReporter1::openReportDatabases()
         main.showImportProgress(current, total);
     };
     progress.step = [&main](qint64 current, qint64 total) { main.showImportStepProgress(current, total); };
-    const auto started = store().openReportDatabases(defaultReportTexts(), progress);
+    const auto started = store().openReportDatabases(
+        {defaultReportTexts(), main.strings().S(Text::RestoredCustomThumbnailDatabase)}, progress);
     if (!started) {
         logError(main.log(), started.errorText(), logCode, store().folder());
         return report_store::StoreError{started.errorText()};

@@ -47,12 +47,12 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::C
         return;
     namespace c = report_store::fields::content;
     namespace s = report_store::fields::source;
-    // A thumbnail whose source row is gone shows nothing rather than another file's details.
+    // A thumbnail whose source row is gone shows its own details and its source as unknown; its source
+    // Id is never given to another file, so no other file's details can stand in.
     const report_store::SourceRow* found = sourceById(sources_, row->originalThumbsDbId);
-    if (!found)
-        return;
     const std::vector<report_store::FieldValue> contentValues = report_store::valuesOf(*row);
-    const std::vector<report_store::FieldValue> sourceValues = report_store::valuesOf(*found);
+    const std::vector<report_store::FieldValue> sourceValues =
+        found ? report_store::valuesOf(*found) : std::vector<report_store::FieldValue>{};
     const auto contentText = [&](QLatin1StringView field) {
         return trimmedText(contentValues, report_store::contentFields(), field);
     };
@@ -63,7 +63,7 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::C
     const StringTable& strings = seams_.main.strings();
     const auto caption = [&strings](int index) { return strings.S(index) + QStringLiteral(": "); };
     const QString folder = platform::includeTrailingBackslash(sourceText(s::kFilePath));
-    const QString fullSourceName = folder + sourceText(s::kFileName);
+    const QString fullSourceName = found ? folder + sourceText(s::kFileName) : QString();
 
     QTreeWidgetItem* thumb = addTreeGroupNode(strings.S(Text::ThumbnailInfo), tree, ImageIndex::group, nullptr);
     const auto contentValue = [&](int text, QLatin1StringView field) {
@@ -85,6 +85,12 @@ void TReporter1::fillContentDetailsTree(QTreeWidget* tree, const report_store::C
         thumb->setExpanded(true);
 
     QTreeWidgetItem* source = addTreeGroupNode(strings.S(Text::SourceFileInfo), tree, ImageIndex::subGroup, nullptr);
+    if (!found) {
+        addTreeGroupNode(strings.S(Text::SourceUnknown), tree, -1, source);
+        if (source)
+            source->setExpanded(true);
+        return;
+    }
     const auto sourceValue = [&](int text, QLatin1StringView field) {
         addTreeValueNode(sourceText(field), tree, caption(text), source);
     };

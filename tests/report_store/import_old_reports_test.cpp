@@ -219,13 +219,17 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
               QStringList{started->importFailure});
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1) << "only the default report";
 
+    // A store that has given Ids (its reports since deleted) lost its reports.zub and fileinfo.zub: no
+    // first start, so neither an import nor a default report; the files are made again and said.
     StoreHarness used;
     writePreviousStore(used.previousFolder, {1}, {1});
     report_store::saveRecordset(servicerFields(), {{qint32(1), qint32(1)}, {qint32(2), qint32(1)}},
                                 used.path(QStringLiteral("servicer.zub")));
-    ASSERT_TRUE(used.start());
-    EXPECT_EQ(rowsOf(used.path(QStringLiteral("reports.zub"))),
-              QStringList{QStringLiteral("3|Default Custom Thumbnail Database|No Comment||")});
+    const auto usedStart = used.start();
+    ASSERT_TRUE(usedStart);
+    EXPECT_FALSE(usedStart->firstStart);
+    EXPECT_TRUE(rowsOf(used.path(QStringLiteral("reports.zub"))).isEmpty());
+    EXPECT_EQ(usedStart->remade.size(), 2u);
     EXPECT_FALSE(used.files().contains(QStringLiteral("thumbs1.zub")));
 }
 
@@ -269,4 +273,44 @@ TEST(ImportOldReports, TheSummaryNamesWhatCameOverAndWhatWasLeftOutWithWhy)
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->ran());
     EXPECT_EQ(starts, 1);
+}
+
+// A maxcontentId of 0 marks a report this store is making. The previous store never marked one so: a 0
+// that comes over from it is no report to finish, neither under an Id the import left out (report 2
+// has no container) nor under one no previous report has (7), also when the start stops right after the
+// import and the next start reads the copied rows.
+TEST(ImportOldReports, AServicerRowOfZeroMakesNoReport)
+{
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped);
+        StoreHarness store;
+        writePreviousStore(store.previousFolder, {1, 2, 3}, {1, 3});
+        report_store::saveRecordset(servicerFields(),
+                                    {{qint32(1), qint32(0), QStringLiteral("1")},
+                                     {qint32(2), qint32(0), QStringLiteral("1")},
+                                     {qint32(3), qint32(1), QStringLiteral("1")},
+                                     {qint32(7), qint32(0), QStringLiteral("D")}},
+                                    storePath(store.previousFolder, servicerFileName()));
+        if (stopped)
+            ASSERT_TRUE(stopAfter(store, StoreStep::previousStoreImported,
+                                  [&store](ReportStore& s) { s.openReportDatabases(store.startUpTexts()); }));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            store.reopen();
+            const auto started = store.start();
+            ASSERT_TRUE(started) << started.errorText().toStdString();
+            EXPECT_TRUE(started->finished.empty());
+            QStringList ids;
+            for (const QString& row : rowsOf(store.path(reportsFileName())))
+                ids << row.section(QLatin1Char('|'), 0, 1);
+            EXPECT_EQ(ids, (QStringList{QStringLiteral("1|Report 1"), QStringLiteral("3|Report 3")}));
+            for (int left : {2, 7})
+                EXPECT_FALSE(store.files().contains(contentFileName(left))
+                             || store.files().contains(thumbsFileName(left)));
+            EXPECT_EQ(rowsOf(store.servicerPath()),
+                      (QStringList{QStringLiteral("1|1|1"), QStringLiteral("2|1|1"), QStringLiteral("3|1|1"),
+                                   QStringLiteral("7|1|D")}));
+        }
+        EXPECT_EQ(store.makeReport(), 8) << "every Id the previous store gave stays used";
+    }
 }

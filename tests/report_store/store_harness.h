@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A store folder of its own, and the store over it.
 struct StoreHarness {
@@ -39,10 +42,15 @@ struct StoreHarness {
     {
         return {strings.S(Text::DefaultCustomThumbnailDatabase), strings.S(Text::NoComment)};
     }
+    // The texts the window hands the start-up.
+    report_store::StartUpTexts startUpTexts() const
+    {
+        return {defaultTexts(), strings.S(Text::RestoredCustomThumbnailDatabase)};
+    }
     // The store started as the report window starts it; the start-up's outcome.
     report_store::StoreResult<report_store::StartUp> start(const report_store::ImportProgress& progress = {})
     {
-        return store->openReportDatabases(defaultTexts(), progress);
+        return store->openReportDatabases(startUpTexts(), progress);
     }
     // A blank report made as the tool bar makes one; its Id, 0 when none was made.
     int makeReport()
@@ -87,4 +95,25 @@ inline report_store::SourceRow someCache()
     source.FileName = QStringLiteral("thumbcache_256.db");
     source.Size = 1048576;
     return source;
+}
+
+// Runs `work` on a store of its own over the harness's folders in a child process that ends the moment
+// `stop` is done, running nothing further (no destructor, no rollback), as a kill would end it. True
+// when the work got there.
+inline bool stopAfter(StoreHarness& harness, report_store::StoreStep stop,
+                      const std::function<void(report_store::ReportStore&)>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        report_store::ReportStore store(harness.storeFolder, harness.previousFolder);
+        store.afterStep = [stop](report_store::StoreStep done) {
+            if (done == stop)
+                ::_exit(0);
+        };
+        work(store);
+        ::_exit(3); // the step never came
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

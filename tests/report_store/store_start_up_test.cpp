@@ -16,26 +16,6 @@ namespace {
 
 const QString kDefaultReport = QStringLiteral("1|Default Custom Thumbnail Database|No Comment||");
 
-// Runs `work` on a store of its own over the harness's folders in a child process that ends the moment
-// `stop` is done, running nothing further (no destructor, no rollback), as a kill would end it. True
-// when the work got there.
-bool stopAfter(StoreHarness& harness, StoreStep stop, const std::function<void(ReportStore&)>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ReportStore store(harness.storeFolder, harness.previousFolder);
-        store.afterStep = [stop](StoreStep done) {
-            if (done == stop)
-                ::_exit(0);
-        };
-        work(store);
-        ::_exit(3); // the step never came
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 QStringList leftovers(const StoreHarness& harness)
 {
     return harness.files().filter(QStringLiteral("-journal"));
@@ -101,15 +81,21 @@ TEST(StoreStartUp, AFirstStartOnAnEmptyFolderMakesTheDefaultReport)
 // A start-up or a report's making stopped after any of its steps: the next start finishes it.
 TEST(StoreStartUp, AStartStoppedAfterAnyStepIsFinishedByTheNext)
 {
-    const StoreStep startSteps[] = {StoreStep::journalsSettled,       StoreStep::servicerFileMade,
-                                    StoreStep::fileInfoFileMade,      StoreStep::reportsFileMade,
-                                    StoreStep::previousStoreImported, StoreStep::reportIdGiven,
-                                    StoreStep::containerMade,         StoreStep::contentFileMade,
-                                    StoreStep::reportRowWritten,      StoreStep::reportMade};
+    const StoreStep startSteps[] = {StoreStep::journalsSettled,
+                                    StoreStep::servicerFileMade,
+                                    StoreStep::fileInfoFileMade,
+                                    StoreStep::reportsFileMade,
+                                    StoreStep::previousStoreImported,
+                                    StoreStep::reportRowsRestored,
+                                    StoreStep::reportIdGiven,
+                                    StoreStep::containerMade,
+                                    StoreStep::contentFileMade,
+                                    StoreStep::reportRowWritten,
+                                    StoreStep::reportMade};
     for (const StoreStep stop : startSteps) {
         SCOPED_TRACE(int(stop));
         StoreHarness store;
-        ASSERT_TRUE(stopAfter(store, stop, [&store](ReportStore& s) { s.openReportDatabases(store.defaultTexts()); }));
+        ASSERT_TRUE(stopAfter(store, stop, [&store](ReportStore& s) { s.openReportDatabases(store.startUpTexts()); }));
         startTwice(store, {kDefaultReport});
     }
     // A blank report of the tool bar, stopped while it is made, comes back blank.
@@ -149,7 +135,7 @@ TEST(StoreStartUp, FilesWhoseMakingNeverFinishedAreMadeAgain)
         {"the default report's content file of 0 bytes and a journal beside it",
          [&](StoreHarness& s) {
              ASSERT_TRUE(stopAfter(s, StoreStep::containerMade,
-                                   [&s](ReportStore& r) { r.openReportDatabases(s.defaultTexts()); }));
+                                   [&s](ReportStore& r) { r.openReportDatabases(s.startUpTexts()); }));
              empty("content1.zub")(s);
              empty("content1.zub-journal")(s);
          }},
@@ -164,6 +150,9 @@ TEST(StoreStartUp, FilesWhoseMakingNeverFinishedAreMadeAgain)
         c.leave(store);
         startTwice(store, {kDefaultReport});
         EXPECT_TRUE(rowsOf(store.path(QStringLiteral("content1.zub"))).isEmpty());
+        // In a store that held nothing else nothing was lost: nothing is kept or told.
+        EXPECT_TRUE(store.files().filter(QStringLiteral(".damaged-")).isEmpty())
+            << store.files().join(' ').toStdString();
     }
 }
 

@@ -40,7 +40,7 @@ report_store::SourceRow sourceFile(const QString& folder, const QString& name)
 
 } // namespace
 
-TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALostSource)
+TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndALostSourceAsUnknown)
 {
     ReporterHarness h;
     TReporter1& r = h.activated();
@@ -92,7 +92,8 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     }
 
     // The first thumbnail's cache file is gone from the store (Ids 10 and 11 remain): coming back to it
-    // shows no details, neither the last row's nor any other file's.
+    // shows the thumbnail's own details and its source as unknown, never the last row's file nor any
+    // other; the file it was taken from, which its source said before, is said now.
     const auto sources = r.store().sources();
     ASSERT_TRUE(sources.ok());
     const auto first = std::find_if(sources->begin(), sources->end(), [](const report_store::SourceRow& source) {
@@ -101,9 +102,13 @@ TEST(ReportDetailsTree, ShowsTheCurrentThumbnailAndItsSourceFileAndNothingForALo
     ASSERT_NE(first, sources->end());
     ASSERT_EQ(report_store::deleteWhere(h.storeFile("fileinfo.zub"), report_store::fields::source::kId, first->Id), 1);
     r.showStoreChanges();
+    h.chooseContent(ids[9]);
     h.chooseContent(ids[0]);
     EXPECT_EQ(h.currentContentId(), ids[0]);
-    EXPECT_EQ(visibleRows(&r.detailsTree()), QStringList());
+    EXPECT_EQ(visibleRows(&r.detailsTree()),
+              (QStringList{"Thumbnail Info", "  File Extension: .jpg", "  External File Reference: pic1.jpg",
+                           "  Image Dimension: 8x6", "  Extracted from: " + folder + "thumbcache_1.db",
+                           "Source File Info", "  Source Unknown"}));
 
     // The details come back with a thumbnail whose source is still there.
     h.chooseContent(ids[9]);
