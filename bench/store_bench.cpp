@@ -164,8 +164,10 @@ bool exportCsv(TReporter1& window, TForm1& main, platform::Dialogs& dialogs, con
         if (field.ticked)
             options.columns << field.fieldName;
     std::optional<ReportRows> rows = window.shownReportRows(csv_export::fieldsRead(options));
+    QStringList errorLines; // the bench's thumbnails are stored whole: none is listed
     return rows
-        && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()})
+        && !csv_export::CreateCSVExportFileFromReport(folder, *rows, options, {main.strings(), dialogs, main.log()},
+                                                      errorLines)
                 .isEmpty();
 }
 

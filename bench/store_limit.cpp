@@ -1,5 +1,6 @@
 #include "store_limit.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -163,7 +164,7 @@ double csvAll(const QString& path, const QString& csvPath)
     const Database db = open(path, SQLITE_OPEN_READONLY);
     const Statement rows = prepare(db.get(),
                                    QStringLiteral("SELECT id, name, modified, ext, external_ref, "
-                                                  "internal_key, dimension, md5 FROM content ORDER BY id"));
+                                                  "internal_key, dimension, md5, picture FROM content ORDER BY id"));
     File out(std::fopen(QFile::encodeName(csvPath).constData(), "wb"));
     if (!out)
         throw std::runtime_error("the limit's CSV file cannot be created");
@@ -180,6 +181,13 @@ double csvAll(const QString& path, const QString& csvPath)
         }
         line.append('\n');
         std::fwrite(line.constData(), 1, size_t(line.size()), out.get());
+        // Each picture's bytes are checked against the row's MD5, whatever holds them.
+        const QByteArrayView picture(static_cast<const char*>(sqlite3_column_blob(rows.get(), 8)),
+                                     sqlite3_column_bytes(rows.get(), 8));
+        const QByteArrayView md5(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 7)),
+                                 sqlite3_column_bytes(rows.get(), 7));
+        if (QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex().compare(md5, Qt::CaseInsensitive) != 0)
+            throw std::runtime_error("the limit holds a picture whose bytes do not hash to its MD5");
     }
     std::fflush(out.get());
     ::fsync(::fileno(out.get()));

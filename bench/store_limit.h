@@ -27,7 +27,8 @@ struct SelectTimes {
 // Milliseconds to write the CSV file of every row into `csvPath`, as the report's CSV export writes it:
 // the columns its card ticks by default (content fields Id, OriginalName, ModifiedDate, FileExt,
 // ExternalFileRef, InternalFileKey, ImageDimension, hashMD5) in Id order, ';' between fields, a header
-// line, the file synced to the disk before it counts as written.
+// line, the file synced to the disk before it counts as written; and, as the export checks them, each
+// row's picture bytes hashed and compared with its MD5.
 double csvAll(const QString& path, const QString& csvPath);
 
 // The selects the report window's open, sorts and paging stand for. A page is `pageSize` rows with

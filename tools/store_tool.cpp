@@ -213,8 +213,11 @@ int writeCsv(report_store::ReportStore& store, platform::Dialogs& dialogs, const
     std::optional<ShownReport> shown = showReport(store, args[2], csv_export::fieldsRead(options));
     if (!shown)
         return 1;
+    QStringList errors;
     const QString written =
-        csv_export::CreateCSVExportFileFromReport(args[3], shown->rows, options, {strings, dialogs, log});
+        csv_export::CreateCSVExportFileFromReport(args[3], shown->rows, options, {strings, dialogs, log}, errors);
+    for (const QString& line : errors)
+        std::fprintf(stderr, "error list: %s\n", qPrintable(line));
     if (written.isEmpty())
         return 1;
     print(written);

@@ -1,5 +1,6 @@
 #include "export/report_rows.h"
 
+#include "base/string_table.h"
 #include "export/pdf/report_fields.h"
 #include "platform/image_decoder.h"
 #include "report_store/report_store.h"
@@ -46,7 +47,8 @@ report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportSto
                       [container](const ContentRow& row) { return readStoredPicture(container, row); },
                       {},
                       [container](const ContentRow& row) { return whyNoStoredPicture(container, row); },
-                      [container](const ContentRow& row) { return readStoredBytes(container, row); }};
+                      [container](const ContentRow& row) { return readStoredBytes(container, row); },
+                      [container](const ContentRow& row) { return whyNoStoredBytes(container, row); }};
 }
 
 QImage readStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)
@@ -81,12 +83,28 @@ QByteArray readStoredBytes(report_store::ThumbsContainer* container, const Conte
     return bytes ? std::move(*bytes) : QByteArray();
 }
 
+QString whyNoStoredBytes(report_store::ThumbsContainer* container, const ContentRow& row)
+{
+    const auto bytes = storedBytes(container, row);
+    return bytes ? QString() : bytes.errorText();
+}
+
 QString whyNoStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)
 {
     const auto bytes = storedBytes(container, row);
     if (!bytes)
         return bytes.errorText();
     return platform::ImageDecoder(*bytes).canRead() ? QString() : QStringLiteral("the stored bytes are no picture");
+}
+
+QString noImageLine(const ReportRows& rows, const ContentRow& row, int place, const QString& why,
+                    const StringTable& strings)
+{
+    QString name = rows.describeRow ? rows.describeRow(row)
+                                    : strings.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(place);
+    if (!why.isEmpty())
+        name += QStringLiteral(", ") + why;
+    return name + QStringLiteral(" - ") + strings.S(Text::NoImage) + QLatin1Char('.');
 }
 
 bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)

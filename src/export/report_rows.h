@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class StringTable;
+
 namespace report_store {
 class ReportStore;
 class ThumbsContainer;
@@ -31,6 +33,9 @@ struct ReportRows {
     // The bytes readPicture decodes for the row, unturned, as stored; a PDF embeds a JPEG among them
     // unchanged. Empty (or no function): the picture is encoded anew.
     std::function<QByteArray(const report_store::ContentRow& row)> readStoredBytes = {};
+    // Why the row's bytes are not there as they were stored (gone, outside the container, no longer
+    // hashing to the row's MD5), without decoding them; empty when they are. No function: unchecked.
+    std::function<QString(const report_store::ContentRow& row)> whyNoStoredBytes = {};
 
     // The rows in the order of one integer field, ascending; rows that tie keep their stored order.
     std::vector<const report_store::ContentRow*> walkBy(qint32 report_store::ContentRow::*field) const;
@@ -55,6 +60,14 @@ QImage readStoredPicture(report_store::ThumbsContainer* container, const report_
 QByteArray readStoredBytes(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
 // Why the row's picture cannot be drawn from `container`; empty when it can.
 QString whyNoStoredPicture(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
+// Why the row's bytes cannot be read from `container` as they were stored; empty when they can.
+QString whyNoStoredBytes(report_store::ThumbsContainer* container, const report_store::ContentRow& row);
+
+// The error-list line every report export gives a row whose stored thumbnail is missing or damaged:
+// "<name>, <why> - No Image.", the row named by describeRow or else "Thumbnail # <place>" (its place in
+// the export's walk, counted from 1); without ", <why>" when `why` is empty.
+QString noImageLine(const ReportRows& rows, const report_store::ContentRow& row, int place, const QString& why,
+                    const StringTable& strings);
 
 // The six texts of source row `id`, trimmed; false, with every text emptied, when there is no such row
 // (a source block then shows its heading only and a CSV cell stays empty: the previous row's source is

@@ -329,6 +329,9 @@ private:
     bool beginPdfOfSelectedReport(bool databaseMode);
     // After the shared start: the one-thumbnail document of a content row.
     void createPdfOfRow(const report_store::ContentRow* row); // null: no such row, nothing to draw
+    // The end of a report export that left lines: "Do you want to see error details?", and on Yes the
+    // lines on the options window's errors card. No lines, no question.
+    void offerErrorList(const QStringList& lines);
     void buildRecordMenu();
     void connectContentCommands();
     // Enables both original-view actions, with the path as their hint, when the thumbnail source

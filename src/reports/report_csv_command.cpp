@@ -1,5 +1,6 @@
 // The report window's CSV export: the folder (shared with the PDF commands), the columns and encoding
-// from the options window's CSV card, and the file written while the progress card stands in front.
+// from the options window's CSV card, the file written while the progress card stands in front, and
+// the error list of the rows whose stored thumbnails are gone or damaged.
 #include "reports/TReporter1.h"
 
 #include "base/string_table.h"
@@ -30,6 +31,10 @@ void TReporter1::ActionCSVExportfromReportExecute()
     std::optional<ReportRows> rows = shownReportRows(csv_export::fieldsRead(options));
     if (!rows)
         return;
+    QStringList errorLines;
     csv_export::CreateCSVExportFileFromReport(*folder, *rows, options, {main.strings(), seams_.dialogs, main.log()},
-                                              exportProgress());
+                                              errorLines, exportProgress());
+    // The rows whose stored thumbnails are gone or damaged are offered as the whole-report PDF offers
+    // the ones it leaves out.
+    offerErrorList(errorLines);
 }

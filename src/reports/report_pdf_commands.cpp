@@ -61,8 +61,14 @@ void TReporter1::ActionCreatePDFfromReportExecute()
     if (!rows)
         return;
     main.makeRowsPdf(*rows, exportProgress());
-    if (seams_.options && wantsErrorDetails(seams_.dialogs, main.strings(), main.errorList())) {
-        seams_.options->showErrors(main.strings().S(Text::ErrorsList), main.errorList());
+    offerErrorList(main.errorList());
+}
+
+void TReporter1::offerErrorList(const QStringList& lines)
+{
+    const StringTable& strings = seams_.main.strings();
+    if (seams_.options && wantsErrorDetails(seams_.dialogs, strings, lines)) {
+        seams_.options->showErrors(strings.S(Text::ErrorsList), lines);
         seams_.options->exec();
     }
 }

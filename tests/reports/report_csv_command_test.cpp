@@ -1,5 +1,6 @@
 // The report window's CSV export: the folder, the CSV card's choices and the file they give.
 #include "report_exports_fixture.h"
+#include "ui/options/info_tree_card.h"
 #include "ui/widgets/progress_card.h"
 
 #include "support/extract_fixtures.h"
@@ -100,4 +101,73 @@ TEST_F(ReportExports, NoCsvFileWithoutAColumnOnCancelOrWhenTheFolderCannotBeWrit
               QStringLiteral("Unable to Create: ") + folder + QStringLiteral("content_report00001.csv"));
     EXPECT_EQ(filesIn(h.folders.path()), QStringList{QStringLiteral("blocker")});
     EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
+}
+
+// One byte of the second thumbnail's range changed in the report's container, as `dd conv=notrunc`
+// changes it: the file keeps every byte it had, and the rows the file holds but whose thumbnails are
+// damaged are offered after the file, as the whole-report PDF offers what it leaves out, in its words.
+TEST_F(ReportExports, TheCsvFileKeepsItsBytesAndTheErrorListNamesTheDamagedRowInThePdfsWords)
+{
+    h.addJpegs(3);
+    r().show();
+    dialogs().paths = {out};
+    script->then(csvCard());
+    r().actions().ActionCSVExportfromReport->trigger();
+    const QString intactPath = out + QStringLiteral("content_report00001.csv");
+    const QByteArray intact = fixtures::readWholeFile(intactPath);
+    ASSERT_EQ(intact.count('\n'), 4);
+    // A report without damage: no question, no errors card.
+    EXPECT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("File Successfully Created:\n") + intactPath});
+    EXPECT_EQ(script->cardsShown(), QStringList{QStringLiteral("csvExportCard")});
+
+    ASSERT_TRUE(h.chooseContent(h.cellTags()[1]));
+    const report_store::ContentRow second = h.currentRow();
+    const auto range = report_store::rangeOfRow(second.fileOffsetHigh, second.fileOffsetLow, second.ThumbLen);
+    ASSERT_TRUE(range && range->length > 8);
+    {
+        QFile container(r().store().thumbsPath(r().shownReportId()));
+        ASSERT_TRUE(container.open(QIODevice::ReadWrite));
+        const qint64 at = range->position + range->length / 2;
+        ASSERT_TRUE(container.seek(at));
+        const char byte = container.read(1).at(0);
+        ASSERT_TRUE(container.seek(at));
+        ASSERT_EQ(container.write(QByteArray(1, char(~byte))), 1);
+    }
+
+    dialogs().calls.clear();
+    dialogs().paths = {out};
+    dialogs().answers = {Button::Ok, Button::Yes};
+    script->then(csvCard());
+    QStringList listed;
+    script->then([&listed](TpopupInfo1& w) {
+        const QTreeWidget& tree = w.errorsCard().tree();
+        EXPECT_TRUE(tree.isVisible());
+        ASSERT_EQ(tree.topLevelItemCount(), 1);
+        EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Errors List"));
+        for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+            listed << tree.topLevelItem(0)->child(i)->text(0);
+        w.reject();
+    });
+    r().actions().ActionCSVExportfromReport->trigger();
+    const QString damagedPath = out + QStringLiteral("content_report00002.csv");
+    EXPECT_EQ(fixtures::readWholeFile(damagedPath), intact);
+    EXPECT_EQ(dialogs().messageTexts(),
+              (QStringList{QStringLiteral("File Successfully Created:\n") + damagedPath,
+                           QStringLiteral("Do you want to see error details?")}));
+    EXPECT_EQ(
+        script->cardsShown(),
+        (QStringList{QStringLiteral("csvExportCard"), QStringLiteral("csvExportCard"), QStringLiteral("errorsCard")}));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Thumbnail # 2, "))) << qPrintable(listed[0]);
+    EXPECT_TRUE(listed[0].endsWith(QStringLiteral(" - No Image."))) << qPrintable(listed[0]);
+    EXPECT_TRUE(listed[0].contains(second.hashMD5)) << qPrintable(listed[0]);
+    EXPECT_EQ(r().activeCardName(), QStringLiteral("mainCard"));
+
+    // The whole-report PDF leaves that thumbnail out with the very same line.
+    dialogs().calls.clear();
+    dialogs().paths = {out};
+    dialogs().answers = {Button::Ok, Button::No, Button::No};
+    script->then(pdfCard(0));
+    r().actions().ActionCreatePDFfromReport->trigger();
+    EXPECT_EQ(h.main.window->errorList(), listed);
 }

@@ -7,8 +7,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-// Clicks a shown track bar at `fraction` (0 = its first tick, 1 = its last) of the thumb's travel.
-inline void clickTrackBar(TrackBar& bar, double fraction)
+// Clicks a shown slider at `fraction` (0 = its first tick, 1 = its last) of the thumb's travel: a track
+// bar moves its thumb there, a plain slider (the report gallery's page bar) one page step toward it.
+inline void clickTrackBar(QSlider& bar, double fraction)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);

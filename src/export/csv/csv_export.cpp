@@ -138,7 +138,8 @@ QString quoteCsvField(const QString& text)
 
 QStringList fieldsRead(const CsvOptions& options)
 {
-    return options.columns + QStringList{report_store::fields::content::kId};
+    namespace f = report_store::fields::content;
+    return options.columns + QStringList{f::kId, f::kFileOffsetHigh, f::kFileOffsetLow, f::kThumbLen, f::kHashMD5};
 }
 
 QString freeCsvFileName(const QString& folder)
@@ -147,8 +148,10 @@ QString freeCsvFileName(const QString& folder)
 }
 
 QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, const CsvOptions& options,
-                                      const CsvServices& services, const ExportProgress& progress)
+                                      const CsvServices& services, QStringList& errorList,
+                                      const ExportProgress& progress)
 {
+    errorList.clear();
     const auto walk = rows.walkBy(&report_store::ContentRow::Id);
     if (options.columns.isEmpty() || walk.empty())
         return {};
@@ -193,7 +196,13 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
                 writeOrThrow(*file, lines);
                 lines.resize(0);
             }
-            progress.step(name, ++count, total);
+            ++count;
+            // The row stands in the file as it is stored; that its thumbnail is gone or damaged is
+            // said beside the file, as the PDF documents say it.
+            if (rows.whyNoStoredBytes)
+                if (const QString why = rows.whyNoStoredBytes(*row); !why.isEmpty())
+                    errorList << noImageLine(rows, *row, int(count), why, services.strings);
+            progress.step(name, count, total);
         }
         writeOrThrow(*file, lines);
         if (QString why; !file->commit(&why))

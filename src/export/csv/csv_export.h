@@ -49,8 +49,9 @@ struct CsvOptions {
     QLocale locale = QLocale(); // the text form of dates and numbers
 };
 
-// The content fields a CSV file of these options is made from: its columns and the Id its rows are
-// ordered by. A report's rows need be read with no more.
+// The content fields a CSV file of these options is made from: its columns, the Id its rows are
+// ordered by, and the range and MD5 each row's stored bytes are checked by. A report's rows need be
+// read with no more.
 QStringList fieldsRead(const CsvOptions& options);
 
 struct CsvServices {
@@ -68,8 +69,11 @@ QString freeCsvFileName(const QString& folder);
 // without rows: nothing is written or shown. A failure (the folder, a write, a field the content file
 // lacks, every number taken) is logged and shown as "Unable to Create: " + the name, and leaves no
 // file. The progress card runs over the rows, titled "Save to CSV", and is closed before any message.
-// Returns the path written, or empty.
+// Every row is written as it stands; one whose stored bytes are gone or damaged
+// (rows.whyNoStoredBytes) also gives its noImageLine in `errorList` (cleared first), its place being
+// its line among the file's rows. Returns the path written, or empty.
 QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, const CsvOptions& options,
-                                      const CsvServices& services, const ExportProgress& progress = {});
+                                      const CsvServices& services, QStringList& errorList,
+                                      const ExportProgress& progress = {});
 
 } // namespace csv_export

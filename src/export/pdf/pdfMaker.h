@@ -173,8 +173,9 @@ public:
     // Both walk every stored thumbnail of the report in the order of its source cache file, with a
     // source block at each change of source (heading only when the fileinfo row is missing; none
     // before the first non-zero source id). A row whose picture cannot be read is left out and gives
-    // the line "Thumbnail # <row> - No Image." in `errorList` (cleared first), the row counting every
-    // row of the walk. The progress card runs over the rows and is closed before the document ends.
+    // its noImageLine (export/report_rows.h), with the reason rows.whyNoPicture gives, in `errorList`
+    // (cleared first), its place counting every row of the walk. The progress card runs over the rows
+    // and is closed before the document ends.
     // A report with no rows gives the header alone.
     // Kind 0: each thumbnail in a 256 box with its information beside it and a separator below.
     QString makePdfWithInfo(ReportRows& rows, QStringList& errorList, const ExportProgress& progress = {});

@@ -1,7 +1,6 @@
 #include "export/pdf/pdfMaker.h"
 
 #include "base/log_sink.h"
-#include "base/string_table.h"
 #include "export/pdf/report_fields.h"
 #include "export/report_rows.h"
 
@@ -59,13 +58,8 @@ QString PdfMaker::writeReportDocument(ReportRows& rows, QStringList& errorList, 
         for (const report_store::ContentRow* row : walk) {
             const QImage picture = rows.readPicture ? rows.readPicture(*row) : QImage();
             if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
-                const StringTable& texts = services_.strings;
-                QString name = rows.describeRow
-                    ? rows.describeRow(*row)
-                    : texts.S(Text::Thumbnail) + QStringLiteral(" # ") + QString::number(rowNumber);
-                if (const QString why = rows.whyNoPicture ? rows.whyNoPicture(*row) : QString(); !why.isEmpty())
-                    name += QStringLiteral(", ") + why;
-                errorList << name + QStringLiteral(" - ") + texts.S(Text::NoImage) + QLatin1Char('.');
+                errorList << noImageLine(rows, *row, rowNumber, rows.whyNoPicture ? rows.whyNoPicture(*row) : QString(),
+                                         services_.strings);
                 ++rowNumber;
                 continue;
             }

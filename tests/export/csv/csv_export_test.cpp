@@ -5,6 +5,8 @@
 #include "base/string_table.h"
 #include "export/csv/csv_export.h"
 #include "platform/dialogs.h"
+#include "platform/md5.h"
+#include "report_store/store_harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +31,13 @@ struct CsvHarness {
     QTemporaryDir folder;
     ReportFixture report;
 
+    QStringList errorLines;
+
     QString run(const QStringList& columns, bool bom = true, const QString& into = {})
     {
         CsvOptions options{columns, bom, kUnitedStates};
         return CreateCSVExportFileFromReport(into.isEmpty() ? folder.path() : into, report.rows, options,
-                                             {strings, dialogs, log});
+                                             {strings, dialogs, log}, errorLines);
     }
     QStringList files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 };
@@ -280,7 +284,8 @@ TEST(CsvExport, ProgressIsTitledPacedAndClosedBeforeTheMessage)
         openTwoRows(harness.report);
         RecordedExportProgress recorded(c.msPerRead, [&] { return harness.dialogs.messageCount(); });
         CreateCSVExportFileFromReport(harness.folder.path(), harness.report.rows, {{"Id"}, true, kUnitedStates},
-                                      {harness.strings, harness.dialogs, harness.log}, recorded.progress);
+                                      {harness.strings, harness.dialogs, harness.log}, harness.errorLines,
+                                      recorded.progress);
         EXPECT_EQ(recorded.events,
                   QStringList({"card: Save to CSV", "content_report00001.csv 0/2"}) + c.steps
                       + QStringList({"content_report00001.csv 2/2", "main card, 0 messages"}));
@@ -303,6 +308,73 @@ TEST(CsvExport, TheColumnListOfTheCard)
     for (const ExportField& field : exportFields(older))
         rows << field.fieldName;
     EXPECT_EQ(rows, QStringList({"hashMD5", "Id", "originalThumbsDbId"}));
+}
+
+// A byte of the container changed in place, as `dd conv=notrunc` changes it.
+void changeByte(const QString& path, qint64 at)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(at));
+    const char byte = file.read(1).at(0);
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write(QByteArray(1, char(~byte))), 1);
+}
+
+// A report of a store of its own, read as the report window reads it for the file: only the fields
+// the file's columns need, and the container the store keeps open. The row whose bytes changed is
+// written as it stands, so the file keeps every byte; the line beside it names the row by its line
+// among the file's rows and says why, as the PDF documents' lines do. Whatever the columns, an intact
+// report gives no line.
+TEST(CsvExport, ARowWhoseStoredBytesChangedIsWrittenAsItStandsAndListed)
+{
+    StoreHarness store;
+    ASSERT_TRUE(store.start());
+    const QByteArray pictures[] = {"first picture", "second picture", "third picture"};
+    for (const QByteArray& bytes : pictures) {
+        report_store::ContentRow fields;
+        fields.OriginalName = QString::fromLatin1(bytes) + QStringLiteral(".jpg");
+        ASSERT_EQ(report_store::addThumbnail(*store.store, 1, bytes, fields, someCache()).outcome,
+                  report_store::AddOutcome::Added);
+    }
+    ASSERT_TRUE(store.store->openThumbsFile(1));
+    const auto stored = store.store->rows(1);
+    ASSERT_TRUE(stored && stored->size() == 3u);
+    const report_store::ContentRow second = (*stored)[1];
+
+    CsvHarness harness;
+    const auto exportWith = [&](const QStringList& columns) {
+        const CsvOptions options{columns, true, kUnitedStates};
+        auto rows = reportRowsOf(*store.store, 1, store.store->thumbsFile(1), fieldsRead(options));
+        EXPECT_TRUE(rows) << qPrintable(rows.errorText());
+        return rows ? contents(CreateCSVExportFileFromReport(harness.folder.path(), *rows, options,
+                                                             {harness.strings, harness.dialogs, harness.log},
+                                                             harness.errorLines))
+                    : QByteArray();
+    };
+    const QStringList columnSets[] = {kDefaultColumns, {"Id"}, {"originalThumbsDbId", "OriginalName"}};
+    QList<QByteArray> intact;
+    for (const QStringList& columns : columnSets) {
+        intact << exportWith(columns);
+        EXPECT_EQ(harness.errorLines, QStringList()) << columns.join(',').toStdString();
+    }
+    EXPECT_EQ(intact[1],
+              QByteArray("\xEF\xBB\xBFId\n") + QByteArray::number(second.Id - 1) + "\n" + QByteArray::number(second.Id)
+                  + "\n" + QByteArray::number(second.Id + 1) + "\n");
+    EXPECT_TRUE(intact[0].contains(";" + platform::md5Hex(pictures[1]).toLatin1() + "\n"));
+
+    const auto range = report_store::rangeOfRow(second.fileOffsetHigh, second.fileOffsetLow, second.ThumbLen);
+    ASSERT_TRUE(range && range->length == pictures[1].size());
+    changeByte(store.path(QStringLiteral("thumbs1.zub")), range->position + 3);
+    for (size_t i = 0; i < std::size(columnSets); ++i) {
+        SCOPED_TRACE(columnSets[i].join(',').toStdString());
+        EXPECT_EQ(exportWith(columnSets[i]), intact[int(i)]);
+        ASSERT_EQ(harness.errorLines.size(), 1);
+        const QString line = harness.errorLines[0];
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Thumbnail # 2, "))) << qPrintable(line);
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(second.hashMD5)) << qPrintable(line);
+    }
 }
 
 } // namespace
