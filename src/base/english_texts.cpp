@@ -294,6 +294,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {310, "Copy"},
         {311, "Stored in the Custom Thumbnail Database"},
         {312, "Without a Picture"},
+        {340, "outside the program's temporary folder"},
     };
     return texts;
 }

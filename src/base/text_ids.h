@@ -294,5 +294,6 @@ enum Id : int {
     Copy = 310,
     StoredInTheCustomThumbnailDatabase = 311, // "Stored in the Custom Thumbnail Database"
     WithoutAPicture = 312,
+    OutsideTheTemporaryFolder = 340, // "outside the program's temporary folder"
 };
 }

@@ -8,6 +8,7 @@
 #include "ui/gallery/gallery_page_show.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/plain_tooltip.h"
 
@@ -139,7 +140,13 @@ void GalleryCard::buildToolBar()
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
 
-    fileLabel_ = boldLabel(toolBar, "lblShowImages"); // a path as it is, "<i>" and all
+    // A path as it is, "<i>" and all. However deep its folders, the bar leaves the page buttons their room:
+    // the path gives way in the middle of its folders, its file name and its start stay in sight, and the
+    // whole path is its tooltip.
+    fileLabel_ = boldLabel<CaptionLabel>(toolBar, "lblShowImages");
+    fileLabel_->setCut(CaptionCut::folders);
+    // It asks for the whole path and takes what the bar can spare, down to a few characters.
+    fileLabel_->setMinimumWidth(fileLabel_->fontMetrics().averageCharWidth() * 12);
     fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     toolBar->addWidget(fileLabel_);
     toolBar->addSeparator();

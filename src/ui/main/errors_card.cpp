@@ -5,7 +5,6 @@
 #include "ui/widgets/tree_nodes.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -45,18 +44,12 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
 void ErrorsCard::setWayBack(bool offered)
 {
     backButton_->offer(offered);
-    // The key goes to the card, whatever the user clicked last before it came up.
-    if (offered)
-        backButton_->setFocus();
 }
 
-void ErrorsCard::keyPressEvent(QKeyEvent* event)
+void ErrorsCard::focusWayBack()
 {
-    if (event->key() == Qt::Key_Escape && !backButton_->isHidden()) {
-        emit backRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!backButton_->isHidden())
+        backButton_->setFocus();
 }
 
 void ErrorsCard::clearTree()

@@ -12,7 +12,8 @@ class StringTable;
 
 // The errors card, shown when an opened file yields no thumbnail or a run left items undone: the file's
 // name, the thumbnail count and, when error lines were collected, a tree with the file's facts and those
-// lines. After a run over a listing it offers the way back to the gallery (its button and Escape).
+// lines. While the window has a gallery to go back to (after a run over a listing, until the file closes)
+// it offers the way there: its button, and Escape, which the window handles as on its other cards.
 class ErrorsCard : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +24,10 @@ public:
     void fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList,
               const QString& command);
     void clearTree();
-    // Whether there is a gallery to go back to; without one the button is hidden and Escape does nothing.
+    // Whether there is a gallery to go back to; without one the button is hidden.
     void setWayBack(bool offered);
+    // The keys go to the button while it is offered, whatever the user clicked last before the card came up.
+    void focusWayBack();
 
     QToolButton& backButton() const { return *backButton_; } // "errBackButton"
     const QLabel& errFileNameLabel() const { return *errFileNameLabel_; }
@@ -34,9 +37,6 @@ public:
 
 signals:
     void backRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const StringTable& strings_;

@@ -1,9 +1,11 @@
 #include "locator/locator_fixture.h"
+#include "ui/drawn_as_it_is.h"
 #include "ui/window_harness.h"
 
 #include "ui/gallery/gallery_card.h"
 #include "ui/main/errors_card.h"
 #include "ui/main/main_window_host.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,19 +17,6 @@ namespace {
 
 // A folder whose name reads as markup to a label that guesses.
 const QString kFolderName = QStringLiteral("xp & <i>'q'");
-
-// Whether `label` draws its text as the characters it holds: as it draws it when told to.
-::testing::AssertionResult drawnAsItIs(QLabel& label)
-{
-    const QImage shown = label.grab().toImage();
-    const Qt::TextFormat format = label.textFormat();
-    label.setTextFormat(Qt::PlainText);
-    const QImage plain = label.grab().toImage();
-    label.setTextFormat(format);
-    if (shown == plain)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << label.text().toStdString() << "\" is not drawn as it is";
-}
 
 // A cache file in that folder, listed with `count` thumbnails, in a window of its own.
 struct NamedFolder {
