@@ -54,8 +54,8 @@ TEST(QtDialogs, AMessageShowsItsTextAsItIs)
         ReadBox read;
         QTimer poll;
         readAndAnswerNo(read, poll);
-        const Button answer =
-            dialogs->message(platform::MessageKind::Question, QStringLiteral("Pellucid"), text, {Button::Yes, Button::No});
+        const Button answer = dialogs->message(platform::MessageKind::Question, QStringLiteral("Pellucid"), text,
+                                               {Button::Yes, Button::No});
         EXPECT_EQ(answer, Button::No);
         ASSERT_TRUE(read.text.has_value()) << "the box was read";
         EXPECT_EQ(*read.text, text);

@@ -143,11 +143,7 @@ void GalleryCard::buildToolBar()
     // A path as it is, "<i>" and all. However deep its folders, the bar leaves the page buttons their room:
     // the path gives way in the middle of its folders, its file name and its start stay in sight, and the
     // whole path is its tooltip.
-    fileLabel_ = boldLabel<CaptionLabel>(toolBar, "lblShowImages");
-    fileLabel_->setCut(CaptionCut::folders);
-    // It asks for the whole path and takes what the bar can spare, down to a few characters.
-    fileLabel_->setMinimumWidth(fileLabel_->fontMetrics().averageCharWidth() * 12);
-    fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileLabel_ = pathLabel(toolBar, "lblShowImages");
     toolBar->addWidget(fileLabel_);
     toolBar->addSeparator();
     toolBar->addAction(actions_.prevPageAct);

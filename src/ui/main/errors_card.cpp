@@ -1,6 +1,7 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/tree_nodes.h"
 
@@ -18,9 +19,8 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
     connect(backButton_, &QToolButton::clicked, this, &ErrorsCard::backRequested);
     layout->addWidget(backButton_, 0, Qt::AlignLeft);
 
-    errFileNameLabel_ = boldLabel(this, "errFileNameLabel");
+    errFileNameLabel_ = pathLabel(this, "errFileNameLabel");
     errFileNameLabel_->setContentsMargins(10, 0, 0, 0);
-    errFileNameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(errFileNameLabel_);
 
     errInfoLabel_ = boldLabel(this, "errInfoLabel");

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CaptionLabel;
 class QLabel;
 class QToolButton;
 class QTreeWidget;
@@ -30,7 +31,8 @@ public:
     void focusWayBack();
 
     QToolButton& backButton() const { return *backButton_; } // "errBackButton"
-    const QLabel& errFileNameLabel() const { return *errFileNameLabel_; }
+    // The file's path, cut in the middle of its folders where the window is too narrow for it.
+    const CaptionLabel& errFileNameLabel() const { return *errFileNameLabel_; }
     const QLabel& errInfoLabel() const { return *errInfoLabel_; }
     const QWidget& errTreePanel() const { return *errTreePanel_; }
     const QTreeWidget& FileDetailsTreeView() const { return *FileDetailsTreeView_; }
@@ -41,7 +43,7 @@ signals:
 private:
     const StringTable& strings_;
     WayBackButton* backButton_;
-    QLabel* errFileNameLabel_;
+    CaptionLabel* errFileNameLabel_;
     QLabel* errInfoLabel_;
     QWidget* errTreePanel_;
     QTreeWidget* FileDetailsTreeView_;

@@ -1,5 +1,6 @@
 #include "ui/widgets/caption_label.h"
 
+#include "ui/widgets/named.h"
 #include "ui/widgets/plain_tooltip.h"
 
 #include <QEvent>
@@ -263,4 +264,13 @@ bool CaptionLabel::event(QEvent* event)
         }
     }
     return QLabel::event(event);
+}
+
+CaptionLabel* pathLabel(QWidget* parent, const char* name)
+{
+    auto* label = boldLabel<CaptionLabel>(parent, name);
+    label->setCut(CaptionCut::folders);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 12);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }

@@ -47,3 +47,8 @@ private:
     int maxLines_ = 1;
     CaptionCut cut_ = CaptionCut::middle;
 };
+
+// A new one-line label, bold and named as boldLabel() makes it, for the path of a file being examined:
+// cut in the middle of its folders where it must be, its text selectable. It asks for the whole path and
+// makes do with the room of a few characters, so that however deep the path it never widens its window.
+CaptionLabel* pathLabel(QWidget* parent, const char* name);

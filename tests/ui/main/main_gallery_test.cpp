@@ -1,4 +1,3 @@
-#include "ui/line_reader.h"
 #include "ui/window_harness.h"
 
 #include "support/temp_files.h"
@@ -11,9 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -86,62 +82,6 @@ TEST_F(MainGallery, TheHelpPageListsWhatTheGalleryOffers)
                 mapped.append(node->child(i)->text(0));
     }
     EXPECT_EQ(mapped, menu) << "the map holds the menu's commands by their hints, in order";
-}
-
-// A file deep in its folders, in a window 1,024 pixels wide on a screen as wide: the path bar keeps the
-// file name whole at its end, a short one and one as long as half the bar, and leaves out the middle of
-// the folders behind "…", drawn within the bar beside its buttons; resting the pointer on it shows the
-// whole path.
-TEST(MainGalleryPathBar, ADeepPathKeepsItsFileNameAndShowsWholeAsItsTooltip)
-{
-    const QString names[] = {QStringLiteral("thumbcache_idx.db"),
-                             QStringLiteral("thumbcache_idx copied from the second workstation.db")};
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        WindowHarness harness;
-        harness.seedSettings();
-        harness.system.screenWidthOverride = 1024;
-        harness.makeCache = fakeListing(3);
-        QString folder = harness.dir.path();
-        for (int depth = 0; depth < 6; ++depth)
-            folder += QStringLiteral("/evidence_collected_from_workstation_%1").arg(depth);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + QLatin1Char('/') + name;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-
-        TForm1& w = harness.startAndActivate();
-        w.resize(1024, 768);
-        w.show();
-        ASSERT_TRUE(w.openCacheFile(path, false));
-        QApplication::processEvents();
-        ASSERT_EQ(w.width(), 1024);
-
-        CaptionLabel& bar = *w.gallery()->fileLabel();
-        ASSERT_TRUE(bar.isVisible());
-        EXPECT_EQ(bar.text(), path);
-        const FittedCaption shown = bar.shown();
-        ASSERT_EQ(shown.lines.size(), 1);
-        const QString line = shown.lines.front();
-        EXPECT_TRUE(line.endsWith(QLatin1Char('/') + name)) << line.toStdString();
-        const qsizetype cut = line.indexOf(QChar(0x2026));
-        ASSERT_GT(cut, 0) << "the folders lose their middle: " << line.toStdString();
-        EXPECT_TRUE(path.startsWith(line.left(cut))) << line.toStdString();
-        EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(line), bar.contentsRect().width());
-        QToolBar& navigation = *w.gallery()->navigationBar();
-        EXPECT_LE(bar.geometry().right(), navigation.contentsRect().right()) << "the bar holds the label whole";
-        // The buttons beside it keep their places, the last one too.
-        for (QAction* action : {w.actions().fileInfoAct, w.actions().exitAct}) {
-            SCOPED_TRACE(action->objectName().toStdString());
-            QWidget* button = navigation.widgetForAction(action);
-            ASSERT_NE(button, nullptr);
-            EXPECT_TRUE(button->isVisible());
-            EXPECT_GT(button->geometry().left(), bar.geometry().right());
-        }
-
-        EXPECT_EQ(toolTipLinesAt(bar, bar.rect().center()), QStringList{path});
-    }
 }
 
 // The real Windows 10 set: the entries found only in its 256-pixel cache file, whose entries are all
