@@ -120,7 +120,9 @@ TEST(EvidenceNames, ADeepPathKeepsItsFileNameInAWindow1024PixelsWide)
             w.resize(1024, 768);
             w.show();
             w.openCacheFile(path, false);
-            QApplication::processEvents();
+            // A label's call for room climbs the layouts one level per round of events, up to the window.
+            for (int round = 0; round < 10; ++round)
+                QApplication::processEvents();
             ASSERT_TRUE(w.isCardActive(place.listed > 0 ? MainCard::gallery : MainCard::errors));
             ASSERT_EQ(w.width(), 1024);
 
