@@ -307,6 +307,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {330, "A file already has the name of the target folder"},
         {331, "Deleted while it was copied"},
         {332, "Replaced by another file while it was copied"},
+        {340, "outside the program's temporary folder"},
     };
     return texts;
 }

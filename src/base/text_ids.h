@@ -307,5 +307,6 @@ enum Id : int {
     AFileHasTheTargetFoldersName = 330, // "A file already has the name of the target folder"
     DeletedWhileCopied = 331, // "Deleted while it was copied"
     ReplacedWhileCopied = 332, // "Replaced by another file while it was copied"
+    OutsideTheTemporaryFolder = 340, // "outside the program's temporary folder"
 };
 }

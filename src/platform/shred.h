@@ -58,7 +58,7 @@ enum class ShredStatus {
 
 struct ShredResult {
     ShredStatus status = ShredStatus::shredded;
-    QString detail; // why, for the log
+    QString detail; // why, in plain words ("the file has other names"), for the log and the user
 
     bool ok() const { return status == ShredStatus::shredded || status == ShredStatus::absent; }
 };

@@ -242,6 +242,7 @@ TEST_F(ShredFiles, LinkIsRefusedAndItsTargetUntouched)
     EXPECT_FALSE(openShredTarget(link));
     const ShredResult result = shredFile(link, kShredPasses);
     EXPECT_EQ(result.status, ShredStatus::openFailed);
+    EXPECT_EQ(result.detail, QStringLiteral("a symbolic link")) << "the reason the windows show";
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
 }
@@ -253,7 +254,9 @@ TEST_F(ShredFiles, FileWithASecondNameIsRefused)
     const QString second = path(QStringLiteral("second_thmb.jpg"));
     if (::link(QFile::encodeName(precious).constData(), QFile::encodeName(second).constData()) != 0)
         GTEST_SKIP() << "no hard links across these folders";
-    EXPECT_EQ(shredFile(second, kShredPasses).status, ShredStatus::openFailed);
+    const ShredResult result = shredFile(second, kShredPasses);
+    EXPECT_EQ(result.status, ShredStatus::openFailed);
+    EXPECT_EQ(result.detail, QStringLiteral("the file has other names")) << "the reason the windows show";
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
 }
 

@@ -11,19 +11,31 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-// What a user does to read a line of a shown tree or list whole: rest the pointer on it, copy it, or
-// drag a splitter to give it room.
+#include <gtest/gtest.h>
 
-// The lines of the tooltip shown where the pointer rests on the line, as they read; none when no
-// tooltip shows.
-inline QStringList toolTipLines(QAbstractItemView& view, const QRect& line)
+// What a user does to read a line of a shown tree or list whole: rest the pointer on it, copy it, or
+// drag a splitter to give it room; and to read any widget's tooltip.
+
+// Hides the tooltip and waits until it is gone; a tooltip that outstays `timeoutMs` fails the test, as
+// what was read next could be its old text. Usable from functions of any result.
+inline bool waitForToolTipGone(int timeoutMs = 5000)
 {
-    // A tooltip told to hide lingers a moment with its old text; the question waits until it is gone.
+    // A tooltip told to hide lingers a moment with its old text.
     QToolTip::hideText();
-    static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-    const QPoint at = line.center();
-    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view.viewport(), &help);
+    const bool gone = QTest::qWaitFor([] { return !QToolTip::isVisible(); }, timeoutMs);
+    EXPECT_TRUE(gone) << "the tooltip \"" << QToolTip::text().toStdString() << "\" was still shown after " << timeoutMs
+                      << " ms";
+    return gone;
+}
+
+// The lines of the tooltip shown where the pointer rests at `at` on `widget`, as they read; none when
+// no tooltip shows.
+inline QStringList toolTipLinesAt(QWidget& widget, const QPoint& at)
+{
+    if (!waitForToolTipGone())
+        return {};
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     if (shown.isEmpty())
@@ -34,6 +46,12 @@ inline QStringList toolTipLines(QAbstractItemView& view, const QRect& line)
     document.setHtml(shown);
     // The document reads a line break as the Unicode line separator.
     return document.toPlainText().replace(QChar(0x2028), QLatin1Char('\n')).split(QLatin1Char('\n'));
+}
+
+// The lines of the tooltip shown where the pointer rests on the line of a tree or list.
+inline QStringList toolTipLines(QAbstractItemView& view, const QRect& line)
+{
+    return toolTipLinesAt(*view.viewport(), line.center());
 }
 
 // The tooltip's lines read one after the other: the text the tooltip shows.

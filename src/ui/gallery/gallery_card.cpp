@@ -8,6 +8,7 @@
 #include "ui/gallery/gallery_page_show.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/gallery/sort_panel.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/plain_tooltip.h"
 
@@ -139,8 +140,10 @@ void GalleryCard::buildToolBar()
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
 
-    fileLabel_ = boldLabel(toolBar, "lblShowImages"); // a path as it is, "<i>" and all
-    fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A path as it is, "<i>" and all. However deep its folders, the bar leaves the page buttons their room:
+    // the path gives way in the middle of its folders, its file name and its start stay in sight, and the
+    // whole path is its tooltip.
+    fileLabel_ = pathLabel(toolBar, "lblShowImages");
     toolBar->addWidget(fileLabel_);
     toolBar->addSeparator();
     toolBar->addAction(actions_.prevPageAct);

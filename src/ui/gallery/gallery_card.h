@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CaptionLabel;
 class CellPicture;
 class LogSink;
 class PageBar;
@@ -130,7 +131,8 @@ public:
     QWidget* gridPanel() const { return gridPanel_; }
     PageBar* smallTrackBar() const { return pageBar_; }
     QLabel* pageLabel() const { return pageLabel_; }
-    QLabel* fileLabel() const { return fileLabel_; }
+    // The path bar: the open file's path, cut in the middle of its folders where it must be.
+    CaptionLabel* fileLabel() const { return fileLabel_; }
     // The navigation tool bar ("ToolBar1"), which the main window adds its own commands to.
     QToolBar* navigationBar() const { return toolBar_; }
     QProgressBar* pageShowProgressBar() const { return countdown_; }
@@ -182,7 +184,7 @@ private:
     QString fileName_;
 
     QWidget* gridPanel_ = nullptr;
-    QLabel* fileLabel_ = nullptr;
+    CaptionLabel* fileLabel_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     PageBar* pageBar_ = nullptr;

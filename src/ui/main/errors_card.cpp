@@ -1,11 +1,11 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/tree_nodes.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,9 +19,8 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
     connect(backButton_, &QToolButton::clicked, this, &ErrorsCard::backRequested);
     layout->addWidget(backButton_, 0, Qt::AlignLeft);
 
-    errFileNameLabel_ = boldLabel(this, "errFileNameLabel");
+    errFileNameLabel_ = pathLabel(this, "errFileNameLabel");
     errFileNameLabel_->setContentsMargins(10, 0, 0, 0);
-    errFileNameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(errFileNameLabel_);
 
     errInfoLabel_ = boldLabel(this, "errInfoLabel");
@@ -45,18 +44,12 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
 void ErrorsCard::setWayBack(bool offered)
 {
     backButton_->offer(offered);
-    // The key goes to the card, whatever the user clicked last before it came up.
-    if (offered)
-        backButton_->setFocus();
 }
 
-void ErrorsCard::keyPressEvent(QKeyEvent* event)
+void ErrorsCard::focusWayBack()
 {
-    if (event->key() == Qt::Key_Escape && !backButton_->isHidden()) {
-        emit backRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!backButton_->isHidden())
+        backButton_->setFocus();
 }
 
 void ErrorsCard::clearTree()

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CaptionLabel;
 class QLabel;
 class QToolButton;
 class QTreeWidget;
@@ -12,7 +13,8 @@ class StringTable;
 
 // The errors card, shown when an opened file yields no thumbnail or a run left items undone: the file's
 // name, the thumbnail count and, when error lines were collected, a tree with the file's facts and those
-// lines. After a run over a listing it offers the way back to the gallery (its button and Escape).
+// lines. While the window has a gallery to go back to (after a run over a listing, until the file closes)
+// it offers the way there: its button, and Escape, which the window handles as on its other cards.
 class ErrorsCard : public QWidget {
     Q_OBJECT
 public:
@@ -23,11 +25,14 @@ public:
     void fill(const QString& fileName, qint64 fileSize, int itemCount, const QStringList& errorList,
               const QString& command);
     void clearTree();
-    // Whether there is a gallery to go back to; without one the button is hidden and Escape does nothing.
+    // Whether there is a gallery to go back to; without one the button is hidden.
     void setWayBack(bool offered);
+    // The keys go to the button while it is offered, whatever the user clicked last before the card came up.
+    void focusWayBack();
 
     QToolButton& backButton() const { return *backButton_; } // "errBackButton"
-    const QLabel& errFileNameLabel() const { return *errFileNameLabel_; }
+    // The file's path, cut in the middle of its folders where the window is too narrow for it.
+    const CaptionLabel& errFileNameLabel() const { return *errFileNameLabel_; }
     const QLabel& errInfoLabel() const { return *errInfoLabel_; }
     const QWidget& errTreePanel() const { return *errTreePanel_; }
     const QTreeWidget& FileDetailsTreeView() const { return *FileDetailsTreeView_; }
@@ -35,13 +40,10 @@ public:
 signals:
     void backRequested();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     const StringTable& strings_;
     WayBackButton* backButton_;
-    QLabel* errFileNameLabel_;
+    CaptionLabel* errFileNameLabel_;
     QLabel* errInfoLabel_;
     QWidget* errTreePanel_;
     QTreeWidget* FileDetailsTreeView_;

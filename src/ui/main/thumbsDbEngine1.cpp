@@ -283,7 +283,9 @@ void TForm1::offerWayBack()
     const MainCard shown = activeCard();
     settingsBack_->offer(back && shown == MainCard::settings);
     helpBack_->offer(back && shown == MainCard::help);
-    escapeToGallery_->setEnabled(back && (shown == MainCard::settings || shown == MainCard::help));
+    errorsCard_->setWayBack(back && shown == MainCard::errors);
+    escapeToGallery_->setEnabled(
+        back && (shown == MainCard::settings || shown == MainCard::help || shown == MainCard::errors));
 }
 
 void TForm1::backToGallery()
@@ -579,9 +581,10 @@ void TForm1::showErrorsCard(int command)
     const QString name = openCache_ ? openCache_->fileName() : QString();
     const qint64 size = openCache_ ? openCache_->fileInfo().fileSize : -1;
     errorsCard_->fill(name, size, itemCount_, errorList_, strings_.S(command));
+    // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has
+    // none. The card offers the way back as the settings and help pages do, and loses it with the file.
     setActiveCard(MainCard::errors);
-    // After a run over a listing the gallery is still there, ticks and all; a file that listed nothing has none.
-    errorsCard_->setWayBack(thumbList_.count() > 0);
+    errorsCard_->focusWayBack();
 }
 
 void TForm1::showProgressCard()

@@ -39,9 +39,14 @@ public:
         if (platform::isDirectlyInside(path, folder))
             shredded = platform::shredFile(path, platform::kShredPasses, open_);
         else
-            shredded = {platform::ShredStatus::openFailed, QStringLiteral("outside the program's temporary folder")};
+            shredded = {platform::ShredStatus::openFailed, texts_.S(Text::OutsideTheTemporaryFolder)};
         if (!shredded.ok()) {
-            report_ += QLatin1Char(' ') + path + QLatin1Char(' ') + texts_.S(Text::Error) + QStringLiteral("!\n");
+            // The line says why, in the words of the step that refused ("the file has other names"): the
+            // user decides from it what to do with the file left behind.
+            report_ += QLatin1Char(' ') + path + QStringLiteral(" - ") + texts_.S(Text::Error) + QLatin1Char('!');
+            if (!shredded.detail.isEmpty())
+                report_ += QLatin1Char(' ') + shredded.detail;
+            report_ += QLatin1Char('\n');
             result_.notShredded.append(path);
             logError(log_,
                      formatErrorMessage(ErrorTag::ioFailure, QStringLiteral("thumbsDbEngine1"),

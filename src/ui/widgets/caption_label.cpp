@@ -1,5 +1,6 @@
 #include "ui/widgets/caption_label.h"
 
+#include "ui/widgets/named.h"
 #include "ui/widgets/plain_tooltip.h"
 
 #include <QEvent>
@@ -141,9 +142,29 @@ qreal sizeOf(const QFont& font)
     return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
 }
 
+// One line of a path too wide for `width`: the middle of its folders left out behind "…", its file name
+// whole behind them; a name too wide even for that loses its own middle instead.
+QString elidedPath(const QString& path, const QFontMetrics& metrics, int width)
+{
+    const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(separator); // with the separator before it
+    if (separator <= 0 || metrics.horizontalAdvance(kEllipsis + name) > width)
+        return metrics.elidedText(path, Qt::ElideMiddle, width);
+    const QString folders = path.left(separator);
+    // The pieces' widths need not add up to the whole's (kerning): the folders give way until it fits.
+    for (int room = width - metrics.horizontalAdvance(name); room > 0; --room) {
+        QString head = metrics.elidedText(folders, Qt::ElideMiddle, room);
+        if (!head.contains(kEllipsis))
+            head = kEllipsis;
+        if (metrics.horizontalAdvance(head + name) <= width)
+            return head + name;
+    }
+    return kEllipsis + name;
+}
+
 } // namespace
 
-FittedCaption fitCaption(const QString& text, const QFont& font, int width, int maxLines)
+FittedCaption fitCaption(const QString& text, const QFont& font, int width, int maxLines, CaptionCut cut)
 {
     FittedCaption fitted;
     fitted.font = font;
@@ -153,7 +174,10 @@ FittedCaption fitCaption(const QString& text, const QFont& font, int width, int 
     width = std::max(1, width);
     if (maxLines == 1) {
         const QFontMetrics metrics(font);
-        fitted.lines << metrics.elidedText(text, Qt::ElideMiddle, width);
+        QString line = metrics.elidedText(text, Qt::ElideMiddle, width);
+        if (line != text && cut == CaptionCut::folders)
+            line = elidedPath(text, metrics, width);
+        fitted.lines << line;
         fitted.elided = fitted.lines.front() != text;
         return fitted;
     }
@@ -206,9 +230,15 @@ void CaptionLabel::setMaxLines(int lines)
     update();
 }
 
+void CaptionLabel::setCut(CaptionCut cut)
+{
+    cut_ = cut;
+    update();
+}
+
 FittedCaption CaptionLabel::shown() const
 {
-    return fitCaption(text(), font(), contentsRect().width() - 2 * margin(), maxLines_);
+    return fitCaption(text(), font(), contentsRect().width() - 2 * margin(), maxLines_, cut_);
 }
 
 void CaptionLabel::paintEvent(QPaintEvent*)
@@ -234,4 +264,13 @@ bool CaptionLabel::event(QEvent* event)
         }
     }
     return QLabel::event(event);
+}
+
+CaptionLabel* pathLabel(QWidget* parent, const char* name)
+{
+    auto* label = boldLabel<CaptionLabel>(parent, name);
+    label->setCut(CaptionCut::folders);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 12);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }

@@ -12,11 +12,12 @@ T* named(T* object, const char* name)
     return object;
 }
 
-// A new label in the bold of its parent's font, named as named() does. It shows its text as it is: what
-// such labels show (paths, counts) is never markup.
-inline QLabel* boldLabel(QWidget* parent, const char* name)
+// A new label (a QLabel or one derived from it) in the bold of its parent's font, named as named() does.
+// It shows its text as it is: what such labels show (paths, counts) is never markup.
+template <typename Label = QLabel>
+Label* boldLabel(QWidget* parent, const char* name)
 {
-    QLabel* label = named(new QLabel(parent), name);
+    Label* label = named(new Label(parent), name);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);

@@ -1,6 +1,7 @@
 #include "gallery_card_fixture.h"
 
 #include "ui/gallery/gallery_page_show.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QAction>
 #include <QLabel>

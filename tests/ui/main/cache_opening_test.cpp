@@ -5,6 +5,7 @@
 #include "ui/main/errors_card.h"
 #include "ui/main/wait_card.h"
 #include "ui/thumbview/thumbView.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
+#include "ui/widgets/caption_label.h"
 #include "ui/widgets/tree_nodes.h"
 
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "ui/gallery/gallery_pages.h"
 #include "ui/gallery/gallery_picture.h"
 #include "ui/main/category_buttons.h"
+#include "ui/main/errors_card.h"
 #include "ui/main/main_window_host.h"
 #include "ui/settings/About.h"
 #include "ui/settings/language_radio_group.h"
@@ -182,6 +183,38 @@ TEST_F(CardsOverTheGallery, EveryCardThatReplacesTheGalleryLeadsBackToItWithItsT
                 << "the page keys work at once";
         }
     }
+}
+
+// The errors card of a run over the gallery leads back to it as the other cards do, and only while the
+// gallery is there: once a search of the file locator closes the file, the card keeps no "Gallery" button
+// that would lead nowhere, and Escape leaves the card shown.
+TEST_F(CardsOverTheGallery, TheErrorsCardLosesItsWayBackWithTheFile)
+{
+    TForm1& w = window();
+    h.dialogs.paths = {h.folder("files")};
+    h.dialogs.answers = {platform::Button::Yes}; // to see the errors of the run that wrote nothing
+    clickMenu(w.actions().actExtractChecked);
+    ASSERT_TRUE(w.isCardActive(MainCard::errors));
+    QToolButton& back = w.errorsCard().backButton();
+    ASSERT_TRUE(back.isVisible()) << "the gallery lies behind the card";
+    EXPECT_EQ(back.text(), QStringLiteral("Gallery"));
+    EXPECT_TRUE(back.isEnabled());
+
+    // A search over a folder without cache files: the locator closes the file and shows none of its own.
+    h.dialogs.paths = {h.folder("pictures")};
+    QTimer::singleShot(0, &w, [this] {
+        locator->searchAllfileLActExecute();
+        EXPECT_EQ(locator->resultCount(), 0);
+        locator->reject();
+    });
+    clickMenu(w.actions().actFileLocator);
+    QApplication::processEvents();
+    activate();
+    ASSERT_EQ(w.openCache(), nullptr) << "the search closed the file";
+    ASSERT_TRUE(w.isCardActive(MainCard::errors));
+    EXPECT_FALSE(back.isVisible()) << "no gallery to go back to";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isCardActive(MainCard::errors));
 }
 
 // Escape on the gallery itself, or on a card that did not replace it, goes nowhere.

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 using platform::Button;
 
 namespace {
@@ -147,6 +151,26 @@ TEST_F(ShredOnClose, LinkPlantedInTheTemporaryFolderIsLeftWithItsTargetUntouched
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
 }
 
+// A thumbnail in the folder that has a second name elsewhere (a hard link) is refused: overwriting it would
+// overwrite the file under that other name too. The report names the file and why it stayed.
+TEST_F(ShredOnClose, HardLinkedFileStaysAndItsLineSaysWhy)
+{
+    const QString linked = inTemp(QStringLiteral("f802c1e5a8a3b0c4d2e6f7a9b1c3d5e7_thmb.jpg"));
+    const QString other = elsewhere.filePath(QStringLiteral("kept.jpg"));
+    if (::link(QFile::encodeName(linked).constData(), QFile::encodeName(other).constData()) != 0)
+        GTEST_SKIP() << "no hard links across these folders";
+
+    dialogs.answers = {Button::Yes};
+    const ShredOnCloseResult result = run({linked});
+    EXPECT_EQ(readAll(other), QByteArray(5000, 'p'));
+    // Listed, then found again by the search: tried twice, named twice.
+    EXPECT_EQ(result.notShredded, (QStringList{linked, linked}));
+    const QString line = QLatin1Char(' ') + linked + QStringLiteral(" - Error! the file has other names\n");
+    EXPECT_EQ(dialogs.messageTexts().last(),
+              QStringLiteral("Some Files not Deleted!\nDirectory Name: \n") + tempDir + QStringLiteral("\nFiles: \n")
+                  + line + line);
+}
+
 TEST_F(ShredOnClose, ListedLinkIsNotFollowedAndIsReported)
 {
     const QString precious = write(elsewhere.filePath(QStringLiteral("evidence.db")), QByteArray(100, 'e'));
@@ -157,6 +181,9 @@ TEST_F(ShredOnClose, ListedLinkIsNotFollowedAndIsReported)
     const ShredOnCloseResult result = run({planted});
     EXPECT_EQ(result.notShredded, QStringList{planted});
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
+    EXPECT_TRUE(dialogs.messageTexts().last().endsWith(QLatin1Char(' ') + planted
+                                                       + QStringLiteral(" - Error! a symbolic link\n")))
+        << dialogs.messageTexts().last().toStdString();
 }
 #endif
 
@@ -170,7 +197,7 @@ TEST_F(ShredOnClose, ListedFileOutsideTheTemporaryFolderStaysAndIsReported)
     EXPECT_EQ(readAll(outside), QByteArray(5000, 'p'));
     EXPECT_EQ(dialogs.messageTexts().last(),
               QStringLiteral("Some Files not Deleted!\nDirectory Name: \n") + tempDir + QStringLiteral("\nFiles: \n ")
-                  + outside + QStringLiteral(" Error!\n"));
+                  + outside + QStringLiteral(" - Error! outside the program's temporary folder\n"));
     EXPECT_EQ(dialogs.calls.back().messageKind, platform::MessageKind::Warning);
 }
 
@@ -211,7 +238,8 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
     EXPECT_EQ(result.notShredded, (QStringList{stuck, stuck}));
     EXPECT_EQ(dialogs.messageTexts().last(),
               QStringLiteral("Some Files not Deleted!\nDirectory Name: \n") + tempDir + QStringLiteral("\nFiles: \n ")
-                  + stuck + QStringLiteral(" Error!\n ") + stuck + QStringLiteral(" Error!\n"));
+                  + stuck + QStringLiteral(" - Error! write of block 0 of 2 failed in pass 0\n ") + stuck
+                  + QStringLiteral(" - Error! write of block 0 of 2 failed in pass 0\n"));
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].fileName, stuck);
     EXPECT_TRUE(

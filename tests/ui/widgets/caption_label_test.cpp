@@ -158,6 +158,49 @@ TEST(FitCaption, NeverSplitsANumber)
     EXPECT_TRUE(name.lines.join(QString()).startsWith(QStringLiteral("DSC")));
 }
 
+// A path on one line gives way in the middle of its folders: its start and its file name stay in sight.
+// A name too wide for that loses its own middle, and a text without folders is cut in its middle.
+TEST(FitCaption, APathCutInItsFoldersKeepsItsFileName)
+{
+    const QFont font = boldFont();
+    const QFontMetrics metrics(font);
+    const QString folders = QStringLiteral("/cases/2019-117/evidence_collected_from_workstation_4/Users/kim/AppData");
+    const QString longName = QStringLiteral("thumbcache_idx copied from the second workstation.db");
+    const struct {
+        const char* what;
+        QString text;
+        int width;
+        QString end; // the end the line keeps whole
+        bool elided;
+    } cases[] = {
+        {"a path that fits", QStringLiteral("/cases/thumbcache_idx.db"), 400, QStringLiteral("/thumbcache_idx.db"),
+         false},
+        {"a short name", folders + QStringLiteral("/thumbcache_idx.db"), 300, QStringLiteral("/thumbcache_idx.db"),
+         true},
+        {"a name wider than half the room", folders + QLatin1Char('/') + longName,
+         metrics.horizontalAdvance(longName) * 5 / 4, QLatin1Char('/') + longName, true},
+        {"a Windows path", QStringLiteral("C:\\Users\\kim\\AppData\\Local\\Microsoft\\Windows\\Explorer\\") + longName,
+         metrics.horizontalAdvance(longName) * 5 / 4, QLatin1Char('\\') + longName, true},
+        {"a name wider than the room", folders + QLatin1Char('/') + longName, metrics.horizontalAdvance(longName) / 2,
+         QStringLiteral(".db"), true},
+        {"no folders", longName, metrics.horizontalAdvance(longName) / 2, QStringLiteral(".db"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedCaption fitted = fitCaption(c.text, font, c.width, 1, CaptionCut::folders);
+        ASSERT_EQ(fitted.lines.size(), 1);
+        const QString& line = fitted.lines.front();
+        EXPECT_EQ(fitted.elided, c.elided);
+        EXPECT_LE(metrics.horizontalAdvance(line), c.width) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(c.end)) << line.toStdString();
+        if (!c.elided)
+            continue;
+        const qsizetype cut = line.indexOf(kEllipsis);
+        ASSERT_GT(cut, 0) << "the start stays: " << line.toStdString();
+        EXPECT_TRUE(c.text.startsWith(line.left(cut))) << line.toStdString();
+    }
+}
+
 TEST(CaptionLabel, DrawsALongNameInsideItsEdgesAndShowsItWholeAsToolTip)
 {
     CaptionLabel label;

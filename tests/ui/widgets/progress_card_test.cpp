@@ -1,5 +1,6 @@
 #include "ui/widgets/progress_card.h"
 
+#include "ui/drawn_as_it_is.h"
 #include "ui/widgets/activity_indicator.h"
 
 #include <QApplication>
@@ -114,6 +115,29 @@ TEST_F(ColumnCard, ATitleIsShownOnlyOnceSet)
     EXPECT_EQ(card.titleLabel().text(), QStringLiteral("Create PDF"));
     card.setTitle(QString());
     EXPECT_TRUE(card.titleLabel().isHidden());
+}
+
+// The texts a job reports name the files it works on: a name that looks like markup is shown as it is,
+// on every shape of card that shows a text, and so is a title.
+TEST(ProgressCardTexts, AreShownAsTheyAre)
+{
+    const QString names[] = {QStringLiteral("<b>x</b>_thmb.jpg"), QStringLiteral("a<br>b.db")};
+    for (const ProgressCardShape shape : {ProgressCardShape::column, ProgressCardShape::centred}) {
+        ProgressCard card(shape);
+        card.resize(600, 400);
+        card.show();
+        card.report(QString(), 0, 100);
+        int current = 0;
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            card.report(name, current += 10, 100);
+            ASSERT_TRUE(card.textLabel().text().contains(name)) << card.textLabel().text().toStdString();
+            EXPECT_TRUE(drawnAsItIs(card.textLabel()));
+            card.setTitle(name);
+            EXPECT_TRUE(drawnAsItIs(card.titleLabel()));
+        }
+        card.finish();
+    }
 }
 
 } // namespace
