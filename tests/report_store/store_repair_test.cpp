@@ -47,12 +47,12 @@ QString cacheOf(const ContentRow& row)
 // the outcome of each.
 std::vector<AddResult> addFrom(StoreHarness& store, int reportId, const QString& cache, int count)
 {
-    ThumbnailAddBatch batch(store.storeFolder, cacheFile(cache));
+    const auto batch = store.store->beginAdd(cacheFile(cache));
     std::vector<AddResult> results;
     for (int item = 0; item < count; ++item)
         results.push_back(
-            batch.add(reportId, (cache + QString::number(item)).toUtf8().repeated(30), entry(cache, item)));
-    EXPECT_TRUE(batch.commit().isEmpty());
+            batch->add(reportId, (cache + QString::number(item)).toUtf8().repeated(30), entry(cache, item)));
+    EXPECT_TRUE(batch->commit().isEmpty());
     return results;
 }
 
