@@ -7,8 +7,8 @@
 #include "report_store/store_harness.h"
 #include "support/image_fixtures.h"
 #include "support/thumbcache_builder.h"
-#include "ui/main/main_report_commands.h"
 #include "ui/gallery/gallery_pages.h"
+#include "ui/main/main_report_commands.h"
 #include "ui/options/popupInfo1.h"
 #include "ui/options/report_chooser_card.h"
 #include "ui/popup_script.h"
@@ -113,48 +113,51 @@ TEST_F(MainReportCommands, TheSummaryOfAnAddCountsTheTickedThumbnailsUnderEachRe
     const QString shownName = longName.left(74) + QChar(0x2026) + longName.right(75);
 
     // The first entry into the default report only: it is there already when all five are added.
-    EXPECT_EQ(add({1}, {0}), QStringLiteral("Operation Complete\n"
-                                            "Ticked Thumbnails: 1\n"
-                                            "Without a Picture: 0\n"
-                                            "With a Picture: 1\n"
-                                            "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
-                                            "    Newly Stored: 1\n"
-                                            "    Already Stored: 0\n"
-                                            "    Not Stored: 0"));
+    EXPECT_EQ(add({1}, {0}),
+              QStringLiteral("Operation Complete\n"
+                             "Ticked Thumbnails: 1\n"
+                             "Without a Picture: 0\n"
+                             "With a Picture: 1\n"
+                             "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
+                             "    Newly Stored: 1\n"
+                             "    Already Stored: 0\n"
+                             "    Not Stored: 0"));
 
     const QString both = add({1, 2});
-    EXPECT_EQ(both, QStringLiteral("Operation Complete\n"
-                                   "Ticked Thumbnails: 5\n"
-                                   "Without a Picture: 2\n"
-                                   "With a Picture: 3\n"
-                                   "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
-                                   "    Newly Stored: 2\n"
-                                   "    Already Stored: 1\n"
-                                   "    Not Stored: 0\n"
-                                   "Custom Thumbnail Database: %1 (2)\n"
-                                   "    Newly Stored: 3\n"
-                                   "    Already Stored: 0\n"
-                                   "    Not Stored: 0")
-                        .arg(shownName));
+    EXPECT_EQ(both,
+              QStringLiteral("Operation Complete\n"
+                             "Ticked Thumbnails: 5\n"
+                             "Without a Picture: 2\n"
+                             "With a Picture: 3\n"
+                             "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
+                             "    Newly Stored: 2\n"
+                             "    Already Stored: 1\n"
+                             "    Not Stored: 0\n"
+                             "Custom Thumbnail Database: %1 (2)\n"
+                             "    Newly Stored: 3\n"
+                             "    Already Stored: 0\n"
+                             "    Not Stored: 0")
+                  .arg(shownName));
     EXPECT_TRUE(platform::fitMessageText(both).details.isEmpty()) << "the box shows the whole summary";
     EXPECT_EQ(store.store->rows(1)->size(), 3u);
     EXPECT_EQ(store.store->rows(2)->size(), 3u);
 
     // Report 2's container lost its bytes: it stores none of them, and the summary starts with the error.
     ASSERT_TRUE(QFile::resize(store.path(QStringLiteral("thumbs2.zub")), 0));
-    EXPECT_EQ(add({1, 2}), QStringLiteral("Fatal Error\n"
-                                          "Ticked Thumbnails: 5\n"
-                                          "Without a Picture: 2\n"
-                                          "With a Picture: 3\n"
-                                          "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
-                                          "    Newly Stored: 0\n"
-                                          "    Already Stored: 3\n"
-                                          "    Not Stored: 0\n"
-                                          "Custom Thumbnail Database: %1 (2)\n"
-                                          "    Newly Stored: 0\n"
-                                          "    Already Stored: 0\n"
-                                          "    Not Stored: 3")
-                               .arg(shownName));
+    EXPECT_EQ(add({1, 2}),
+              QStringLiteral("Fatal Error\n"
+                             "Ticked Thumbnails: 5\n"
+                             "Without a Picture: 2\n"
+                             "With a Picture: 3\n"
+                             "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
+                             "    Newly Stored: 0\n"
+                             "    Already Stored: 3\n"
+                             "    Not Stored: 0\n"
+                             "Custom Thumbnail Database: %1 (2)\n"
+                             "    Newly Stored: 0\n"
+                             "    Already Stored: 0\n"
+                             "    Not Stored: 3")
+                  .arg(shownName));
     EXPECT_EQ(harness.dialogs.calls.front().messageKind, platform::MessageKind::Warning);
     EXPECT_EQ(script->runs(), 3);
 }
