@@ -478,8 +478,9 @@ report_store::StoreStatus TReporter1::openReportDatabases()
         logError(main.log(), started.errorText(), logCode, store().folder());
         return report_store::StoreError{started.errorText()};
     }
-    for (const QString& line :
-         report_store::startUpErrorLines(*started, store().previousFolder(), main.strings(), main.log()))
+    const QStringList errorLines =
+        report_store::startUpErrorLines(*started, store().previousFolder(), main.strings(), main.log());
+    for (const QString& line : errorLines)
         main.addErrorLine(line);
     if (started->imported.ran()) {
         setActiveCard(ReportCard::mainCard);
@@ -491,6 +492,9 @@ report_store::StoreStatus TReporter1::openReportDatabases()
                       fieldSize(*fields, report_store::fields::reports::kReportComment));
     readSources();
     showReports(0);
+    // What the start-up found damaged, restored or left out is offered at once: the store the user is
+    // about to read is not the one they left.
+    offerErrorList(errorLines);
     return report_store::StoreDone{};
 }
 

@@ -2,9 +2,11 @@
 #include "reporter_harness.h"
 
 #include "ui/hosts/report_window_hookup.h"
+#include "ui/options/info_tree_card.h"
 #include "ui/options/length_limited_edit.h"
 #include "ui/options/pdf_setup_card.h"
 #include "ui/options/popupInfo1.h"
+#include "ui/popup_script.h"
 #include <QTest>
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,44 @@ TEST(ReportWindowActivation, TheFirstActivationOnAnEmptyStoreMakesTheDefaultRepo
     // The options window's PDF texts take the report fields' lengths.
     EXPECT_EQ(options.pdfSetUpCard().authorEdit().maxTextLength(), 150);
     EXPECT_EQ(options.pdfSetUpCard().subjectEdit().maxTextLength(), 500);
+}
+
+// A start that finds a shared file of a store in use empty keeps it, makes it again and asks at once
+// whether the user wants to see what it found and did; the start after it has nothing to say.
+TEST(ReportWindowActivation, AStoreThatLostASharedFileOffersWhatTheStartFoundAtOnce)
+{
+    ReporterHarness h;
+    TpopupInfo1 options({h.main.window->strings(), h.system, {}});
+    PopupScript script(options);
+    h.options = &options;
+    h.activated();
+    h.addJpegs(2);
+    EXPECT_EQ(h.main.dialogs.messageCount(), 0) << "a first start has nothing to tell";
+
+    // The program starts again on the same folder, and fileinfo.zub is found empty.
+    ASSERT_TRUE(QFile::resize(h.storeFile(report_store::fileInfoFileName()), 0));
+    h.main.dialogs.answers = {platform::Button::Yes};
+    QStringList listed;
+    script.then([&listed](TpopupInfo1& w) {
+        const QTreeWidget& tree = w.errorsCard().tree();
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            for (int j = 0; j < tree.topLevelItem(i)->childCount(); ++j)
+                listed << tree.topLevelItem(i)->child(j)->text(0);
+        w.reject();
+    });
+    TReporter1& r = h.activated();
+    EXPECT_EQ(h.main.dialogs.messageTexts(), QStringList{QStringLiteral("Do you want to see error details?")});
+    EXPECT_EQ(script.cardsShown(), QStringList{QStringLiteral("errorsCard")});
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed[0].startsWith(h.storeFile(report_store::fileInfoFileName()) + QStringLiteral(": ")))
+        << qPrintable(listed[0]);
+    EXPECT_TRUE(listed[0].contains(QStringLiteral(".damaged-"))) << qPrintable(listed[0]);
+    EXPECT_EQ(h.main.window->errorList(), listed);
+    EXPECT_EQ(r.gallery().caption(), QStringLiteral("Page: 1/1. Thumbnails: 2"));
+
+    h.main.dialogs.calls.clear();
+    h.activated();
+    EXPECT_EQ(h.main.dialogs.messageCount(), 0);
 }
 
 TEST(ReportWindowActivation, ALaterActivationRunsNothingUnlessTheLanguageChanged)
