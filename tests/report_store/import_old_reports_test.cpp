@@ -291,9 +291,10 @@ TEST(ImportOldReports, AServicerRowOfZeroMakesNoReport)
                                      {qint32(3), qint32(1), QStringLiteral("1")},
                                      {qint32(7), qint32(0), QStringLiteral("D")}},
                                     storePath(store.previousFolder, servicerFileName()));
-        if (stopped)
+        if (stopped) {
             ASSERT_TRUE(stopAfter(store, StoreStep::previousStoreImported,
                                   [&store](ReportStore& s) { s.openReportDatabases(store.startUpTexts()); }));
+        }
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
             store.reopen();
