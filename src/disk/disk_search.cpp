@@ -48,8 +48,8 @@ using FolderListing = std::unique_ptr<DIR, DirCloser>;
 // The folder's listing through a descriptor of its own: opendir would move the folder's last access.
 FolderListing openListing(const QByteArray& path, const FolderOpener& open)
 {
-    const int descriptor = open ? platform::openFolderLeavingAccessTime(path.constData(), open)
-                                : platform::openFolderLeavingAccessTime(path.constData());
+    const int descriptor =
+        platform::openFolderLeavingAccessTime(path.constData(), open ? open : platform::systemOpenStep());
     if (descriptor < 0)
         return nullptr;
     DIR* dir = ::fdopendir(descriptor);

@@ -3,12 +3,8 @@
 #include <QtGlobal>
 
 #include <functional>
-#ifndef Q_OS_UNIX
-#include <QString>
 
-#include <optional>
-#include <vector>
-#endif
+class QString;
 
 namespace platform {
 
@@ -33,18 +29,6 @@ int openFolderLeavingAccessTime(const char* path, const OpenStep& open = systemO
 // leave its last access alone while the handle is open; where the file may not be opened so, it is
 // opened for reading alone. A C run-time descriptor, or -1 with GetLastError() saying why.
 int openLeavingAccessTime(const QString& path);
-
-// One name in a folder, as its listing gives it.
-struct FolderEntry {
-    QString name;
-    bool folder = false;
-    bool link = false; // a reparse point: a link or a junction, never entered
-};
-
-// Lists the folder `path` through one handle that tells the file system to leave the folder's last
-// access alone, as the file reads do; where the folder may not be opened so, it is listed as any
-// reader would. None when it cannot be listed, GetLastError() saying why.
-std::optional<std::vector<FolderEntry>> listFolderLeavingAccessTime(const QString& path);
 #endif
 
 } // namespace platform

@@ -70,10 +70,10 @@ namespace {
 // 0 when it holds none. Throws RecordsetError.
 qint32 largestInContentFile(const QString& path, QLatin1StringView field)
 {
-    const auto& fields = contentFields();
-    const auto column =
-        std::find_if(fields.begin(), fields.end(), [field](const FieldDef& known) { return known.name == field; });
+    const FieldDef* column = findField(contentFields(), field);
     qint32 largest = 0;
+    if (!column)
+        return largest;
     readColumns(path, {*column}, [&largest](const std::vector<FieldValue>& values) {
         if (const auto* value = std::get_if<qint32>(&values.front()))
             largest = std::max(largest, *value);

@@ -332,14 +332,26 @@ QString ascendingBy(QLatin1StringView field)
     return QString(field) + QStringLiteral(" ASC");
 }
 
+const FieldDef* findField(const std::vector<FieldDef>& fields, QAnyStringView name)
+{
+    const auto found = std::find_if(fields.begin(), fields.end(),
+                                    [name](const FieldDef& field) { return QAnyStringView(field.name) == name; });
+    return found == fields.end() ? nullptr : &*found;
+}
+
+int fieldSize(const std::vector<FieldDef>& fields, QAnyStringView name)
+{
+    const FieldDef* field = findField(fields, name);
+    return field ? field->size : 0;
+}
+
 FieldValue fieldValue(const ContentRow& row, QStringView name)
 {
     const auto& fields = contentFields();
-    const auto found =
-        std::find_if(fields.begin(), fields.end(), [name](const FieldDef& field) { return field.name == name; });
-    if (found == fields.end())
+    const FieldDef* field = findField(fields, name);
+    if (!field)
         return {};
-    return valuesOf(row)[size_t(found - fields.begin())];
+    return valuesOf(row)[size_t(field - fields.data())];
 }
 
 } // namespace report_store

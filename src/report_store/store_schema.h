@@ -2,6 +2,7 @@
 
 #include "report_store/recordset.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
@@ -183,6 +184,11 @@ std::vector<Row> rowsOf(report_store::Recordset& set);
 
 // A recordset sort on one field ("Id ASC").
 QString ascendingBy(QLatin1StringView field);
+
+// The definition of the field `name` among `fields`; null when they hold no field of that name.
+const FieldDef* findField(const std::vector<FieldDef>& fields, QAnyStringView name);
+// The size `fields` give the text field `name`; 0 when they hold no such field.
+int fieldSize(const std::vector<FieldDef>& fields, QAnyStringView name);
 
 // One field of a row by its name, as its file stores it; null for a name the table lacks.
 report_store::FieldValue fieldValue(const ContentRow& row, QStringView name);

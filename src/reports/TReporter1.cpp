@@ -54,15 +54,6 @@ const std::vector<QLatin1StringView> kSearchColumns{
     report_store::fields::search::kContentId,    report_store::fields::search::kOriginalName,
     report_store::fields::search::kModifiedDate, report_store::fields::search::kHashMD5};
 
-// The size a store file gives a text field; 0 when the file has no such field.
-int fieldSize(const std::vector<report_store::FieldDef>& fields, QLatin1StringView name)
-{
-    for (const report_store::FieldDef& field : fields)
-        if (field.name == name)
-            return field.size;
-    return 0;
-}
-
 class ModalReportView final : public ReportViewSeams {
 public:
     void runThumbView(TthumbView1& view) override
@@ -307,7 +298,7 @@ void TReporter1::showReport(int reportId)
         showStoreError(read.errorText());
     }
     ContentCommentMemoProgressBar->setMaximum(
-        fieldSize(report_store::contentFields(), report_store::fields::content::kContentComment));
+        report_store::fieldSize(report_store::contentFields(), report_store::fields::content::kContentComment));
     showContent(std::move(rows));
 }
 
@@ -488,8 +479,8 @@ report_store::StoreStatus TReporter1::openReportDatabases()
     }
     // A reports file from elsewhere may give its texts other sizes: the editors take them.
     if (const auto fields = store().reportsFileFields(); fields)
-        setFieldSizes(fieldSize(*fields, report_store::fields::reports::kReportName),
-                      fieldSize(*fields, report_store::fields::reports::kReportComment));
+        setFieldSizes(report_store::fieldSize(*fields, report_store::fields::reports::kReportName),
+                      report_store::fieldSize(*fields, report_store::fields::reports::kReportComment));
     readSources();
     showReports(0);
     // What the start-up found damaged, restored or left out is offered at once: the store the user is

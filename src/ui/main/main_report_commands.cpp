@@ -34,11 +34,10 @@ QString summaryName(QString name)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.category() == QChar::Separator_Line
             || c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char(' ');
-    qsizetype most = 0;
-    for (const report_store::FieldDef& field : report_store::reportsFields())
-        if (field.name == report_store::fields::reports::kReportName)
-            most = field.size;
-    if (name.size() <= most)
+    const qsizetype most =
+        report_store::fieldSize(report_store::reportsFields(), report_store::fields::reports::kReportName);
+    // A cut needs room for "…" and a character either side of it.
+    if (name.size() <= most || most < 3)
         return name;
     // A character outside the basic plane is two code units: the cut never parts them.
     qsizetype head = (most - 1) / 2;
