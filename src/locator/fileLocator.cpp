@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using locator::ResultRecord;
 
 ResultItem::ResultItem(ResultRecord record) : record_(std::move(record))
@@ -270,10 +272,23 @@ void TfileLocator1::fitColumns()
     const int a = ListView2_->viewport()->width() - scrollBar - 1;
     if (a <= 0)
         return;
-    const int widths[4] = {int(a * 0.05), int(a * 0.20), int(a * 0.10), int(a * 0.12)};
+    // A found file is cited by its running number, and a number wider than its cell is drawn as
+    // nothing: the number column takes at least what its widest number needs, whatever its share of
+    // a narrow window, and the folder column, the last, gives up the difference.
+    const int widths[4] = {std::max(int(a * 0.05), numberColumnNeeds()), int(a * 0.20), int(a * 0.10), int(a * 0.12)};
     for (int i = 0; i < 4; ++i)
         ListView2_->setColumnWidth(i, widths[i]);
-    ListView2_->setColumnWidth(4, a - widths[0] - widths[1] - widths[2] - widths[3] - 4);
+    ListView2_->setColumnWidth(4, std::max(0, a - widths[0] - widths[1] - widths[2] - widths[3] - 4));
+}
+
+int TfileLocator1::numberColumnNeeds() const
+{
+    // The view measures the cell of the highest number, its box and margins included: a width summed
+    // from the text's own measure falls short of what the cell draws by a fraction of a pixel.
+    for (int i = 0; i < resultCount(); ++i)
+        if (const ResultItem* row = resultAt(i); row && row->record().number == highestNumber_)
+            return ListView2_->sizeHintForIndex(ListView2_->model()->index(i, 0)).width();
+    return 0;
 }
 
 void TfileLocator1::updateActions()

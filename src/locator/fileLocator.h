@@ -163,6 +163,7 @@ private:
     QWidget* setupProgressCard();
     void connectActions();
     void fitColumns();
+    int numberColumnNeeds() const;
     void buildStatusLine();
     void selectAndShow(int index);
     // Steps the list while a running show pauses, so its delay counts from the newly shown file.

@@ -378,6 +378,8 @@ void TfileLocator1::syncResultList(const QStringList& copies)
                 addFoundFile(copy);
     statusTexts_[1] = host_.strings().S(Text::Found) + QStringLiteral(": ") + QString::number(resultCount());
     ListView2_->setUpdatesEnabled(true);
+    // Once for the whole batch: the number column's width looks at every row.
+    fitColumns();
 }
 
 bool TfileLocator1::askConfirmation(const QString& path, const QString& question)

@@ -127,6 +127,7 @@ void TfileLocator1::runSearch()
     statusLabel2_->setText(QString::number(resultCount()));
     percent.reset();
     ListView2_->setUpdatesEnabled(true);
+    fitColumns();
     finishSearch(static_cast<int>(startTick_.elapsed() / 1000));
     if (walked)
         listWalkProblems(*walked);
@@ -250,6 +251,7 @@ void TfileLocator1::clearResultList()
     ListView2_->clear();
     listedPaths_.clear();
     highestNumber_ = 0;
+    fitColumns();
     sortAscending_ = false;
     sortColumn_ = -1;
     retitleColumns();

@@ -267,6 +267,44 @@ TEST(LocatorWindow, PictureOfASearchsResults)
     h.locator->hide();
 }
 
+TEST(LocatorWindow, EveryRunningNumberIsDrawnWholeInANarrowWindow)
+{
+    // The highest number after a second search: two digits, whose measure falls short by a fraction of
+    // a pixel when summed from one digit's, and three.
+    for (const int highest : {13, 120}) {
+        SCOPED_TRACE(highest);
+        LocatorHarness h;
+        for (int i = 1; i <= 9; ++i)
+            h.file(QStringLiteral("a/thumbcache_%1.db").arg(i));
+        for (int i = 10; i <= highest; ++i)
+            h.file(QStringLiteral("b/thumbcache_%1.db").arg(i));
+        // The main window at 1,024 pixels: the number column's share of the list is a few dozen pixels.
+        h.host.frame = QRect(0, 0, 1024, 768);
+        h.locator->show();
+        h.locator->FormResize();
+        h.search(QStringLiteral("a"));
+        // A second search appends, its numbers going on from the first's.
+        h.search(QStringLiteral("b"), platform::Button::No);
+        ASSERT_EQ(h.locator->resultCount(), highest);
+        QTreeWidget& list = h.locator->resultList();
+        QTreeWidgetItem* widest = list.findItems(QString::number(highest), Qt::MatchExactly, 0).value(0);
+        ASSERT_NE(widest, nullptr);
+        list.scrollToItem(widest);
+        QApplication::processEvents();
+        // What is drawn: the number, drawn from the left, is the same as in a column wide enough for
+        // any, not cut to "…" or to nothing.
+        const int fitted = list.columnWidth(0);
+        const QRect text = list.visualRect(list.model()->index(list.indexOfTopLevelItem(widest), 0))
+                               .adjusted(0, 0, -2, 0); // the cell's own right border is left out
+        const QImage drawn = list.viewport()->grab(text).toImage();
+        list.setColumnWidth(0, fitted + 40);
+        QApplication::processEvents();
+        EXPECT_EQ(drawn, list.viewport()->grab(text).toImage())
+            << "the number " << highest << " is cut in a column " << fitted << " pixels wide";
+        h.locator->hide();
+    }
+}
+
 TEST(LocatorWindow, TheProgressCardShowsOnlyAGrowingPercentage)
 {
     LocatorHarness h;
