@@ -4,6 +4,7 @@
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/named.h"
 #include "ui/widgets/tree_nodes.h"
+#include "ui/widgets/whole_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,9 @@ ErrorsCard::ErrorsCard(const StringTable& strings, QWidget* parent) : QWidget(pa
     FileDetailsTreeView_->setHeaderHidden(true);
     FileDetailsTreeView_->setIndentation(19);
     FileDetailsTreeView_->setFrameShape(QFrame::NoFrame);
+    // The source's folder and each error line may be wider than the card: both ends stay in sight,
+    // the whole line is its tooltip, and Copy takes it.
+    showValuesWhole(*FileDetailsTreeView_, strings_.S(Text::Copy));
     treeLayout->addWidget(FileDetailsTreeView_);
     layout->addWidget(errTreePanel_, 1);
     layout->addStretch();

@@ -42,7 +42,9 @@ TpopupInfo1::TpopupInfo1(OptionsWindowSeams seams, QWidget* parent)
                                      *exitPopupAct_, CardPanel1);
     errorsCard_ = new InfoTreeCard({"errorsCard", "ToolBar1", "exitToolButton", "errLabel", "errTreeView"},
                                    *exitPopupAct_, CardPanel1);
-    // An error line names a path and its cause: both ends must stay in sight, and the path be copied.
+    // A line names a path, and an error line its cause too: both ends must stay in sight, the whole be
+    // readable however deep the folder, and the path be copied.
+    showValuesWhole(fileInfoCard_->tree(), seams_.strings.S(Text::Copy));
     showValuesWhole(errorsCard_->tree(), seams_.strings.S(Text::Copy));
     masksCard_ = new MasksCard(CardPanel1);
     pdfSetUpCard_ = new PdfSetupCard(seams_.strings, seams_.beeper, CardPanel1);

@@ -1,9 +1,12 @@
 #include "ui/main/errors_card.h"
 
 #include "base/string_table.h"
+#include "ui/line_reader.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/tree_nodes.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -50,6 +53,32 @@ TEST(ErrorsCard, ErrorLinesComeWithTheSourceFilesFacts)
     EXPECT_EQ(errors->text(0), QStringLiteral("Errors List"));
     EXPECT_EQ(childTexts(errors), (QStringList{QStringLiteral("first: No Image"), QStringLiteral("second: No Image")}));
     EXPECT_EQ(errors->child(0)->data(0, kImageIndexRole).toInt(), -1);
+}
+
+// The card is narrower than a deep folder or a long error line: each is read whole in its tooltip and
+// taken whole by Copy.
+TEST(ErrorsCard, ALineWiderThanTheCardIsReadWholeAndCopied)
+{
+    StringTable strings;
+    ErrorsCard card(strings);
+    const QString folder = QStringLiteral("/media/evidence/") + QStringLiteral("level_of_a_deep_tree/").repeated(30)
+        + QStringLiteral("vm/");
+    const QString error = QStringLiteral("cdc1f4155a0558ff - Fatal Error: ")
+        + QStringLiteral("a long cause ").repeated(30) + QStringLiteral("(Operation not permitted).");
+    card.fill(folder + QStringLiteral("thumbcache_256.db"), 1024, 23, {error}, QStringLiteral("Extract Selected"));
+    card.resize(600, 400);
+    card.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = const_cast<QTreeWidget&>(card.FileDetailsTreeView());
+    QTreeWidgetItem* directory = lineStarting(tree, QStringLiteral("Directory Name: "));
+    QTreeWidgetItem* line = lineStarting(tree, QStringLiteral("cdc1f4155a0558ff"));
+    ASSERT_NE(directory, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(QFontMetrics(tree.font()).horizontalAdvance(line->text(0)), tree.viewport()->width());
+    EXPECT_EQ(toolTipOfLine(tree, directory), QStringLiteral("Directory Name: ") + folder);
+    EXPECT_EQ(toolTipOfLine(tree, line), error);
+    EXPECT_EQ(copiedByKeys(tree, directory), folder);
+    EXPECT_EQ(copiedByKeys(tree, line), error);
 }
 
 // Each run's lines come in a block of their own, headed by the command that wrote them.

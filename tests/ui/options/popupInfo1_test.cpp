@@ -69,6 +69,27 @@ TEST(OptionsWindow, TheFileInformationCardShowsTheOpenCache)
     EXPECT_EQ(result, QDialog::Rejected);
 }
 
+TEST(OptionsWindow, ADirectoryDeeperThanTheCardIsReadWholeAndCopied)
+{
+    OptionsWindowHarness h;
+    TpopupInfo1& w = *h.window;
+    TfileInfo info = xpInfo();
+    const QString folder = QStringLiteral("E:\\Evidence\\") + QStringLiteral("level_of_a_deep_tree\\").repeated(30)
+        + QStringLiteral("rathbun_vm\\");
+    info.text(1) = folder + QStringLiteral("Thumbs.db");
+    w.showFileInfo(FileGeneration::xpDatabase, info);
+    w.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = w.fileInfoCard().tree();
+    QTreeWidgetItem* line = lineStarting(tree, QStringLiteral("Directory Name: "));
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(QFontMetrics(tree.font()).horizontalAdvance(line->text(0)), tree.viewport()->width());
+    // The folder's last names, cut off the card's right edge before, are read in the tooltip.
+    EXPECT_EQ(toolTipOfLine(tree, line), QStringLiteral("Directory Name: ") + folder);
+    EXPECT_EQ(copiedByKeys(tree, line), folder);
+    w.hide();
+}
+
 TEST(OptionsWindow, TheErrorsCardListsTheGivenLinesUnderTheTitle)
 {
     OptionsWindowHarness h;
