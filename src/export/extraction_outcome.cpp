@@ -9,6 +9,7 @@
 #include "opencache/thumbCache.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "platform/shell_open.h"
 
 #include <QStringList>
 
@@ -127,5 +128,5 @@ void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, co
     if (dialogs.message(platform::MessageKind::Question, strings.S(Text::Pellucid),
                         strings.S(Text::DoYouWantToOpenDestination), {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
-        shell.explore(folder);
+        platform::shellExplore(shell, dialogs, folder);
 }

@@ -125,13 +125,30 @@ bool startsLikeProgram(const QString& path)
     return false;
 }
 
+// Where the desktop knows no program for a file or a folder nothing opens and the system says
+// nothing: the user is told, rather than left waiting for a window that never comes.
+void tellNothingOpened(Dialogs& dialogs, const QString& path)
+{
+    dialogs.message(MessageKind::Error, QString(), QStringLiteral("No program could be started to open:\n") + path,
+                    {Button::Ok});
+}
+
 // Opens the folder instead when the file could run; says whether it did.
-bool exploredInstead(Shell& shell, const QString& file)
+bool exploredInstead(Shell& shell, Dialogs& dialogs, const QString& file)
 {
     if (!isRunnableFile(file))
         return false;
-    shell.explore(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    shellExplore(shell, dialogs, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     return true;
+}
+
+// The "open with" choice, or the error when not even that could start.
+ShellOpenOutcome offeredToOpenWith(Shell& shell, Dialogs& dialogs, const QString& file)
+{
+    if (shell.openWith(file))
+        return ShellOpenOutcome::openWithShown;
+    tellNothingOpened(dialogs, file);
+    return ShellOpenOutcome::errorShown;
 }
 
 } // namespace
@@ -166,7 +183,7 @@ QString shellOpenErrorText(OpenResult result, const QString& file)
 
 ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file)
 {
-    if (exploredInstead(shell, file))
+    if (exploredInstead(shell, dialogs, file))
         return ShellOpenOutcome::folderShown;
     const OpenResult result = shell.open(file);
     if (result == OpenResult::opened)
@@ -175,16 +192,22 @@ ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& fi
         dialogs.message(MessageKind::Error, QString(), text, {Button::Ok});
         return ShellOpenOutcome::errorShown;
     }
-    shell.openWith(file);
-    return ShellOpenOutcome::openWithShown;
+    return offeredToOpenWith(shell, dialogs, file);
 }
 
-ShellOpenOutcome shellOpenWith(Shell& shell, const QString& file)
+ShellOpenOutcome shellOpenWith(Shell& shell, Dialogs& dialogs, const QString& file)
 {
-    if (exploredInstead(shell, file))
+    if (exploredInstead(shell, dialogs, file))
         return ShellOpenOutcome::folderShown;
-    shell.openWith(file);
-    return ShellOpenOutcome::openWithShown;
+    return offeredToOpenWith(shell, dialogs, file);
+}
+
+bool shellExplore(Shell& shell, Dialogs& dialogs, const QString& folder)
+{
+    if (shell.explore(folder))
+        return true;
+    tellNothingOpened(dialogs, folder);
+    return false;
 }
 
 } // namespace platform

@@ -25,11 +25,16 @@ QString shellOpenErrorText(OpenResult result, const QString& file);
 
 // Opens a file with the program the system gives it. The path may come from a cache, so a file
 // that could run is never handed to the shell: its folder is opened instead. The four failures
-// the shell names are shown with the path; any other sends the file to the "open with" choice.
+// the shell names are shown with the path; any other sends the file to the "open with" choice, and
+// where not even that starts, the user is told so with the path.
 ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file);
 
 // Offers the file to the "open with" choice, under the same rule: a file that could run only has
-// its folder opened.
-ShellOpenOutcome shellOpenWith(Shell& shell, const QString& file);
+// its folder opened. Where nothing starts, the user is told so with the path.
+ShellOpenOutcome shellOpenWith(Shell& shell, Dialogs& dialogs, const QString& file);
+
+// Opens the folder in the file manager; where none starts, the user is told so with the path.
+// Whether it opened.
+bool shellExplore(Shell& shell, Dialogs& dialogs, const QString& folder);
 
 } // namespace platform

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -65,6 +67,56 @@ TEST_F(ShellOpen, AnyOtherFailureOffersTheOpenWithChoice)
     EXPECT_EQ(dialogs.messageCount(), 0);
 }
 
+// A desktop without a program for the file, and without a file manager: the system says nothing, the
+// program does.
+TEST_F(ShellOpen, WhereNothingStartsTheUserIsToldWithThePath)
+{
+    const QString picture = file(QStringLiteral("index.html"));
+    const QString script = file(QStringLiteral("run.sh"), "text");
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    const QString told = QStringLiteral("No program could be started to open:\n");
+    const struct {
+        const char* what;
+        std::function<void(RecordingShell&, ScriptedDialogs&)> run;
+        QStringList verbs;
+        QString path;
+    } cases[] = {
+        {"open, then open with",
+         [&](RecordingShell& shell, ScriptedDialogs& dialogs) {
+             shell.openResults = {OpenResult::otherFailure};
+             EXPECT_EQ(shellOpenFile(shell, dialogs, picture), ShellOpenOutcome::errorShown);
+         },
+         {QStringLiteral("open"), QStringLiteral("openWith")},
+         picture},
+        {"open with",
+         [&](RecordingShell& shell, ScriptedDialogs& dialogs) {
+             EXPECT_EQ(shellOpenWith(shell, dialogs, picture), ShellOpenOutcome::errorShown);
+         },
+         {QStringLiteral("openWith")},
+         picture},
+        {"a destination folder",
+         [&](RecordingShell& shell, ScriptedDialogs& dialogs) { EXPECT_FALSE(shellExplore(shell, dialogs, folder)); },
+         {QStringLiteral("explore")},
+         folder},
+        {"the folder of a file that could run",
+         [&](RecordingShell& shell, ScriptedDialogs& dialogs) {
+             EXPECT_EQ(shellOpenFile(shell, dialogs, script), ShellOpenOutcome::folderShown);
+         },
+         {QStringLiteral("explore")},
+         folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingShell shell;
+        ScriptedDialogs dialogs;
+        shell.results = {false};
+        c.run(shell, dialogs);
+        EXPECT_EQ(shell.verbs(), c.verbs);
+        ASSERT_EQ(dialogs.messageTexts(), QStringList{told + c.path});
+        EXPECT_EQ(dialogs.calls[0].messageKind, MessageKind::Error);
+    }
+}
+
 TEST_F(ShellOpen, OpenedFileNeedsNothingMore)
 {
     for (const QString& name : {QStringLiteral("a_thmb.jpg"), QStringLiteral("a.json"), QStringLiteral("noext")}) {
@@ -90,7 +142,8 @@ TEST_F(ShellOpen, FilesThatCouldRunOnlyShowTheirFolder)
         const QString path = file(name, "text");
         RecordingShell shell;
         EXPECT_EQ(shellOpenFile(shell, dialogs, path), ShellOpenOutcome::folderShown);
-        EXPECT_EQ(shellOpenWith(shell, path), ShellOpenOutcome::folderShown) << "nor offered to another program";
+        EXPECT_EQ(shellOpenWith(shell, dialogs, path), ShellOpenOutcome::folderShown)
+            << "nor offered to another program";
         ASSERT_EQ(shell.verbs(), (QStringList{QStringLiteral("explore"), QStringLiteral("explore")}));
         EXPECT_EQ(shell.calls[0].path, folder);
         EXPECT_EQ(shell.calls[1].path, folder);
@@ -101,7 +154,7 @@ TEST_F(ShellOpen, FilesThatCouldRunOnlyShowTheirFolder)
 TEST_F(ShellOpen, OpenWithHandsOverThePathWhole)
 {
     const QString path = file(QStringLiteral("a picture with spaces_thmb.jpg"));
-    EXPECT_EQ(shellOpenWith(shell, path), ShellOpenOutcome::openWithShown);
+    EXPECT_EQ(shellOpenWith(shell, dialogs, path), ShellOpenOutcome::openWithShown);
     ASSERT_EQ(shell.verbs(), QStringList{QStringLiteral("openWith")});
     EXPECT_EQ(shell.calls[0].path, path);
 }

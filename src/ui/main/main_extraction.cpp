@@ -302,7 +302,7 @@ void TForm1::offerIndexPage(const QString& folder)
     if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid),
                         strings_.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
-        seams_.shell.explore(folder);
+        platform::shellExplore(seams_.shell, dialogs, folder);
     offerErrors();
 }
 
@@ -366,7 +366,7 @@ void TForm1::ActionOpenViaShellExecute(int itemIndex)
 void TForm1::openAsDialog(const QString& path)
 {
     // The path may come from a cache: a file that could run is not offered to a program either.
-    platform::shellOpenWith(seams_.shell, path);
+    platform::shellOpenWith(seams_.shell, seams_.dialogs, path);
 }
 
 void TForm1::ActionOrigViewExecute(int itemIndex)
