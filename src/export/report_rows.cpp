@@ -7,6 +7,9 @@
 #include "report_store/thumbs_container.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
 
 using report_store::ContentRow;
 
@@ -33,6 +36,33 @@ const report_store::SourceRow* ReportRows::sourceById(int id) const
     return ::sourceById(sources, id);
 }
 
+namespace {
+
+// Why a row's bytes are not as stored, each range read and hashed once against each MD5: equal pictures
+// are stored once and their rows share the range, so a report may name one range many times.
+class StoredBytesCheck {
+public:
+    explicit StoredBytesCheck(report_store::ThumbsContainer* container) : container_(container) {}
+
+    QString operator()(const ContentRow& row)
+    {
+        const auto range = report_store::rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen);
+        if (!range)
+            return whyNoStoredBytes(container_, row);
+        const Key key{range->position, range->length, row.hashMD5};
+        if (const auto found = checked_.find(key); found != checked_.end())
+            return found->second;
+        return checked_.emplace(key, whyNoStoredBytes(container_, row)).first->second;
+    }
+
+private:
+    using Key = std::tuple<qint64, qint64, QString>;
+    report_store::ThumbsContainer* container_;
+    std::map<Key, QString> checked_;
+};
+
+} // namespace
+
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
                                                    report_store::ThumbsContainer* container, const QStringList& fields)
 {
@@ -42,13 +72,14 @@ report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportSto
     auto sources = store.sources();
     if (!sources)
         return report_store::StoreError{sources.errorText()};
-    return ReportRows{std::move(*content),
-                      std::move(*sources),
-                      [container](const ContentRow& row) { return readStoredPicture(container, row); },
-                      {},
-                      [container](const ContentRow& row) { return whyNoStoredPicture(container, row); },
-                      [container](const ContentRow& row) { return readStoredBytes(container, row); },
-                      [container](const ContentRow& row) { return whyNoStoredBytes(container, row); }};
+    return ReportRows{
+        std::move(*content),
+        std::move(*sources),
+        [container](const ContentRow& row) { return readStoredPicture(container, row); },
+        {},
+        [container](const ContentRow& row) { return whyNoStoredPicture(container, row); },
+        [container](const ContentRow& row) { return readStoredBytes(container, row); },
+        [check = std::make_shared<StoredBytesCheck>(container)](const ContentRow& row) { return (*check)(row); }};
 }
 
 QImage readStoredPicture(report_store::ThumbsContainer* container, const ContentRow& row)

@@ -48,7 +48,8 @@ const report_store::SourceRow* sourceById(const std::vector<report_store::Source
 
 // The rows of report `reportId` and the store's source rows, read from the store's files, with pictures
 // read from `container` (null: every picture is null), which must outlive the rows' functions. With
-// `fields`, only those fields of the rows are read (see ReportStore::rows).
+// `fields`, only those fields of the rows are read (see ReportStore::rows). Its whyNoStoredBytes reads
+// and hashes each range once for each MD5, however many rows share it.
 report_store::StoreResult<ReportRows> reportRowsOf(const report_store::ReportStore& store, int reportId,
                                                    report_store::ThumbsContainer* container,
                                                    const QStringList& fields = {});

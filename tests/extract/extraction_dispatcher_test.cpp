@@ -8,6 +8,7 @@
 #include "opencache/thumbCache.h"
 #include "support/engine_harness.h"
 #include "support/extract_fixtures.h"
+#include "support/read_count.h"
 #include "support/temp_files.h"
 #include "support/thumbcache_builder.h"
 #include "thumbcache/size_tables.h"
@@ -359,32 +360,6 @@ TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
         QFile::remove(written);
     }
 }
-
-namespace {
-
-// What this thread has read so far, as the system counts it: read calls and bytes. The thread's own
-// count, not the process's, so that a read by any other thread of the test cannot enter it.
-struct ReadCount {
-    qint64 calls = 0;
-    qint64 bytes = 0;
-};
-
-std::optional<ReadCount> readCount()
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    ReadCount count;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("syscr: "))
-            count.calls = line.mid(7).toLongLong();
-        else if (line.startsWith("rchar: "))
-            count.bytes = line.mid(7).toLongLong();
-    }
-    return count;
-}
-
-} // namespace
 
 // A run of extractions reads each item once and no more of its file than it needs: an entry of a cache
 // file through its window, which holds its header and its data alike; a carved range alone, since a

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/md5.h"
 #include "report_store/store_harness.h"
+#include "support/read_count.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,6 +376,45 @@ TEST(CsvExport, ARowWhoseStoredBytesChangedIsWrittenAsItStandsAndListed)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - No Image."))) << qPrintable(line);
         EXPECT_TRUE(line.contains(second.hashMD5)) << qPrintable(line);
     }
+}
+
+// Equal pictures are stored once, their rows sharing the range: the export reads and hashes each range
+// once, not once for every row that names it, and still lists every row when the range is damaged.
+TEST(CsvExport, ARangeSharedByManyRowsIsCheckedOnce)
+{
+    if (!readCount())
+        GTEST_SKIP() << "this system does not count a thread's reads";
+    constexpr int kRows = 30;
+    const QByteArray picture(256 * 1024, 'p');
+    StoreHarness store;
+    ASSERT_TRUE(store.start());
+    for (int i = 0; i < kRows; ++i) {
+        report_store::ContentRow fields;
+        fields.Number = i + 1;
+        fields.OriginalName = QStringLiteral("copy %1.jpg").arg(i + 1);
+        ASSERT_EQ(report_store::addThumbnail(*store.store, 1, picture, fields, someCache()).outcome,
+                  report_store::AddOutcome::Added);
+    }
+    ASSERT_TRUE(store.store->openThumbsFile(1));
+    ASSERT_EQ(QFileInfo(store.path(QStringLiteral("thumbs1.zub"))).size(), picture.size()) << "stored once";
+
+    CsvHarness harness;
+    const CsvOptions options{kDefaultColumns, true, kUnitedStates};
+    const auto exportRows = [&] {
+        auto rows = reportRowsOf(*store.store, 1, store.store->thumbsFile(1), fieldsRead(options));
+        ASSERT_TRUE(rows) << qPrintable(rows.errorText());
+        const ReadCount before = *readCount();
+        EXPECT_FALSE(CreateCSVExportFileFromReport(harness.folder.path(), *rows, options,
+                                                   {harness.strings, harness.dialogs, harness.log}, harness.errorLines)
+                         .isEmpty());
+        const ReadCount after = *readCount();
+        EXPECT_LT(after.bytes - before.bytes, 2 * picture.size()) << "the shared range was read more than once";
+    };
+    exportRows();
+    EXPECT_EQ(harness.errorLines, QStringList());
+    changeByte(store.path(QStringLiteral("thumbs1.zub")), 1000);
+    exportRows();
+    EXPECT_EQ(harness.errorLines.size(), kRows) << "every row naming the damaged range is listed";
 }
 
 } // namespace
