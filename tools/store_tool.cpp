@@ -1,5 +1,7 @@
 // store_tool: drives the report store's own code paths from outside, for checks with sqlite3, dd and cmp.
 //   store_tool make <store-folder> [<previous-store-folder>]   the start-up and the default report
+//   store_tool new <store-folder>                              a blank report, as the tool bar makes one
+//   store_tool delete <store-folder> <report-id>               the report's deletion, as the window deletes it
 //   store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]
 //                                                               every listed thumbnail with data; with an
 //                                                               extract folder each item is also extracted
@@ -85,6 +87,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: store_tool make <store-folder> [<previous-store-folder>]\n"
+                 "       store_tool new <store-folder>\n"
+                 "       store_tool delete <store-folder> <report-id>\n"
                  "       store_tool add <store-folder> <report-id> <cache-file> [<extract-folder>]\n"
                  "       store_tool search <store-folder> <md5>\n"
                  "       store_tool pdf <store-folder> <report-id> <out-folder> <kind> [--per-row N]"
@@ -257,12 +261,36 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "failed: %s\n", qPrintable(started.errorText()));
             return 1;
         }
-        for (const QString& line : report_store::startUpErrorLines(*started, previous, strings, log))
+        for (const QString& line : report_store::startUpErrorLines(*started, folder, previous, strings, log))
             std::fprintf(stderr, "error list: %s\n", qPrintable(line));
-        if (command == QLatin1String("make")) {
+        std::fflush(stderr);
+        if (const auto told = store.startUpTold(); !told)
+            std::fprintf(stderr, "%s\n", qPrintable(told.errorText()));
+        const auto printShared = [&folder] {
             for (const QString& name :
                  {report_store::reportsFileName(), report_store::fileInfoFileName(), report_store::servicerFileName()})
                 printRows(report_store::storePath(folder, name));
+        };
+        if (command == QLatin1String("make")) {
+            printShared();
+        } else if (command == QLatin1String("new") && args.size() == 2) {
+            const auto made = store.makeReport({});
+            if (!made) {
+                std::fprintf(stderr, "%s\n", qPrintable(made.errorText()));
+                return 1;
+            }
+            print(QStringLiteral("report %1 made").arg(*made));
+        } else if (command == QLatin1String("delete") && args.size() == 3) {
+            bool ok = false;
+            const int reportId = args[2].toInt(&ok);
+            if (!ok || reportId <= 0)
+                return usage();
+            if (const auto deleted = store.deleteReport(reportId); !deleted) {
+                std::fprintf(stderr, "%s\n", qPrintable(deleted.errorText()));
+                return 1;
+            }
+            print(QStringLiteral("report %1 deleted").arg(reportId));
+            printShared();
         } else if (command == QLatin1String("add") && (args.size() == 4 || args.size() == 5)) {
             bool ok = false;
             const int reportId = args[2].toInt(&ok);

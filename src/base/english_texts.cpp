@@ -294,7 +294,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {312, "Without a Picture"},
         {313, "Source Unknown"},
         {314, "Restored Custom Thumbnail Database"},
-        {315, "Found empty or without its table, and kept as"},
+        {315, "Found empty"},
         {316, "Not found"},
         {317, "Made again from what the store still holds"},
         {318, "Thumbnails stored before show their source file as unknown"},
@@ -308,6 +308,15 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {331, "Deleted while it was copied"},
         {332, "Replaced by another file while it was copied"},
         {340, "outside the program's temporary folder"},
+        {350, "Without its table"},
+        {351, "Cannot be read as its table"},
+        {352, "Kept as"},
+        {353, "Given back the row of"},
+        {354,
+         "The import of the previous store was stopped, and the previous store is no longer there to run it "
+         "again: what it copied stays as it is"},
+        {355, "Cannot be read"},
+        {356, "A change the store had begun may be left unfinished"},
     };
     return texts;
 }

@@ -294,7 +294,7 @@ enum Id : int {
     WithoutAPicture = 312,
     SourceUnknown = 313,
     RestoredCustomThumbnailDatabase = 314, // "Restored Custom Thumbnail Database"
-    FoundDamagedAndKeptAs = 315, // "Found empty or without its table, and kept as"
+    FoundEmpty = 315,
     NotFound = 316,
     MadeAgainFromWhatTheStoreHolds = 317, // "Made again from what the store still holds"
     StoredThumbnailsShowSourceUnknown = 318, // "Thumbnails stored before show their source file as unknown"
@@ -308,5 +308,12 @@ enum Id : int {
     DeletedWhileCopied = 331, // "Deleted while it was copied"
     ReplacedWhileCopied = 332, // "Replaced by another file while it was copied"
     OutsideTheTemporaryFolder = 340, // "outside the program's temporary folder"
+    FoundWithoutItsTable = 350, // "Without its table"
+    FoundUnreadableAsItsTable = 351, // "Cannot be read as its table"
+    KeptAs = 352,
+    GivenBackTheRowOf = 353,
+    StoppedImportCannotBeRunAgain = 354, // "The import of the previous store was stopped, and ..."
+    CannotBeRead = 355,
+    WorkBegunMayBeLeftUnfinished = 356, // "A change the store had begun may be left unfinished"
 };
 }

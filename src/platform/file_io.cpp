@@ -208,8 +208,20 @@ NewFile::~NewFile()
 
 std::unique_ptr<NewFile> NewFile::create(const QString& path, QString* error, Existing existing)
 {
+    return createIn(path, error, existing, Manner{});
+}
+
+std::unique_ptr<NewFile> NewFile::createDurable(const QString& path, QString* error)
+{
+    Manner durable;
+    durable.durable = true;
+    return createIn(path, error, Existing::keep, durable);
+}
+
+std::unique_ptr<NewFile> NewFile::createIn(const QString& path, QString* error, Existing existing, Manner manner)
+{
     Failure failure;
-    auto file = make(path, existing, Manner{}, failure);
+    auto file = make(path, existing, std::move(manner), failure);
     if (!file && error) {
         switch (failure.step) {
         case Failure::Step::exists:

@@ -76,6 +76,9 @@ public:
     // Existing::keep, something (even a dangling link) already holds `path`.
     static std::unique_ptr<NewFile> create(const QString& path, QString* error = nullptr,
                                            Existing existing = Existing::keep);
+    // The same with Existing::keep, the file and its name on the disk before commit() tells success: for a
+    // copy that must outlive a crash right after it (a damaged file kept before it is made again).
+    static std::unique_ptr<NewFile> createDurable(const QString& path, QString* error = nullptr);
 
     bool write(QByteArrayView bytes);
     // Leaves `count` zero bytes as a hole (the file stays sparse where a copied source was).
@@ -105,6 +108,7 @@ private:
     };
 
     NewFile(QString path, QString temporaryPath, Existing existing, Manner manner);
+    static std::unique_ptr<NewFile> createIn(const QString& path, QString* error, Existing existing, Manner manner);
     static std::unique_ptr<NewFile> make(const QString& path, Existing existing, Manner manner, Failure& failure);
     bool finish(Failure& failure);
     void discard();

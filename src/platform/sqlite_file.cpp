@@ -47,6 +47,13 @@ void createEmptyFileExclusively(const QString& path)
 
 } // namespace
 
+bool SqliteFileError::isDamage() const
+{
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT
+        || code_ == SQLITE_IOERR_SHORT_READ;
+}
+
 bool isRegularFileNoFollow(const QString& path)
 {
     struct stat info {};
@@ -92,12 +99,18 @@ bool SqliteStatement::step()
         return true;
     if (result == SQLITE_DONE)
         return false;
-    throw SqliteFileError(QStringLiteral("%1: %2").arg(path_, sqliteMessage(db_)));
+    throw SqliteFileError(QStringLiteral("%1: %2").arg(path_, sqliteMessage(db_)), sqlite3_extended_errcode(db_));
 }
 
 qint64 SqliteStatement::columnInt(int column) const
 {
     return sqlite3_column_int64(statement_, column);
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QString::fromUtf8(text ? text : "", sqlite3_column_bytes(statement_, column));
 }
 
 std::unique_ptr<SqliteFile> SqliteFile::open(const QString& path, Mode mode)
@@ -144,7 +157,7 @@ QString SqliteFile::lastError() const
 
 void SqliteFile::fail(const QString& why) const
 {
-    throw SqliteFileError(QStringLiteral("%1: %2").arg(path_, why));
+    throw SqliteFileError(QStringLiteral("%1: %2").arg(path_, why), db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM);
 }
 
 void SqliteFile::execute(const QString& sql)

@@ -14,7 +14,17 @@ namespace platform {
 // A failure of an SQLite store file: it cannot be opened, is no database, or a statement failed.
 class SqliteFileError : public std::runtime_error {
 public:
-    explicit SqliteFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // `code`: SQLite's extended result code, 0 for a failure SQLite did not report.
+    explicit SqliteFileError(const QString& message, int code = 0)
+        : std::runtime_error(message.toStdString()), code_(code)
+    {}
+    int code() const { return code_; }
+    // The file's bytes are not a database this store can read (no SQLite file, or a damaged one), as
+    // against a file out of reach for now (locked, refused, an I/O failure), which is only to be tried again.
+    bool isDamage() const;
+
+private:
+    int code_;
 };
 
 // One prepared statement; reset before each use by the owner.
@@ -37,6 +47,7 @@ public:
     // True for a row, false when done; throws on failure.
     bool step();
     qint64 columnInt(int column) const;
+    QString columnText(int column) const;
 
 private:
     sqlite3* db_;

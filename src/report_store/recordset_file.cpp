@@ -365,6 +365,125 @@ bool isEmptyDatabase(const QString& path)
     }
 }
 
+namespace {
+
+// Reads the fields `columns` (by name, each of the kind given) of every row of the open file in rowid
+// order. Throws RecordsetError for a file that lacks one of them, holds it with another kind or holds a
+// value its field cannot.
+void visitColumns(SqliteFile& file, const std::vector<FieldDef>& columns,
+                  const std::function<void(std::vector<FieldValue>& row)>& visit)
+{
+    const std::vector<FieldDef> stored = fieldsOf(file);
+    QStringList names;
+    for (const FieldDef& column : columns) {
+        const auto found = std::find_if(stored.begin(), stored.end(),
+                                        [&column](const FieldDef& field) { return field.name == column.name; });
+        if (found == stored.end() || found->kind != column.kind)
+            fail(file.path(),
+                 QStringLiteral("the file holds no field %1 of the kind this store reads").arg(column.name));
+        names << quoted(column.name);
+    }
+    if (names.isEmpty())
+        return;
+    const auto select =
+        file.prepare(QStringLiteral("SELECT %1 FROM recordset ORDER BY rowid").arg(names.join(QLatin1Char(','))));
+    std::vector<FieldValue> row(columns.size());
+    while (select->step()) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            row[i] = columnValue(select->get(), static_cast<int>(i), columns[i], file.path());
+        visit(row);
+    }
+}
+
+constexpr qint64 kHeaderSize = 100;
+
+quint32 bigEndianAt(const QByteArray& bytes, int at, int width)
+{
+    quint32 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
+    return value;
+}
+
+// The file's first bytes, after reading it whole: a file that cannot be opened or read to its end is
+// out of reach, and says why. Reading past the header is what finds a disk that fails further in.
+QByteArray readHeaderOfWholeFile(const QString& path, qint64* size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RecordsetError(QStringLiteral("%1: cannot be opened: %2").arg(path, file.errorString()));
+    QByteArray header;
+    *size = 0;
+    constexpr qint64 kBlock = 1 << 20;
+    for (;;) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                throw RecordsetError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
+            break;
+        }
+        if (header.size() < kHeaderSize)
+            header += block.left(kHeaderSize - header.size());
+        *size += block.size();
+    }
+    return header;
+}
+
+// Whether the bytes can be a whole SQLite file: its header, a page size it allows, and every page there.
+// SQLite reads a page cut short as if zeros followed, so a file cut inside a page would read as rows of
+// nothing rather than fail.
+bool wholeSqliteFile(const QByteArray& header, qint64 size)
+{
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < kHeaderSize || !header.startsWith(magic))
+        return false;
+    const quint32 field = bigEndianAt(header, 16, 2);
+    const qint64 pageSize = field == 1 ? 65536 : field;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
+        return false;
+    // The page count in the header counts only while the change counter it was written with holds.
+    const quint32 pages = bigEndianAt(header, 28, 4);
+    const bool pagesCount = bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4);
+    return !pagesCount || pages == 0 || static_cast<qint64>(pages) * pageSize <= size;
+}
+
+RecordsetFileHealth healthOfDatabase(const QString& path, const std::vector<FieldDef>& fields)
+{
+    const auto file = SqliteFile::open(path, SqliteFile::Mode::readOnly);
+    const auto tables = file->prepare(QStringLiteral("SELECT count(*), count(CASE WHEN type = 'table' AND name = "
+                                                     "'recordset' THEN 1 END) FROM sqlite_master"));
+    tables->step();
+    if (tables->columnInt(0) == 0)
+        return RecordsetFileHealth::withoutTable;
+    if (tables->columnInt(1) == 0)
+        return RecordsetFileHealth::damaged;
+    const auto check = file->prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!check->step() || check->columnText(0) != QLatin1String("ok"))
+        return RecordsetFileHealth::damaged;
+    visitColumns(*file, fields, [](std::vector<FieldValue>&) {});
+    return RecordsetFileHealth::readable;
+}
+
+} // namespace
+
+RecordsetFileHealth recordsetFileHealth(const QString& path, const std::vector<FieldDef>& fields)
+{
+    qint64 size = 0;
+    const QByteArray header = readHeaderOfWholeFile(path, &size);
+    if (!wholeSqliteFile(header, size))
+        return RecordsetFileHealth::damaged;
+    try {
+        return healthOfDatabase(path, fields);
+    } catch (const SqliteFileError& error) {
+        if (error.isDamage())
+            return RecordsetFileHealth::damaged;
+        throw RecordsetError(QString::fromUtf8(error.what()));
+    } catch (const RecordsetError&) {
+        // Only the fields and values throw this here: the file reads, but not as the table it must be.
+        return RecordsetFileHealth::damaged;
+    }
+}
+
 void loadRecordset(Recordset& set, const QString& path)
 {
     set.close();
@@ -390,26 +509,7 @@ void loadRecordset(Recordset& set, const QString& path)
 void readColumns(const QString& path, const std::vector<FieldDef>& columns,
                  const std::function<void(std::vector<FieldValue>& row)>& visit)
 {
-    asRecordsetWork([&] {
-        const auto file = openForReading(path);
-        const std::vector<FieldDef> stored = fieldsOf(*file);
-        QStringList names;
-        for (const FieldDef& column : columns) {
-            const auto found = std::find_if(stored.begin(), stored.end(),
-                                            [&column](const FieldDef& field) { return field.name == column.name; });
-            if (found == stored.end() || found->kind != column.kind)
-                fail(path, QStringLiteral("the file holds no field %1 of the kind this store reads").arg(column.name));
-            names << quoted(column.name);
-        }
-        const auto select =
-            file->prepare(QStringLiteral("SELECT %1 FROM recordset ORDER BY rowid").arg(names.join(QLatin1Char(','))));
-        std::vector<FieldValue> row(columns.size());
-        while (select->step()) {
-            for (size_t i = 0; i < columns.size(); ++i)
-                row[i] = columnValue(select->get(), static_cast<int>(i), columns[i], path);
-            visit(row);
-        }
-    });
+    asRecordsetWork([&] { visitColumns(*openForReading(path), columns, visit); });
 }
 
 namespace {

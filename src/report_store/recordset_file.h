@@ -70,6 +70,20 @@ int deleteWhere(const QString& path, const QString& keyField, qint32 key);
 // The fields of the recordset file at `path` as the file declares them. Throws RecordsetError.
 std::vector<FieldDef> storedFields(const QString& path);
 
+// What reading a store file found in it.
+enum class RecordsetFileHealth {
+    readable, // its table with the fields asked for, every value of the kind its field holds
+    withoutTable, // an SQLite database that holds no table at all
+    damaged, // not an SQLite file, one SQLite finds damaged, cut inside a page or short of the pages its
+             // header counts, or a table of other fields or of values its fields cannot hold
+};
+
+// Reads the whole file at `path` without writing anything into it, and says which of the above it is.
+// Throws RecordsetError, naming the cause, for a file out of reach for now: one that cannot be opened or
+// read (refused, locked by another program, an I/O failure). Such a file is to be tried again, never
+// taken for damage.
+RecordsetFileHealth recordsetFileHealth(const QString& path, const std::vector<FieldDef>& fields);
+
 // True for a regular file that is an SQLite database with no table at all: what a creation that was
 // interrupted before its first commit leaves, and so free to be made again.
 bool isEmptyDatabase(const QString& path);

@@ -1,5 +1,6 @@
 #include "report_store/report_store.h"
 
+#include "extract/unique_file_name.h"
 #include "report_store/recordset_file.h"
 #include "report_store/store_files.h"
 #include "report_store/store_repair.h"
@@ -97,24 +98,39 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const StartUpTexts& texts,
     auto started = storeCall([&] {
         StartUp result;
         start_up::settleJournals(folder_);
+        StoreLedger::removeLeftTemporaries(folder_);
+        start_up::removeLeftCopies(folder_);
         step(StoreStep::journalsSettled);
-        // Every shared file there must read before anything is made or added to the store.
+        StoreLedger ledger(folder_);
+        if (ledger.importUnderWay())
+            setAsideStoppedImport(ledger);
+        step(StoreStep::stoppedWorkTakenUp);
+
+        // Every shared file there must read, or be damage, before anything is made or added to the store.
         const QString servicerPath = storePath(folder_, servicerFileName());
         const QString reportsPath = storePath(folder_, reportsFileName());
         const QString fileInfoPath = storePath(folder_, fileInfoFileName());
-        const auto rowsThere = [](const QString& path, const std::vector<FieldDef>& fields, auto row) {
-            return start_up::needsMaking(path) ? std::vector<decltype(row)>{} : readRows<decltype(row)>(path, fields);
+        const StoreFileState servicerState = start_up::storeFileState(servicerPath, servicerFields());
+        const StoreFileState reportsState = start_up::storeFileState(reportsPath, reportsFields());
+        const StoreFileState fileInfoState = start_up::storeFileState(fileInfoPath, fileInfoFields());
+        const auto rowsThere = [](const QString& path, StoreFileState state, const std::vector<FieldDef>& fields,
+                                  auto row) {
+            return state == StoreFileState::present ? readRows<decltype(row)>(path, fields)
+                                                    : std::vector<decltype(row)>{};
         };
-        auto givenIds = rowsThere(servicerPath, servicerFields(), ServicerRow{});
-        const auto reportRows = rowsThere(reportsPath, reportsFields(), ReportRow{});
-        const bool sourcesHeld = !rowsThere(fileInfoPath, fileInfoFields(), SourceRow{}).empty();
+        auto givenIds = rowsThere(servicerPath, servicerState, servicerFields(), ServicerRow{});
+        const auto reportRows = rowsThere(reportsPath, reportsState, reportsFields(), ReportRow{});
+        const bool sourcesHeld = !rowsThere(fileInfoPath, fileInfoState, fileInfoFields(), SourceRow{}).empty();
         // A shared file missing or empty in a store that holds nothing else is a first start that stopped
-        // while it made the shared files; in a store in use it was lost.
+        // while it made the shared files; in a store in use it was lost. Bytes that cannot be read may have
+        // held anything.
+        const bool damaged = servicerState == StoreFileState::unreadable || reportsState == StoreFileState::unreadable
+            || fileInfoState == StoreFileState::unreadable;
         const bool inUse =
-            !givenIds.empty() || !reportRows.empty() || sourcesHeld || !idsOfReportFiles(folder_).empty();
+            damaged || !givenIds.empty() || !reportRows.empty() || sourcesHeld || !idsOfReportFiles(folder_).empty();
 
         makeSharedFile(
-            servicerFileName(), servicerFields(), inUse,
+            servicerFileName(), servicerFields(), servicerState, inUse,
             [&] {
                 givenIds = start_up::servicerRowsOf(folder_, reportRows);
                 std::vector<std::vector<FieldValue>> values;
@@ -122,19 +138,31 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const StartUpTexts& texts,
                     values.push_back(valuesOf(row));
                 return values;
             },
-            StoreStep::servicerFileMade, result);
+            StoreStep::servicerFileMade, ledger);
         // The rows of a lost fileinfo.zub are gone: the rows that named them name an unknown source, whose
         // Id no new source file takes (largestNamedSourceId).
-        makeSharedFile(fileInfoFileName(), fileInfoFields(), inUse, {}, StoreStep::fileInfoFileMade, result);
+        makeSharedFile(fileInfoFileName(), fileInfoFields(), fileInfoState, inUse, {}, StoreStep::fileInfoFileMade,
+                       ledger);
         // A lost reports.zub's rows come back below, from the reports' files.
-        makeSharedFile(reportsFileName(), reportsFields(), inUse, {}, StoreStep::reportsFileMade, result);
+        makeSharedFile(reportsFileName(), reportsFields(), reportsState, inUse, {}, StoreStep::reportsFileMade, ledger);
+        for (int reportId : std::vector<int>(ledger.deletions())) {
+            try {
+                finishDeletion(reportId, ledger);
+            } catch (const std::exception& failure) {
+                ledger.noteUnfinished(QStringLiteral("%1 could not be deleted whole: %2")
+                                          .arg(reportName(reportId), QString::fromUtf8(failure.what())));
+            }
+        }
 
         // A store that has never given a report Id has never made a report: a start that stopped before
         // its first report is started again from here.
         result.firstStart = reportRows.empty() && givenIds.empty();
         if (result.firstStart) {
             ImportProgress framed = progress;
-            framed.starting = [this, &progress] {
+            framed.starting = [this, &progress, &ledger] {
+                // Recorded before the import's first write: a start after a kill sets aside what it wrote
+                // and runs it again.
+                ledger.beginImport();
                 closeThumbsFile();
                 if (progress.starting)
                     progress.starting();
@@ -142,58 +170,120 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const StartUpTexts& texts,
             auto imported = importOldReports(folder_, previousFolder_, framed);
             if (imported)
                 result.imported = std::move(*imported);
-            else
-                result.importFailure = imported.errorText();
+            ledger.endImport(result.imported, imported.errorText());
             step(StoreStep::previousStoreImported);
         }
         // Only an import adds servicer rows after the read above, and it never adds one to finish.
         finishHalfMadeReports(result.firstStart ? readRows<ServicerRow>(servicerPath, servicerFields()) : givenIds,
-                              texts.defaultReport, result);
-        restoreReportRows(texts.restoredName, result);
+                              texts.defaultReport, result, ledger);
+        restoreReportRows(texts.restoredName, ledger);
+        restoreServicerRows(ledger);
         step(StoreStep::reportRowsRestored);
         if (result.firstStart && result.finished.empty() && readRows<ReportRow>(reportsPath, reportsFields()).empty()) {
             auto made = makeReport(texts.defaultReport);
             if (made)
                 result.defaultReport = *made;
             else
-                result.unfinished << made.errorText();
+                ledger.noteUnfinished(made.errorText());
         }
+        // What is told is what the ledger holds: this start's findings and those of starts stopped before
+        // anybody was told.
+        const StoreFindings& found = ledger.findings();
+        result.remade = found.remade;
+        result.restored = found.restored;
+        result.servicerRowsGivenBack = found.servicerRowsGivenBack;
+        result.unfinished = found.unfinished;
+        result.imported.skipped = found.importSkipped;
+        result.importFailure = found.importFailure;
+        result.importNotTakenUp = found.importNotTakenUp;
+        result.ledgerKeptAs = found.ledgerKeptAs;
         return result;
     });
     databasesOpened_ = started.ok();
     return started;
 }
 
-void ReportStore::makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, bool inUse,
-                                 const std::function<std::vector<std::vector<FieldValue>>()>& rows, StoreStep made,
-                                 StartUp& started)
+StoreStatus ReportStore::startUpTold()
+{
+    return storeCall([&] {
+        StoreLedger(folder_).findingsTold();
+        return StoreDone{};
+    });
+}
+
+void ReportStore::setAsideStoppedImport(StoreLedger& ledger)
+{
+    const QString previousReports = storePath(previousFolder_, reportsFileName());
+    // Without the previous store nothing can be copied again: what the import copied whole is all there
+    // is, and only a container's unfinished copy goes.
+    if (!extract::fileNameTaken(previousReports)) {
+        for (const QString& path : start_up::filesAnImportWrites(folder_))
+            if (path.contains(QStringLiteral(".zub.new")))
+                QFile::remove(path);
+        ledger.giveUpImport(previousReports);
+        return;
+    }
+    // The import only ever ran into a store that held nothing: all that is here, it wrote, and the
+    // previous store still holds all of it.
+    for (const QString& path : start_up::filesAnImportWrites(folder_))
+        if (!QFile::remove(path) && QFileInfo::exists(path))
+            throw RecordsetError(
+                QStringLiteral("%1 was left by an import that was stopped, and could not be removed").arg(path));
+}
+
+void ReportStore::makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, StoreFileState state,
+                                 bool inUse, const std::function<std::vector<std::vector<FieldValue>>()>& rows,
+                                 StoreStep made, StoreLedger& ledger)
 {
     const QString path = storePath(folder_, name);
-    const StoreFileState state = start_up::storeFileState(path);
-    if (state != StoreFileState::present) {
-        if (!inUse) {
-            saveRecordset(fields, {}, path);
-        } else {
-            // Kept first: a start stopped before the file is made again keeps it once more, and no
-            // start makes it again before it has been kept.
-            RemadeFile remade{path, state,
-                              state == StoreFileState::missing
-                                  ? QString()
-                                  : start_up::keepDamagedFile(path, QDateTime::currentDateTime())};
-            saveRecordset(fields, rows ? rows() : std::vector<std::vector<FieldValue>>{}, path);
-            started.remade.push_back(std::move(remade));
-        }
+    if (state == StoreFileState::present) {
+        step(made);
+        return;
     }
+    if (!inUse) {
+        saveRecordset(fields, {}, path);
+        step(made);
+        return;
+    }
+    // A file this start's own making left missing, empty or without its table was found so by an earlier
+    // start, whose finding is the one to tell; bytes that cannot be read are never of its making, and are
+    // kept again unless that start kept these very bytes already.
+    const RemadeFile* earlier = ledger.findings().remadeFinding(path);
+    const bool foundBefore = earlier
+        && (state != StoreFileState::unreadable
+            || (!earlier->keptAs.isEmpty() && start_up::sameBytes(path, earlier->keptAs)));
+    if (!foundBefore) {
+        // Kept, and noted, first: a start stopped before the file is made again keeps it once more, and no
+        // start makes it again before it has been kept and what was found is on the disk.
+        ledger.noteRemade({path, state,
+                           state == StoreFileState::missing
+                               ? QString()
+                               : start_up::keepDamagedFile(path, QDateTime::currentDateTime())});
+    }
+    // Nothing is written into a damaged file: it goes, kept, and a new one takes its name.
+    if (state != StoreFileState::missing && !QFile::remove(path))
+        throw RecordsetError(QStringLiteral("%1 is damaged and could not be removed after it was kept").arg(path));
+    saveRecordset(fields, rows ? rows() : std::vector<std::vector<FieldValue>>{}, path);
     step(made);
 }
 
-void ReportStore::restoreReportRows(const QString& restoredName, StartUp& started)
+void ReportStore::restoreReportRows(const QString& restoredName, StoreLedger& ledger)
 {
     const QString reportsPath = storePath(folder_, reportsFileName());
-    const std::vector<int> without =
+    std::vector<int> without =
         start_up::reportIdsWithoutRow(folder_, readRows<ReportRow>(reportsPath, reportsFields()));
+    // A report whose deletion is still to be finished is on its way out, not lost.
+    std::erase_if(without, [&ledger](int id) {
+        return std::find(ledger.deletions().begin(), ledger.deletions().end(), id) != ledger.deletions().end();
+    });
     if (without.empty())
         return;
+    ledger.noteRestored(without);
+    // A report given back is one the user can read, export and add to: a content file lost beside its
+    // container is made again, empty.
+    for (int id : without)
+        if (start_up::needsMaking(contentPath(id)))
+            saveRecordset(contentFields(), {}, contentPath(id));
     const auto appender = RecordsetAppender::open(reportsPath, reportsFields());
     for (int id : without) {
         ReportRow row;
@@ -202,11 +292,25 @@ void ReportStore::restoreReportRows(const QString& restoredName, StartUp& starte
         appender->append(valuesOf(row));
     }
     appender->commit();
-    started.restored.insert(started.restored.end(), without.begin(), without.end());
+}
+
+void ReportStore::restoreServicerRows(StoreLedger& ledger)
+{
+    const QString servicerPath = storePath(folder_, servicerFileName());
+    const std::vector<int> without = start_up::reportIdsWithoutServicerRow(
+        folder_, readRows<ReportRow>(storePath(folder_, reportsFileName()), reportsFields()),
+        readRows<ServicerRow>(servicerPath, servicerFields()));
+    if (without.empty())
+        return;
+    ledger.noteServicerRowsGivenBack(without);
+    const auto appender = RecordsetAppender::open(servicerPath, servicerFields());
+    for (int id : without)
+        appender->append(valuesOf(start_up::servicerRowOf(folder_, id)));
+    appender->commit();
 }
 
 void ReportStore::finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
-                                        StartUp& started)
+                                        StartUp& started, StoreLedger& ledger)
 {
     const QString servicer = storePath(folder_, servicerFileName());
     for (const ServicerRow& given : givenIds) {
@@ -216,10 +320,10 @@ void ReportStore::finishHalfMadeReports(const std::vector<ServicerRow>& givenIds
             completeReport(given.report, given.active == kNamed ? defaultTexts : ReportTexts{}, false);
             started.finished.push_back(given.report);
         } catch (const std::exception& failure) {
-            // Given up: the Id stays used, and no later start tries again.
+            // Given up, and said before: the Id stays used, and no later start tries again.
+            ledger.noteUnfinished(QStringLiteral("%1 could not be finished: %2")
+                                      .arg(reportName(given.report), QString::fromUtf8(failure.what())));
             setNextContentId(servicer, given.report, kFirstContentId);
-            started.unfinished << QStringLiteral("%1 could not be finished: %2")
-                                      .arg(reportName(given.report), QString::fromUtf8(failure.what()));
         }
     }
 }
@@ -469,18 +573,32 @@ StoreStatus ReportStore::deleteReport(int reportId)
     if (openReportId_ == reportId)
         closeThumbsFile();
     return storeCall([&] {
-        changedOrFail(deleteWhere(storePath(folder_, reportsFileName()), fields::reports::kId, reportId),
-                      reportName(reportId));
-        QStringList kept;
-        for (const QString& name : {contentFileName(reportId), thumbsFileName(reportId)}) {
-            const QString path = storePath(folder_, name);
-            if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !QFile::remove(path))
-                kept << path;
-        }
-        if (!kept.isEmpty())
-            throw RecordsetError(QStringLiteral("%1 could not be deleted").arg(kept.join(QStringLiteral(", "))));
+        const QString reportsPath = storePath(folder_, reportsFileName());
+        bool hasRow = false;
+        readColumns(reportsPath, {reportsFields().front()}, [&](const std::vector<FieldValue>& values) {
+            hasRow = hasRow || rowFrom<ReportRow>(values).Id == reportId;
+        });
+        changedOrFail(hasRow ? 1 : 0, reportName(reportId));
+        // Recorded before the row goes: a start after a kill at any later point finishes the deletion,
+        // and a report is never left half deleted.
+        StoreLedger ledger(folder_);
+        ledger.beginDeletion(reportId);
+        finishDeletion(reportId, ledger);
         return StoreDone{};
     });
+}
+
+void ReportStore::finishDeletion(int reportId, StoreLedger& ledger)
+{
+    deleteWhere(storePath(folder_, reportsFileName()), fields::reports::kId, reportId);
+    QStringList kept;
+    for (const QString& path : {contentPath(reportId), thumbsPath(reportId)})
+        if (extract::fileNameTaken(path) && !QFile::remove(path))
+            kept << path;
+    // A file that stayed keeps the deletion recorded: the next start tries again.
+    if (!kept.isEmpty())
+        throw RecordsetError(QStringLiteral("%1 could not be deleted").arg(kept.join(QStringLiteral(", "))));
+    ledger.endDeletion(reportId);
 }
 
 StoreResult<ImportSummary> ReportStore::importPrevious(const QString& oldFolder, const ImportProgress& progress)

@@ -47,6 +47,9 @@ public:
     // replaced) leaves it to be run again.
     StoreResult<StartUp> openReportDatabases(const StartUpTexts& texts, const ImportProgress& progress = {});
     bool databasesOpened() const { return databasesOpened_; }
+    // The caller has told the user what the start-up found (startUpErrorLines): no later start tells it
+    // again. Until then every start does, also after a kill.
+    StoreStatus startUpTold();
 
     // Makes a report with these texts: its Id is used up first (also when the rest fails), then its
     // container (created exclusively: a file of that name is never cut), its content file and its row.
@@ -99,8 +102,10 @@ public:
     StoreStatus setRowComment(int reportId, int contentId, const QString& comment);
     StoreStatus setReportTexts(int reportId, const QString& name, const QString& comment);
     StoreStatus deleteRow(int reportId, int contentId);
-    // The report's row, its content file and its container (closed first when it is the open one). The
-    // row goes even when a file cannot be deleted; the files that stayed are named in the error.
+    // The report's row, its content file and its container (closed first when it is the open one),
+    // recorded in the store's ledger before the first goes: a start after a kill finishes the deletion.
+    // The row goes even when a file cannot be deleted; the files that stayed are named in the error, and
+    // the next start tries again.
     StoreStatus deleteReport(int reportId);
     // Fills this store, while it holds nothing yet, with the reports of the previous store in
     // `oldFolder` (see importOldReports): what came over and what was left out, with why.
@@ -119,14 +124,24 @@ private:
     // The Ids among `givenIds` (servicer.zub's rows) that an earlier start or add began to make and never
     // finished: finished, or named with why.
     void finishHalfMadeReports(const std::vector<ServicerRow>& givenIds, const ReportTexts& defaultTexts,
-                               StartUp& started);
-    // Each shared file made when it is missing or lost everything: empty in a store that holds nothing
-    // (`inUse` false), else kept and made with `rows`, what the store still holds.
-    void makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, bool inUse,
+                               StartUp& started, StoreLedger& ledger);
+    // Each shared file made when it is not `present`: empty in a store that holds nothing (`inUse` false)
+    // unless its bytes cannot be read, else kept, noted in the ledger and made with `rows`, what the store
+    // still holds.
+    void makeSharedFile(const QString& name, const std::vector<FieldDef>& fields, StoreFileState state, bool inUse,
                         const std::function<std::vector<std::vector<FieldValue>>()>& rows, StoreStep made,
-                        StartUp& started);
-    // Every report whose content file or container is in the folder gets a row when it has none.
-    void restoreReportRows(const QString& restoredName, StartUp& started);
+                        StoreLedger& ledger);
+    // Every report whose content file or container is in the folder gets a row when it has none (and a
+    // content file, when that was lost), noted in the ledger first.
+    void restoreReportRows(const QString& restoredName, StoreLedger& ledger);
+    // Every report the store knows gets its servicer row when it has none, noted in the ledger first.
+    void restoreServicerRows(StoreLedger& ledger);
+    // Removes what an import a kill stopped wrote, so that it runs again; or, without the previous store
+    // to run it from, leaves it and notes why.
+    void setAsideStoppedImport(StoreLedger& ledger);
+    // The row and files of report `reportId`, whose deletion the ledger records; the record goes once
+    // all of it is gone. Throws, naming the files that stayed.
+    void finishDeletion(int reportId, StoreLedger& ledger);
 
     QString folder_;
     QString previousFolder_;

@@ -20,6 +20,22 @@ namespace {
 const QString kSourceName = QStringLiteral("Reporter");
 const QString kJournalSuffix = QStringLiteral("-journal");
 
+enum Text::Id foundText(StoreFileState found)
+{
+    switch (found) {
+    case StoreFileState::empty:
+        return Text::FoundEmpty;
+    case StoreFileState::withoutTable:
+        return Text::FoundWithoutItsTable;
+    case StoreFileState::unreadable:
+        return Text::FoundUnreadableAsItsTable;
+    case StoreFileState::present:
+    case StoreFileState::missing:
+        break;
+    }
+    return Text::NotFound;
+}
+
 } // namespace
 
 namespace start_up {
@@ -53,7 +69,7 @@ void settleJournals(const QString& folder)
     }
 }
 
-StoreFileState storeFileState(const QString& path)
+StoreFileState storeFileState(const QString& path, const std::vector<FieldDef>& fields)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -62,18 +78,29 @@ StoreFileState storeFileState(const QString& path)
         return StoreFileState::present;
     if (info.size() == 0)
         return StoreFileState::empty;
-    return isEmptyDatabase(path) ? StoreFileState::withoutTable : StoreFileState::present;
+    switch (recordsetFileHealth(path, fields)) {
+    case RecordsetFileHealth::readable:
+        return StoreFileState::present;
+    case RecordsetFileHealth::withoutTable:
+        return StoreFileState::withoutTable;
+    case RecordsetFileHealth::damaged:
+        break;
+    }
+    return StoreFileState::unreadable;
 }
 
 bool needsMaking(const QString& path)
 {
-    return storeFileState(path) != StoreFileState::present;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return platform::isRegularFileNoFollow(path) && (info.size() == 0 || isEmptyDatabase(path));
 }
 
 } // namespace start_up
 
-QStringList startUpErrorLines(const StartUp& started, const QString& previousFolder, const StringTable& strings,
-                              LogSink& log)
+QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder, const QString& previousFolder,
+                              const StringTable& strings, LogSink& log)
 {
     QStringList lines;
     const auto tell = [&](const QString& line, const QString& file) {
@@ -99,10 +126,10 @@ QStringList startUpErrorLines(const StartUp& started, const QString& previousFol
     for (const QString& unfinished : started.unfinished)
         tell(unfinished, QString());
     for (const RemadeFile& remade : started.remade) {
-        QString line = remade.path + QStringLiteral(": ")
-            + (remade.keptAs.isEmpty() ? strings.S(Text::NotFound)
-                                       : strings.S(Text::FoundDamagedAndKeptAs) + QLatin1Char(' ') + remade.keptAs)
-            + QStringLiteral(". ") + strings.S(Text::MadeAgainFromWhatTheStoreHolds) + QLatin1Char('.');
+        QString line = remade.path + QStringLiteral(": ") + strings.S(foundText(remade.found)) + QLatin1Char('.');
+        if (!remade.keptAs.isEmpty())
+            line += QLatin1Char(' ') + strings.S(Text::KeptAs) + QLatin1Char(' ') + remade.keptAs + QLatin1Char('.');
+        line += QLatin1Char(' ') + strings.S(Text::MadeAgainFromWhatTheStoreHolds) + QLatin1Char('.');
         // What the file alone recorded is gone: the lines say what that costs.
         const QString name = QFileInfo(remade.path).fileName();
         if (name == fileInfoFileName())
@@ -114,6 +141,27 @@ QStringList startUpErrorLines(const StartUp& started, const QString& previousFol
     for (int restored : started.restored)
         tell(strings.S(Text::RestoredCustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(restored),
              QString());
+    if (!started.servicerRowsGivenBack.empty()) {
+        QStringList reports;
+        for (int id : started.servicerRowsGivenBack)
+            reports << strings.S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id);
+        const QString servicer = storePath(storeFolder, servicerFileName());
+        tell(servicer + QStringLiteral(": ") + strings.S(Text::GivenBackTheRowOf) + QLatin1Char(' ')
+                 + reports.join(QStringLiteral(", ")) + QStringLiteral(". ")
+                 + strings.S(Text::DeletedIdsMayBeGivenAgain) + QLatin1Char('.'),
+             servicer);
+    }
+    if (!started.importNotTakenUp.isEmpty())
+        tell(started.importNotTakenUp + QStringLiteral(": ") + strings.S(Text::StoppedImportCannotBeRunAgain)
+                 + QLatin1Char('.'),
+             started.importNotTakenUp);
+    if (!started.ledgerKeptAs.isEmpty()) {
+        const QString ledger = storePath(storeFolder, StoreLedger::fileName());
+        tell(ledger + QStringLiteral(": ") + strings.S(Text::CannotBeRead) + QStringLiteral(". ")
+                 + strings.S(Text::KeptAs) + QLatin1Char(' ') + started.ledgerKeptAs + QStringLiteral(". ")
+                 + strings.S(Text::WorkBegunMayBeLeftUnfinished) + QLatin1Char('.'),
+             ledger);
+    }
     return lines;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "report_store/import_old_reports.h"
+#include "report_store/store_ledger.h"
+#include "report_store/store_schema.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@ namespace report_store {
 // start-up finishes.
 enum class StoreStep {
     journalsSettled, // every journal a write left behind rolled back and gone
+    stoppedWorkTakenUp, // an import a kill stopped set aside, and every deletion a kill stopped finished
     servicerFileMade, // servicer.zub there with its table (made when missing or empty, see RemadeFile)
     fileInfoFileMade, // fileinfo.zub likewise
     reportsFileMade, // reports.zub likewise
@@ -45,22 +48,6 @@ struct StartUpTexts {
     QString restoredName; // a report given back its lost row: this, a blank and its Id
 };
 
-// What a start-up finds at a store file's name.
-enum class StoreFileState {
-    present, // a file to be read (one that cannot be read stops the start-up, and is never replaced)
-    missing,
-    empty, // 0 bytes
-    withoutTable, // a database that holds no table at all
-};
-
-// A shared file that was missing, or empty or without its table, in a store that held something
-// else: kept beside the store when there was one, and made again from what the store still holds.
-struct RemadeFile {
-    QString path;
-    StoreFileState found = StoreFileState::missing;
-    QString keptAs; // the damaged file's copy; empty when the file was missing
-};
-
 // What a start-up came to.
 struct StartUp {
     bool firstStart = false; // the store held no report yet: the previous store was offered
@@ -68,17 +55,24 @@ struct StartUp {
     QString importFailure; // the previous reports.zub could not be read (nothing was imported)
     int defaultReport = 0; // the default report made, 0 for none
     std::vector<int> finished; // reports an earlier start or add left half made, finished now
+    // What this start and earlier ones that were stopped before anybody was told found and did (see
+    // StoreFindings): each is said until the caller tells the store that it has been said.
     QStringList unfinished; // reports whose making could not be finished, each with why
     std::vector<RemadeFile> remade; // shared files lost from a store in use, in the order made again
     std::vector<int> restored; // reports whose files were there without their row: given a row back
+    std::vector<int> servicerRowsGivenBack; // reports servicer.zub had no row of: given one back
+    QString importNotTakenUp; // an import a kill stopped that could not be run again, and why
+    QString ledgerKeptAs; // the store's ledger could not be read: kept under this name
 };
 
 // The lines a start-up leaves for the main window's error list: each report or file the import left
 // out (its copy failure logged with the copy's own line), an import that could not read the previous
 // store, each report that could not be finished, each shared file made again (what was found, where it
-// was kept, what it costs) and each report given back its row. Each is written to `log` as well.
-QStringList startUpErrorLines(const StartUp& started, const QString& previousFolder, const StringTable& strings,
-                              LogSink& log);
+// was kept, what it costs), each report given back its row in reports.zub or servicer.zub, an import a
+// kill stopped that could not be run again, and a ledger that could not be read. Each is written to
+// `log` as well.
+QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder, const QString& previousFolder,
+                              const StringTable& strings, LogSink& log);
 
 namespace start_up {
 
@@ -86,11 +80,14 @@ namespace start_up {
 // and a journal that still stands once nobody writes is removed; a journal without its file goes.
 void settleJournals(const QString& folder);
 
-// What is at `path`: nothing, a file whose making never finished or that lost everything (0 bytes, or
-// a database that holds no table), or a file to be read (also a link or anything else that is no
-// regular file, which reading then refuses).
-StoreFileState storeFileState(const QString& path);
-// True when storeFileState(path) is not `present`: the file is to be made (again) in place.
+// What is at the shared file `path`, whose table has `fields`: nothing, a file whose making never
+// finished or that lost everything (0 bytes, or a database that holds no table), bytes that cannot be
+// read as its table, or a file that reads (also a link or anything else that is no regular file, which
+// reading then refuses). Throws RecordsetError, naming the cause, for a file out of reach for now
+// (locked, refused, an I/O failure), which is never taken for damage.
+StoreFileState storeFileState(const QString& path, const std::vector<FieldDef>& fields);
+// True when `path` is missing, 0 bytes or a database without a table: a file whose making never
+// finished, to be made (again) in place.
 bool needsMaking(const QString& path);
 
 } // namespace start_up

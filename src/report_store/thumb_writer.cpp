@@ -126,14 +126,14 @@ namespace {
 // with the MD5 their bytes were stored with.
 class StoredBytes {
 public:
-    void note(const ContainerRange& range, const QString& md5)
+    void note(qint32 rowId, const ContainerRange& range, const QString& md5)
     {
         const qint64 end = range.end();
         ends_.push_back(end);
         if (ends_.size() == 1)
-            first_ = {range, md5};
+            first_ = {rowId, range, md5};
         if (end > furthest_.range.end())
-            furthest_ = {range, md5};
+            furthest_ = {rowId, range, md5};
     }
     qint64 furthestEnd() const { return furthest_.range.end(); }
     // How many rows name bytes past `size`.
@@ -142,20 +142,26 @@ public:
         return std::count_if(ends_.begin(), ends_.end(), [size](qint64 end) { return end > size; });
     }
     // The bytes of the first and the furthest row, hashed: a container replaced by another file, or
-    // changed, fails here (one read each, whatever the report's size). Empty when they match.
+    // changed, fails here (one read each, whatever the report's size). The refusal, naming the row whose
+    // bytes are not there and the way on; empty when they match.
     QString mismatch(ThumbsContainer& container) const
     {
         for (const Named* named : {&first_, &furthest_}) {
             if (named->md5.isEmpty() || named->range.length == 0)
                 continue;
             if (const auto bytes = container.readNamed(named->range, named->md5); !bytes)
-                return bytes.errorText();
+                return QStringLiteral("%1: the stored thumbnail with the Id %2 no longer finds its bytes there (%3). "
+                                      "Delete that thumbnail, or add into another report; nothing was added")
+                    .arg(container.path())
+                    .arg(named->rowId)
+                    .arg(bytes.errorText());
         }
         return {};
     }
 
 private:
     struct Named {
+        qint32 rowId = 0;
         ContainerRange range;
         QString md5;
     };
@@ -190,9 +196,7 @@ std::shared_ptr<ThumbsContainer> containerHolding(ReportStore& store, int report
                 .arg(stored.rowsPast(size))
                 .arg(needed));
     if (const QString mismatch = stored.mismatch(**container); !mismatch.isEmpty())
-        throw report_store::RecordsetError(
-            QStringLiteral("%1 is not the container its rows were stored in (%2); nothing was added")
-                .arg(path, mismatch));
+        throw report_store::RecordsetError(mismatch);
     return std::move(*container);
 }
 
@@ -222,7 +226,7 @@ public:
             keepFirst(entries_, entryKey(row.originalThumbsDbId, row.InternalFileKey, row.Number), row.Id);
             if (const auto range = rangeOfRow(row.fileOffsetHigh, row.fileOffsetLow, row.ThumbLen)) {
                 keepFirst(ranges_, row.hashMD5.toLower(), SharedRange{*range, false});
-                stored.note(*range, row.hashMD5);
+                stored.note(row.Id, *range, row.hashMD5);
             }
         });
         // A row deleted since keeps its Id used: the next one starts above what was ever given.

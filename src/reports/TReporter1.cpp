@@ -469,10 +469,13 @@ report_store::StoreStatus TReporter1::openReportDatabases()
         logError(main.log(), started.errorText(), logCode, store().folder());
         return report_store::StoreError{started.errorText()};
     }
-    const QStringList errorLines =
-        report_store::startUpErrorLines(*started, store().previousFolder(), main.strings(), main.log());
+    const QStringList errorLines = report_store::startUpErrorLines(*started, store().folder(), store().previousFolder(),
+                                                                   main.strings(), main.log());
     for (const QString& line : errorLines)
         main.addErrorLine(line);
+    // In the error list and the log: told. A store that cannot note it tells it again at the next start.
+    if (const report_store::StoreStatus told = store().startUpTold(); !told)
+        logError(main.log(), told.errorText(), logCode, store().folder());
     if (started->imported.ran()) {
         setActiveCard(ReportCard::mainCard);
         main.showImportProgress(previousReports, previousReports);

@@ -16,59 +16,6 @@ using report_store::FieldValue;
 
 namespace {
 
-const QDateTime kReportDate(QDate(2011, 5, 6), QTime(7, 8, 9, 123));
-
-// A previous store: reports with these Ids (0 allowed), a container and content file for each Id
-// listed in `withContainer`, two fileinfo rows and one servicer row per report.
-void writePreviousStore(const QString& folder, const std::vector<int>& ids, const std::vector<int>& withContainer)
-{
-    QDir().mkpath(folder);
-    std::vector<std::vector<FieldValue>> reports;
-    std::vector<std::vector<FieldValue>> servicer;
-    for (int id : ids) {
-        reports.push_back({qint32(id), QStringLiteral("Report %1").arg(id), QStringLiteral("Comment %1").arg(id),
-                           kReportDate.addDays(id), QStringLiteral("1")});
-        servicer.push_back({qint32(id), qint32(1), QStringLiteral("1")});
-    }
-    report_store::saveRecordset(reportsFields(), reports, storePath(folder, reportsFileName()));
-    report_store::saveRecordset(servicerFields(), servicer, storePath(folder, servicerFileName()));
-    std::vector<std::vector<FieldValue>> fileInfo;
-    for (int id : {1, 2}) {
-        std::vector<FieldValue> row(fileInfoFields().size());
-        row[0] = qint32(id);
-        row[1] = QStringLiteral("thumbcache_%1.db").arg(id);
-        row[2] = QStringLiteral("C:\\Users\\x\\");
-        row[3] = 4294967312.0;
-        row[7] = QStringLiteral("kept out"); // WinType is not imported
-        row[8] = QStringLiteral("header line");
-        row[28] = QStringLiteral("line 21 is not imported");
-        fileInfo.push_back(row);
-    }
-    report_store::saveRecordset(fileInfoFields(), fileInfo, storePath(folder, fileInfoFileName()));
-    for (int id : withContainer) {
-        QByteArray bytes;
-        for (int i = 0; i < 40000; ++i)
-            bytes.append(static_cast<char>((i * id) % 253));
-        ASSERT_TRUE(fixtures::writeFile(storePath(folder, thumbsFileName(id)), bytes));
-        std::vector<std::vector<FieldValue>> content;
-        for (int row = 1; row <= 2; ++row) {
-            std::vector<FieldValue> values(contentFields().size());
-            values[0] = qint32(row);
-            values[1] = qint32(row);
-            values[2] = 0.0;
-            values[3] = double(row * 100);
-            values[4] = 50.0;
-            values[5] = qint32(row);
-            values[6] = QStringLiteral("picture %1.jpg").arg(row);
-            values[8] = kReportDate.addSecs(row);
-            values[14] = QStringLiteral("not imported");
-            values[15] = QStringLiteral("0123456789abcdef0123456789abcdef");
-            content.push_back(values);
-        }
-        report_store::saveRecordset(contentFields(), content, storePath(folder, contentFileName(id)));
-    }
-}
-
 std::map<QString, QString> checksums(const QString& folder)
 {
     std::map<QString, QString> sums;
@@ -184,7 +131,8 @@ TEST(ImportOldReports, ADamagedPreviousStoreGivesWhatCanBeReadAndNamesTheRest)
         const auto started = store.start();
         ASSERT_TRUE(started) << "the start-up finishes with a working store: " << started.errorText().toStdString();
         MemoryLogSink log;
-        const QStringList errors = startUpErrorLines(*started, store.previousFolder, store.strings, log);
+        const QStringList errors =
+            startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log);
         QStringList ids;
         for (const QString& row : rowsOf(store.path(reportsFileName())))
             ids << row.section(QLatin1Char('|'), 0, 0);
@@ -215,7 +163,7 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     EXPECT_TRUE(started->importFailure.contains(storePath(store.previousFolder, reportsFileName())))
         << "the error list says why: " << started->importFailure.toStdString();
     MemoryLogSink log;
-    EXPECT_EQ(startUpErrorLines(*started, store.previousFolder, store.strings, log),
+    EXPECT_EQ(startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
               QStringList{started->importFailure});
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1) << "only the default report";
 

@@ -253,10 +253,19 @@ TEST(StoreDurability, AnAddRefusesAContainerThatNoLongerHoldsWhatItsRowsName)
         {"gone", [](const QString& container, qint64) { ASSERT_TRUE(QFile::remove(container)); },
          QStringLiteral("%1 is gone or cannot be opened")},
         {"replaced by another file as long", writeOther,
-         QStringLiteral("%1 is not the container its rows were stored in")},
+         QStringLiteral("%1: the stored thumbnail with the Id 1 no longer finds its bytes there")},
         {"replaced by a longer file",
          [&](const QString& container, qint64 size) { writeOther(container, size + 5000); },
-         QStringLiteral("%1 is not the container its rows were stored in")},
+         QStringLiteral("%1: the stored thumbnail with the Id 1 no longer finds its bytes there")},
+        // The furthest row is checked as well as the first: the refusal names the one whose bytes changed.
+        {"its last thumbnail's bytes overwritten",
+         [](const QString& container, qint64 size) {
+             QFile file(container);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(size - 10));
+             ASSERT_EQ(file.write(QByteArray(10, 'x')), 10);
+         },
+         QStringLiteral("%1: the stored thumbnail with the Id 23 no longer finds its bytes there")},
     };
     // Damaged while the report is shown (its container held open by the store) or while it is not.
     for (const Case& c : cases)
@@ -292,6 +301,11 @@ TEST(StoreDurability, AnAddRefusesAContainerThatNoLongerHoldsWhatItsRowsName)
                 const AddResult result = second->add(1, pictureBytes(2, item), entry(2, item));
                 EXPECT_EQ(result.outcome, AddOutcome::Refused);
                 EXPECT_TRUE(result.error.startsWith(said)) << result.error.toStdString();
+                if (said.contains(QStringLiteral("no longer finds its bytes"))) {
+                    EXPECT_TRUE(result.error.endsWith(
+                        QStringLiteral("Delete that thumbnail, or add into another report; nothing was added")))
+                        << result.error.toStdString();
+                }
             }
             EXPECT_TRUE(second->commit().isEmpty());
             EXPECT_EQ(snapshot(store.root.path()), before) << "the container keeps its size and the report its rows";

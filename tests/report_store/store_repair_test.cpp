@@ -11,6 +11,9 @@
 
 #include <QRegularExpression>
 
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -147,7 +150,9 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                 const auto started = store.start();
                 ASSERT_TRUE(started) << started.errorText().toStdString();
                 MemoryLogSink log;
-                const QStringList lines = startUpErrorLines(*started, store.previousFolder, store.strings, log);
+                const QStringList lines =
+                    startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log);
+                ASSERT_TRUE(store.store->startUpTold());
                 EXPECT_FALSE(started->firstStart);
                 EXPECT_EQ(started->defaultReport, 0);
 
@@ -176,38 +181,33 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                     }
                 }
 
-                // The error list says what was found and what was done; a start stopped after the file
-                // was made again has told it already, and the rows it gives back are told again.
-                const StoreStep made = name == servicerFileName() ? StoreStep::servicerFileMade
-                    : name == fileInfoFileName()                  ? StoreStep::fileInfoFileMade
-                                                                  : StoreStep::reportsFileMade;
-                if (!stop || int(*stop) < int(made)) {
-                    ASSERT_EQ(started->remade.size(), 1u);
-                    EXPECT_EQ(started->remade[0].found,
-                              how == Damage::emptied            ? StoreFileState::empty
-                                  : how == Damage::tableDropped ? StoreFileState::withoutTable
-                                                                : StoreFileState::missing);
-                    const QString said = how == Damage::removed
-                        ? QStringLiteral(": Not found. ")
-                        : QStringLiteral(": Found empty or without its table, and kept as ")
-                            + store.path(copies.value(copies.size() - 1)) + QStringLiteral(". ");
-                    EXPECT_TRUE(anyLine(lines, [&](const QString& line) {
-                        return line.startsWith(path + said
-                                               + QStringLiteral("Made again from what the store still holds."));
-                    })) << lines.join(QLatin1Char('\n')).toStdString();
-                }
-                if (reportsLost && (!stop || *stop != StoreStep::reportRowsRestored)) {
+                // The error list says what was found and what was done, also when the start that did it was
+                // stopped before it could say so, and what was found is what the first start found.
+                ASSERT_EQ(started->remade.size(), 1u);
+                EXPECT_EQ(started->remade[0].found,
+                          how == Damage::emptied            ? StoreFileState::empty
+                              : how == Damage::tableDropped ? StoreFileState::withoutTable
+                                                            : StoreFileState::missing);
+                const QString said = how == Damage::removed ? QStringLiteral(": Not found. ")
+                    : how == Damage::emptied
+                    ? QStringLiteral(": Found empty. Kept as ") + store.path(copies.value(0)) + QStringLiteral(". ")
+                    : QStringLiteral(": Without its table. Kept as ") + store.path(copies.value(0))
+                        + QStringLiteral(". ");
+                EXPECT_TRUE(anyLine(lines, [&](const QString& line) {
+                    return line.startsWith(path + said + QStringLiteral("Made again from what the store still holds."));
+                })) << lines.join(QLatin1Char('\n')).toStdString();
+                if (reportsLost) {
                     EXPECT_EQ(started->restored, (std::vector<int>{1, 2}));
                     EXPECT_TRUE(lines.contains(kRestored + QStringLiteral(" 1")));
                     EXPECT_TRUE(lines.contains(kRestored + QStringLiteral(" 2")));
                 }
-                if (!stop && name == servicerFileName()) {
+                if (name == servicerFileName()) {
                     EXPECT_TRUE(anyLine(lines, [](const QString& line) {
                         return line.endsWith(QStringLiteral("Ids of reports and thumbnails deleted before may be "
                                                             "given again, since nothing records them."));
                     }));
                 }
-                if (!stop && name == fileInfoFileName()) {
+                if (name == fileInfoFileName()) {
                     EXPECT_TRUE(anyLine(lines, [](const QString& line) {
                         return line.endsWith(
                             QStringLiteral("Thumbnails stored before show their source file as unknown."));
@@ -287,7 +287,7 @@ TEST(StoreRepair, AReportWhoseFilesStayedWithoutItsRowGetsItBack)
                            QStringLiteral("2|") + kRestored + QStringLiteral(" 2")}));
     EXPECT_EQ(idsOf(*store.store->rows(2)), (std::vector<int>{1, 2, 3}));
     MemoryLogSink log;
-    EXPECT_EQ(startUpErrorLines(*started, store.previousFolder, store.strings, log),
+    EXPECT_EQ(startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
               QStringList{kRestored + QStringLiteral(" 2")});
 }
 
@@ -306,4 +306,214 @@ TEST(StoreRepair, TheKeptCopyTakesAFreeName)
     EXPECT_EQ(store.bytes(QStringLiteral("fileinfo.zub.damaged-20240305-060708-2")), QByteArrayLiteral("lost"));
     EXPECT_EQ(store.bytes(QStringLiteral("fileinfo.zub.damaged-20240305-060708")), QByteArrayLiteral("kept before"));
     EXPECT_EQ(store.bytes(QStringLiteral("fileinfo.zub")), QByteArrayLiteral("lost"));
+}
+
+// A shared file whose bytes cannot be read as its table is damage like an empty one: kept with its bytes
+// as they were, named, and made again from what the store holds; nothing is ever written into it (a
+// second name of the damaged file shows it unchanged).
+TEST(StoreRepair, ASharedFileThatCannotBeReadAsItsTableIsKeptAsItWasAndMadeAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> damage;
+    };
+    const auto randomBytes = [](int count) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes.append(char((i * 7919 + 17) % 256));
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", [&](const QString& path) { ASSERT_TRUE(fixtures::writeFile(path, randomBytes(8192))); }},
+        {"an SQLite header over random bytes",
+         [&](const QString& path) {
+             QByteArray bytes = fixtures::readWholeFile(path).left(100) + randomBytes(8092);
+             ASSERT_TRUE(fixtures::writeFile(path, bytes));
+         }},
+        {"cut inside a page",
+         [](const QString& path) { ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 1000)); }},
+        {"a table of other fields",
+         [](const QString& path) {
+             const auto file = platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting);
+             file->execute(QStringLiteral("DROP TABLE recordset"));
+             file->execute(QStringLiteral("CREATE TABLE recordset (other INTEGER)"));
+             file->execute(QStringLiteral("INSERT INTO recordset VALUES (7)"));
+         }},
+        {"a value its field cannot hold",
+         [](const QString& path) {
+             const auto file = platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting);
+             const QString field = path.endsWith(servicerFileName()) ? QStringLiteral("report") : QStringLiteral("Id");
+             file->execute(QStringLiteral("UPDATE recordset SET \"%1\" = 'not a number'").arg(field));
+         }},
+    };
+    for (const QString& name : {servicerFileName(), fileInfoFileName(), reportsFileName()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name.toStdString() + ": " + c.name);
+            StoreHarness store;
+            fillStore(store);
+            store.reopen();
+            const QString path = store.path(name);
+            c.damage(path);
+            const QByteArray damaged = store.bytes(name);
+            const QString secondName = store.root.filePath(QStringLiteral("second-name"));
+            ASSERT_TRUE(::link(QFile::encodeName(path).constData(), QFile::encodeName(secondName).constData()) == 0);
+
+            const auto started = store.start();
+            ASSERT_TRUE(started) << started.errorText().toStdString();
+            MemoryLogSink log;
+            const QStringList lines =
+                startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log);
+            const QStringList copies = keptCopies(store, name);
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(store.bytes(copies[0]), damaged);
+            EXPECT_EQ(fixtures::readWholeFile(secondName), damaged) << "nothing is written into a damaged file";
+            EXPECT_TRUE(anyLine(lines, [&](const QString& line) {
+                return line.startsWith(path + QStringLiteral(": Cannot be read as its table. Kept as ")
+                                       + store.path(copies[0])
+                                       + QStringLiteral(". Made again from what the store still holds."));
+            })) << lines.join(QLatin1Char('\n')).toStdString();
+
+            // Every report is there with its rows, and no row of nothing beside them.
+            const auto reports = store.store->reports();
+            ASSERT_TRUE(reports);
+            std::vector<int> ids;
+            for (const ReportRow& row : *reports)
+                ids.push_back(row.Id);
+            EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+            EXPECT_EQ(idsOf(*store.store->rows(1)), (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(idsOf(*store.store->rows(2)), (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(store.makeReport(), name == servicerFileName() ? 3 : 4);
+        }
+    }
+}
+
+// A file out of reach for now (locked by another writer, or refused to this user) is not damage: the
+// start fails naming the cause, and the file stays as it is, neither kept aside nor made again.
+TEST(StoreRepair, AFileOutOfReachIsRefusedWithItsCauseAndLeftAsItIs)
+{
+    for (const QString& name : {servicerFileName(), fileInfoFileName(), reportsFileName()}) {
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(name.toStdString() + (locked ? " locked" : " refused"));
+            StoreHarness store;
+            fillStore(store);
+            store.reopen();
+            const QString path = store.path(name);
+            const QByteArray before = store.bytes(name);
+            const QStringList filesBefore = store.files();
+            QString failure;
+            if (locked) {
+                const auto writer = platform::SqliteFile::open(path, platform::SqliteFile::Mode::openExisting);
+                writer->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                const auto started = store.start();
+                ASSERT_FALSE(started);
+                failure = started.errorText();
+                writer->execute(QStringLiteral("ROLLBACK"));
+                EXPECT_TRUE(failure.contains(QStringLiteral("locked"))) << failure.toStdString();
+            } else {
+                // Refused to a user without the rights to read it: root reads everything, so the start runs
+                // as another user then.
+                ASSERT_TRUE(QFile::setPermissions(store.root.path(),
+                                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther
+                                                      | QFileDevice::ReadOther));
+                ASSERT_EQ(::chmod(QFile::encodeName(store.storeFolder).constData(), 0777), 0);
+                for (const QString& file : store.files())
+                    ASSERT_EQ(::chmod(QFile::encodeName(store.path(file)).constData(), file == name ? 0 : 0666), 0);
+                int channel[2];
+                ASSERT_EQ(::pipe(channel), 0);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    ::close(channel[0]);
+                    // Neither root's user nor its group: a group of the folders' own would be let in by its bits.
+                    if (::getuid() == 0
+                        && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                        ::_exit(3);
+                    report_store::ReportStore other(store.storeFolder, store.previousFolder);
+                    const auto started = other.openReportDatabases(store.startUpTexts());
+                    const QByteArray said = started ? QByteArray("started") : started.errorText().toUtf8();
+                    [[maybe_unused]] const auto wrote = ::write(channel[1], said.constData(), size_t(said.size()));
+                    ::_exit(0);
+                }
+                ::close(channel[1]);
+                QByteArray said;
+                char buffer[512];
+                for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+                    said.append(buffer, got);
+                ::close(channel[0]);
+                ::waitpid(child, nullptr, 0);
+                failure = QString::fromUtf8(said);
+                EXPECT_TRUE(failure.startsWith(path + QStringLiteral(": cannot be opened: "))) << failure.toStdString();
+                EXPECT_TRUE(failure.contains(QStringLiteral("ermission"))) << failure.toStdString();
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+            }
+            EXPECT_EQ(store.bytes(name), before);
+            EXPECT_EQ(store.files(), filesBefore);
+            EXPECT_TRUE(keptCopies(store, name).isEmpty());
+        }
+    }
+}
+
+// servicer.zub reads but lacks a report's row: the row comes back above every Id of the report's content
+// file, and the start says that Ids of rows deleted before may be given again, which the next add does.
+TEST(StoreRepair, AReportWithoutItsServicerRowGetsItBackAndTheLossIsSaid)
+{
+    StoreHarness store;
+    fillStore(store);
+    ASSERT_EQ(deleteWhere(store.servicerPath(), fields::servicer::kReport, 1), 1);
+    store.reopen();
+    const auto started = store.start();
+    ASSERT_TRUE(started) << started.errorText().toStdString();
+    EXPECT_EQ(started->servicerRowsGivenBack, std::vector<int>{1});
+    MemoryLogSink log;
+    EXPECT_EQ(
+        startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
+        QStringList{store.servicerPath()
+                    + QStringLiteral(": Given back the row of Custom Thumbnail Database 1. Ids of reports and "
+                                     "thumbnails deleted before may be given again, since nothing records them.")});
+    EXPECT_EQ(store.store->nextContentId(1), 4);
+    const auto added = addFrom(store, 1, QStringLiteral("thumbcache_32.db"), 1);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].contentId, 4);
+    EXPECT_EQ(store.makeReport(), 4) << "report 3's Id stays used: the servicer rows of the others hold it";
+}
+
+// A report given back from its container alone, its content file and row both lost, is one the examiner
+// can use: it reads, and takes adds.
+TEST(StoreRepair, AReportGivenBackFromItsContainerAloneTakesAdds)
+{
+    StoreHarness store;
+    fillStore(store);
+    ASSERT_EQ(deleteWhere(store.path(reportsFileName()), fields::reports::kId, 2), 1);
+    ASSERT_TRUE(QFile::remove(store.path(contentFileName(2))));
+    store.reopen();
+    const auto started = store.start();
+    ASSERT_TRUE(started) << started.errorText().toStdString();
+    EXPECT_EQ(started->restored, std::vector<int>{2});
+    const auto rows = store.store->rows(2);
+    ASSERT_TRUE(rows) << rows.errorText().toStdString();
+    EXPECT_TRUE(rows->empty());
+    const auto added = addFrom(store, 2, QStringLiteral("thumbcache_32.db"), 2);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].outcome, AddOutcome::Added) << added[0].error.toStdString();
+    EXPECT_EQ(idsOf(*store.store->rows(2)).size(), 2u);
+}
+
+// The store's ledger of work under way, unreadable: kept for whoever looks, said, and the store starts.
+TEST(StoreRepair, ALedgerThatCannotBeReadIsKeptAndSaid)
+{
+    StoreHarness store;
+    fillStore(store);
+    const QString ledger = store.path(StoreLedger::fileName());
+    ASSERT_TRUE(fixtures::writeFile(ledger, QByteArrayLiteral("{\"importUnder")));
+    store.reopen();
+    const auto started = store.start();
+    ASSERT_TRUE(started) << started.errorText().toStdString();
+    const QStringList copies = keptCopies(store, StoreLedger::fileName());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(store.bytes(copies[0]), QByteArrayLiteral("{\"importUnder"));
+    MemoryLogSink log;
+    EXPECT_EQ(startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
+              QStringList{ledger + QStringLiteral(": Cannot be read. Kept as ") + store.path(copies[0])
+                          + QStringLiteral(". A change the store had begun may be left unfinished.")});
+    EXPECT_EQ(store.store->reports()->size(), 2u);
 }
