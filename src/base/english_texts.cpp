@@ -308,6 +308,12 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {331, "Deleted while it was copied"},
         {332, "Replaced by another file while it was copied"},
         {340, "outside the program's temporary folder"},
+        {341, "a symbolic link"},
+        {342, "not a regular file"},
+        {343, "a link or folder"},
+        {344, "the file has other names"},
+        {345, "the overwrite did not complete"},
+        {346, "overwritten, but its name could not be deleted"},
     };
     return texts;
 }

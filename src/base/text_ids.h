@@ -308,5 +308,11 @@ enum Id : int {
     DeletedWhileCopied = 331, // "Deleted while it was copied"
     ReplacedWhileCopied = 332, // "Replaced by another file while it was copied"
     OutsideTheTemporaryFolder = 340, // "outside the program's temporary folder"
+    ASymbolicLink = 341,
+    NotARegularFile = 342,
+    ALinkOrFolder = 343,
+    TheFileHasOtherNames = 344,
+    TheOverwriteDidNotComplete = 345,
+    OverwrittenButTheNameRemains = 346, // "overwritten, but its name could not be deleted"
 };
 }
