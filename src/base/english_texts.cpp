@@ -314,6 +314,7 @@ const std::vector<std::pair<int, const char*>>& englishTexts()
         {344, "the file has other names"},
         {345, "the overwrite did not complete"},
         {346, "overwritten, but its name could not be deleted"},
+        {347, "No program could be started to open:"},
     };
     return texts;
 }

@@ -314,5 +314,6 @@ enum Id : int {
     TheFileHasOtherNames = 344,
     TheOverwriteDidNotComplete = 345,
     OverwrittenButTheNameRemains = 346, // "overwritten, but its name could not be deleted"
+    NoProgramCouldBeStartedToOpen = 347, // "No program could be started to open:"
 };
 }

@@ -65,6 +65,10 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         ASSERT_EQ(h.main.shell.calls.size(), kind == 0 ? 1u : 0u);
         if (kind == 0) {
             EXPECT_EQ(h.main.shell.calls[0].path, path);
+            // Where the desktop's launcher then finds no program for it, the user is told so with the path.
+            ASSERT_TRUE(h.main.shell.calls[0].ended);
+            h.main.shell.calls[0].ended(false);
+            EXPECT_EQ(dialogs().messageTexts().last(), QStringLiteral("No program could be started to open:\n") + path);
         }
 
         const QMap<QString, QString> info = pdfInfo(path);
