@@ -83,9 +83,10 @@ TEST(LocatorBatch, AnOverwriteThatStopsIsToldInTheTablesWords)
     h.openShred = [&](const QString& path, platform::ShredFailure* failure) {
         return path == h.paths[1] ? countingOpener(record)(path, failure) : platform::openShredTarget(path, failure);
     };
-    h.host.scripted.answers = {Button::Yes, Button::Yes, Button::No};
+    h.host.scripted.answers = {Button::YesToAll, Button::No};
     h.locator->processFileLActExecute(FileOperation::shred);
 
+    EXPECT_EQ(h.questions().last(), QStringLiteral("Do you want to see error details?"));
     EXPECT_FALSE(QFileInfo::exists(h.paths[0]));
     EXPECT_TRUE(QFileInfo::exists(h.paths[1]));
     EXPECT_FALSE(QFileInfo::exists(h.paths[2]));
