@@ -313,6 +313,8 @@ struct TcontentRec {
 // The cache file a report's thumbnails came from.
 struct TsourceFileRec {
     std::array<QString, 7> texts; // FilePath, FileName, Size, Version, Thumbnails, ImageDimension, (unused)
+    // The row it was read from is gone: the documents say "Source Unknown", as the report window does.
+    bool lost = false;
 };
 
 // One found file of the file locator, or one column of the CSV column chooser.

@@ -308,6 +308,13 @@ enum Id : int {
     DeletedWhileCopied = 331, // "Deleted while it was copied"
     ReplacedWhileCopied = 332, // "Replaced by another file while it was copied"
     OutsideTheTemporaryFolder = 340, // "outside the program's temporary folder"
+    ASymbolicLink = 341,
+    NotARegularFile = 342,
+    ALinkOrFolder = 343,
+    TheFileHasOtherNames = 344,
+    TheOverwriteDidNotComplete = 345,
+    OverwrittenButTheNameRemains = 346, // "overwritten, but its name could not be deleted"
+    NoProgramCouldBeStartedToOpen = 347, // "No program could be started to open:"
     FoundWithoutItsTable = 350, // "Without its table"
     FoundUnreadableAsItsTable = 351, // "Cannot be read as its table"
     KeptAs = 352,

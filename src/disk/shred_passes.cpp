@@ -8,11 +8,12 @@
 
 namespace locator {
 
-bool overwriteExactLength(platform::ShredTarget& target, int passes, const ByteProgress& progress, QString* error)
+bool overwriteExactLength(platform::ShredTarget& target, int passes, const ByteProgress& progress,
+                          platform::ShredFailure* failure)
 {
-    const auto fail = [error](const char* why) {
-        if (error)
-            *error = QString::fromLatin1(why);
+    const auto fail = [failure](const char* step) {
+        if (failure)
+            *failure = {platform::ShredReason::overwriteIncomplete, QString::fromLatin1(step)};
         return false;
     };
     const qint64 size = target.size();
@@ -43,10 +44,10 @@ LocatorShredResult shredFoundFile(const QString& path, int passes, const BytePro
     struct stat status {};
     // lstat: a link in the file's place is there, and is refused by the opener rather than passed over.
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return {LocatorShredStatus::absent, qt_error_string(errno)};
+        return {LocatorShredStatus::absent, {platform::ShredReason::systemRefused, qt_error_string(errno)}};
     if (S_ISDIR(status.st_mode))
-        return {LocatorShredStatus::absent, qt_error_string(EISDIR)};
-    QString why;
+        return {LocatorShredStatus::absent, {platform::ShredReason::systemRefused, qt_error_string(EISDIR)}};
+    platform::ShredFailure why;
     std::unique_ptr<platform::ShredTarget> target = open(path, &why);
     if (!target)
         return {LocatorShredStatus::failed, why};
@@ -55,7 +56,7 @@ LocatorShredResult shredFoundFile(const QString& path, int passes, const BytePro
     if (!whole)
         return {LocatorShredStatus::failed, why};
     if (!QFile::remove(path))
-        return {LocatorShredStatus::failed, QStringLiteral("delete failed")};
+        return {LocatorShredStatus::failed, {platform::ShredReason::nameRemains, QStringLiteral("delete failed")}};
     return {LocatorShredStatus::shredded, {}};
 }
 

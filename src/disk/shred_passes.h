@@ -16,13 +16,13 @@ using ByteProgress = std::function<void(qint64 done, qint64 total)>;
 // that remain, so the file never grows. Every write is checked and every pass synced to the disk before
 // the next. False at the first failure, with `error` saying which step.
 bool overwriteExactLength(platform::ShredTarget& target, int passes, const ByteProgress& progress,
-                          QString* error = nullptr);
+                          platform::ShredFailure* failure = nullptr);
 
 enum class LocatorShredStatus { shredded, absent, failed };
 
 struct LocatorShredResult {
     LocatorShredStatus status = LocatorShredStatus::shredded;
-    QString detail; // why it failed or why nothing is there
+    platform::ShredFailure why; // why it failed or why nothing is there
 };
 
 // Shreds one found file: nothing at the path (or a folder) is `absent`, which the caller must not

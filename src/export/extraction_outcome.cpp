@@ -128,5 +128,5 @@ void tellSingleExtraction(platform::Dialogs& dialogs, platform::Shell& shell, co
     if (dialogs.message(platform::MessageKind::Question, strings.S(Text::Pellucid),
                         strings.S(Text::DoYouWantToOpenDestination), {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
-        platform::shellExplore(shell, dialogs, folder);
+        platform::shellExplore(shell, dialogs, strings.S(Text::NoProgramCouldBeStartedToOpen), folder);
 }

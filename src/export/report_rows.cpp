@@ -144,8 +144,10 @@ bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source)
                         SourceField::thumbnails, SourceField::imageDimension})
         source.texts[slot].clear();
     const report_store::SourceRow* row = rows.sourceById(id);
-    if (!row)
+    if (!row) {
+        source.lost = true;
         return false;
+    }
     readSourceFileRecord(source, *row);
     return true;
 }

@@ -70,9 +70,9 @@ QString whyNoStoredBytes(report_store::ThumbsContainer* container, const report_
 QString noImageLine(const ReportRows& rows, const report_store::ContentRow& row, int place, const QString& why,
                     const StringTable& strings);
 
-// The six texts of source row `id`, trimmed; false, with every text emptied, when there is no such row
-// (a source block then shows its heading only and a CSV cell stays empty: the previous row's source is
-// never shown in its place).
+// The six texts of source row `id`, trimmed; false, with every text emptied and the record marked lost,
+// when there is no such row (a source block then says "Source Unknown" and a CSV cell stays empty: the
+// previous row's source is never shown in its place).
 bool readSourceById(const ReportRows& rows, int id, TsourceFileRec& source);
 
 // The same, looked up among the rows of a fileinfo recordset, whose cursor and handlers stay alone.

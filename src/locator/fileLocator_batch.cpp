@@ -4,6 +4,7 @@
 #include "base/log_sink.h"
 #include "base/string_table.h"
 #include "disk/shred_passes.h"
+#include "disk/shred_reason_text.h"
 #include "locator/locator_host.h"
 #include "locator/locator_progress.h"
 #include "locator/target_folder.h"
@@ -402,20 +403,21 @@ QString TfileLocator1::Shred_File(const QString& path, int passes)
         locator::FileProgressCard card(*progressCard_, clock_, t.S(Text::ShredSelectedFile) + QLatin1Char(' ') + path);
         result = locator::shredFoundFile(
             path, passes, [&card](qint64 done, qint64 total) { card.report(done, total); },
-            [this](const QString& target, QString* error) -> std::unique_ptr<platform::ShredTarget> {
+            [this](const QString& target, platform::ShredFailure* failure) -> std::unique_ptr<platform::ShredTarget> {
                 // The read-only mark is cleared first, as the file would otherwise refuse the overwrite.
                 // A link is left to the opener to refuse; its target's attributes stay as they are.
                 const QFileInfo info(target);
                 if (info.isFile() && !info.isSymLink())
                     zubSetFileArc(target);
-                return files_.openShredTarget(target, error);
+                return files_.openShredTarget(target, failure);
             });
     }
     if (result.status == locator::LocatorShredStatus::shredded)
         return {};
     // A file that is no longer there has not been shredded by this run: the user must not read it so.
-    host_.log().writeLog(LogCode::locator, path, result.detail);
-    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(Text::Error) + QStringLiteral("! ") + result.detail;
+    host_.log().writeLog(LogCode::locator, path, result.why.detail);
+    return QLatin1Char(' ') + path + QStringLiteral(" - ") + t.S(Text::Error) + QStringLiteral("! ")
+        + shredReasonText(t, result.why);
 }
 
 QString TfileLocator1::makeTargetFolder(const QString& destination, const QString& sourceFolder, const QString& file)

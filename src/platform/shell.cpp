@@ -53,9 +53,9 @@ QString associationCommandLine(const QString& executable)
     return QLatin1Char('"') + executable + QStringLiteral("\" \"%1\"");
 }
 
-OpenResult RecordingShell::open(const QString& path)
+OpenResult RecordingShell::open(const QString& path, const LaunchEnded& ended)
 {
-    record(QStringLiteral("open"), path);
+    record(QStringLiteral("open"), path, 0, ended);
     if (!openResults.empty()) {
         const OpenResult result = openResults.front();
         openResults.pop_front();
@@ -64,15 +64,15 @@ OpenResult RecordingShell::open(const QString& path)
     return nextResult() ? OpenResult::opened : OpenResult::otherFailure;
 }
 
-bool RecordingShell::explore(const QString& folder)
+bool RecordingShell::explore(const QString& folder, const LaunchEnded& ended)
 {
-    record(QStringLiteral("explore"), folder);
+    record(QStringLiteral("explore"), folder, 0, ended);
     return nextResult();
 }
 
-bool RecordingShell::openWith(const QString& path)
+bool RecordingShell::openWith(const QString& path, const LaunchEnded& ended)
 {
-    record(QStringLiteral("openWith"), path);
+    record(QStringLiteral("openWith"), path, 0, ended);
     return nextResult();
 }
 
@@ -114,9 +114,9 @@ QStringList RecordingShell::verbs() const
     return list;
 }
 
-void RecordingShell::record(const QString& verb, const QString& path, int osMajor)
+void RecordingShell::record(const QString& verb, const QString& path, int osMajor, const LaunchEnded& ended)
 {
-    calls.push_back({verb, path, osMajor});
+    calls.push_back({verb, path, osMajor, ended});
     if (throwing.count(verb))
         throw std::runtime_error("scripted failure of " + verb.toStdString());
 }

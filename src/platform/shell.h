@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -54,6 +55,10 @@ struct DbAssociation {
     QString unableToCreate; // shown when one part of the association cannot be written (asked branch)
 };
 
+// Where a launcher took a path and only its end tells whether it found a program for it, the shell
+// calls this once, from the event loop, with that answer. A shell that knows at once never calls it.
+using LaunchEnded = std::function<void(bool programFound)>;
+
 // What the program asks of the desktop shell.
 class Shell {
 public:
@@ -61,11 +66,11 @@ public:
 
     // Opens a file with the system's handler. It may start a program: the windows go through
     // shellOpenFile (shell_open.h), which keeps runnable files away from it.
-    virtual OpenResult open(const QString& path) = 0;
+    virtual OpenResult open(const QString& path, const LaunchEnded& ended) = 0;
     // Shows a folder in the file manager.
-    virtual bool explore(const QString& folder) = 0;
+    virtual bool explore(const QString& folder, const LaunchEnded& ended) = 0;
     // Lets the user pick the program that opens the file; the path travels as one argument.
-    virtual bool openWith(const QString& path) = 0;
+    virtual bool openWith(const QString& path, const LaunchEnded& ended) = 0;
     // Opens a web address in the user's browser.
     virtual bool openAddress(const QString& address) = 0;
 
@@ -77,6 +82,10 @@ public:
 };
 
 std::unique_ptr<Shell> makeSystemShell();
+// Linux: the shell over the desktop's launcher program (`xdg-open`, found on the PATH, for the system's;
+// tests hand it one of their own). The launcher is run with the path as its one argument, and its exit
+// status is its answer: 0 means a program took the path.
+std::unique_ptr<Shell> makeFreedesktopShell(const QString& launcher);
 
 // Takes away what earlier versions of the program wrote to give ".db" files to it where this system
 // should have none (see file_association.h); the association Windows XP keeps stays, as made.
@@ -99,11 +108,12 @@ public:
                       // "explorerViewSettings", "associateDb"
         QString path; // the file, folder, link name or association class
         int osMajor = 0;
+        LaunchEnded ended; // given by open, explore and open-with: a test calls it as a launcher would
     };
 
-    OpenResult open(const QString& path) override;
-    bool explore(const QString& folder) override;
-    bool openWith(const QString& path) override;
+    OpenResult open(const QString& path, const LaunchEnded& ended) override;
+    bool explore(const QString& folder, const LaunchEnded& ended) override;
+    bool openWith(const QString& path, const LaunchEnded& ended) override;
     bool openAddress(const QString& address) override;
     StepResult createDesktopShortcut(const ProgramLink& link) override;
     StepResult createQuickLaunchShortcut(const ProgramLink& link, int osMajor) override;
@@ -119,7 +129,7 @@ public:
     std::set<QString> throwing;
 
 private:
-    void record(const QString& verb, const QString& path, int osMajor = 0);
+    void record(const QString& verb, const QString& path, int osMajor = 0, const LaunchEnded& ended = {});
     bool nextResult();
     StepResult nextStep();
 };

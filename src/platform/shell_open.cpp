@@ -127,27 +127,35 @@ bool startsLikeProgram(const QString& path)
 
 // Where the desktop knows no program for a file or a folder nothing opens and the system says
 // nothing: the user is told, rather than left waiting for a window that never comes.
-void tellNothingOpened(Dialogs& dialogs, const QString& path)
+void tellNothingOpened(Dialogs& dialogs, const QString& nothingStarted, const QString& path)
 {
-    dialogs.message(MessageKind::Error, QString(), QStringLiteral("No program could be started to open:\n") + path,
-                    {Button::Ok});
+    dialogs.message(MessageKind::Error, QString(), nothingStarted + QLatin1Char('\n') + path, {Button::Ok});
+}
+
+// The same, told when a launcher that took the path ends without finding a program.
+LaunchEnded tellIfNoProgramFound(Dialogs& dialogs, const QString& nothingStarted, const QString& path)
+{
+    return [&dialogs, nothingStarted, path](bool programFound) {
+        if (!programFound)
+            tellNothingOpened(dialogs, nothingStarted, path);
+    };
 }
 
 // Opens the folder instead when the file could run; says whether it did.
-bool exploredInstead(Shell& shell, Dialogs& dialogs, const QString& file)
+bool exploredInstead(Shell& shell, Dialogs& dialogs, const QString& nothingStarted, const QString& file)
 {
     if (!isRunnableFile(file))
         return false;
-    shellExplore(shell, dialogs, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    shellExplore(shell, dialogs, nothingStarted, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     return true;
 }
 
 // The "open with" choice, or the error when not even that could start.
-ShellOpenOutcome offeredToOpenWith(Shell& shell, Dialogs& dialogs, const QString& file)
+ShellOpenOutcome offeredToOpenWith(Shell& shell, Dialogs& dialogs, const QString& nothingStarted, const QString& file)
 {
-    if (shell.openWith(file))
+    if (shell.openWith(file, tellIfNoProgramFound(dialogs, nothingStarted, file)))
         return ShellOpenOutcome::openWithShown;
-    tellNothingOpened(dialogs, file);
+    tellNothingOpened(dialogs, nothingStarted, file);
     return ShellOpenOutcome::errorShown;
 }
 
@@ -181,32 +189,32 @@ QString shellOpenErrorText(OpenResult result, const QString& file)
     return {};
 }
 
-ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& file)
+ShellOpenOutcome shellOpenFile(Shell& shell, Dialogs& dialogs, const QString& nothingStarted, const QString& file)
 {
-    if (exploredInstead(shell, dialogs, file))
+    if (exploredInstead(shell, dialogs, nothingStarted, file))
         return ShellOpenOutcome::folderShown;
-    const OpenResult result = shell.open(file);
+    const OpenResult result = shell.open(file, tellIfNoProgramFound(dialogs, nothingStarted, file));
     if (result == OpenResult::opened)
         return ShellOpenOutcome::opened;
     if (const QString text = shellOpenErrorText(result, file); !text.isEmpty()) {
         dialogs.message(MessageKind::Error, QString(), text, {Button::Ok});
         return ShellOpenOutcome::errorShown;
     }
-    return offeredToOpenWith(shell, dialogs, file);
+    return offeredToOpenWith(shell, dialogs, nothingStarted, file);
 }
 
-ShellOpenOutcome shellOpenWith(Shell& shell, Dialogs& dialogs, const QString& file)
+ShellOpenOutcome shellOpenWith(Shell& shell, Dialogs& dialogs, const QString& nothingStarted, const QString& file)
 {
-    if (exploredInstead(shell, dialogs, file))
+    if (exploredInstead(shell, dialogs, nothingStarted, file))
         return ShellOpenOutcome::folderShown;
-    return offeredToOpenWith(shell, dialogs, file);
+    return offeredToOpenWith(shell, dialogs, nothingStarted, file);
 }
 
-bool shellExplore(Shell& shell, Dialogs& dialogs, const QString& folder)
+bool shellExplore(Shell& shell, Dialogs& dialogs, const QString& nothingStarted, const QString& folder)
 {
-    if (shell.explore(folder))
+    if (shell.explore(folder, tellIfNoProgramFound(dialogs, nothingStarted, folder)))
         return true;
-    tellNothingOpened(dialogs, folder);
+    tellNothingOpened(dialogs, nothingStarted, folder);
     return false;
 }
 

@@ -46,7 +46,8 @@ StepResult saveLink(const QString& folder, const ProgramLink& link)
 
 class WindowsShell final : public Shell {
 public:
-    OpenResult open(const QString& path) override
+    // ShellExecute answers at once: nothing is left to tell later.
+    OpenResult open(const QString& path, const LaunchEnded&) override
     {
         const INT_PTR result = execute(nullptr, toWide(path), nullptr);
         if (result > 32)
@@ -65,7 +66,7 @@ public:
         }
     }
 
-    bool explore(const QString& folder) override
+    bool explore(const QString& folder, const LaunchEnded&) override
     {
         if (!QFileInfo(folder).isDir())
             return false;
@@ -73,7 +74,7 @@ public:
     }
 
     // rundll32 hands the rest of its command line to the dialog as one text, so the path needs no quotes.
-    bool openWith(const QString& path) override
+    bool openWith(const QString& path, const LaunchEnded&) override
     {
         const std::wstring parameters = L"shell32.dll, OpenAs_RunDLL " + toWide(path);
         return execute(nullptr, L"rundll32.exe", parameters.c_str()) > 32;

@@ -33,11 +33,11 @@ qint64 shredBlockCount(qint64 size)
     return size / kShredBlockSize + 1;
 }
 
-bool overwritePasses(ShredTarget& target, int passes, QString* error)
+bool overwritePasses(ShredTarget& target, int passes, ShredFailure* failure)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
+    const auto fail = [failure](const QString& step) {
+        if (failure)
+            *failure = {ShredReason::overwriteIncomplete, step};
         return false;
     };
     const qint64 blocks = shredBlockCount(target.size());
@@ -62,7 +62,7 @@ ShredResult shredFile(const QString& path, int passes, const ShredTargetOpener& 
     if (!entry.exists() && !entry.isSymLink())
         return {ShredStatus::absent, {}};
 
-    QString why;
+    ShredFailure why;
     auto target = open(path, &why);
     if (!target)
         return {ShredStatus::openFailed, why};
@@ -72,7 +72,7 @@ ShredResult shredFile(const QString& path, int passes, const ShredTargetOpener& 
 
     QFile file(path);
     if (!file.remove())
-        return {ShredStatus::deleteFailed, file.errorString()};
+        return {ShredStatus::deleteFailed, {ShredReason::nameRemains, file.errorString()}};
     return {ShredStatus::shredded, {}};
 }
 

@@ -37,16 +37,35 @@ public:
     virtual bool sync() = 0;
 };
 
+// Why a file was left as it was. The windows say it in the words of their string table; `detail` keeps
+// the step in plain words, or the system's own, for the log.
+enum class ShredReason {
+    none,
+    systemRefused, // the system's own words are the detail, and the user is shown them
+    symbolicLink,
+    notRegularFile,
+    linkOrFolder,
+    otherNames, // a hard link: overwriting would reach a name the program never wrote
+    overwriteIncomplete, // a pass could not return to the start, write or reach the disk
+    nameRemains, // overwritten, but the name could not be deleted
+    outsideFolder, // not directly inside the folder it was to be shredded from: never touched
+};
+
+struct ShredFailure {
+    ShredReason reason = ShredReason::none;
+    QString detail;
+};
+
 // Opens a regular file for overwriting, with 64-bit size. Refuses a symbolic link (it is never
 // followed), a folder or device, and a file with a second name elsewhere (a hard link), since
 // overwriting would reach beyond the name the program wrote.
-std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error = nullptr);
+std::unique_ptr<ShredTarget> openShredTarget(const QString& path, ShredFailure* failure = nullptr);
 
-using ShredTargetOpener = std::function<std::unique_ptr<ShredTarget>(const QString& path, QString* error)>;
+using ShredTargetOpener = std::function<std::unique_ptr<ShredTarget>(const QString& path, ShredFailure* failure)>;
 
 // Runs every pass over the whole target, each one synced to the disk before the next; false at
-// the first step that failed, with `error` saying which.
-bool overwritePasses(ShredTarget& target, int passes, QString* error = nullptr);
+// the first step that failed, with `failure` saying which.
+bool overwritePasses(ShredTarget& target, int passes, ShredFailure* failure = nullptr);
 
 enum class ShredStatus {
     shredded, // overwritten by every pass, then deleted
@@ -58,7 +77,7 @@ enum class ShredStatus {
 
 struct ShredResult {
     ShredStatus status = ShredStatus::shredded;
-    QString detail; // why, in plain words ("the file has other names"), for the log and the user
+    ShredFailure why;
 
     bool ok() const { return status == ShredStatus::shredded || status == ShredStatus::absent; }
 };

@@ -53,11 +53,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error)
+std::unique_ptr<ShredTarget> openShredTarget(const QString& path, ShredFailure* failure)
 {
-    const auto fail = [error](const QString& why) -> std::unique_ptr<ShredTarget> {
-        if (error)
-            *error = why;
+    const auto fail = [failure](ShredReason reason, const QString& detail) -> std::unique_ptr<ShredTarget> {
+        if (failure)
+            *failure = {reason, detail};
         return nullptr;
     };
     const QByteArray native = QFile::encodeName(path);
@@ -65,21 +65,22 @@ std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error
     // a named pipe from holding the close of the program.
     const int descriptor = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-        return fail(errno == ELOOP ? QStringLiteral("a symbolic link") : systemError(errno));
+        return errno == ELOOP ? fail(ShredReason::symbolicLink, QStringLiteral("a symbolic link"))
+                              : fail(ShredReason::systemRefused, systemError(errno));
 
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
         const int code = errno;
         ::close(descriptor);
-        return fail(systemError(code));
+        return fail(ShredReason::systemRefused, systemError(code));
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return fail(QStringLiteral("not a regular file"));
+        return fail(ShredReason::notRegularFile, QStringLiteral("not a regular file"));
     }
     if (status.st_nlink > 1) {
         ::close(descriptor);
-        return fail(QStringLiteral("the file has other names"));
+        return fail(ShredReason::otherNames, QStringLiteral("the file has other names"));
     }
     return std::make_unique<PosixShredTarget>(descriptor, static_cast<qint64>(status.st_size));
 }

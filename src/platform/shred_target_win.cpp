@@ -56,11 +56,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error)
+std::unique_ptr<ShredTarget> openShredTarget(const QString& path, ShredFailure* failure)
 {
-    const auto fail = [error](const QString& why) -> std::unique_ptr<ShredTarget> {
-        if (error)
-            *error = why;
+    const auto fail = [failure](ShredReason reason, const QString& detail) -> std::unique_ptr<ShredTarget> {
+        if (failure)
+            *failure = {reason, detail};
         return nullptr;
     };
     const std::wstring name = path.toStdWString();
@@ -69,22 +69,22 @@ std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return fail(systemError(GetLastError()));
+        return fail(ShredReason::systemRefused, systemError(GetLastError()));
 
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
-    QString why;
+    ShredFailure why;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
-        why = QStringLiteral("not a regular file");
+        why = {ShredReason::notRegularFile, QStringLiteral("not a regular file")};
     else if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
-        why = QStringLiteral("a link or folder");
+        why = {ShredReason::linkOrFolder, QStringLiteral("a link or folder")};
     else if (info.nNumberOfLinks > 1)
-        why = QStringLiteral("the file has other names");
+        why = {ShredReason::otherNames, QStringLiteral("the file has other names")};
     else if (!GetFileSizeEx(handle, &size))
-        why = systemError(GetLastError());
-    if (!why.isEmpty()) {
+        why = {ShredReason::systemRefused, systemError(GetLastError())};
+    if (why.reason != ShredReason::none) {
         CloseHandle(handle);
-        return fail(why);
+        return fail(why.reason, why.detail);
     }
     return std::make_unique<WindowsShredTarget>(handle, static_cast<qint64>(size.QuadPart));
 }

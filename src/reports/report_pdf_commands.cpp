@@ -108,6 +108,8 @@ void TReporter1::createPdfOfRow(const report_store::ContentRow* row)
         stored = readStoredBytes(store().thumbsFile(shownReportId_), *row);
         if (const report_store::SourceRow* found = sourceById(sources_, row->originalThumbsDbId))
             readSourceFileRecord(source, *found);
+        else
+            source.lost = true;
         readThumbRecord(entry, *row);
     }
     main.makeOneThumbnailPdf(picture, source, entry, stored);

@@ -93,7 +93,8 @@ void TReporter1::RepContActionOrigViewExecute()
 {
     const QString path = actions_->RepContActionOrigView->data().toString();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        platform::shellOpenFile(seams_.main.shell(), seams_.dialogs, path);
+        platform::shellOpenFile(seams_.main.shell(), seams_.dialogs,
+                                seams_.main.strings().S(Text::NoProgramCouldBeStartedToOpen), path);
         return;
     }
     // The file went away since the row was shown.

@@ -114,8 +114,8 @@ TEST(LocatorShred, OnlyAFileOverwrittenWholeIsDeleted)
     QTemporaryDir dir;
     const QString path = dir.path() + "/thumbcache_32.db";
     const auto openFailingAfter = [](qint64 bytes) {
-        return [bytes](const QString& p, QString* error) -> std::unique_ptr<platform::ShredTarget> {
-            auto real = platform::openShredTarget(p, error);
+        return [bytes](const QString& p, platform::ShredFailure* failure) -> std::unique_ptr<platform::ShredTarget> {
+            auto real = platform::openShredTarget(p, failure);
             if (!real)
                 return nullptr;
             auto fake = std::make_unique<CountingTarget>(real->size());

@@ -1,4 +1,5 @@
 #include "locator_fixture.h"
+#include "platform/shred_test_targets.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -70,6 +71,28 @@ TEST(LocatorBatch, YesToAllShredsTheRestUnaskedAndTheNextBatchAsksAgain)
     EXPECT_EQ(h.questions(), (QStringList{"Confirm File Shred\n\n" + later, "Operation Complete"}));
     EXPECT_TRUE(QFileInfo::exists(later));
     EXPECT_EQ(h.locator->countLabel().text(), QStringLiteral("1/1"));
+}
+
+// An overwrite that stops half way leaves the file, and its line gives the reason in the string table's
+// words; the log keeps the step that failed.
+TEST(LocatorBatch, AnOverwriteThatStopsIsToldInTheTablesWords)
+{
+    ThreeTicked h;
+    TargetRecord record;
+    record.failAtWrite = 0;
+    h.openShred = [&](const QString& path, platform::ShredFailure* failure) {
+        return path == h.paths[1] ? countingOpener(record)(path, failure) : platform::openShredTarget(path, failure);
+    };
+    h.host.scripted.answers = {Button::YesToAll, Button::No};
+    h.locator->processFileLActExecute(FileOperation::shred);
+
+    EXPECT_EQ(h.questions().last(), QStringLiteral("Do you want to see error details?"));
+    EXPECT_FALSE(QFileInfo::exists(h.paths[0]));
+    EXPECT_TRUE(QFileInfo::exists(h.paths[1]));
+    EXPECT_FALSE(QFileInfo::exists(h.paths[2]));
+    EXPECT_EQ(h.host.errors, QStringList{" " + h.paths[1] + " - Error! the overwrite did not complete - Fatal Error"});
+    ASSERT_FALSE(h.host.sink.entries().empty());
+    EXPECT_EQ(h.host.sink.entries().back().message, QStringLiteral("write failed"));
 }
 
 TEST(LocatorBatch, AFailingFileDoesNotStopTheBatchAndItsLinesCanBeSeen)

@@ -122,12 +122,14 @@ struct LocatorHarness {
     LocatorFileOps::WholeFileCopy copyWhole = LocatorFileOps().copyWhole;
     // How the search opens folders; a test puts one here that refuses a folder even to root.
     locator::FolderOpener openFolder;
+    // How the shred opens a file for overwriting; a test puts a stand-in here that fails where it says.
+    platform::ShredTargetOpener openShred = platform::openShredTarget;
     std::unique_ptr<TfileLocator1> locator = std::make_unique<TfileLocator1>(
         host, options, nullptr,
         LocatorFileOps{
             [this](const QString& source, const QString& target, const platform::CopyProgress& progress, QString* error,
                    platform::CopiedSource* read) { return copyWhole(source, target, progress, error, read); },
-            platform::openShredTarget,
+            [this](const QString& path, platform::ShredFailure* failure) { return openShred(path, failure); },
             [this](const char* path, int flags) { return openFolder ? openFolder(path, flags) : ::open(path, flags); }},
         clock);
 

@@ -116,11 +116,12 @@ TEST(OverwritePasses, StopsAtTheFirstFailedWriteOrSync)
         TargetRecord record;
         record.failAtWrite = 3; // the second block of the second pass
         CountingTarget target(5000, record);
-        QString error;
-        EXPECT_FALSE(overwritePasses(target, 2, &error));
+        ShredFailure failure;
+        EXPECT_FALSE(overwritePasses(target, 2, &failure));
         EXPECT_EQ(record.writes, 3);
         EXPECT_EQ(record.syncedAfter.size(), 1u) << "the failed pass is not synced as if whole";
-        EXPECT_TRUE(error.contains(QStringLiteral("pass 1"))) << error.toStdString();
+        EXPECT_EQ(failure.reason, ShredReason::overwriteIncomplete);
+        EXPECT_TRUE(failure.detail.contains(QStringLiteral("pass 1"))) << failure.detail.toStdString();
     }
     {
         TargetRecord record;
@@ -166,7 +167,7 @@ TEST_F(ShredFiles, ShreddedFileIsGone)
 {
     const QString file = writeFixture(path(QStringLiteral("a_thmb.jpg")), QByteArray(5000, 'x'));
     const ShredResult result = shredFile(file, kShredPasses);
-    EXPECT_EQ(result.status, ShredStatus::shredded) << result.detail.toStdString();
+    EXPECT_EQ(result.status, ShredStatus::shredded) << result.why.detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
@@ -197,7 +198,7 @@ TEST_F(ShredFiles, FiveGibibyteFileIsCoveredWhole)
 
     TargetRecord record;
     const ShredResult result = shredFile(file, kShredPasses, countingOpener(record));
-    EXPECT_EQ(result.status, ShredStatus::shredded) << result.detail.toStdString();
+    EXPECT_EQ(result.status, ShredStatus::shredded) << result.why.detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
 
     const qint64 blocks = size / kShredBlockSize + 1;
@@ -222,12 +223,13 @@ TEST_F(ShredFiles, FileNotOverwrittenWholeStaysAndIsReported)
 TEST_F(ShredFiles, FileThatCannotBeOpenedStays)
 {
     const QString file = writeFixture(path(QStringLiteral("locked_thmb.jpg")), QByteArray(10, 'x'));
-    const ShredResult result = shredFile(file, kShredPasses, [](const QString&, QString* error) {
-        *error = QStringLiteral("denied");
+    const ShredResult result = shredFile(file, kShredPasses, [](const QString&, ShredFailure* failure) {
+        *failure = {ShredReason::systemRefused, QStringLiteral("denied")};
         return std::unique_ptr<ShredTarget>();
     });
     EXPECT_EQ(result.status, ShredStatus::openFailed);
-    EXPECT_EQ(result.detail, QStringLiteral("denied"));
+    EXPECT_EQ(result.why.reason, ShredReason::systemRefused);
+    EXPECT_EQ(result.why.detail, QStringLiteral("denied"));
     EXPECT_EQ(readAll(file), QByteArray(10, 'x'));
 }
 
@@ -242,7 +244,8 @@ TEST_F(ShredFiles, LinkIsRefusedAndItsTargetUntouched)
     EXPECT_FALSE(openShredTarget(link));
     const ShredResult result = shredFile(link, kShredPasses);
     EXPECT_EQ(result.status, ShredStatus::openFailed);
-    EXPECT_EQ(result.detail, QStringLiteral("a symbolic link")) << "the reason the windows show";
+    EXPECT_EQ(result.why.reason, ShredReason::symbolicLink) << "the reason the windows show";
+    EXPECT_EQ(result.why.detail, QStringLiteral("a symbolic link")) << "the step the log keeps";
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
 }
@@ -256,7 +259,8 @@ TEST_F(ShredFiles, FileWithASecondNameIsRefused)
         GTEST_SKIP() << "no hard links across these folders";
     const ShredResult result = shredFile(second, kShredPasses);
     EXPECT_EQ(result.status, ShredStatus::openFailed);
-    EXPECT_EQ(result.detail, QStringLiteral("the file has other names")) << "the reason the windows show";
+    EXPECT_EQ(result.why.reason, ShredReason::otherNames) << "the reason the windows show";
+    EXPECT_EQ(result.why.detail, QStringLiteral("the file has other names")) << "the step the log keeps";
     EXPECT_EQ(readAll(precious), QByteArray(100, 'e'));
 }
 

@@ -66,8 +66,8 @@ private:
 // Opens the real file (so its size is read as the shredder reads it), then counts instead of writing.
 inline platform::ShredTargetOpener countingOpener(TargetRecord& record)
 {
-    return [&record](const QString& path, QString* error) -> std::unique_ptr<platform::ShredTarget> {
-        auto real = platform::openShredTarget(path, error);
+    return [&record](const QString& path, platform::ShredFailure* failure) -> std::unique_ptr<platform::ShredTarget> {
+        auto real = platform::openShredTarget(path, failure);
         if (!real)
             return nullptr;
         return std::make_unique<CountingTarget>(real->size(), record);

@@ -4,7 +4,9 @@
 #include "ui/widgets/progress_card.h"
 
 #include "export/report_rows.h"
+#include "report_store/recordset_file.h"
 #include "report_store/report_store.h"
+#include "report_store/store_schema.h"
 #include "support/pdf_tools.h"
 #include "ui/main/thumbsDbEngine1.h"
 #include "ui/options/info_tree_card.h"
@@ -63,6 +65,10 @@ TEST_F(ReportExports, OneStoredThumbnailBecomesADocumentOfEachKind)
         ASSERT_EQ(h.main.shell.calls.size(), kind == 0 ? 1u : 0u);
         if (kind == 0) {
             EXPECT_EQ(h.main.shell.calls[0].path, path);
+            // Where the desktop's launcher then finds no program for it, the user is told so with the path.
+            ASSERT_TRUE(h.main.shell.calls[0].ended);
+            h.main.shell.calls[0].ended(false);
+            EXPECT_EQ(dialogs().messageTexts().last(), QStringLiteral("No program could be started to open:\n") + path);
         }
 
         const QMap<QString, QString> info = pdfInfo(path);
@@ -108,6 +114,45 @@ TEST_F(ReportExports, TheSingleThumbnailWindowsRecordIsTheOneDocumentedAndTheGri
     r().RepCreatePDFfromSelectedExecute(tags[2] + 100);
     EXPECT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("No Image!")});
     EXPECT_EQ(filesIn(out).size(), 1);
+}
+
+// A thumbnail whose cache file's row is gone from the store: both documents say its source is unknown,
+// as the details tree does, instead of a source heading with nothing under it.
+TEST_F(ReportExports, AThumbnailWhoseSourceRowIsGoneIsDocumentedAsSourceUnknown)
+{
+    if (!toolsThere())
+        GTEST_SKIP() << "poppler-utils and qpdf are not installed";
+    h.addJpegs(1);
+    const auto sources = r().store().sources();
+    ASSERT_TRUE(sources.ok());
+    ASSERT_EQ(sources->size(), 1u);
+    ASSERT_EQ(
+        report_store::deleteWhere(h.storeFile("fileinfo.zub"), report_store::fields::source::kId, sources->front().Id),
+        1);
+    r().showStoreChanges();
+    h.reselect();
+
+    const auto sourceLines = [](const QString& path) {
+        const QString text = pdfText(path);
+        const qsizetype heading = text.indexOf(QStringLiteral("Source File Details"));
+        EXPECT_GE(heading, 0) << text.toStdString();
+        return text.mid(heading).section(QLatin1Char('\n'), 0, 1, QString::SectionSkipEmpty);
+    };
+    dialogs().paths = {out};
+    dialogs().answers = {Button::Ok, Button::No};
+    script->then(pdfCard(0));
+    r().actions().RepContActionCreatePDF->trigger();
+    ASSERT_EQ(filesIn(out), QStringList{QStringLiteral("report00001.pdf")});
+    EXPECT_EQ(sourceLines(out + QStringLiteral("report00001.pdf")),
+              QStringLiteral("Source File Details\nSource Unknown"));
+
+    dialogs().paths = {out};
+    dialogs().answers = {Button::Ok, Button::No};
+    script->then(pdfCard(0));
+    r().actions().ActionCreatePDFfromReport->trigger();
+    ASSERT_EQ(filesIn(out).size(), 2);
+    EXPECT_EQ(sourceLines(out + QStringLiteral("report00002.pdf")),
+              QStringLiteral("Source File Details\nSource Unknown"));
 }
 
 TEST_F(ReportExports, AFailedDocumentLeavesNoFileOpensNothingAndSaysSo)

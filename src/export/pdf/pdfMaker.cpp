@@ -105,7 +105,8 @@ QString PdfMaker::endDocument(bool bodyCompleted)
     if (services_.dialogs.message(platform::MessageKind::Question, texts.S(Text::Pellucid), texts.S(Text::RunPDFFile),
                                   {platform::Button::Yes, platform::Button::No})
         == platform::Button::Yes)
-        platform::shellOpenFile(services_.shell, services_.dialogs, fileName_);
+        platform::shellOpenFile(services_.shell, services_.dialogs, texts.S(Text::NoProgramCouldBeStartedToOpen),
+                                fileName_);
     return fileName_;
 }
 

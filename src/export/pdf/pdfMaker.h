@@ -56,8 +56,8 @@ struct PdfSetup {
 // makeCurrentPdfWithInfo and makeCurrentPdfWithComment do all three after setUp for one thumbnail;
 // the report documents use the same steps with their own walk:
 //   - kind 1 calls setDocumentTopMargin(40) before writeHeader(leftMargin, topMargin);
-//   - at each change of source, writeSourceFileBlock (an empty TsourceFileRec when the source row is
-//     missing: the block then shows its heading only);
+//   - at each change of source, writeSourceFileBlock (a lost TsourceFileRec when the source row is
+//     missing: the block then says "Source Unknown" under its heading);
 //   - with information: writeThumbInfoBlock, ensureRoom, addPicture, drawFittedImage,
 //     writeListLines(leftMargin + 266, ...), drawSeparator;
 //   - as a grid: addPicture, drawFittedImage with its right and top, and for kind 1 buildCommentText and
@@ -143,7 +143,8 @@ public:
     // --- text blocks
     // The card's title (blue, bold 20, centred by character count) and subject; returns the y below.
     int writeHeader(int x, int y);
-    // "Source File Details" and the source's lines at leftMargin; returns the y below.
+    // "Source File Details" and the source's lines, or "Source Unknown" for a lost one, at leftMargin;
+    // returns the y below.
     int writeSourceFileBlock(const TsourceFileRec& source, int y);
     // Fills the buffer with the thumbnail's information lines (draws nothing); returns the height the
     // row of picture and information column needs.
@@ -171,7 +172,7 @@ public:
 
     // --- whole-report documents, after setUp; the path written, or empty
     // Both walk every stored thumbnail of the report in the order of its source cache file, with a
-    // source block at each change of source (heading only when the fileinfo row is missing; none
+    // source block at each change of source ("Source Unknown" when the fileinfo row is missing; none
     // before the first non-zero source id). A row whose picture cannot be read is left out and gives
     // its noImageLine (export/report_rows.h), with the reason rows.whyNoPicture gives, in `errorList`
     // (cleared first), its place counting every row of the walk. The progress card runs over the rows

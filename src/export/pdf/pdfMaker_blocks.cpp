@@ -133,6 +133,10 @@ int PdfMaker::writeSourceFileBlock(const TsourceFileRec& source, int y)
     selectFont(bodyStyle, 12);
     // Every line is wrapped at the heading's count in the body font, whatever its own letters.
     const int m = estimateCharsPerLine(heading, 12);
+    if (source.lost) {
+        wrapTextToList(texts.S(Text::SourceUnknown), m, false);
+        return writeListLines(leftMargin, y, lineStep, 14);
+    }
     const QString separator = QStringLiteral(": ");
     if (!value[SourceField::fileName].isEmpty())
         wrapTextToList(texts.S(Text::FileName) + separator + value[SourceField::fileName], m, false);

@@ -38,4 +38,5 @@ void readSourceFileRecord(TsourceFileRec& source, const report_store::SourceRow&
     source.texts[SourceField::version] = shown(row.Version);
     source.texts[SourceField::thumbnails] = shown(row.Thumbnails);
     source.texts[SourceField::imageDimension] = shown(row.ImageDimension);
+    source.lost = false;
 }

@@ -33,5 +33,6 @@ constexpr size_t system = 6; // the system name; the report rows leave it empty
 // its numbers are left alone.
 void readThumbRecord(TcontentRec& entry, const report_store::ContentRow& row);
 
-// Fills the six texts of a source-file row, trimmed; the system name is left alone.
+// Fills the six texts of a source-file row, trimmed, and marks the record found; the system name is left
+// alone.
 void readSourceFileRecord(TsourceFileRec& source, const report_store::SourceRow& row);

@@ -295,14 +295,14 @@ void TForm1::offerIndexPage(const QString& folder)
             openCache_->fileName(), folder);
         const QString page = indexPage_->DoIt();
         if (indexPage_->written() && QFileInfo(page).isFile())
-            platform::shellOpenFile(seams_.shell, dialogs, page);
+            platform::shellOpenFile(seams_.shell, dialogs, strings_.S(Text::NoProgramCouldBeStartedToOpen), page);
         else
             tellFatalError(dialogs, strings_);
     }
     if (dialogs.message(platform::MessageKind::Question, strings_.S(Text::Pellucid),
                         strings_.S(Text::DoYouWantToOpenDestination), yesNo)
         == platform::Button::Yes)
-        platform::shellExplore(seams_.shell, dialogs, folder);
+        platform::shellExplore(seams_.shell, dialogs, strings_.S(Text::NoProgramCouldBeStartedToOpen), folder);
     offerErrors();
 }
 
@@ -350,7 +350,7 @@ void TForm1::openTemporaryFile(const QString& path, bool chooseProgram)
     if (chooseProgram)
         openAsDialog(path);
     else
-        platform::shellOpenFile(seams_.shell, seams_.dialogs, path);
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, strings_.S(Text::NoProgramCouldBeStartedToOpen), path);
 }
 
 void TForm1::ActionOpenWithExecute(int itemIndex)
@@ -366,7 +366,7 @@ void TForm1::ActionOpenViaShellExecute(int itemIndex)
 void TForm1::openAsDialog(const QString& path)
 {
     // The path may come from a cache: a file that could run is not offered to a program either.
-    platform::shellOpenWith(seams_.shell, seams_.dialogs, path);
+    platform::shellOpenWith(seams_.shell, seams_.dialogs, strings_.S(Text::NoProgramCouldBeStartedToOpen), path);
 }
 
 void TForm1::ActionOrigViewExecute(int itemIndex)
@@ -379,5 +379,6 @@ void TForm1::ActionOrigViewExecute(int itemIndex)
     }
     const TaList* record = thumbList_.record(itemIndex);
     if (record && !record->path().isEmpty() && QFileInfo(record->path()).isFile())
-        platform::shellOpenFile(seams_.shell, seams_.dialogs, record->path());
+        platform::shellOpenFile(seams_.shell, seams_.dialogs, strings_.S(Text::NoProgramCouldBeStartedToOpen),
+                                record->path());
 }

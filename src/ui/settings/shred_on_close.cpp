@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/log_sink.h"
 #include "base/string_table.h"
+#include "disk/shred_reason_text.h"
 #include "platform/dialogs.h"
 #include "platform/private_temp_folder.h"
 
@@ -39,19 +40,20 @@ public:
         if (platform::isDirectlyInside(path, folder))
             shredded = platform::shredFile(path, platform::kShredPasses, open_);
         else
-            shredded = {platform::ShredStatus::openFailed, texts_.S(Text::OutsideTheTemporaryFolder)};
+            shredded = {platform::ShredStatus::openFailed,
+                        {platform::ShredReason::outsideFolder, texts_.S(Text::OutsideTheTemporaryFolder)}};
         if (!shredded.ok()) {
             // The line says why, in the words of the step that refused ("the file has other names"): the
-            // user decides from it what to do with the file left behind.
+            // user decides from it what to do with the file left behind. The log keeps the step itself.
             report_ += QLatin1Char(' ') + path + QStringLiteral(" - ") + texts_.S(Text::Error) + QLatin1Char('!');
-            if (!shredded.detail.isEmpty())
-                report_ += QLatin1Char(' ') + shredded.detail;
+            if (const QString why = shredReasonText(texts_, shredded.why); !why.isEmpty())
+                report_ += QLatin1Char(' ') + why;
             report_ += QLatin1Char('\n');
             result_.notShredded.append(path);
             logError(log_,
                      formatErrorMessage(ErrorTag::ioFailure, QStringLiteral("thumbsDbEngine1"),
                                         failedStepLine(shredded.status), QStringLiteral("Shred_File"))
-                         + QStringLiteral(" (") + shredded.detail + QLatin1Char(')'),
+                         + QStringLiteral(" (") + shredded.why.detail + QLatin1Char(')'),
                      LogCode::caught, path);
         }
         QCoreApplication::processEvents();

@@ -191,6 +191,13 @@ TEST(PdfTextBlocks, SourceSummaryLineShapes)
     };
     const Summary cases[] = {
         {"an empty record gives the heading only", {}, {"Source File Details"}},
+        {"a lost row says so, as the report window does",
+         [] {
+             TsourceFileRec lost;
+             lost.lost = true;
+             return lost;
+         }(),
+         {"Source File Details", "Source Unknown"}},
         {"size only loses its trailing blanks",
          sourceRecord({}, {}, "1048576", {}, {}, {}),
          {"Source File Details", "Size: 1048576"}},

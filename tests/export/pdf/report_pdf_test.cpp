@@ -318,9 +318,9 @@ TEST(ReportPdf, ACommentGridLeavesTheTopMarginToLaterDocuments)
     EXPECT_EQ(textY(harness.factory.last(), "Source File Details"), 93);
 }
 
-// A content row whose source row is gone gets a block with the heading alone, never the texts of the
-// source before it.
-TEST(ReportPdf, AMissingSourceRowGivesTheHeadingAlone)
+// A content row whose source row is gone gets a block saying "Source Unknown", as the report window shows
+// it, never the texts of the source before it.
+TEST(ReportPdf, AMissingSourceRowSaysSourceUnknown)
 {
     for (const int kind : {0, 2}) {
         SCOPED_TRACE(kind);
@@ -338,9 +338,10 @@ TEST(ReportPdf, AMissingSourceRowGivesTheHeadingAlone)
         const QStringList texts = harness.recording().texts();
         EXPECT_EQ(texts.count("Source File Details"), 2);
         EXPECT_EQ(texts.count("File Name: one.db"), 1);
+        EXPECT_EQ(texts.count("Source Unknown"), 1);
         const qsizetype second = texts.lastIndexOf("Source File Details");
-        EXPECT_TRUE(second == texts.size() - 1 || texts.at(second + 1) == "Thumbnail Info")
-            << texts.join('|').toStdString();
+        ASSERT_LT(second + 1, texts.size());
+        EXPECT_EQ(texts.at(second + 1), "Source Unknown") << texts.join('|').toStdString();
     }
 }
 

@@ -162,4 +162,34 @@ TEST_F(MainReportCommands, TheSummaryOfAnAddCountsTheTickedThumbnailsUnderEachRe
     EXPECT_EQ(script->runs(), 3);
 }
 
+// An entry whose picture cannot be read is stored in none of the chosen reports: each of them counts
+// it as not stored, so that every report's counts still add up to the entries with a picture.
+TEST_F(MainReportCommands, AnEntryThatCannotBeReadIsNotStoredInEveryChosenReport)
+{
+    ASSERT_EQ(store.makeReport(), 2);
+    ASSERT_EQ(store.makeReport(), 3); // without a name: the summary gives its Id alone
+    // The cache files go after the listing: the index still points into them, nothing can be read.
+    QDir files(harness.folder("files"));
+    for (const QString& name : files.entryList({QStringLiteral("thumbcache_*.db")}, QDir::Files))
+        if (name != QStringLiteral("thumbcache_idx.db"))
+            ASSERT_TRUE(files.remove(name)) << name.toStdString();
+
+    EXPECT_EQ(add({1, 3}),
+              QStringLiteral("Fatal Error\n"
+                             "Ticked Thumbnails: 5\n"
+                             "Without a Picture: 2\n"
+                             "With a Picture: 3\n"
+                             "Custom Thumbnail Database: Default Custom Thumbnail Database (1)\n"
+                             "    Newly Stored: 0\n"
+                             "    Already Stored: 0\n"
+                             "    Not Stored: 3\n"
+                             "Custom Thumbnail Database: 3\n"
+                             "    Newly Stored: 0\n"
+                             "    Already Stored: 0\n"
+                             "    Not Stored: 3"));
+    EXPECT_EQ(harness.dialogs.calls.front().messageKind, platform::MessageKind::Warning);
+    EXPECT_TRUE(store.store->rows(1)->empty());
+    EXPECT_TRUE(store.store->rows(3)->empty());
+}
+
 } // namespace

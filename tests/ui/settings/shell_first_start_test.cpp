@@ -140,10 +140,10 @@ TEST_F(FirstStart, AssociationCarriesItsTexts)
 {
     class CapturingShell final : public Shell {
     public:
-        OpenResult open(const QString&) override { return OpenResult::opened; }
-        bool explore(const QString&) override { return true; }
+        OpenResult open(const QString&, const LaunchEnded&) override { return OpenResult::opened; }
+        bool explore(const QString&, const LaunchEnded&) override { return true; }
         bool openAddress(const QString&) override { return true; }
-        bool openWith(const QString&) override { return true; }
+        bool openWith(const QString&, const LaunchEnded&) override { return true; }
         StepResult createDesktopShortcut(const ProgramLink& l) override
         {
             link = l;

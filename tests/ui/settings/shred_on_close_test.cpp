@@ -224,10 +224,11 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
     const QString fine = inTemp(QStringLiteral("fine_thmb.jpg"));
     TargetRecord failing;
     failing.failAtWrite = 0;
-    const auto opener = [&](const QString& path, QString* error) -> std::unique_ptr<platform::ShredTarget> {
+    const auto opener = [&](const QString& path,
+                            platform::ShredFailure* failure) -> std::unique_ptr<platform::ShredTarget> {
         if (path == stuck)
-            return countingOpener(failing)(path, error);
-        return platform::openShredTarget(path, error);
+            return countingOpener(failing)(path, failure);
+        return platform::openShredTarget(path, failure);
     };
 
     dialogs.answers = {Button::Yes};
@@ -238,13 +239,14 @@ TEST_F(ShredOnClose, FileThatCouldNotBeOverwrittenIsReportedAndStays)
     EXPECT_EQ(result.notShredded, (QStringList{stuck, stuck}));
     EXPECT_EQ(dialogs.messageTexts().last(),
               QStringLiteral("Some Files not Deleted!\nDirectory Name: \n") + tempDir + QStringLiteral("\nFiles: \n ")
-                  + stuck + QStringLiteral(" - Error! write of block 0 of 2 failed in pass 0\n ") + stuck
-                  + QStringLiteral(" - Error! write of block 0 of 2 failed in pass 0\n"));
+                  + stuck + QStringLiteral(" - Error! the overwrite did not complete\n ") + stuck
+                  + QStringLiteral(" - Error! the overwrite did not complete\n"));
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].fileName, stuck);
-    EXPECT_TRUE(
-        log.entries()[0].message.startsWith(QStringLiteral("#!# line: 1996 file: thumbsDbEngine1 f: Shred_File")))
-        << log.entries()[0].message.toStdString();
+    // The user reads the reason in the string table's words; the log keeps the step that failed.
+    EXPECT_EQ(log.entries()[0].message,
+              QStringLiteral("#!# line: 1996 file: thumbsDbEngine1 f: Shred_File (write of block 0 of 2 failed in "
+                             "pass 0)"));
 }
 
 TEST_F(ShredOnClose, AlreadyGoneListedFileIsNoFailure)
