@@ -66,7 +66,10 @@ check() {
     local folder="$work/k$point"
     rm -rf "$folder" && cp -a "$work/base" "$folder"
     # The shell's own word of the kill goes nowhere; the command's output goes to killed.err.
-    (KILL_AT="$point" LD_PRELOAD="$killer" "${@//@/$folder}" > /dev/null 2> "$work/killed.err") 2> /dev/null
+    (
+      KILL_AT="$point" LD_PRELOAD="$killer" "${@//@/$folder}" > /dev/null 2> "$work/killed.err"
+      true
+    ) 2> /dev/null
     "$tool" make "$folder" $previous > /dev/null 2> "$work/first.err" || { echo "  $name, point $point: the start failed: $(head -c 300 "$work/first.err")"; bad=$((bad + 1)); continue; }
     "$tool" make "$folder" $previous > /dev/null 2> "$work/second.err"
     local got_said got_holds
