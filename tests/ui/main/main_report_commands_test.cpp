@@ -170,9 +170,11 @@ TEST_F(MainReportCommands, AnEntryThatCannotBeReadIsNotStoredInEveryChosenReport
     ASSERT_EQ(store.makeReport(), 3); // without a name: the summary gives its Id alone
     // The cache files go after the listing: the index still points into them, nothing can be read.
     QDir files(harness.folder("files"));
-    for (const QString& name : files.entryList({QStringLiteral("thumbcache_*.db")}, QDir::Files))
-        if (name != QStringLiteral("thumbcache_idx.db"))
+    for (const QString& name : files.entryList({QStringLiteral("thumbcache_*.db")}, QDir::Files)) {
+        if (name != QStringLiteral("thumbcache_idx.db")) {
             ASSERT_TRUE(files.remove(name)) << name.toStdString();
+        }
+    }
 
     EXPECT_EQ(add({1, 3}),
               QStringLiteral("Fatal Error\n"
