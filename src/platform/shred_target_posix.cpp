@@ -67,7 +67,7 @@ std::unique_ptr<ShredTarget> openShredTarget(const QString& path, QString* error
     if (descriptor < 0)
         return fail(errno == ELOOP ? QStringLiteral("a symbolic link") : systemError(errno));
 
-    struct stat status {};
+    struct stat status{};
     if (::fstat(descriptor, &status) != 0) {
         const int code = errno;
         ::close(descriptor);
