@@ -30,7 +30,18 @@ done
 ((${#wanted[@]} > 0)) || exit 0
 
 sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    # A minimal system may have no sudo: say what is missing and how to get it, rather than a bare
+    # "command not found".
+    echo "deps.sh: installing packages needs root, and this system has no sudo. Missing:" >&2
+    for alternatives in "${wanted[@]}"; do echo "  ${alternatives// / | }"; done >&2
+    echo "deps.sh: run this again as root, or, as root, install sudo (apt-get install sudo) and give" \
+      "$(id -un) its rights (adduser $(id -un) sudo, then log in again)." >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 missing=()
 unknown=()

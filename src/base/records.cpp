@@ -217,13 +217,13 @@ const RecordNames* TaList::namesIfAny() const
     return side && side->given ? side : nullptr;
 }
 
-QString TaList::nameField(QString RecordNames::*field, const QString& absent) const
+QString TaList::nameField(QString RecordNames::* field, const QString& absent) const
 {
     const RecordNames* names = namesIfAny();
     return names ? names->*field : absent;
 }
 
-void TaList::setNameField(QString RecordNames::*field, const QString& value, const QString& absent)
+void TaList::setNameField(QString RecordNames::* field, const QString& value, const QString& absent)
 {
     // A record without names keeps none while what it is given is what it would show anyway.
     if (!namesIfAny() && value == absent)

@@ -218,8 +218,8 @@ private:
     RecordNames& names();
     const RecordNames* namesIfAny() const;
     // One of the names, or what a record without names shows in its place.
-    QString nameField(QString RecordNames::*field, const QString& absent) const;
-    void setNameField(QString RecordNames::*field, const QString& value, const QString& absent);
+    QString nameField(QString RecordNames::* field, const QString& absent) const;
+    void setNameField(QString RecordNames::* field, const QString& value, const QString& absent);
 
     std::array<quint32, kIndexSizeCount> slots_{};
     int number_ = 0;

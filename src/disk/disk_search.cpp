@@ -106,7 +106,7 @@ public:
             child.truncate(prefix);
             child.append(name, static_cast<qsizetype>(length));
             if (type == DT_UNKNOWN) {
-                struct stat status {};
+                struct stat status{};
                 if (::lstat(child.constData(), &status) != 0)
                     continue;
                 type = S_ISDIR(status.st_mode) ? DT_DIR : (S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN);
@@ -205,7 +205,7 @@ std::optional<WalkResult> walkCacheFiles(const QString& root, const CandidateFil
     QByteArray start = QFile::encodeName(root);
     while (start.size() > 1 && start.endsWith('/'))
         start.chop(1);
-    struct stat status {};
+    struct stat status{};
     // The root the user chose may itself be a link to a folder; below it nothing is followed.
     if (start.isEmpty() || ::stat(start.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
@@ -255,7 +255,7 @@ bool isTextPath(QByteArrayView native)
 FileFacts fileFacts(const QByteArray& nativePath)
 {
     FileFacts facts;
-    struct stat status {};
+    struct stat status{};
     if (::lstat(nativePath.constData(), &status) != 0)
         return facts;
     facts.exists = true;

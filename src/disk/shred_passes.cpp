@@ -41,7 +41,7 @@ bool overwriteExactLength(platform::ShredTarget& target, int passes, const ByteP
 LocatorShredResult shredFoundFile(const QString& path, int passes, const ByteProgress& progress,
                                   const platform::ShredTargetOpener& open)
 {
-    struct stat status {};
+    struct stat status{};
     // lstat: a link in the file's place is there, and is refused by the opener rather than passed over.
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return {LocatorShredStatus::absent, {platform::ShredReason::systemRefused, qt_error_string(errno)}};

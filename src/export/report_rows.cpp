@@ -13,7 +13,7 @@
 
 using report_store::ContentRow;
 
-std::vector<const ContentRow*> ReportRows::walkBy(qint32 ContentRow::*field) const
+std::vector<const ContentRow*> ReportRows::walkBy(qint32 ContentRow::* field) const
 {
     std::vector<const ContentRow*> walk;
     walk.reserve(content.size());

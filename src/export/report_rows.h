@@ -38,7 +38,7 @@ struct ReportRows {
     std::function<QString(const report_store::ContentRow& row)> whyNoStoredBytes = {};
 
     // The rows in the order of one integer field, ascending; rows that tie keep their stored order.
-    std::vector<const report_store::ContentRow*> walkBy(qint32 report_store::ContentRow::*field) const;
+    std::vector<const report_store::ContentRow*> walkBy(qint32 report_store::ContentRow::* field) const;
     // The first source row whose Id is `id`; null when there is none.
     const report_store::SourceRow* sourceById(int id) const;
 };

@@ -72,7 +72,7 @@ std::optional<FolderRefusal> makeFolderPath(const QString& folder)
     if (native.isEmpty())
         return FolderRefusal{folder, ENOENT};
     const auto isFolder = [](const QByteArray& path) {
-        struct stat status {};
+        struct stat status{};
         return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
     };
     qsizetype at = 0;

@@ -24,7 +24,7 @@ OpenFileStatus statusFrom(const struct stat& status)
 
 std::optional<FileIdentity> identityOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status{};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return statusFrom(status).identity;
@@ -32,7 +32,7 @@ std::optional<FileIdentity> identityOf(const QString& path)
 
 std::optional<OpenFileStatus> statusOfDescriptor(int descriptor)
 {
-    struct stat status {};
+    struct stat status{};
     if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
     return statusFrom(status);

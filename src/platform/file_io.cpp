@@ -61,7 +61,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(const QString& path, QString* e
     if (descriptor < 0)
         return refuse(errno == ENOENT ? QStringLiteral("no such file: %1").arg(path)
                                       : QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
-    struct stat opened {};
+    struct stat opened{};
     if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const bool folder = S_ISDIR(opened.st_mode);
         ::close(descriptor);
@@ -103,7 +103,7 @@ qint64 ReadOnlyFile::holeAt(qint64 position) const
     if (data < 0) {
         // No data after the position: a hole up to the end, unless the file has been cut meanwhile,
         // which the read that follows must report.
-        struct stat now {};
+        struct stat now{};
         return errno == ENXIO && ::fstat(descriptor_, &now) == 0 && now.st_size > position
             ? std::min<qint64>(now.st_size, size_) - position
             : 0;
@@ -253,7 +253,7 @@ std::unique_ptr<NewFile> NewFile::make(const QString& path, Existing existing, M
         if (file->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             file->created_ = true;
 #ifdef Q_OS_UNIX
-            struct stat made {};
+            struct stat made{};
             if (::fstat(file->file_.handle(), &made) == 0) {
                 file->device_ = static_cast<quint64>(made.st_dev);
                 file->inode_ = static_cast<quint64>(made.st_ino);
@@ -358,7 +358,7 @@ void NewFile::discard()
     created_ = false;
 #ifdef Q_OS_UNIX
     // Something put at the temporary name after we made it is not ours to remove.
-    struct stat now {};
+    struct stat now{};
     if (::lstat(QFile::encodeName(temporaryPath_).constData(), &now) != 0 || static_cast<quint64>(now.st_dev) != device_
         || static_cast<quint64>(now.st_ino) != inode_)
         return;

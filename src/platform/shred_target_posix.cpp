@@ -68,7 +68,7 @@ std::unique_ptr<ShredTarget> openShredTarget(const QString& path, ShredFailure* 
         return errno == ELOOP ? fail(ShredReason::symbolicLink, QStringLiteral("a symbolic link"))
                               : fail(ShredReason::systemRefused, systemError(errno));
 
-    struct stat status {};
+    struct stat status{};
     if (::fstat(descriptor, &status) != 0) {
         const int code = errno;
         ::close(descriptor);

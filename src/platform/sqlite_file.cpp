@@ -21,7 +21,7 @@ QString sqliteMessage(sqlite3* db)
 
 bool nameIsTaken(const QString& path)
 {
-    struct stat info {};
+    struct stat info{};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
@@ -56,7 +56,7 @@ bool SqliteFileError::isDamage() const
 
 bool isRegularFileNoFollow(const QString& path)
 {
-    struct stat info {};
+    struct stat info{};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -149,7 +149,7 @@ const CacheItemBatch::ReportCounts& CacheItemBatch::countsOf(int reportId) const
 
 namespace {
 
-int sumOf(const std::map<int, CacheItemBatch::ReportCounts>& counts, int CacheItemBatch::ReportCounts::*count)
+int sumOf(const std::map<int, CacheItemBatch::ReportCounts>& counts, int CacheItemBatch::ReportCounts::* count)
 {
     int sum = 0;
     for (const auto& [report, each] : counts)

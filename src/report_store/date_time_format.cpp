@@ -10,8 +10,15 @@ DateTimeFormat::DateTimeFormat(const QString& format, const QLocale& locale)
     usable_ = locale.zeroDigit() == QLatin1Char('0') && compile(format);
     if (!usable_)
         return;
-    am_ = locale.amText();
-    pm_ = locale.pmText();
+    // Qt gives each form of the field ("AP", "ap", "Ap", "aP", "A", "a") a case of its own, and its
+    // versions differ in which: the texts are taken as the Qt in use writes that very form.
+    for (Piece& piece : pieces_) {
+        if (piece.kind == Kind::amPm) {
+            const QString form = piece.text;
+            piece.text = locale.toString(QTime(0, 0), form);
+            piece.afternoon = locale.toString(QTime(12, 0), form);
+        }
+    }
     for (int month = 1; month <= 12; ++month) {
         months_[0][month - 1] = locale.monthName(month, QLocale::ShortFormat);
         months_[1][month - 1] = locale.monthName(month, QLocale::LongFormat);
@@ -58,8 +65,7 @@ void DateTimeFormat::write(QString& out, const QDate& date, const QTime& time) c
             number(out, time.msec(), 3);
             break;
         case Kind::amPm:
-            out +=
-                piece.width == 1 ? (time.hour() < 12 ? am_ : pm_).toLower() : (time.hour() < 12 ? am_ : pm_).toUpper();
+            out += time.hour() < 12 ? piece.text : piece.afternoon;
             break;
         }
     }
@@ -141,13 +147,16 @@ bool DateTimeFormat::compile(const QString& format)
             break;
         case 'a':
         case 'A':
-            // "AP" and "ap" as one field; a lone "A" or "a" alike.
-            pieces_.push_back({Kind::amPm, letter == 'a' ? 1 : 2, {}});
-            hasAmPm_ = true;
+            // An "a" or "A" followed by "p" or "P" is one field, as is a lone "a" or "A"; the form itself is
+            // kept, for the constructor to learn its texts.
             if (i + 1 < format.size() && (format[i + 1] == QLatin1Char('p') || format[i + 1] == QLatin1Char('P')))
                 run = 2;
             else if (run != 1)
                 known = false;
+            if (known) {
+                pieces_.push_back({Kind::amPm, 0, format.mid(i, run)});
+                hasAmPm_ = true;
+            }
             break;
         default:
             known = !c.isLetter();

@@ -26,8 +26,9 @@ private:
     enum class Kind { text, day, month, year, hour, minute, second, millisecond, amPm };
     struct Piece {
         Kind kind;
-        int width = 0; // digits at least; for amPm 1 lower case, 2 upper case
-        QString text;
+        int width = 0; // digits at least
+        QString text; // for amPm the morning's text
+        QString afternoon{}; // for amPm only
         bool twelve = false; // an hour written "h": 1 to 12 beside a morning/afternoon field
     };
 
@@ -40,8 +41,6 @@ private:
     std::vector<Piece> pieces_;
     bool usable_ = false;
     bool hasAmPm_ = false;
-    QString am_;
-    QString pm_;
     QString months_[2][12]; // short, long
     QString days_[2][7];
 };

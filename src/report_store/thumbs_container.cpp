@@ -58,7 +58,7 @@ int openContainerFile(const QString& path, int extraFlags, QString* why)
         *why = QString::fromLocal8Bit(std::strerror(errno));
         return -1;
     }
-    struct stat info {};
+    struct stat info{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *why = QStringLiteral("it is no regular file");
         ::close(fd);
@@ -148,7 +148,7 @@ StoreStatus ThumbsContainer::refreshSize()
 {
     if (StoreStatus written = writePending(); !written)
         return written;
-    struct stat info {};
+    struct stat info{};
     if (::fstat(file_.handle(), &info) != 0)
         return StoreError{
             QStringLiteral("cannot read the size of %1: %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno)))};
@@ -158,8 +158,8 @@ StoreStatus ThumbsContainer::refreshSize()
 
 bool ThumbsContainer::isStillAtItsPath() const
 {
-    struct stat open {};
-    struct stat named {};
+    struct stat open{};
+    struct stat named{};
     return ::fstat(file_.handle(), &open) == 0 && ::lstat(QFile::encodeName(path_).constData(), &named) == 0
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // caption 0 means the action shows only a hint.
 struct ActionText {
-    QAction* ReportActions::*member;
+    QAction* ReportActions::* member;
     const char* name;
     int image;
     int caption;

@@ -15,7 +15,7 @@
 namespace {
 
 struct MenuCommand {
-    QAction* ReportActions::*galleryAction;
+    QAction* ReportActions::* galleryAction;
     GalleryCommand command;
     QAction* ReportActions::*
         contentAction; // the grid's action doing the same to the current row; null for picture commands

@@ -325,10 +325,7 @@ TEST_F(ExtractionDispatcher, BytesOfAnItemAreTheWrittenFileAndNeedNoFolder)
     QByteArray plain(5000, 'x');
     plain.replace(1000, 700, tb::fakeJpeg(700));
     const Case cases[] = {
-        {"index entry",
-         [&] {
-             openSet(tb::Generation::Win10, {{1, tb::fakeJpeg(100)}, {8, large}});
-         }},
+        {"index entry", [&] { openSet(tb::Generation::Win10, {{1, tb::fakeJpeg(100)}, {8, large}}); }},
         {"range of an opened file",
          [&] {
              TaList& record = openPlainFile(plain);

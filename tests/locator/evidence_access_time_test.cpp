@@ -34,7 +34,7 @@ bool setTimes(const QString& path)
 
 std::optional<struct timespec> accessed(const QString& path)
 {
-    struct stat status {};
+    struct stat status{};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return status.st_atim;
@@ -53,7 +53,7 @@ std::string whyItProvesNothing(const QString& folder)
     const QString probe = folder + QStringLiteral("/probe.bin");
     if (!fixtures::writeFile(probe, QByteArray(4096, 'p')) || !setTimes(probe))
         return "cannot set a file's times in " + folder.toStdString();
-    struct stat status {};
+    struct stat status{};
     if (::stat(QFile::encodeName(probe).constData(), &status) != 0)
         return "cannot read a file's times in " + folder.toStdString();
     if (::geteuid() != 0 && status.st_uid != ::geteuid())

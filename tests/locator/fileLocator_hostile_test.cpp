@@ -139,7 +139,7 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
          sizeAndTime.arg(size) + QStringLiteral(" -> ") + sizeAndTime.arg(size + 1048576)},
         {"copied part rewritten, last write set back",
          [](const QByteArray& path) {
-             struct stat was {};
+             struct stat was{};
              ASSERT_EQ(::stat(path.constData(), &was), 0);
              const int fd = ::open(path.constData(), O_WRONLY);
              ASSERT_GE(fd, 0);
@@ -148,7 +148,7 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
              ::close(fd);
              const struct timespec times[2] = {{0, UTIME_OMIT}, was.st_mtim};
              ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
-             struct stat is {};
+             struct stat is{};
              ASSERT_EQ(::stat(path.constData(), &is), 0);
              ASSERT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
              ASSERT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
@@ -209,7 +209,7 @@ TEST(LocatorHostileMove, ASourceThatChangesDuringTheCopyIsKept)
         if (match.lastCapturedIndex() == 4) {
             // To the nanosecond, or two changes within one second would read alike.
             EXPECT_NE(match.captured(1), match.captured(3));
-            struct stat now {};
+            struct stat now{};
             ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &now), 0);
             EXPECT_EQ(match.captured(4).toLong(), now.st_ctim.tv_nsec);
         }

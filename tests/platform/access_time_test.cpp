@@ -99,7 +99,7 @@ TEST(AccessTime, AFileOfAnotherOwnerIsReadAllTheSame)
                                                                                                                  : 5;
     };
     if (::geteuid() != 0) {
-        struct stat passwd {};
+        struct stat passwd{};
         if (::stat("/etc/passwd", &passwd) != 0 || passwd.st_uid == ::geteuid())
             GTEST_SKIP() << "no file of another owner to read";
         const int fd = openLeavingAccessTime("/etc/passwd", O_RDONLY | O_CLOEXEC);

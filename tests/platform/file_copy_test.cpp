@@ -90,7 +90,7 @@ TEST(FileCopy, SparseSourcesPastTwoAndFourGibibytesCopyWhole)
             copy.seek(at);
             EXPECT_EQ(copy.read(bytes.size()), bytes) << at;
         }
-        struct stat info {};
+        struct stat info{};
         ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
         EXPECT_LT(info.st_blocks * 512, qint64(1) << 24) << "the holes stayed holes";
     }
@@ -218,7 +218,7 @@ TEST(FileCopy, TheCopyKeepsTimesFarFrom1970)
         const QString target = dir.filePath(QStringLiteral("copy.db"));
         ASSERT_TRUE(fixtures::writeFile(source, patterned(100)));
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
-        struct stat kept {};
+        struct stat kept{};
         ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &kept), 0);
         if (kept.st_mtim.tv_sec != times[1].tv_sec)
             GTEST_SKIP() << "this file system cannot hold the time " << times[1].tv_sec;
@@ -226,7 +226,7 @@ TEST(FileCopy, TheCopyKeepsTimesFarFrom1970)
         CopiedSource read;
         QString error;
         ASSERT_TRUE(copyFileWithAttributes(source, target, {}, &error, &read)) << error.toStdString();
-        struct stat copied {};
+        struct stat copied{};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copied), 0);
         EXPECT_EQ(copied.st_mtim.tv_sec, kept.st_mtim.tv_sec);
         EXPECT_EQ(copied.st_mtim.tv_nsec, kept.st_mtim.tv_nsec);
@@ -252,7 +252,7 @@ TEST(FileCopy, TheCopyKeepsTheSourcesTimes)
     CopiedSource read;
     QString error;
     ASSERT_TRUE(copyFileWithAttributes(source, target, {}, &error, &read)) << error.toStdString();
-    struct stat copied {};
+    struct stat copied{};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copied), 0);
     EXPECT_EQ(copied.st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(copied.st_mtim.tv_nsec, times[1].tv_nsec);

@@ -16,6 +16,13 @@ TEST(DateTimeFormat, WritesAsQLocaleOrLeavesTheFormatToIt)
         {"dddd d MMMM yy", true},
         {"h:mm:ss AP", true},
         {"hh 'o''clock' ap", true},
+        // Every form of the morning/afternoon field, each in the case this Qt gives it.
+        {"h:mm:ss Ap tt", false},
+        {"h:mm:ss Ap", true},
+        {"h:mm aP", true},
+        {"h:mm A", true},
+        {"h:mm a", true},
+        {"AP ap Ap aP A a", true},
         {"''", true},
         {"'unclosed", true},
         {"HH:mm:ss.zzz", true},
@@ -27,8 +34,13 @@ TEST(DateTimeFormat, WritesAsQLocaleOrLeavesTheFormatToIt)
         {"t", false},
         {"dd.MM.yyyy hhh", false},
     };
-    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                               QLocale(QLocale::English, QLocale::UnitedStates)};
+    // Locales whose own morning/afternoon texts are upper case, lower case ("vm."/"nm."), and mixed.
+    const QLocale locales[] = {QLocale::c(),
+                               QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QStringLiteral("af_NA")),
+                               QLocale(QStringLiteral("sq_AL")),
+                               QLocale(QStringLiteral("en_AU"))};
     const QDateTime times[] = {
         QDateTime(QDate(2024, 3, 7), QTime(15, 4, 5, 678)), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 9, 1)),
         QDateTime(QDate(-44, 3, 15), QTime(12, 30)), QDateTime(QDate(-2000, 1, 1), QTime(23, 0))};

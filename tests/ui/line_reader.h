@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QToolTip>
@@ -91,6 +92,20 @@ inline void rightClickLine(QAbstractItemView& view, const QRect& line)
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
     QApplication::sendEvent(view.viewport(), &menu);
+}
+
+// Clicks an entry of an open menu as the user does: the pointer travels over the menu to the entry, then
+// clicks. A menu just opened ignores a click until the pointer has moved over it (Qt 6.8 waits for several
+// motions), so that releasing the button that opened it chooses nothing; a click with no travel is one
+// no user makes.
+inline void clickMenuEntry(QMenu& menu, QAction* entry)
+{
+    const QPoint from(1, 1);
+    const QPoint to = menu.actionGeometry(entry).center();
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(&menu, from + (to - from) * step / steps);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, to);
 }
 
 // Drags the handle before widget `index` of the splitter by `dx` pixels, as the user drags it.

@@ -189,7 +189,7 @@ QString CreateCSVExportFileFromReport(const QString& folder, ReportRows& rows, c
                            quoteCsvField(isSource[i]
                                              ? sourceLocation(rows, *row)
                                              : report_store::valueText(
-                                                 report_store::valueAt(*row, size_t(positions[i])), options.locale)));
+                                                   report_store::valueAt(*row, size_t(positions[i])), options.locale)));
             }
             lines += '\n';
             if (lines.size() >= kPiece) {

@@ -307,7 +307,7 @@ const TGalleryPage::Cell* TGalleryPage::cell(int index) const
 }
 
 template <typename Widget>
-Widget* TGalleryPage::component(int index, QPointer<Widget> Cell::*member) const
+Widget* TGalleryPage::component(int index, QPointer<Widget> Cell::* member) const
 {
     const Cell* found = cell(index);
     return found ? (found->*member).data() : nullptr;

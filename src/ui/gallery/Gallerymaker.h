@@ -146,7 +146,7 @@ private:
     void releaseCells();
     const Cell* cell(int index) const;
     template <typename Widget>
-    Widget* component(int index, QPointer<Widget> Cell::*member) const;
+    Widget* component(int index, QPointer<Widget> Cell::* member) const;
 
     GalleryLayout layout_;
     GalleryContext context_;

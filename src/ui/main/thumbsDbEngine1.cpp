@@ -239,8 +239,7 @@ void TForm1::setupCards(QWidget* parent)
     connect(errorsCard_, &ErrorsCard::backRequested, this, &TForm1::backToGallery);
 
     QWidget* progressCard = makeCard(cardPanel_, MainCard::progress);
-    progressCard_ = new StoreProgressCard(
-        strings_, [this](MainCard card) { setActiveCard(card); }, progressCard);
+    progressCard_ = new StoreProgressCard(strings_, [this](MainCard card) { setActiveCard(card); }, progressCard);
     progressCard_->setShowIndicator(settings_.osMajor() >= settings_.vistaMajor);
     progressCard->layout()->addWidget(progressCard_);
     makeCard(cardPanel_, MainCard::splash);

@@ -47,9 +47,9 @@ QLineEdit* passwordEdit(const char* name, QWidget* parent)
 } // namespace
 
 struct PdfSetupCard::Permission {
-    QCheckBox* PdfSetupCard::*box;
+    QCheckBox* PdfSetupCard::* box;
     int caption;
-    bool platform::PdfPermissions::*field;
+    bool platform::PdfPermissions::* field;
     const char* name;
 };
 

@@ -26,8 +26,7 @@ class GalleryCardTest : public testing::Test {
 protected:
     GalleryCardTest()
     {
-        makeCard(
-            drawer.drawer(), [this] { return busy; }, [this] { return active; }, [this] { return pageDelay; });
+        makeCard(drawer.drawer(), [this] { return busy; }, [this] { return active; }, [this] { return pageDelay; });
         card->resize(1000, 700);
     }
 

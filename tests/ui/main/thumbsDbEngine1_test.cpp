@@ -563,7 +563,7 @@ TEST(MainWindowKeys, StandardKeysRunTheirCommands)
     h.makeCache = fakeListing(3);
     TForm1& w = h.startAndActivate();
     w.show();
-    QApplication::setActiveWindow(&w);
+    w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.openCacheFile(h.makeFile("files", QStringLiteral("thumbcache_idx.db"), "x"), false);
     ASSERT_EQ(w.thumbList().count(), 3);

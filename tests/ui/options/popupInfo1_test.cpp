@@ -177,10 +177,7 @@ TEST(OptionsWindow, EscapeClosesEveryCardWithCancel)
         {"masksCard", [&w] { w.showMasks(kMasks); }, [&w] { return &w.masksCard().maskCheckListBox(); }},
         {"pdfSetUpCard", [&w] { w.showPdfSetup(true); }, [&w] { return &w.pdfSetUpCard().titleEdit(); }},
         {"pdfSetUpCard", [&w] { w.showPdfSetup(false); }, [&w] { return &w.pdfSetUpCard().subjectEdit(); }},
-        {"reportChooserCard",
-         [&w] {
-             w.showReportChooser({{1, QStringLiteral("r"), false}}, {});
-         },
+        {"reportChooserCard", [&w] { w.showReportChooser({{1, QStringLiteral("r"), false}}, {}); },
          [&w] { return &w.reportChooserCard().reportsCheckList(); }},
     };
     for (const CardCase& c : cases) {

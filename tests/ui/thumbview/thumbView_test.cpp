@@ -60,9 +60,7 @@ struct ThumbViewFixture : ::testing::Test {
                 log,
                 [this] { return cache.get(); },
                 [this](int) { cache->sizeList = sizes; },
-                [this](int item, int size) {
-                    extractions.push_back({item, size});
-                },
+                [this](int item, int size) { extractions.push_back({item, size}); },
                 [] { return 5; },
                 [this] { ++onlineCalls; },
                 [] { return QRect(100, 50, 1280, 800); },

@@ -110,7 +110,7 @@ TEST_F(DetailsLines, CopyPutsTheChosenLinesValueOnTheClipboard)
                 entries << entry->text();
             QAction* copy = menu->actions().value(0);
             ASSERT_TRUE(copy && copy->isEnabled());
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+            clickMenuEntry(*menu, copy);
         });
         rightClickLine(tree, tree.visualItemRect(line));
         EXPECT_EQ(entries, QStringList{QStringLiteral("Copy")});
