@@ -70,12 +70,11 @@ void addOnce(std::vector<int>& values, int value)
 
 QJsonObject skippedJson(const SkippedImport& skipped)
 {
-    QJsonObject object{{"reportId", skipped.reportId},
-                       {"previousFile", skipped.previousFile},
-                       {"reason", skipped.reason}};
+    QJsonObject object{
+        {"reportId", skipped.reportId}, {"previousFile", skipped.previousFile}, {"reason", skipped.reason}};
     if (skipped.failedCopy)
-        object.insert("failedCopy", QJsonObject{{"source", skipped.failedCopy->source},
-                                                {"error", skipped.failedCopy->error}});
+        object.insert("failedCopy",
+                      QJsonObject{{"source", skipped.failedCopy->source}, {"error", skipped.failedCopy->error}});
     return object;
 }
 

@@ -156,10 +156,11 @@ TEST(StoreKillSteps, AnImportStoppedAnywhereIsRunAgainToTheWholeStore)
     ASSERT_EQ(rowsOf(QDir(reference).filePath(reportsFileName())).size(), 3) << joined(whole).toStdString();
     ASSERT_TRUE(whole.count(QStringLiteral("thumbs4.zub")));
 
-    const long steps = killAtEveryStep(harness, empty, firstStart, [&](long, const QString& folder, const QStringList& said) {
-        EXPECT_EQ(contentsOf(folder), whole) << joined(contentsOf(folder)).toStdString();
-        EXPECT_EQ(said, wholeSaid);
-    });
+    const long steps =
+        killAtEveryStep(harness, empty, firstStart, [&](long, const QString& folder, const QStringList& said) {
+            EXPECT_EQ(contentsOf(folder), whole) << joined(contentsOf(folder)).toStdString();
+            EXPECT_EQ(said, wholeSaid);
+        });
     EXPECT_GT(steps, 20);
     EXPECT_EQ(contentsOf(harness.previousFolder), previous) << "the previous store is only read";
 }
