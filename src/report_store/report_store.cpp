@@ -33,6 +33,16 @@ StoreDone changedOrFail(int changed, const QString& what)
     return {};
 }
 
+// Whether reports.zub at `reportsPath` holds a row of report `reportId`; only the Ids are read.
+bool hasReportRow(const QString& reportsPath, int reportId)
+{
+    bool found = false;
+    readColumns(reportsPath, {reportsFields().front()}, [&](const std::vector<FieldValue>& values) {
+        found = found || rowFrom<ReportRow>(values).Id == reportId;
+    });
+    return found;
+}
+
 QString rowName(int reportId, int contentId)
 {
     return QStringLiteral("thumbnail %1 of report %2").arg(contentId).arg(reportId);
@@ -188,15 +198,7 @@ StoreResult<StartUp> ReportStore::openReportDatabases(const StartUpTexts& texts,
         }
         // What is told is what the ledger holds: this start's findings and those of starts stopped before
         // anybody was told.
-        const StoreFindings& found = ledger.findings();
-        result.remade = found.remade;
-        result.restored = found.restored;
-        result.servicerRowsGivenBack = found.servicerRowsGivenBack;
-        result.unfinished = found.unfinished;
-        result.imported.skipped = found.importSkipped;
-        result.importFailure = found.importFailure;
-        result.importNotTakenUp = found.importNotTakenUp;
-        result.ledgerKeptAs = found.ledgerKeptAs;
+        result.findings = ledger.findings();
         return result;
     });
     databasesOpened_ = started.ok();
@@ -344,11 +346,7 @@ void ReportStore::completeReport(int reportId, const ReportTexts& texts, bool ne
         readColumns(content, {contentFields().front()}, [](const std::vector<FieldValue>&) {});
     step(StoreStep::contentFileMade);
     const QString reportsPath = storePath(folder_, reportsFileName());
-    bool hasRow = false;
-    readColumns(reportsPath, {reportsFields().front()}, [&](const std::vector<FieldValue>& values) {
-        hasRow = hasRow || rowFrom<ReportRow>(values).Id == reportId;
-    });
-    if (!hasRow) {
+    if (!hasReportRow(reportsPath, reportId)) {
         ReportRow row;
         row.Id = reportId;
         row.ReportName = texts.name;
@@ -573,12 +571,7 @@ StoreStatus ReportStore::deleteReport(int reportId)
     if (openReportId_ == reportId)
         closeThumbsFile();
     return storeCall([&] {
-        const QString reportsPath = storePath(folder_, reportsFileName());
-        bool hasRow = false;
-        readColumns(reportsPath, {reportsFields().front()}, [&](const std::vector<FieldValue>& values) {
-            hasRow = hasRow || rowFrom<ReportRow>(values).Id == reportId;
-        });
-        changedOrFail(hasRow ? 1 : 0, reportName(reportId));
+        changedOrFail(hasReportRow(storePath(folder_, reportsFileName()), reportId) ? 1 : 0, reportName(reportId));
         // Recorded before the row goes: a start after a kill at any later point finishes the deletion,
         // and a report is never left half deleted.
         StoreLedger ledger(folder_);

@@ -107,7 +107,7 @@ QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder
         logError(log, line, kReportLogCode, file);
         lines << line;
     };
-    for (const SkippedImport& skipped : started.imported.skipped) {
+    for (const SkippedImport& skipped : started.findings.importSkipped) {
         if (skipped.failedCopy) {
             logError(log,
                      QStringLiteral("Exception: ")
@@ -121,11 +121,11 @@ QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder
             : skipped.previousFile;
         tell(what + QStringLiteral(": ") + skipped.reason, previousFolder);
     }
-    if (!started.importFailure.isEmpty())
-        tell(started.importFailure, previousFolder);
-    for (const QString& unfinished : started.unfinished)
+    if (!started.findings.importFailure.isEmpty())
+        tell(started.findings.importFailure, previousFolder);
+    for (const QString& unfinished : started.findings.unfinished)
         tell(unfinished, QString());
-    for (const RemadeFile& remade : started.remade) {
+    for (const RemadeFile& remade : started.findings.remade) {
         QString line = remade.path + QStringLiteral(": ") + strings.S(foundText(remade.found)) + QLatin1Char('.');
         if (!remade.keptAs.isEmpty())
             line += QLatin1Char(' ') + strings.S(Text::KeptAs) + QLatin1Char(' ') + remade.keptAs + QLatin1Char('.');
@@ -138,12 +138,12 @@ QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder
             line += QLatin1Char(' ') + strings.S(Text::DeletedIdsMayBeGivenAgain) + QLatin1Char('.');
         tell(line, remade.path);
     }
-    for (int restored : started.restored)
+    for (int restored : started.findings.restored)
         tell(strings.S(Text::RestoredCustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(restored),
              QString());
-    if (!started.servicerRowsGivenBack.empty()) {
+    if (!started.findings.servicerRowsGivenBack.empty()) {
         QStringList reports;
-        for (int id : started.servicerRowsGivenBack)
+        for (int id : started.findings.servicerRowsGivenBack)
             reports << strings.S(Text::CustomThumbnailDatabase) + QLatin1Char(' ') + QString::number(id);
         const QString servicer = storePath(storeFolder, servicerFileName());
         tell(servicer + QStringLiteral(": ") + strings.S(Text::GivenBackTheRowOf) + QLatin1Char(' ')
@@ -151,14 +151,14 @@ QStringList startUpErrorLines(const StartUp& started, const QString& storeFolder
                  + strings.S(Text::DeletedIdsMayBeGivenAgain) + QLatin1Char('.'),
              servicer);
     }
-    if (!started.importNotTakenUp.isEmpty())
-        tell(started.importNotTakenUp + QStringLiteral(": ") + strings.S(Text::StoppedImportCannotBeRunAgain)
+    if (!started.findings.importNotTakenUp.isEmpty())
+        tell(started.findings.importNotTakenUp + QStringLiteral(": ") + strings.S(Text::StoppedImportCannotBeRunAgain)
                  + QLatin1Char('.'),
-             started.importNotTakenUp);
-    if (!started.ledgerKeptAs.isEmpty()) {
+             started.findings.importNotTakenUp);
+    if (!started.findings.ledgerKeptAs.isEmpty()) {
         const QString ledger = storePath(storeFolder, StoreLedger::fileName());
         tell(ledger + QStringLiteral(": ") + strings.S(Text::CannotBeRead) + QStringLiteral(". ")
-                 + strings.S(Text::KeptAs) + QLatin1Char(' ') + started.ledgerKeptAs + QStringLiteral(". ")
+                 + strings.S(Text::KeptAs) + QLatin1Char(' ') + started.findings.ledgerKeptAs + QStringLiteral(". ")
                  + strings.S(Text::WorkBegunMayBeLeftUnfinished) + QLatin1Char('.'),
              ledger);
     }

@@ -52,17 +52,11 @@ struct StartUpTexts {
 struct StartUp {
     bool firstStart = false; // the store held no report yet: the previous store was offered
     ImportSummary imported; // ran() when the import changed the store
-    QString importFailure; // the previous reports.zub could not be read (nothing was imported)
     int defaultReport = 0; // the default report made, 0 for none
     std::vector<int> finished; // reports an earlier start or add left half made, finished now
-    // What this start and earlier ones that were stopped before anybody was told found and did (see
-    // StoreFindings): each is said until the caller tells the store that it has been said.
-    QStringList unfinished; // reports whose making could not be finished, each with why
-    std::vector<RemadeFile> remade; // shared files lost from a store in use, in the order made again
-    std::vector<int> restored; // reports whose files were there without their row: given a row back
-    std::vector<int> servicerRowsGivenBack; // reports servicer.zub had no row of: given one back
-    QString importNotTakenUp; // an import a kill stopped that could not be run again, and why
-    QString ledgerKeptAs; // the store's ledger could not be read: kept under this name
+    // What this start and earlier ones that were stopped before anybody was told found and did: each is
+    // said until the caller tells the store that it has been said (ReportStore::startUpTold).
+    StoreFindings findings;
 };
 
 // The lines a start-up leaves for the main window's error list: each report or file the import left

@@ -160,11 +160,11 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     ASSERT_TRUE(fixtures::writeFile(storePath(store.previousFolder, reportsFileName()), QByteArrayLiteral("ADTG")));
     const auto started = store.start();
     ASSERT_TRUE(started);
-    EXPECT_TRUE(started->importFailure.contains(storePath(store.previousFolder, reportsFileName())))
-        << "the error list says why: " << started->importFailure.toStdString();
+    EXPECT_TRUE(started->findings.importFailure.contains(storePath(store.previousFolder, reportsFileName())))
+        << "the error list says why: " << started->findings.importFailure.toStdString();
     MemoryLogSink log;
     EXPECT_EQ(startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
-              QStringList{started->importFailure});
+              QStringList{started->findings.importFailure});
     EXPECT_EQ(rowsOf(store.path(QStringLiteral("reports.zub"))).size(), 1) << "only the default report";
 
     // A store that has given Ids (its reports since deleted) lost its reports.zub and fileinfo.zub: no
@@ -177,7 +177,7 @@ TEST(ImportOldReports, ImportsNothingItCannotReadOrIntoAStoreInUse)
     ASSERT_TRUE(usedStart);
     EXPECT_FALSE(usedStart->firstStart);
     EXPECT_TRUE(rowsOf(used.path(QStringLiteral("reports.zub"))).isEmpty());
-    EXPECT_EQ(usedStart->remade.size(), 2u);
+    EXPECT_EQ(usedStart->findings.remade.size(), 2u);
     EXPECT_FALSE(used.files().contains(QStringLiteral("thumbs1.zub")));
 }
 

@@ -183,8 +183,8 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
 
                 // The error list says what was found and what was done, also when the start that did it was
                 // stopped before it could say so, and what was found is what the first start found.
-                ASSERT_EQ(started->remade.size(), 1u);
-                EXPECT_EQ(started->remade[0].found,
+                ASSERT_EQ(started->findings.remade.size(), 1u);
+                EXPECT_EQ(started->findings.remade[0].found,
                           how == Damage::emptied            ? StoreFileState::empty
                               : how == Damage::tableDropped ? StoreFileState::withoutTable
                                                             : StoreFileState::missing);
@@ -197,7 +197,7 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                     return line.startsWith(path + said + QStringLiteral("Made again from what the store still holds."));
                 })) << lines.join(QLatin1Char('\n')).toStdString();
                 if (reportsLost) {
-                    EXPECT_EQ(started->restored, (std::vector<int>{1, 2}));
+                    EXPECT_EQ(started->findings.restored, (std::vector<int>{1, 2}));
                     EXPECT_TRUE(lines.contains(kRestored + QStringLiteral(" 1")));
                     EXPECT_TRUE(lines.contains(kRestored + QStringLiteral(" 2")));
                 }
@@ -252,8 +252,8 @@ TEST(StoreRepair, ASharedFileLostFromAStoreInUseIsKeptAndMadeAgainFromWhatTheSto
                 store.reopen();
                 const auto again = store.start();
                 ASSERT_TRUE(again);
-                EXPECT_TRUE(again->remade.empty());
-                EXPECT_TRUE(again->restored.empty());
+                EXPECT_TRUE(again->findings.remade.empty());
+                EXPECT_TRUE(again->findings.restored.empty());
                 EXPECT_EQ(store.store->reports()->size(), 3u);
             }
         }
@@ -275,8 +275,8 @@ TEST(StoreRepair, AReportWhoseFilesStayedWithoutItsRowGetsItBack)
     const auto started = store.start();
     ASSERT_TRUE(started) << started.errorText().toStdString();
     EXPECT_EQ(started->finished, std::vector<int>{4});
-    EXPECT_EQ(started->restored, std::vector<int>{2});
-    EXPECT_TRUE(started->remade.empty());
+    EXPECT_EQ(started->findings.restored, std::vector<int>{2});
+    EXPECT_TRUE(started->findings.remade.empty());
     QStringList names;
     const auto reports = store.store->reports();
     ASSERT_TRUE(reports);
@@ -463,7 +463,7 @@ TEST(StoreRepair, AReportWithoutItsServicerRowGetsItBackAndTheLossIsSaid)
     store.reopen();
     const auto started = store.start();
     ASSERT_TRUE(started) << started.errorText().toStdString();
-    EXPECT_EQ(started->servicerRowsGivenBack, std::vector<int>{1});
+    EXPECT_EQ(started->findings.servicerRowsGivenBack, std::vector<int>{1});
     MemoryLogSink log;
     EXPECT_EQ(
         startUpErrorLines(*started, store.storeFolder, store.previousFolder, store.strings, log),
@@ -488,7 +488,7 @@ TEST(StoreRepair, AReportGivenBackFromItsContainerAloneTakesAdds)
     store.reopen();
     const auto started = store.start();
     ASSERT_TRUE(started) << started.errorText().toStdString();
-    EXPECT_EQ(started->restored, std::vector<int>{2});
+    EXPECT_EQ(started->findings.restored, std::vector<int>{2});
     const auto rows = store.store->rows(2);
     ASSERT_TRUE(rows) << rows.errorText().toStdString();
     EXPECT_TRUE(rows->empty());
